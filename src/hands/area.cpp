@@ -1,0 +1,1 @@
+// Area library anchor: keeps the library non-empty until its first module lands.
