@@ -1,0 +1,139 @@
+#include "common/money_text.h"
+
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+wxString g_language = "en";
+
+// Magnitude and sign in 64 bits, so the most negative amount negates safely.
+wxString format_amount(money_t amount, bool cents, const wxString& euro_prefix,
+                       const wxString& suffix)
+{
+  int64_t value = amount;
+  wxString text;
+  if (value < 0) {
+    text = "-";
+    value = -value;
+  }
+  if (!cents) return text + wxString::Format("%lld", static_cast<long long>(value));
+  long long units = value / 100, part = value % 100;
+  if (part != 0) return text + euro_prefix + wxString::Format("%lld.%02lld", units, part) + suffix;
+  return text + euro_prefix + wxString::Format("%lld", units) + suffix;
+}
+
+bool is_digit(wxUniChar c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+void set_text_language(const wxString& code) { g_language = code; }
+
+wxString text_language() { return g_language; }
+
+wxString money_to_text(money_t amount, bool cents)
+{
+  return format_amount(amount, cents, wxString(euro_sign), wxString());
+}
+
+wxString money_to_text_eur(money_t amount, bool cents)
+{
+  return format_amount(amount, cents, wxString(), "EUR");
+}
+
+money_t text_to_money(const wxString& text, bool cents)
+{
+  constexpr int64_t max = std::numeric_limits<money_t>::max();
+  size_t i = 0, n = text.length();
+  while (i < n && text[i] == ' ') ++i;
+  int64_t units = 0;
+  if (!cents) {
+    for (; i < n; ++i) {
+      if (!is_digit(text[i])) return -1;
+      units = units * 10 + (text[i] - '0');
+      if (units > max) return -1;
+    }
+    return static_cast<money_t>(units);
+  }
+  if (i < n && text[i] == euro_sign) ++i;
+  while (i < n && text[i] == ' ') ++i;
+  for (; i < n && text[i] != '.'; ++i) {
+    if (!is_digit(text[i])) return -1;
+    units = units * 10 + (text[i] - '0');
+    if (units * 100 > max) return -1;
+  }
+  int64_t part = 0;
+  if (i < n) {  // at the '.'
+    ++i;
+    if (n - i > 2) return -1;
+    for (size_t k = 0; i < n; ++i, ++k) {
+      if (!is_digit(text[i])) return -1;
+      part += (text[i] - '0') * (k == 0 ? 10 : 1);
+    }
+  }
+  int64_t total = units * 100 + part;
+  return total > max ? -1 : static_cast<money_t>(total);
+}
+
+void trim_blanks(wxString& s, bool right)
+{
+  const wxString blanks = " \t";
+  if (right) {
+    size_t last = s.find_last_not_of(blanks);
+    s.erase(last == wxString::npos ? 0 : last + 1);
+  } else {
+    size_t first = s.find_first_not_of(blanks);
+    s.erase(0, first == wxString::npos ? s.length() : first);
+  }
+}
+
+wxString ordinal_text(int n)
+{
+  if (g_language != "en") return wxString::Format("%d.", n);
+  long long a = std::llabs(static_cast<long long>(n));
+  const char* suffix = "th";
+  if ((a / 10) % 10 != 1) {
+    switch (a % 10) {
+      case 1: suffix = "st"; break;
+      case 2: suffix = "nd"; break;
+      case 3: suffix = "rd"; break;
+      default: break;
+    }
+  }
+  return wxString::Format("%d%s", n, suffix);
+}
+
+wxString hu_from_suffix(int rank)
+{
+  if (g_language != "hu") return wxString();
+  switch (rank) {
+    case 0: case 2: case 3: case 5: case 7: case 8:
+      return wxString::FromUTF8("-t\xC5\x91l");  // -től
+    default:
+      return wxString::FromUTF8("-t\xC3\xB3l");  // -tól
+  }
+}
+
+wxString hu_number_suffix(int number, bool cents, bool delative)
+{
+  if (g_language != "hu") return wxString();
+  // The suffix follows the last spoken part, which the sign does not change.
+  long long n = std::llabs(static_cast<long long>(number));
+  if (cents && n % 100 == 0) n /= 100;
+  bool front;
+  if (n == 0 || n % 1000000 == 0) {
+    front = false;
+  } else if (n % 1000 == 0) {
+    front = true;
+  } else if (n % 100 == 0) {
+    front = false;
+  } else if (n % 10 == 0) {
+    long long tens = n % 100;
+    front = tens == 10 || tens == 40 || tens == 50 || tens == 70 || tens == 90;
+  } else {
+    long long last = n % 10;
+    front = !(last == 3 || last == 6 || last == 8);
+  }
+  if (delative) return wxString::FromUTF8(front ? "-r\xC5\x91l" : "-r\xC3\xB3l");  // -ről / -ról
+  return front ? wxString("-re") : wxString("-ra");
+}

@@ -1,0 +1,41 @@
+// Text forms of money amounts, ordinals and the Hungarian number and rank
+// suffixes; blank trimming.
+#pragma once
+
+#include <cstdint>
+
+#include <wx/string.h>
+
+// An amount in cents on real-money tables, in chips on play-money tables.
+using money_t = int32_t;
+
+// The language these helpers speak ("en", "ro", "hu", "de", "bg"); the
+// language selection sets it. "en" until then.
+void set_text_language(const wxString& code);
+wxString text_language();
+
+// The euro sign inside the program (code pages are applied only at the
+// byte boundary).
+inline constexpr wchar_t euro_sign = L'\u20AC';
+
+// "-12", "€12.50", "€12"; `cents` tells cents from chips.
+wxString money_to_text(money_t amount, bool cents);
+// As money_to_text with an "EUR" suffix in place of the euro sign.
+wxString money_to_text_eur(money_t amount, bool cents);
+// What the player typed as an amount; -1 when it is not a valid amount or
+// does not fit a money_t. An empty text is 0.
+money_t text_to_money(const wxString& text, bool cents);
+
+// Removes spaces and tabs from the left end, or with `right` the right end.
+void trim_blanks(wxString& s, bool right);
+
+// "1st", "12th" in English; "3." in every other language.
+wxString ordinal_text(int n);
+
+// The ablative suffix after the Hungarian name of rank 0 (two) .. 12 (ace);
+// empty unless the language is Hungarian.
+wxString hu_from_suffix(int rank);
+// The sublative ("-ra"/"-re") or with `delative` the delative
+// ("-ról"/"-ről") suffix after a number in figures; empty unless the
+// language is Hungarian.
+wxString hu_number_suffix(int n, bool cents, bool delative);

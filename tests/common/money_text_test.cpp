@@ -1,0 +1,123 @@
+#include "common/money_text.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+const wxString euro(euro_sign);
+
+wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
+
+struct LanguageScope {
+  explicit LanguageScope(const char* code) { set_text_language(code); }
+  ~LanguageScope() { set_text_language("en"); }
+};
+
+TEST(MoneyText, FormatsChipsAndCents)
+{
+  struct Case { money_t amount; bool cents; wxString text, eur; };
+  const Case cases[] = {
+      {0, true, euro + "0", "0EUR"},
+      {7, true, euro + "0.07", "0.07EUR"},
+      {-5, true, "-" + euro + "0.05", "-0.05EUR"},
+      {1250, true, euro + "12.50", "12.50EUR"},
+      {1200, true, euro + "12", "12EUR"},
+      {100, false, "100", "100"},
+      {-100, false, "-100", "-100"},
+      {INT_MIN, false, "-2147483648", "-2147483648"},
+      {INT_MIN, true, "-" + euro + "21474836.48", "-21474836.48EUR"},
+      {INT_MAX, true, euro + "21474836.47", "21474836.47EUR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount);
+    EXPECT_EQ(money_to_text(c.amount, c.cents), c.text);
+    EXPECT_EQ(money_to_text_eur(c.amount, c.cents), c.eur);
+  }
+}
+
+TEST(MoneyText, ParsesTypedAmounts)
+{
+  struct Case { wxString text; bool cents; money_t expected; };
+  const Case cases[] = {
+      {" 12", false, 12},
+      {"12 ", false, -1},
+      {"", false, 0},
+      {"-3", false, -1},
+      {"1.5", false, -1},
+      {"2147483647", false, INT_MAX},
+      {"2147483648", false, -1},
+      {"99999999999999999999999", false, -1},
+      {"12", true, 1200},
+      {"12.", true, 1200},
+      {"12.5", true, 1250},
+      {"12.05", true, 1205},
+      {"12.345", true, -1},
+      {"12.5x", true, -1},
+      {"1,5", true, -1},
+      {"-1", true, -1},
+      {euro + " 3.5", true, 350},
+      {"  " + euro + "3", true, 300},
+      {".5", true, 50},
+      {"", true, 0},
+      {"21474836.47", true, INT_MAX},
+      {"21474836.48", true, -1},
+      {"21474837", true, -1},
+      {"1.2.", true, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.utf8_string() + (c.cents ? " cents" : " chips"));
+    EXPECT_EQ(text_to_money(c.text, c.cents), c.expected);
+  }
+}
+
+TEST(MoneyText, TrimsOneEnd)
+{
+  wxString s = " \t a b \t ";
+  trim_blanks(s, false);
+  EXPECT_EQ(s, "a b \t ");
+  trim_blanks(s, true);
+  EXPECT_EQ(s, "a b");
+  wxString blank = " \t ";
+  trim_blanks(blank, true);
+  EXPECT_EQ(blank, "");
+}
+
+TEST(MoneyText, OrdinalsFollowTheLanguage)
+{
+  const std::pair<int, const char*> english[] = {
+      {1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},     {11, "11th"}, {12, "12th"},
+      {13, "13th"}, {21, "21st"}, {22, "22nd"}, {101, "101st"}, {111, "111th"}, {0, "0th"},
+  };
+  for (auto [n, text] : english) EXPECT_EQ(ordinal_text(n), text) << n;
+  LanguageScope de("de");
+  EXPECT_EQ(ordinal_text(3), "3.");
+  EXPECT_EQ(ordinal_text(11), "11.");
+}
+
+TEST(MoneyText, HungarianSuffixesOnlyInHungarian)
+{
+  EXPECT_EQ(hu_number_suffix(1, false, false), "");
+  EXPECT_EQ(hu_from_suffix(0), "");
+
+  LanguageScope hu("hu");
+  struct Case { int n; bool cents; bool front; };
+  const Case cases[] = {
+      {1, false, true},        {3, false, false},    {10, false, true},   {20, false, false},
+      {40, false, true},       {100, false, false},  {1000, false, true}, {2000, false, true},
+      {1000000, false, false}, {0, false, false},    {15, false, true},   {16, false, false},
+      {1500, true, true},      {1250, true, true},   {300, true, false},  {-1, false, true},
+      {-16, false, false},     {INT_MIN, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    EXPECT_EQ(hu_number_suffix(c.n, c.cents, false), c.front ? "-re" : "-ra");
+    EXPECT_EQ(hu_number_suffix(c.n, c.cents, true), c.front ? U("-r\xC5\x91l") : U("-r\xC3\xB3l"));
+  }
+  const wxString tol = U("-t\xC5\x91l"), tal = U("-t\xC3\xB3l");
+  const wxString expected[13] = {tol, tal, tol, tol, tal, tol, tal, tol, tol, tal, tal, tal, tal};
+  for (int rank = 0; rank < 13; ++rank) EXPECT_EQ(hu_from_suffix(rank), expected[rank]) << rank;
+}
+
+}  // namespace
