@@ -1,0 +1,146 @@
+// The program's own toolkit events: wxServerEvent carries one game-server
+// record, wxPokerEvent one internal notification. Threads post copies with
+// wxQueueEvent(handler, event.Clone()); every block an event owns is
+// duplicated by the copy and freed with the event, also when it is dropped.
+#pragma once
+
+#include <wx/event.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "net/records.h"
+
+// Notification codes of wxPokerEvent (the event id is the code).
+enum {
+  POKER_EVT_MODAL_DONE = 1,      // a window's last modal child ended; posted to itself
+  POKER_EVT_SHOW_LOGIN = 2,      // lobby runs the login dialog; blob: optional 8-byte window id
+  POKER_EVT_CONNECTED = 3,       // connection thread: handshake done
+  POKER_EVT_DISCONNECTED = 4,    // connection thread: at start and on every broken link
+  POKER_EVT_LOGGED_IN = 5,       // lobby to table/tournament windows (processed)
+  POKER_EVT_DIE_NOW = 6,         // modal stack empty while closing; lobby shuts down
+  POKER_EVT_LANGUAGE = 7,        // lay out again (through the record queue)
+  POKER_EVT_TIMER = 8,           // timer thread; value: the timer id
+  POKER_EVT_AUTOCOMPLETE = 9,    // combo box to itself after a typed key
+  POKER_EVT_WAITLIST = 10,       // lobby to a table window; value 0 or 1
+  POKER_EVT_CLOSE = 11,          // table/tournament window closes
+  POKER_EVT_BUYIN = 12,          // table window opens the buy-in dialog
+  POKER_EVT_BROADCAST = 13,      // value: flag word; blob: NUL-terminated text
+  POKER_EVT_SHOW_DONE = 14,      // a sprite's timed display ended; value: its user value
+  POKER_EVT_HTTP = 15,           // HTTP thread; value: request id; object: the response
+  POKER_EVT_SBCMD = 16,          // "sbcmd:" link; value: the number
+  POKER_EVT_KEY = 17,            // character event (processed); data: the wxKeyEvent*
+};
+inline constexpr int kPokerEventCodeCount = 17;
+
+// Common base: the pending flag tells a record queue that a window still
+// holds the event. Copies carry the flag.
+class wxMyEventBase : public wxEvent {
+public:
+  wxMyEventBase(int id, wxEventType type) : wxEvent(id, type) {}
+  wxMyEventBase(const wxMyEventBase& other) = default;
+  wxMyEventBase& operator=(const wxMyEventBase& other) = default;
+
+  void set_pending(bool pending) { m_pending = pending; }
+  bool is_pending() const { return m_pending; }
+
+  wxEvent* Clone() const override = 0;
+
+private:
+  bool m_pending = false;
+};
+
+class wxPokerEvent : public wxMyEventBase {
+public:
+  explicit wxPokerEvent(int code = 0);
+  wxPokerEvent(const wxPokerEvent& other) = default;
+  wxPokerEvent& operator=(const wxPokerEvent& other) = default;
+
+  wxEvent* Clone() const override { return new wxPokerEvent(*this); }
+
+  int get_code() const { return GetId(); }
+
+  // Pointer-sized word: an integer, or a pointer the event does not own
+  // (only for events that are processed at once, never posted).
+  intptr_t get_data() const { return m_data; }
+  void set_data(intptr_t data) { m_data = data; }
+
+  int32_t get_value() const { return m_value; }
+  void set_value(int32_t value) { m_value = value; }
+
+  // Owned bytes, duplicated with the event; null when there are none.
+  char* get_blob() { return m_blob.empty() ? nullptr : m_blob.data(); }
+  const char* get_blob() const { return m_blob.empty() ? nullptr : m_blob.data(); }
+  int get_blob_size() const { return int(m_blob.size()); }
+  // Gives the blob n bytes, keeping what it held (new bytes are zero);
+  // n <= 0 removes it.
+  void resize_blob(int n);
+
+  // A result object shared by the copies of one event (the HTTP response):
+  // freed with the last copy, so a dropped event leaks nothing.
+  template <class T>
+  void set_object(std::shared_ptr<const T> object)
+  {
+    m_object = std::move(object);
+  }
+  template <class T>
+  const T* get_object() const
+  {
+    return static_cast<const T*>(m_object.get());
+  }
+
+private:
+  intptr_t m_data = 0;
+  int32_t m_value = 0;
+  std::vector<char> m_blob;
+  std::shared_ptr<const void> m_object;
+
+  wxDECLARE_DYNAMIC_CLASS(wxPokerEvent);
+};
+
+class wxServerEvent : public wxMyEventBase {
+public:
+  wxServerEvent();
+  // Copies the header; copies the payload when size > 0 and payload is set,
+  // otherwise the event has no payload.
+  wxServerEvent(const tableEventOut& header, const char* payload, int size);
+  wxServerEvent(const wxServerEvent& other);
+  wxServerEvent& operator=(const wxServerEvent& other);
+  ~wxServerEvent() override;
+
+  wxEvent* Clone() const override { return new wxServerEvent(*this); }
+
+  const tableEventOut* get_record() const { return &m_record; }
+  tableEventOut* get_record() { return &m_record; }
+  const char* get_payload() const { return m_payload; }
+  int get_payload_size() const { return m_size; }
+
+  // Frees the payload held, copies the header and takes `payload` (a block
+  // from new char[]) without copying; with size <= 0 nothing is taken.
+  void set_record(const tableEventOut& header, char* payload, int size);
+  // Forgets the payload without freeing it (the caller still owns it).
+  void detach_payload();
+
+private:
+  void free_payload();
+  void copy_payload_from(const wxServerEvent& other);
+
+  tableEventOut m_record;
+  char* m_payload = nullptr;
+  int m_size = 0;
+
+  wxDECLARE_DYNAMIC_CLASS(wxServerEvent);
+};
+
+wxDECLARE_EVENT(wxEVT_POKER, wxPokerEvent);
+wxDECLARE_EVENT(wxEVT_SERVER, wxServerEvent);
+
+typedef void (wxEvtHandler::*wxPokerEventFunction)(wxPokerEvent&);
+typedef void (wxEvtHandler::*wxServerEventFunction)(wxServerEvent&);
+#define wxPokerEventHandler(func) wxEVENT_HANDLER_CAST(wxPokerEventFunction, func)
+#define wxServerEventHandler(func) wxEVENT_HANDLER_CAST(wxServerEventFunction, func)
+
+// Static event-table entries: one notification code, or every server record.
+#define EVT_POKER(code, func) wx__DECLARE_EVT1(wxEVT_POKER, code, wxPokerEventHandler(func))
+#define EVT_SERVER(func) wx__DECLARE_EVT0(wxEVT_SERVER, wxServerEventHandler(func))
