@@ -1,0 +1,27 @@
+// Opens a web address in the player's default browser.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <wx/string.h>
+
+// Starts the program that shows `url`; true when it could be started.
+using url_launcher_t = std::function<bool(const std::string& url)>;
+
+// Replaces the launcher (tests); an empty one restores the default, which
+// runs xdg-open with the address as its only argument, without a shell.
+void set_url_launcher(url_launcher_t launcher);
+
+// The installation directory whose pages may be opened as file: addresses;
+// the working directory when not set.
+void set_url_file_root(const std::string& dir);
+
+// The address handed to the launcher for `url`, or empty when it may not be
+// opened: only http and https addresses and .html pages inside the
+// installation directory are.
+std::string checked_url(const wxString& url);
+
+// Opens the address; anything refused is reported on the debug output.
+// False when refused or when the launcher could not start.
+bool open_url(const wxString& url);

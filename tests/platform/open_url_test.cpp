@@ -1,0 +1,116 @@
+#include "platform/open_url.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class OpenUrl : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    launched_.clear();
+    set_url_launcher([this](const std::string& url) {
+      launched_.push_back(url);
+      return true;
+    });
+    set_url_file_root(dir_.path());
+  }
+  void TearDown() override
+  {
+    set_url_launcher(nullptr);
+    set_url_file_root("");
+  }
+  bool open(const wxString& url)
+  {
+    testing::internal::CaptureStdout();
+    bool opened = open_url(url);
+    output_ = testing::internal::GetCapturedStdout();
+    return opened;
+  }
+
+  TempDir dir_;
+  std::vector<std::string> launched_;
+  std::string output_;
+};
+
+TEST_F(OpenUrl, WebAddressesPassUnchanged)
+{
+  for (const char* url : {"https://x/?a=1;b=$(id)", "http://example.com/a b", "HTTPS://Example.com/"}) {
+    launched_.clear();
+    EXPECT_TRUE(open(url)) << url;
+    EXPECT_EQ(launched_, std::vector<std::string>{url});
+  }
+}
+
+TEST_F(OpenUrl, RefusesOtherSchemesAndForeignFiles)
+{
+  dir_.write("inside/page.html", "<html></html>");
+  std::string outside_dir = dir_.path() + "/../";
+  const std::vector<std::string> refused = {
+      "javascript:alert(1)",
+      "file:///etc/passwd",
+      "file://" + dir_.path() + "/inside/../../" + std::filesystem::path(dir_.path()).filename().string() +
+          "-missing.html",
+      "file://" + dir_.path() + "/inside/%2e%2e/%2e%2e/etc/passwd",
+      "file://" + dir_.path() + "/inside/missing.html",
+      "ftp://example.com/",
+      "https://",
+      "https://x/\nrm",
+      "-https://x/",
+      "xdg-open",
+      "",
+  };
+  for (const std::string& url : refused) {
+    EXPECT_FALSE(open(wxString::FromUTF8(url))) << url;
+    EXPECT_NE(output_.find("refused"), std::string::npos) << url;
+  }
+  EXPECT_TRUE(launched_.empty());
+}
+
+TEST_F(OpenUrl, OwnPageOpensByItsResolvedPath)
+{
+  dir_.write("s3d.html", "<html></html>");
+  std::string text = dir_.write("notes.txt", "x");
+  std::filesystem::create_symlink("/etc/passwd", dir_.file("link.html"));
+  EXPECT_TRUE(open(wxString::FromUTF8("file://" + dir_.path() + "/./s3d.html")));
+  std::string root = std::filesystem::canonical(dir_.path()).string();
+  EXPECT_EQ(launched_, std::vector<std::string>{"file://" + root + "/s3d.html"});
+  EXPECT_FALSE(open(wxString::FromUTF8("file://" + text)));
+  EXPECT_FALSE(open(wxString::FromUTF8("file://" + dir_.path() + "/link.html")));
+}
+
+// The real launcher runs xdg-open found on PATH, handing it the address as
+// one argument and no shell in between.
+TEST(OpenUrlLauncher, HandsTheAddressToXdgOpenAsOneArgument)
+{
+  TempDir dir;
+  std::string record = dir.file("argv");
+  std::string script = dir.write("bin/xdg-open",
+                                 "#!/bin/sh\n"
+                                 "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$0.tmp\"\n"
+                                 "mv \"$0.tmp\" \"" + record + "\"\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (dir.path() + "/bin:" + old_path).c_str(), 1);
+
+  const std::string url = "https://x/?a=1;b=$(id)&c=`id` 'q' \"d\" |e";
+  testing::internal::CaptureStdout();
+  bool opened = open_url(wxString::FromUTF8(url));
+  testing::internal::GetCapturedStdout();
+  setenv("PATH", old_path.c_str(), 1);
+  ASSERT_TRUE(opened);
+
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!std::filesystem::exists(record) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(dir.read("argv"), "1\n" + url + "\n");
+}
+
+}  // namespace
