@@ -1,0 +1,178 @@
+#include "common/ini_cache.h"
+
+#include "common/skin_path.h"
+
+#include <climits>
+
+namespace {
+
+// Entries are only appended, so references to them stay valid.
+CList<ini_cache_entry_t>& cache()
+{
+  static CList<ini_cache_entry_t> list;
+  return list;
+}
+
+bool has_line_end(const wxString& s) { return s.find_first_of("\r\n") != wxString::npos; }
+
+// What the writer can put into a file and read back unchanged.
+bool storable(const wxString& section, const wxString& key, const wxString& value)
+{
+  if (section.empty() || section.find_first_of("] \t\r\n") != wxString::npos) return false;
+  if (key.empty() || key.find_first_of("= \t\r\n") != wxString::npos) return false;
+  if (key[0] == '[') return false;
+  return !has_line_end(value);
+}
+
+ini_entry_t* find_entry(ini_section_t* section, const wxString& key)
+{
+  auto* node = section->entries.find(key);
+  return node ? &section->entries.get(node) : nullptr;
+}
+
+bool save(const ini_cache_entry_t& entry) { return save_ini_file(entry.file, entry.contents, entry.mode); }
+
+wxString skin_value(const wxString& section, const wxString& key, const wxString& file)
+{
+  return ini_get(skin_get_path(file), section, key);
+}
+
+}  // namespace
+
+ini_cache_entry_t& get_cached_ini(const wxString& file)
+{
+  CList<ini_cache_entry_t>& list = cache();
+  if (auto* node = list.find(file)) return list.get(node);
+  ini_cache_entry_t entry;
+  entry.file = file;
+  entry.contents = load_ini_file(file);
+  return list.get(list.append(std::move(entry)));
+}
+
+void ini_set_private(const wxString& file) { get_cached_ini(file).mode = ini_file_mode::private_; }
+
+void ini_cache_clear() { cache().clear(); }
+
+wxString ini_get(const wxString& file, const wxString& section, const wxString& key)
+{
+  ini_section_t* s = get_cached_ini(file).contents.find_section(section);
+  if (!s) return wxString();
+  ini_entry_t* e = find_entry(s, key);
+  return e ? e->value : wxString();
+}
+
+bool ini_set(const wxString& file, const wxString& section, const wxString& key, const wxString& value)
+{
+  if (!storable(section, key, value)) return false;
+  ini_cache_entry_t& entry = get_cached_ini(file);
+  ini_section_t* s = entry.contents.find_section(section);
+  if (!s) s = entry.contents.add_section(section);
+  if (ini_entry_t* e = find_entry(s, key))
+    e->value = value;
+  else
+    s->entries.append(ini_entry_t{key, value});
+  return save(entry);
+}
+
+bool ini_delete(const wxString& file, const wxString& section, const wxString& key)
+{
+  ini_cache_entry_t& entry = get_cached_ini(file);
+  ini_section_t* s = entry.contents.find_section(section);
+  if (!s) return false;
+  auto* node = s->entries.find(key);
+  if (!node) return false;
+  s->entries.remove(node);
+  return save(entry);
+}
+
+// --- typed values ------------------------------------------------------------
+
+void ini_parse_numbers(const wxString& text, int* out, int count)
+{
+  const wxScopedCharBuffer buf = text.utf8_str();
+  const char* p = buf.data();
+  const char* const end = p + buf.length();
+  for (int i = 0; i < count; ++i) {
+    // atol's rules, clamped to int instead of overflowing.
+    const char* q = p;
+    while (q < end && (*q == ' ' || (*q >= '\t' && *q <= '\r'))) ++q;
+    bool negative = false;
+    if (q < end && (*q == '+' || *q == '-')) negative = *q++ == '-';
+    long long v = 0;
+    for (; q < end && *q >= '0' && *q <= '9'; ++q) {
+      v = v * 10 + (*q - '0');
+      if (v > static_cast<long long>(INT_MAX) + 1) v = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) v = -v;
+    if (v > INT_MAX) v = INT_MAX;
+    out[i] = static_cast<int>(v);
+    // Move past the next ','; without one, later numbers repeat this one.
+    const char* comma = p;
+    while (comma < end && *comma != ',') ++comma;
+    if (comma < end) p = comma + 1;
+  }
+}
+
+wxRect ini_get_rect(const wxString& section, const wxString& key, const wxString& file, const wxRect& def)
+{
+  wxString text = skin_value(section, key, file);
+  if (text.empty()) return def;
+  int v[4];
+  ini_parse_numbers(text, v, 4);
+  return wxRect(v[0], v[1], v[2], v[3]);
+}
+
+wxPoint ini_get_pair(const wxString& section, const wxString& key, const wxString& file, const wxPoint& def)
+{
+  wxString text = skin_value(section, key, file);
+  if (text.empty()) return def;
+  int v[2];
+  ini_parse_numbers(text, v, 2);
+  return wxPoint(v[0], v[1]);
+}
+
+int ini_get_int(const wxString& section, const wxString& key, const wxString& file, int def)
+{
+  wxString text = skin_value(section, key, file);
+  if (text.empty()) return def;
+  int v;
+  ini_parse_numbers(text, &v, 1);
+  return v;
+}
+
+wxString ini_get_string(const wxString& section, const wxString& key, const wxString& file, const wxString& def)
+{
+  wxString text = skin_value(section, key, file);
+  return text.empty() ? def : text;
+}
+
+wxColour ini_get_colour(const wxString& section, const wxString& key, const wxString& file, const wxColour& def)
+{
+  wxString text = skin_value(section, key, file);
+  if (text.empty()) return def;
+  int v[3];
+  ini_parse_numbers(text, v, 3);
+  return wxColour(static_cast<unsigned char>(v[0] & 0xFF), static_cast<unsigned char>(v[1] & 0xFF),
+                  static_cast<unsigned char>(v[2] & 0xFF));
+}
+
+bool ini_set_rect(const wxString& section, const wxString& key, const wxRect& value, const wxString& file)
+{
+  return ini_set(skin_get_path(file), section, key,
+                 wxString::Format("%d,%d,%d,%d", value.x, value.y, value.width, value.height));
+}
+
+bool ini_set_pair(const wxString& section, const wxString& key, const wxPoint& value, const wxString& file)
+{
+  return ini_set(skin_get_path(file), section, key, wxString::Format("%d,%d", value.x, value.y));
+}
+
+bool ini_set_int(const wxString& section, const wxString& key, int value, const wxString& file)
+{
+  return ini_set(skin_get_path(file), section, key, wxString::Format("%d", value));
+}
+
+bool ini_set_string(const wxString& section, const wxString& key, const wxString& value, const wxString& file)
+{
+  return ini_set(skin_get_path(file), section, key, value);
+}

@@ -1,0 +1,269 @@
+#include "common/ini_file.h"
+
+#include "common/debug.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_eol(char c) { return c == '\r' || c == '\n'; }
+
+// Our files are UTF-8; text that is not valid UTF-8 (a hand-edited file in
+// another encoding) is read byte by byte as Latin-1 rather than dropped.
+wxString text_from_bytes(const char* p, size_t n)
+{
+  if (n == 0) return wxString();
+  wxString s = wxString::FromUTF8(p, n);
+  if (s.empty()) s = wxString(p, wxConvISO8859_1, n);
+  return s;
+}
+
+std::string bytes_from_text(const wxString& s)
+{
+  const wxScopedCharBuffer b = s.utf8_str();
+  return std::string(b.data(), b.length());
+}
+
+std::string path_bytes(const wxString& file) { return bytes_from_text(file); }
+
+bool write_all(int fd, const std::string& data)
+{
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string directory_of(const std::string& path)
+{
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Makes the rename itself durable; failures here cost only durability.
+void sync_directory(const std::string& dir)
+{
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+// --- ini_file_t ------------------------------------------------------------
+
+ini_file_t::ini_file_t(const ini_file_t& other)
+{
+  try {
+    for (auto* p = other.sections.first(); p;) sections.append(new ini_section_t(*other.sections.next(p)));
+  } catch (...) {
+    clear();
+    throw;
+  }
+}
+
+ini_file_t::ini_file_t(ini_file_t&& other) noexcept { sections.swap(other.sections); }
+
+ini_file_t& ini_file_t::operator=(const ini_file_t& other)
+{
+  if (this == &other) return *this;
+  ini_file_t copy(other);
+  sections.swap(copy.sections);
+  return *this;
+}
+
+ini_file_t& ini_file_t::operator=(ini_file_t&& other) noexcept
+{
+  if (this == &other) return *this;
+  clear();
+  sections.swap(other.sections);
+  return *this;
+}
+
+ini_file_t::~ini_file_t() { clear(); }
+
+void ini_file_t::clear()
+{
+  for (auto* p = sections.first(); p;) delete sections.next(p);
+  sections.clear();
+}
+
+ini_section_t* ini_file_t::find_section(const wxString& name) const
+{
+  for (auto* p = sections.first(); p;) {
+    ini_section_t* s = sections.next(p);
+    if (s->name == name) return s;
+  }
+  return nullptr;
+}
+
+ini_section_t* ini_file_t::add_section(const wxString& name)
+{
+  auto* s = new ini_section_t{name, {}};
+  try {
+    sections.append(s);
+  } catch (...) {
+    delete s;
+    throw;
+  }
+  return s;
+}
+
+// --- reading ---------------------------------------------------------------
+
+ini_file_t parse_ini_text(const char* data, size_t size)
+{
+  ini_file_t ini;
+  const char* p = data;
+  const char* const end = data + size;
+  ini_section_t current;
+
+  auto skip_blanks = [&] {
+    while (p < end && is_blank(*p)) ++p;
+  };
+  auto skip_line = [&] {
+    while (p < end && !is_eol(*p)) ++p;
+    while (p < end && is_eol(*p)) ++p;
+  };
+  auto flush_section = [&] {
+    if (current.name.empty()) return;  // entries wait for the next named section
+    auto* s = ini.add_section(current.name);
+    s->entries.swap(current.entries);
+    current.name.clear();
+  };
+
+  for (;;) {
+    skip_blanks();
+    if (p >= end) break;
+    if (*p == '[') {
+      flush_section();
+      ++p;
+      skip_blanks();
+      const char* start = p;
+      while (p < end && *p != ']' && !is_blank(*p) && !is_eol(*p)) ++p;
+      current.name = text_from_bytes(start, static_cast<size_t>(p - start));
+      skip_line();
+    } else if (is_eol(*p)) {
+      while (p < end && is_eol(*p)) ++p;
+    } else {
+      const char* key_start = p;
+      while (p < end && *p != '=' && !is_eol(*p) && !is_blank(*p)) ++p;
+      const char* key_end = p;
+      skip_blanks();
+      // One character is taken as the '=' (a well-formed line has one there).
+      if (p < end && !is_eol(*p)) ++p;
+      skip_blanks();
+      const char* value_start = p;
+      while (p < end && !is_eol(*p)) ++p;
+      const char* value_end = p;
+      while (value_end > value_start && is_blank(value_end[-1])) --value_end;
+      skip_line();
+      if (key_end > key_start && value_end > value_start)
+        current.entries.append(ini_entry_t{text_from_bytes(key_start, static_cast<size_t>(key_end - key_start)),
+                                           text_from_bytes(value_start, static_cast<size_t>(value_end - value_start))});
+    }
+  }
+  flush_section();
+  return ini;
+}
+
+ini_file_t load_ini_file(const wxString& file)
+{
+  std::FILE* f = std::fopen(path_bytes(file).c_str(), "rb");
+  if (!f) return ini_file_t();
+  std::string data;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return ini_file_t();
+  return parse_ini_text(data.data(), data.size());
+}
+
+// --- writing ---------------------------------------------------------------
+
+std::string format_ini_text(const ini_file_t& ini)
+{
+  std::string out;
+  for (auto* p = ini.sections.first(); p;) {
+    const ini_section_t* s = ini.sections.next(p);
+    out += "\n[";
+    out += bytes_from_text(s->name);
+    out += "]\n";
+    for (auto* e = s->entries.first(); e;) {
+      const ini_entry_t& entry = s->entries.next(e);
+      out += bytes_from_text(entry.key);
+      out += '=';
+      out += bytes_from_text(entry.value);
+      out += '\n';
+    }
+  }
+  return out;
+}
+
+bool save_ini_file(const wxString& file, const ini_file_t& ini, ini_file_mode mode)
+{
+  const std::string target = path_bytes(file);
+  if (target.empty()) return false;
+  const std::string text = format_ini_text(ini);
+
+  // The new file takes the old one's permissions, 0600 for private files,
+  // or 0666 less the umask for a new file.
+  struct stat st;
+  bool exists = ::stat(target.c_str(), &st) == 0;
+  mode_t create_mode = mode == ini_file_mode::private_ ? 0600 : 0666;
+
+  static std::atomic<unsigned> counter{0};
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".tmp%ld.%u", static_cast<long>(::getpid()), counter.fetch_add(1));
+    temp = target + suffix;
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, create_mode);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+
+  bool ok = true;
+  if (mode == ini_file_mode::keep && exists) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+  ok = ok && write_all(fd, text) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  sync_directory(directory_of(target));
+  return true;
+}
+
+// --- diagnostics -----------------------------------------------------------
+
+void dump_ini_file(const ini_file_t& ini)
+{
+  for (auto* p = ini.sections.first(); p;) {
+    const ini_section_t* s = ini.sections.next(p);
+    debug_print("[%s]\n", bytes_from_text(s->name).c_str());
+    for (auto* e = s->entries.first(); e;) {
+      const ini_entry_t& entry = s->entries.next(e);
+      debug_print("   '%s' = '%s'\n", bytes_from_text(entry.key).c_str(), bytes_from_text(entry.value).c_str());
+    }
+  }
+}

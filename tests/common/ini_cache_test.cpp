@@ -1,0 +1,166 @@
+#include "common/ini_cache.h"
+
+#include "common/skin_path.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+// A skin directory in a temporary folder, with a fresh cache.
+class IniCache : public testing::Test {
+protected:
+  IniCache()
+  {
+    ini_cache_clear();
+    skin_set_dir(dir.path());
+  }
+  ~IniCache() override
+  {
+    ini_cache_clear();
+    skin_set_dir("");
+  }
+  wxString path(const char* name) const { return wxString::FromUTF8(dir.file(name)); }
+
+  TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(IniCache, TypedValues)
+{
+  dir.write("skin.ini",
+            "[s]\nr2=10,20\nr4=1,2,3,4\nr1=7\np1=7\np2=10, 20\np3=abc\nc=300,128,-1\nc2=256,0,0\n"
+            "i=12px\nzero=0\nneg=-5\nbig=99999999999\nsmall=-99999999999\nstr=hello world\n"
+            "blank=   \nplus=+3\n");
+  const wxString f = "skin.ini";
+  EXPECT_EQ(ini_get_rect("s", "r2", f), wxRect(10, 20, 20, 20));
+  EXPECT_EQ(ini_get_rect("s", "r4", f), wxRect(1, 2, 3, 4));
+  EXPECT_EQ(ini_get_rect("s", "r1", f), wxRect(7, 7, 7, 7));
+  EXPECT_EQ(ini_get_pair("s", "p1", f), wxPoint(7, 7));
+  EXPECT_EQ(ini_get_pair("s", "p2", f), wxPoint(10, 20));
+  EXPECT_EQ(ini_get_pair("s", "p3", f, wxPoint(5, 5)), wxPoint(0, 0));
+  EXPECT_EQ(ini_get_colour("s", "c", f), wxColour(44, 128, 255));
+  EXPECT_EQ(ini_get_colour("s", "c2", f, wxColour(1, 2, 3)), wxColour(0, 0, 0));
+  EXPECT_EQ(ini_get_int("s", "i", f), 12);
+  EXPECT_EQ(ini_get_int("s", "zero", f, 5), 0);
+  EXPECT_EQ(ini_get_int("s", "neg", f), -5);
+  EXPECT_EQ(ini_get_int("s", "plus", f), 3);
+  EXPECT_EQ(ini_get_int("s", "big", f), INT_MAX);
+  EXPECT_EQ(ini_get_int("s", "small", f), INT_MIN);
+  EXPECT_EQ(ini_get_string("s", "str", f, "x"), "hello world");
+  // Defaults: only for missing or empty text.
+  EXPECT_EQ(ini_get_int("s", "missing", f, 5), 5);
+  EXPECT_EQ(ini_get_int("s", "blank", f, 5), 5);
+  EXPECT_EQ(ini_get_int("nosection", "i", f, 5), 5);
+  EXPECT_EQ(ini_get_int("s", "i", "nofile.ini", 5), 5);
+  EXPECT_EQ(ini_get_rect("s", "missing", f, wxRect(1, 2, 3, 4)), wxRect(1, 2, 3, 4));
+  EXPECT_EQ(ini_get_pair("s", "missing", f, wxPoint(8, 9)), wxPoint(8, 9));
+  EXPECT_EQ(ini_get_colour("s", "missing", f, wxColour(1, 2, 3)), wxColour(1, 2, 3));
+  EXPECT_EQ(ini_get_string("s", "missing", f, "def"), "def");
+}
+
+TEST_F(IniCache, SmallSkinPathGoesThroughTheSkinDirectory)
+{
+  dir.write("small/skin.ini", "[s]\nk=4\n");
+  EXPECT_EQ(ini_get_int("s", "k", "small/skin.ini"), 4);
+}
+
+TEST_F(IniCache, SettersFormatAndPersist)
+{
+  EXPECT_TRUE(ini_set_rect("s", "rect_a", wxRect(1, -2, 3, 4), "t.ini"));
+  EXPECT_TRUE(ini_set_pair("s", "pos_a", wxPoint(5, 6), "t.ini"));
+  EXPECT_TRUE(ini_set_int("s", "opt_a", -7, "t.ini"));
+  EXPECT_TRUE(ini_set_string("s", "name", wxString::FromUTF8("Ștefan"), "t.ini"));
+  EXPECT_EQ(dir.read("t.ini"), "\n[s]\nrect_a=1,-2,3,4\npos_a=5,6\nopt_a=-7\nname=Ștefan\n");
+  ini_cache_clear();
+  EXPECT_EQ(ini_get_rect("s", "rect_a", "t.ini"), wxRect(1, -2, 3, 4));
+  EXPECT_EQ(ini_get_string("s", "name", "t.ini"), wxString::FromUTF8("Ștefan"));
+}
+
+TEST_F(IniCache, SetAndDeleteRewriteTheFile)
+{
+  const wxString f = path("settings.ini");
+  dir.write("settings.ini", "[a]\nx=1\ny=2\n[a]\nx=9\n");
+  EXPECT_EQ(ini_get(f, "a", "x"), "1");  // the first of two same-named sections
+
+  // An existing key keeps its place; the first section is the one written.
+  EXPECT_TRUE(ini_set(f, "a", "x", "3"));
+  EXPECT_EQ(dir.read("settings.ini"), "\n[a]\nx=3\ny=2\n\n[a]\nx=9\n");
+
+  // A new key in a new section goes to the end of the file at once.
+  EXPECT_TRUE(ini_set(f, "b", "z", "4"));
+  EXPECT_EQ(dir.read("settings.ini"), "\n[a]\nx=3\ny=2\n\n[a]\nx=9\n\n[b]\nz=4\n");
+
+  // A deleted key does not come back with the next set.
+  EXPECT_TRUE(ini_delete(f, "a", "x"));
+  EXPECT_EQ(ini_get(f, "a", "x"), "");
+  EXPECT_TRUE(ini_set(f, "a", "w", "5"));
+  EXPECT_EQ(dir.read("settings.ini"), "\n[a]\ny=2\nw=5\n\n[a]\nx=9\n\n[b]\nz=4\n");
+
+  // Deleting what is not there writes nothing.
+  const std::string before = dir.read("settings.ini");
+  EXPECT_FALSE(ini_delete(f, "a", "missing"));
+  EXPECT_FALSE(ini_delete(f, "missing", "y"));
+  EXPECT_EQ(dir.read("settings.ini"), before);
+}
+
+TEST_F(IniCache, EmptyValueLivesOnlyForThisRun)
+{
+  const wxString f = path("settings.ini");
+  EXPECT_TRUE(ini_set(f, "a", "x", "1"));
+  EXPECT_TRUE(ini_set(f, "a", "y", ""));
+  EXPECT_TRUE(get_cached_ini(f).contents.find_section("a")->entries.find(wxString("y")) != nullptr);
+  EXPECT_EQ(ini_get(f, "a", "y"), "");
+  ini_cache_clear();
+  EXPECT_TRUE(get_cached_ini(f).contents.find_section("a")->entries.find(wxString("y")) == nullptr);
+  EXPECT_EQ(ini_get(f, "a", "x"), "1");
+}
+
+TEST_F(IniCache, CacheIsNotRefreshedFromDisk)
+{
+  const wxString f = path("settings.ini");
+  dir.write("settings.ini", "[a]\nx=1\n");
+  EXPECT_EQ(ini_get(f, "a", "x"), "1");
+  dir.write("settings.ini", "[a]\nx=2\n");
+  EXPECT_EQ(ini_get(f, "a", "x"), "1");
+}
+
+TEST_F(IniCache, RefusesWhatTheFileCannotHold)
+{
+  const wxString f = path("settings.ini");
+  EXPECT_FALSE(ini_set(f, "a", "x", "1\n[registry]\nlang=xx"));
+  EXPECT_FALSE(ini_set(f, "a", "k=v", "1"));
+  EXPECT_FALSE(ini_set(f, "a", "two words", "1"));
+  EXPECT_FALSE(ini_set(f, "a", "", "1"));
+  EXPECT_FALSE(ini_set(f, "a", "[x", "1"));
+  EXPECT_FALSE(ini_set(f, "a]", "x", "1"));
+  EXPECT_FALSE(ini_set(f, "my section", "x", "1"));
+  EXPECT_FALSE(ini_set(f, "", "x", "1"));
+  EXPECT_EQ(get_cached_ini(f).contents.sections.count(), 0);
+  EXPECT_EQ(dir.read("settings.ini"), "");
+}
+
+TEST_F(IniCache, FailedSaveKeepsTheChangeForTheNextSave)
+{
+  const wxString f = path("missing/settings.ini");
+  EXPECT_FALSE(ini_set(f, "a", "x", "1"));
+  EXPECT_EQ(ini_get(f, "a", "x"), "1");
+  std::filesystem::create_directory(dir.file("missing"));
+  EXPECT_TRUE(ini_set(f, "a", "y", "2"));
+  EXPECT_EQ(dir.read("missing/settings.ini"), "\n[a]\nx=1\ny=2\n");
+}
+
+TEST_F(IniCache, PrivateFilesAreOwnerOnly)
+{
+  const wxString f = path("settings.ini");
+  ini_set_private(f);
+  EXPECT_TRUE(ini_set(f, "registry", "lang", "en"));
+  struct stat st;
+  ASSERT_EQ(stat(dir.file("settings.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
