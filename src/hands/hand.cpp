@@ -1,0 +1,264 @@
+#include "hands/hand.h"
+
+#include <array>
+
+namespace {
+
+// Per byte of a card mask (two ranks of four suits): which of its two ranks
+// are present, held exactly twice, exactly three times and four times, two
+// bits per field at bits 0, 16, 32 and 48. OR-ing the entries of the seven
+// bytes, each shifted by twice its byte index, gives four 13-bit rank masks.
+struct byte_tables_t {
+  std::array<std::uint64_t, 256> rank_flags{};
+  // Byte s holds the number of cards of suit s.
+  std::array<std::uint32_t, 256> suit_counts{};
+};
+
+constexpr byte_tables_t make_byte_tables()
+{
+  byte_tables_t t;
+  for (int b = 0; b < 256; ++b) {
+    std::uint64_t flags = 0;
+    for (int half = 0; half < 2; ++half) {
+      const int n = std::popcount(static_cast<unsigned>((b >> (4 * half)) & 0xF));
+      if (n >= 1) flags |= std::uint64_t{1} << half;
+      if (n == 2) flags |= std::uint64_t{1} << (16 + half);
+      if (n == 3) flags |= std::uint64_t{1} << (32 + half);
+      if (n == 4) flags |= std::uint64_t{1} << (48 + half);
+    }
+    t.rank_flags[b] = flags;
+    std::uint32_t suits = 0;
+    for (int s = 0; s < 4; ++s) suits += static_cast<std::uint32_t>(((b >> s) & 1) + ((b >> (s + 4)) & 1)) << (8 * s);
+    t.suit_counts[b] = suits;
+  }
+  return t;
+}
+
+constexpr int kWheelTop = 3;  // the five as the top of the ace-to-five straight
+
+// For a 13-bit rank mask: the top rank index of its highest straight (4 to
+// 12), kWheelTop for the ace-to-five straight alone, -1 for none.
+constexpr std::array<std::int8_t, 8192> make_straight_tops()
+{
+  std::array<std::int8_t, 8192> t{};
+  for (int m = 0; m < 8192; ++m) {
+    int top = -1;
+    for (int r = kAceRank; r >= 4 && top < 0; --r)
+      if (((m >> (r - 4)) & 0x1F) == 0x1F) top = r;
+    if (top < 0 && (m & 0x100F) == 0x100F) top = kWheelTop;
+    t[m] = static_cast<std::int8_t>(top);
+  }
+  return t;
+}
+
+constexpr byte_tables_t kByteTables = make_byte_tables();
+constexpr std::array<std::int8_t, 8192> kStraightTops = make_straight_tops();
+
+// Highest suit present in a rank's four-bit group (spades first).
+constexpr std::array<std::int8_t, 16> kHighestSuit = {-1, 0, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3};
+
+inline int top_rank(unsigned ranks) { return 31 - std::countl_zero(ranks); }
+
+inline int highest_of_rank(card_mask_t all, int rank)
+{
+  return rank * 4 + kHighestSuit[(all >> (rank * 4)) & 0xF];
+}
+
+// The 13-bit rank mask of one suit.
+inline unsigned suit_ranks(card_mask_t all, int suit)
+{
+  std::uint64_t x = (all >> suit) & kClubsMask;
+  x = (x | (x >> 3)) & 0x0303030303030303ULL;
+  x = (x | (x >> 6)) & 0x000F000F000F000FULL;
+  x = (x | (x >> 12)) & 0x000000FF000000FFULL;
+  x = (x | (x >> 24)) & 0x1FFFULL;
+  return static_cast<unsigned>(x);
+}
+
+// Fills cards, mask and first_kicker from a combination: the combination's
+// cards plus the highest other cards up to five, in descending code order.
+inline void assemble(card_mask_t all, card_mask_t comb, int comb_count, hand_result_t& r)
+{
+  r.mask = comb;
+  card_mask_t take = comb;
+  int first_kicker = -1;
+  if (comb_count < 5) {
+    card_mask_t rest = all & ~comb;
+    for (int wanted = 5 - comb_count; wanted > 0 && rest != 0; --wanted) {
+      const int c = highest_card(rest);
+      rest ^= card_bit(c);
+      take |= card_bit(c);
+      if (first_kicker < 0) first_kicker = c;
+    }
+  }
+  for (int i = 0; i < 5; ++i) {
+    if (take != 0) {
+      const int c = highest_card(take);
+      r.cards[i] = c;
+      take ^= card_bit(c);
+    } else {
+      r.cards[i] = -1;
+    }
+  }
+  r.first_kicker = first_kicker >= 0 ? first_kicker : r.cards[0];
+}
+
+}  // namespace
+
+void evaluate_high_hand(card_mask_t all, int first, hand_result_t& r)
+{
+  all &= kAllCards;
+  std::uint64_t flags = 0;
+  std::uint32_t suits = 0;
+  for (int k = 0; k < 7; ++k) {
+    const unsigned b = static_cast<unsigned>(all >> (8 * k)) & 0xFF;
+    flags |= kByteTables.rank_flags[b] << (2 * k);
+    suits += kByteTables.suit_counts[b];
+  }
+  const unsigned present = static_cast<unsigned>(flags) & 0x1FFF;
+  const unsigned twos = static_cast<unsigned>(flags >> 16) & 0x1FFF;
+  const unsigned threes = static_cast<unsigned>(flags >> 32) & 0x1FFF;
+  const unsigned fours = static_cast<unsigned>(flags >> 48) & 0x1FFF;
+  // One bit 7 per suit byte that holds five or more cards (no byte exceeds 13).
+  const std::uint32_t flush_suits = (suits + 0x7B7B7B7BU) & 0x80808080U;
+
+  if (first < 1 || first > 8) first = HAND_HIGH_CARD;
+
+  if (first <= HAND_STRAIGHT_FLUSH && flush_suits != 0) {
+    // Highest top rank first; among equal tops clubs first; the ace-to-five
+    // straight flush only when no other exists.
+    int best_top = -1;
+    int best_suit = 0;
+    for (std::uint32_t f = flush_suits; f != 0; f &= f - 1) {
+      const int s = std::countr_zero(f) / 8;
+      const int top = kStraightTops[suit_ranks(all, s)];
+      if (top > best_top) {
+        best_top = top;
+        best_suit = s;
+      }
+    }
+    if (best_top > kWheelTop) {
+      r.category = HAND_STRAIGHT_FLUSH;
+      const card_mask_t comb = card_mask_t{0x11111} << ((best_top - 4) * 4 + best_suit);
+      assemble(all, comb, 5, r);
+      return;
+    }
+    if (best_top == kWheelTop) {
+      r.category = HAND_STRAIGHT_FLUSH;
+      for (int i = 0; i < 4; ++i) r.cards[i] = card_code(3 - i, best_suit);
+      r.cards[4] = card_code(kAceRank, best_suit);
+      return;
+    }
+  }
+  if (first <= HAND_FOUR_OF_A_KIND && fours != 0) {
+    const int t = top_rank(fours);
+    r.category = HAND_FOUR_OF_A_KIND;
+    r.primary = t + 2;
+    assemble(all, rank_cards(t), 4, r);
+    return;
+  }
+  if (first <= HAND_FULL_HOUSE && threes != 0) {
+    const int t = top_rank(threes);
+    const unsigned partners = (twos | threes | fours) & ~(1u << t);
+    if (partners != 0) {
+      const int p = top_rank(partners);
+      const int pair_count = (twos >> p) & 1 ? 2 : ((threes >> p) & 1 ? 3 : 4);
+      r.category = HAND_FULL_HOUSE;
+      r.primary = t + 2;
+      r.secondary = p + 2;
+      assemble(all, all & (rank_cards(t) | rank_cards(p)), 3 + pair_count, r);
+      return;
+    }
+  }
+  if (first <= HAND_FLUSH && flush_suits != 0) {
+    const int s = std::countr_zero(flush_suits) / 8;
+    r.category = HAND_FLUSH;
+    assemble(all, all & suit_cards(s), static_cast<int>((suits >> (8 * s)) & 0xFF), r);
+    return;
+  }
+  if (first <= HAND_STRAIGHT) {
+    const int top = kStraightTops[present];
+    if (top > kWheelTop) {
+      r.category = HAND_STRAIGHT;
+      for (int i = 0; i < 5; ++i) r.cards[i] = highest_of_rank(all, top - i);
+      return;
+    }
+    if (top == kWheelTop) {
+      r.category = HAND_STRAIGHT;
+      for (int i = 0; i < 4; ++i) r.cards[i] = highest_of_rank(all, 3 - i);
+      r.cards[4] = highest_of_rank(all, kAceRank);
+      return;
+    }
+  }
+  if (first <= HAND_THREE_OF_A_KIND && threes != 0) {
+    const int t = top_rank(threes);
+    r.category = HAND_THREE_OF_A_KIND;
+    r.primary = t + 2;
+    assemble(all, all & rank_cards(t), 3, r);
+    return;
+  }
+  if (first <= HAND_ONE_PAIR && twos != 0) {
+    const int high = top_rank(twos);
+    const unsigned lower = twos & ~(1u << high);
+    r.primary = high + 2;
+    if (first <= HAND_TWO_PAIRS && lower != 0) {
+      const int low = top_rank(lower);
+      r.category = HAND_TWO_PAIRS;
+      r.secondary = low + 2;
+      assemble(all, all & (rank_cards(high) | rank_cards(low)), 4, r);
+      return;
+    }
+    r.category = HAND_ONE_PAIR;
+    assemble(all, all & rank_cards(high), 2, r);
+    return;
+  }
+  r.category = HAND_HIGH_CARD;
+  int total = 0;
+  for (int s = 0; s < 4; ++s) total += static_cast<int>((suits >> (8 * s)) & 0xFF);
+  assemble(all, all, total, r);
+}
+
+CHand::CHand()
+{
+  CHand::reset();
+}
+
+void CHand::reset()
+{
+  hi_valid = 0;
+  lo_valid = 0;
+  pHand = 0;
+  cHand = 0;
+}
+
+void CHand::add_pcard(int code)
+{
+  if (!is_card_code(code)) return;
+  pHand |= card_bit(code);
+  hi_valid = 0;
+  lo_valid = 0;
+}
+
+void CHand::add_ccard(int code)
+{
+  if (!is_card_code(code)) return;
+  cHand |= card_bit(code);
+  hi_valid = 0;
+  lo_valid = 0;
+}
+
+hand_result_t* CHand::checkCards(int first)
+{
+  if (!hi_valid) {
+    evaluate_high_hand(pHand | cHand, first, hi_result);
+    hi_valid = 1;
+  }
+  return &hi_result;
+}
+
+lo_hand_result_t* CHand::checkLoCards()
+{
+  lo_result.found = 0;
+  lo_valid = 1;
+  return &lo_result;
+}

@@ -1,0 +1,161 @@
+// Brute-force reference for the evaluators: plain five-card poker values,
+// the best of every five-card subset (Hold'em, Stud) or of every two own
+// plus three board cards (Omaha), and eight-or-better lows the same way.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace ref {
+
+// Value of exactly five cards: higher is better. Bits 20 and up hold
+// 10 - category (category 1 straight flush ... 9 high card).
+inline int value5(const int* codes)
+{
+  int ranks[5];
+  bool flush = true;
+  for (int i = 0; i < 5; ++i) {
+    ranks[i] = codes[i] / 4;
+    if (codes[i] % 4 != codes[0] % 4) flush = false;
+  }
+  std::sort(ranks, ranks + 5, [](int a, int b) { return a > b; });
+  int count[13] = {};
+  for (int r : ranks) ++count[r];
+  bool distinct = true;
+  for (int c : count) distinct = distinct && c <= 1;
+  int straight_top = -1;
+  if (distinct && ranks[0] - ranks[4] == 4) straight_top = ranks[0];
+  if (distinct && ranks[0] == 12 && ranks[1] == 3 && ranks[4] == 0) straight_top = 3;
+  // Groups ordered by size, then rank.
+  std::vector<std::pair<int, int>> groups;
+  for (int r = 12; r >= 0; --r)
+    if (count[r]) groups.push_back({count[r], r});
+  std::stable_sort(groups.begin(), groups.end(), [](auto a, auto b) { return a.first > b.first; });
+  int category;
+  if (straight_top >= 0 && flush) category = 1;
+  else if (groups[0].first == 4) category = 2;
+  else if (groups[0].first == 3 && groups[1].first == 2) category = 3;
+  else if (flush) category = 4;
+  else if (straight_top >= 0) category = 5;
+  else if (groups[0].first == 3) category = 6;
+  else if (groups[0].first == 2 && groups[1].first == 2) category = 7;
+  else if (groups[0].first == 2) category = 8;
+  else category = 9;
+  int tie = 0;
+  if (category == 1 || category == 5) {
+    tie = straight_top;
+  } else {
+    for (auto g : groups) tie = tie * 16 + g.second;
+  }
+  return ((10 - category) << 20) | tie;
+}
+
+inline int category_of(int value) { return 10 - (value >> 20); }
+
+inline std::vector<int> cards_of(std::uint64_t mask)
+{
+  std::vector<int> out;
+  for (int c = 0; c < 52; ++c)
+    if (mask >> c & 1) out.push_back(c);
+  return out;
+}
+
+// Best value over every five-card subset (-1 with fewer than five cards).
+inline int best_high(std::uint64_t all)
+{
+  const std::vector<int> c = cards_of(all);
+  const int n = static_cast<int>(c.size());
+  int best = -1;
+  int pick[5];
+  for (int a = 0; a < n; ++a)
+    for (int b = a + 1; b < n; ++b)
+      for (int d = b + 1; d < n; ++d)
+        for (int e = d + 1; e < n; ++e)
+          for (int f = e + 1; f < n; ++f) {
+            pick[0] = c[a], pick[1] = c[b], pick[2] = c[d], pick[3] = c[e], pick[4] = c[f];
+            best = std::max(best, value5(pick));
+          }
+  return best;
+}
+
+// Best value over two own and three board cards (-1 when impossible).
+inline int best_omaha_high(std::uint64_t own, std::uint64_t board)
+{
+  const std::vector<int> o = cards_of(own);
+  const std::vector<int> b = cards_of(board);
+  int best = -1;
+  int pick[5];
+  for (size_t i = 0; i < o.size(); ++i)
+    for (size_t j = i + 1; j < o.size(); ++j)
+      for (size_t k = 0; k < b.size(); ++k)
+        for (size_t l = k + 1; l < b.size(); ++l)
+          for (size_t m = l + 1; m < b.size(); ++m) {
+            pick[0] = o[i], pick[1] = o[j], pick[2] = b[k], pick[3] = b[l], pick[4] = b[m];
+            best = std::max(best, value5(pick));
+          }
+  return best;
+}
+
+// Low value of five cards: -1 when they are no eight-or-better low, else
+// the low ranks (ace 0 ... eight 7) highest first as nibbles; lower is better.
+inline int low5(const int* codes)
+{
+  int v[5];
+  for (int i = 0; i < 5; ++i) {
+    const int r = codes[i] / 4;
+    v[i] = r == 12 ? 0 : r + 1;
+    if (v[i] > 7) return -1;
+  }
+  std::sort(v, v + 5, [](int a, int b) { return a > b; });
+  for (int i = 1; i < 5; ++i)
+    if (v[i] == v[i - 1]) return -1;
+  int key = 0;
+  for (int x : v) key = key * 16 + x;
+  return key;
+}
+
+inline int better_low(int a, int b)
+{
+  if (a < 0) return b;
+  if (b < 0) return a;
+  return std::min(a, b);
+}
+
+inline int best_stud_low(std::uint64_t all)
+{
+  const std::vector<int> c = cards_of(all);
+  const int n = static_cast<int>(c.size());
+  int best = -1;
+  int pick[5];
+  for (int a = 0; a < n; ++a)
+    for (int b = a + 1; b < n; ++b)
+      for (int d = b + 1; d < n; ++d)
+        for (int e = d + 1; e < n; ++e)
+          for (int f = e + 1; f < n; ++f) {
+            pick[0] = c[a], pick[1] = c[b], pick[2] = c[d], pick[3] = c[e], pick[4] = c[f];
+            best = better_low(best, low5(pick));
+          }
+  return best;
+}
+
+inline int best_omaha_low(std::uint64_t own, std::uint64_t board)
+{
+  const std::vector<int> o = cards_of(own);
+  const std::vector<int> b = cards_of(board);
+  int best = -1;
+  int pick[5];
+  for (size_t i = 0; i < o.size(); ++i)
+    for (size_t j = i + 1; j < o.size(); ++j)
+      for (size_t k = 0; k < b.size(); ++k)
+        for (size_t l = k + 1; l < b.size(); ++l)
+          for (size_t m = l + 1; m < b.size(); ++m) {
+            pick[0] = o[i], pick[1] = o[j], pick[2] = b[k], pick[3] = b[l], pick[4] = b[m];
+            best = better_low(best, low5(pick));
+          }
+  return best;
+}
+
+inline int sign(int x) { return (x > 0) - (x < 0); }
+
+}  // namespace ref
