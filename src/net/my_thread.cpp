@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "app/crash_handler.h"
 #include "common/debug.h"
 
 CMyThread::CMyThread(std::string name) : m_name(std::move(name)) {}
@@ -66,6 +67,8 @@ void CMyThread::thread_main()
 {
   // Linux limits thread names to 15 characters.
   pthread_setname_np(pthread_self(), m_name.substr(0, 15).c_str());
+  // A fault on this thread, even a stack overflow, must reach the crash handler.
+  crash_thread_init();
   begin_run();
   Entry();
   end_run();
