@@ -1,0 +1,176 @@
+#include "app/settings.h"
+
+#include "common/ini_cache.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+wxString g_file = "settings.ini";
+bool g_private_set = false;
+
+const wxString& file()
+{
+  if (!g_private_set) {
+    ini_set_private(g_file);  // it holds the remembered password and player names
+    g_private_set = true;
+  }
+  return g_file;
+}
+
+struct option_default_t {
+  const char* key;
+  bool on;
+};
+const option_default_t option_defaults[] = {
+    {"opt_muck_losing_hands", false}, {"opt_dont_show_winning", false}, {"opt_animation", true},
+    {"opt_sound", true},              {"opt_images", true},             {"opt_always_refresh", false},
+    {"opt_notify_my_turn", true},     {"opt_show_chip_amount", true},   {"opt_show_strength", true},
+    {"opt_show_chat_cards", true},
+};
+
+bool needs_escape(wxUniChar c)
+{
+  return c == '%' || c == '=' || c == '[' || c == ']' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+int hex_value(wxUniChar c)
+{
+  if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
+  if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
+  if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
+  return -1;
+}
+
+}  // namespace
+
+wxString settings_encode_name(const wxString& name)
+{
+  wxString out;
+  for (wxUniChar c : name) {
+    if (needs_escape(c)) out += wxString::Format("%%%02X", static_cast<unsigned>(c.GetValue()));
+    else out += c;
+  }
+  return out;
+}
+
+wxString settings_decode_name(const wxString& name)
+{
+  wxString out;
+  for (size_t i = 0; i < name.length(); ++i) {
+    if (name[i] == '%' && i + 2 < name.length()) {
+      int hi = hex_value(name[i + 1]), lo = hex_value(name[i + 2]);
+      if (hi >= 0 && lo >= 0) {
+        out += wxUniChar(hi * 16 + lo);
+        i += 2;
+        continue;
+      }
+    }
+    out += name[i];
+  }
+  return out;
+}
+
+wxString settings_get(const wxString& key, const wxString& section)
+{
+  return ini_get(file(), settings_encode_name(section), settings_encode_name(key));
+}
+
+bool settings_set(const wxString& key, const wxString& value, const wxString& section)
+{
+  return ini_set(file(), settings_encode_name(section), settings_encode_name(key), value);
+}
+
+bool settings_delete(const wxString& key, const wxString& section)
+{
+  return ini_delete(file(), settings_encode_name(section), settings_encode_name(key));
+}
+
+ini_section_t settings_get_section(const wxString& section)
+{
+  ini_file_t disk = load_ini_file(file());
+  ini_section_t result;
+  const ini_section_t* found = disk.find_section(settings_encode_name(section));
+  if (!found) return result;
+  result.name = settings_decode_name(found->name);
+  for (auto* p = found->entries.first(); p; p = p->next)
+    result.entries.append(ini_entry_t{settings_decode_name(p->data.key), p->data.value});
+  return result;
+}
+
+void settings_use_file(const wxString& name)
+{
+  g_file = name;
+  g_private_set = false;
+}
+
+wxString settings_file() { return g_file; }
+
+wxString settings_language()
+{
+  wxString code = settings_get("language", "registry");
+  return code.empty() ? wxString("en") : code;
+}
+
+bool settings_get_option(const wxString& key)
+{
+  wxString value = settings_get(key, "registry");
+  if (value.empty()) {
+    for (const auto& d : option_defaults)
+      if (key == d.key) return d.on;
+    return false;
+  }
+  return std::atol(value.utf8_str()) != 0;
+}
+
+bool settings_set_option(const wxString& key, bool on) { return settings_set(key, on ? "1" : "0", "registry"); }
+
+int settings_get_int(const wxString& key, int def)
+{
+  wxString value = settings_get(key, "registry");
+  if (value.empty()) return def;
+  long n = std::strtol(value.utf8_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long>(n, INT_MIN, INT_MAX));
+}
+
+bool settings_set_int(const wxString& key, int value)
+{
+  return settings_set(key, wxString::Format("%d", value), "registry");
+}
+
+int settings_deck_id()
+{
+  int id = settings_get_int("opt_deck_id", 0);
+  return id >= 0 && id <= 2 ? id : 0;
+}
+
+int settings_dealer_level() { return settings_get_int("dealer_level", 3); }
+
+wxString settings_chat_section(const wxString& login) { return login + "_chat"; }
+
+wxString settings_image_section(const wxString& login) { return login + "_image"; }
+
+std::vector<buddy_t> settings_buddies()
+{
+  std::vector<buddy_t> buddies;
+  const ini_section_t* section = get_cached_ini(file()).contents.find_section("buddies");
+  if (!section) return buddies;
+  for (auto* p = section->entries.first(); p; p = p->next)
+    buddies.push_back({settings_decode_name(p->data.key), std::strtoul(p->data.value.utf8_str(), nullptr, 10)});
+  return buddies;
+}
+
+bool settings_add_buddy(const wxString& name, std::time_t when)
+{
+  std::vector<buddy_t> buddies = settings_buddies();
+  bool known = std::any_of(buddies.begin(), buddies.end(), [&](const buddy_t& b) { return b.name == name; });
+  while (!known && buddies.size() >= max_buddies) {
+    auto oldest = std::min_element(buddies.begin(), buddies.end(),
+                                   [](const buddy_t& a, const buddy_t& b) { return a.time < b.time; });
+    settings_delete(oldest->name, "buddies");
+    buddies.erase(oldest);
+  }
+  return settings_set(name, wxString::Format("%u", static_cast<unsigned>(when)), "buddies");
+}
