@@ -1,1 +1,0 @@
-// Area library anchor: keeps the library non-empty until its first module lands.

@@ -1,0 +1,245 @@
+#include "markup_fakes.h"
+#include "ui/markup_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+std::unique_ptr<sf_item_t> parse(const char* text) { return sf_parse(wxString::FromUTF8(text), fake_image_source()); }
+
+// Tab widths as specified: to the stop, centred or right-aligned on it by
+// the next run, 30 px steps beyond the last stop.
+TEST(MarkupMeasure, TabStops)
+{
+  fake_measurer m;
+  auto item = parse("[tl200,c50]\t");
+  EXPECT_EQ(sf_measure(*item, 0, m, 50), wxSize(150, 1));
+  EXPECT_EQ(sf_measure(*item, 0, m, 260), wxSize(30, 1));
+  EXPECT_EQ(sf_measure(*item, 0, m, 250), wxSize(30, 1));  // at the last stop: beyond
+  // at 210, followed by a 40 px run: the centre stop at 250 centres it
+  auto centred = parse("[tl200,c50]\t[w0040x]");
+  EXPECT_EQ(sf_measure(*centred, 0, m, 210).x, 250 - 210 - 20);
+  auto right = parse("[tr150]\tabc");
+  EXPECT_EQ(sf_measure(*right, 0, m, 0).x, 150 - 0 - 21);
+  EXPECT_EQ(sf_get_extent(*right, m), wxSize(150, 13));
+  // a tab followed by a tab, or last: to the stop
+  auto tabs = parse("[tr150,r50]\t\t");
+  EXPECT_EQ(sf_measure(*tabs, 0, m, 0).x, 150);
+  EXPECT_EQ(sf_measure(*tabs, 1, m, 150).x, 50);
+  sf_item_t none;
+  EXPECT_EQ(sf_get_tab(none, 7).position, 37);
+  EXPECT_EQ(sf_get_tab(none, 7).kind, 'l');
+}
+
+TEST(MarkupMeasure, RunsPicturesAndFixedWidths)
+{
+  fake_measurer m;
+  auto item = parse("ab[bcd][i0300][w0025efg][i0999]");
+  EXPECT_EQ(sf_measure(*item, 0, m, 0), wxSize(14, 13));
+  EXPECT_EQ(sf_measure(*item, 1, m, 0), wxSize(16, 13));
+  EXPECT_EQ(sf_measure(*item, 2, m, 0), wxSize(18, 12));  // 16 px picture + 2
+  EXPECT_EQ(sf_measure(*item, 3, m, 0), wxSize(25, 13));
+  EXPECT_EQ(item->subitems[3].text_width, 21);
+  EXPECT_EQ(sf_measure(*item, 4, m, 0), wxSize(0, 0));    // failed lookup: empty text
+  EXPECT_EQ(sf_get_extent(*item, m), wxSize(14 + 16 + 18 + 25, 13));
+  item->show_images = false;
+  EXPECT_EQ(sf_measure(*item, 2, m, 0), wxSize(0, 0));    // the lock's text is empty
+  sf_item_t empty;
+  EXPECT_EQ(sf_get_extent(empty, m), wxSize(0, 0));
+}
+
+TEST(MarkupDraw, PositionsColoursAndPictures)
+{
+  fake_measurer c;
+  auto item = parse("ab[c#FF0000cd][i0300][l|name=go|href=x|underlined=1]");
+  sf_draw(*item, wxPoint(10, 20), c, *wxWHITE, false, -1);
+  ASSERT_EQ(c.drawn.size(), 4u);
+  EXPECT_EQ(c.drawn[0].what, "ab");
+  EXPECT_EQ(c.drawn[0].x, 10);
+  EXPECT_EQ(c.drawn[0].colour, *wxWHITE);
+  EXPECT_EQ(c.drawn[1].x, 24);
+  EXPECT_EQ(c.drawn[1].colour, *wxRED);
+  EXPECT_EQ(c.drawn[2].what, "img 16x12");
+  EXPECT_EQ(c.drawn[2].x, 39);  // one pixel right of the run's start
+  EXPECT_EQ(c.drawn[3].x, 56);
+  EXPECT_TRUE(c.drawn[3].underlined);
+
+  c.drawn.clear();
+  sf_draw(*item, wxPoint(0, 0), c, *wxBLUE, true, 40);
+  EXPECT_EQ(c.drawn[1].colour, *wxBLUE);  // forced
+  EXPECT_EQ(c.drawn[0].y, 20 - 6);        // 13 px text centred in 40
+  EXPECT_EQ(c.drawn[2].y, 20 - 6);        // 12 px picture
+
+  c.drawn.clear();
+  item->show_images = false;
+  sf_draw(*item, wxPoint(0, 0), c, *wxBLUE, false, -1);
+  EXPECT_EQ(c.drawn.size(), 3u);  // the lock's empty text draws nothing
+}
+
+struct layout_case {
+  const char* line;
+  int width;
+  int mode;
+  const char* kept;  // the item after the cut
+  const char* rest;  // "null" when nothing is returned
+};
+
+// 7 px a character: 'one two ' is 56 px.
+TEST(MarkupLayout, Table)
+{
+  const layout_case cases[] = {
+      {"one two three", 200, 0, ":one two three", "null"},
+      {"one two three", 60, 0, ":one two ", ":three"},
+      {"one two three", 60, 1, ":one two ", ":three"},
+      {"abcdefgh", 40, 0, ":abcdefgh", "null"},
+      {"abcdefgh", 40, 1, ":abcde", ":fgh"},
+      {"abcdefgh", 40, 2, ":ab...", ":cdefgh"},
+      {"abcdefgh", 20, 2, ":abcdefgh", "null"},  // "..." alone is 21 px
+      {"abcdefgh", 21, 2, ":...", ":abcdefgh"},
+      {"one [btwothree]", 60, 0, ":one ", ": | b:twothree"},    // back to an earlier run's blank
+      {"one [btwo]x[bthree]", 60, 0, ":one ", ": | b:two | :x | b:three"},
+      {"ab[i0300]cd", 20, 1, ":a", ":b | i300: | :cd"},     // the picture cannot shrink
+      {"[w0050abc]defg", 60, 1, "w50:abc | :d", ":efg"},
+      {"[w0050abc]defg", 30, 1, "w50:abc | :defg", "null"},  // the fixed run is passed over
+      {"abc", 0, 0, ":abc", "null"},
+      {"abc", 0, 1, ":abc", "null"},
+      {"abc", -5, 2, ":abc", "null"},
+      {"abc", 3, 1, ":abc", "null"},  // not even one character fits: left whole
+      {"", 0, 1, "", "null"},
+  };
+  for (const layout_case& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + " @" + std::to_string(c.width) + " mode " + std::to_string(c.mode));
+    fake_measurer m;
+    auto item = parse(c.line);
+    item->span = 3;
+    auto rest = sf_layout(*item, c.width, m, c.mode);
+    std::string kept = describe(*item);
+    EXPECT_EQ(kept.substr(kept.find("; ") + 2 * (kept.find("; ") != std::string::npos)), c.kept);
+    if (std::string(c.rest) == "null") {
+      EXPECT_EQ(rest, nullptr);
+    } else {
+      ASSERT_NE(rest, nullptr);
+      EXPECT_EQ(rest->span, 3);
+      std::string r = describe(*rest);
+      EXPECT_EQ(r.substr(r.find("; ") + 2), c.rest);
+    }
+  }
+}
+
+// Wrapping the rest again and again ends, and no text is lost.
+TEST(MarkupLayout, RepeatedWrapKeepsEveryCharacter)
+{
+  fake_measurer m;
+  for (int mode : {0, 1}) {
+    for (int width : {0, 5, 7, 20, 50, 1000}) {
+      auto item = parse("The [bquick] brown [c#FF0000fox] jumps\tover a verylongwordwithoutblanks dog");
+      const wxString all = sf_to_text(*item);
+      wxString joined;
+      int lines = 0;
+      std::unique_ptr<sf_item_t> line = std::move(item);
+      while (line && lines < 1000) {
+        auto rest = sf_layout(*line, width, m, mode);
+        joined += sf_to_text(*line);
+        line = std::move(rest);
+        ++lines;
+      }
+      EXPECT_LT(lines, 1000) << "mode " << mode << " width " << width;
+      EXPECT_EQ(joined, all);
+    }
+  }
+}
+
+// The x of an earlier run is taken back by its width measured where the
+// later run started: a tab measured there is a default 30 px step.
+TEST(MarkupLayout, MovingBackOverATabUsesTheWidthAtTheCurrentX)
+{
+  fake_measurer m;
+  auto item = parse("[tl100]ab c\tdefghijklmnop");
+  // 'ab c' 28, tab to 100 (72), text 91: does not fit 150
+  auto rest = sf_layout(*item, 150, m, 0);
+  ASSERT_NE(rest, nullptr);
+  // the tab is passed over (it cannot shrink); the cut goes to 'ab '
+  EXPECT_EQ(describe(*item), "tabs=l100; :ab ");
+  EXPECT_EQ(describe(*rest), "tabs=l100; :c | T | :defghijklmnop");
+}
+
+// A hostile line of a million characters wraps in bounded time: the cut
+// falls within the first sf_max_layout_chars characters.
+TEST(MarkupLayout, LongLineIsBounded)
+{
+  fake_measurer m;
+  sf_item_t item;
+  item.subitems.push_back({});
+  item.subitems[0].str = wxString('x', 1000000);
+  auto rest = sf_layout(item, 300, m, 1);
+  ASSERT_NE(rest, nullptr);
+  EXPECT_EQ(item.subitems[0].str.length(), 42u);
+  EXPECT_LT(m.measurements, 200);
+  auto ell = sf_layout(*rest, 1 << 30, m, 2);  // fits: nothing to do
+  EXPECT_EQ(ell, nullptr);
+}
+
+TEST(MarkupSelect, FitWidth)
+{
+  fake_measurer m;
+  auto item = parse("ab[bcd]\tef");
+  int from = 0, to = -1;
+  EXPECT_EQ(sf_fit_width(*item, m, from, to), "abcdef");
+  from = 500, to = -1;
+  EXPECT_EQ(sf_fit_width(*item, m, from, to), "");
+  EXPECT_EQ(from, 500);
+  from = 8, to = 20;  // from inside 'b' (rounds to its end), to inside bold 'c'
+  EXPECT_EQ(sf_fit_width(*item, m, from, to), "c");
+  EXPECT_EQ(from, 14);
+  EXPECT_EQ(to, 22);
+  from = 3, to = 14;  // from inside 'a': rounds to its end
+  EXPECT_EQ(sf_fit_width(*item, m, from, to), "b");
+  EXPECT_EQ(from, 7);
+  // a selection ending inside a picture takes the whole picture
+  auto pic = parse("ab[i0148As]cd");
+  from = 0, to = 16;
+  EXPECT_EQ(sf_fit_width(*pic, m, from, to), "abAs");
+  EXPECT_EQ(to, 26);
+}
+
+TEST(MarkupImages, InsertImages)
+{
+  wxArrayString codes, texts;
+  codes.Add(":)");
+  texts.Add(":)");
+  auto item = parse("hi :) you :)");
+  sf_insert_images(*item, codes, texts, 200, fake_image_source());
+  EXPECT_EQ(describe(*item), ":hi  | i200::) | : you  | i200::)");
+  EXPECT_EQ(item->subitems[1].bitmap.GetWidth(), 20);
+
+  // earlier codes win where two overlap; links stay links; tabs are skipped
+  wxArrayString c2, t2;
+  c2.Add("As*c_");
+  t2.Add("As");
+  c2.Add("As");
+  t2.Add("As");
+  auto link = parse("[l|name=As*c_ and As|href=hand:1]\tAs");
+  sf_insert_images(*link, c2, t2, 100, fake_image_source());
+  EXPECT_EQ(describe(*link), "l{hand:1}i100:As | l{hand:1}: and  | l{hand:1}i101:As | T | i101:As");
+
+  // a number with no picture still becomes a picture run (2 x 0 px)
+  wxArrayString c3, t3;
+  c3.Add("zz");
+  t3.Add("zz");
+  c3.Add("");  // an empty code is ignored
+  t3.Add("");
+  auto missing = parse("zz");
+  sf_insert_images(*missing, c3, t3, 900, fake_image_source());
+  EXPECT_EQ(describe(*missing), "i900:zz");
+  fake_measurer m;
+  EXPECT_EQ(sf_measure(*missing, 0, m, 0), wxSize(2, 0));
+
+  wxArrayString none;
+  auto same = parse("hi :)");
+  sf_insert_images(*same, none, none, 200, fake_image_source());
+  EXPECT_EQ(describe(*same), ":hi :)");
+}
+
+}  // namespace
