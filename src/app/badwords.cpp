@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -110,16 +111,11 @@ bool badwords_load_file(const std::string& path, uint32_t key)
 {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
   std::string data;
-  bool ok = file != nullptr;
-  if (ok && std::fseek(file.get(), 0, SEEK_END) == 0) {
-    long size = std::ftell(file.get());
-    ok = size >= 0 && std::fseek(file.get(), 0, SEEK_SET) == 0;
-    if (ok) {
-      data.resize(static_cast<size_t>(size));
-      ok = std::fread(data.data(), 1, data.size(), file.get()) == data.size();
-    }
-  } else {
-    ok = false;
+  struct stat st {};
+  bool ok = file && fstat(fileno(file.get()), &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
+    data.resize(static_cast<size_t>(st.st_size));
+    ok = std::fread(data.data(), 1, data.size(), file.get()) == data.size();
   }
   if (!ok) {
     std::fprintf(stderr, "%s: cannot read the bad-words list\n", path.c_str());

@@ -107,6 +107,9 @@ TEST(BadWords, MissingListFailsWithAMessage)
   testing::internal::CaptureStderr();
   EXPECT_FALSE(badwords_load_file(dir.file("badwords.def"), room::badwords_key));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("badwords.def"), std::string::npos);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(badwords_load_file(dir.path(), room::badwords_key));  // a folder
+  testing::internal::GetCapturedStderr();
 }
 
 TEST(BadWords, ShippedListLoadsWithTheRoomKey)
