@@ -1,0 +1,249 @@
+#include "net/http_thread.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+#include "common/debug.h"
+#include "net/events.h"
+#include "net/http_cache.h"
+#include "net/main_frame.h"
+#include "net/my_thread.h"
+
+namespace {
+
+struct http_request_t {
+  wxString url;
+  int id = -1;
+};
+
+std::mutex g_queue_lock;
+std::condition_variable g_queue_cv;
+std::deque<http_request_t> g_queue;
+std::atomic<bool> g_stop{false};
+std::string g_ca_pem;  // tests only; read by the thread it was set before
+
+constexpr long transfer_timeout_s = 5;
+
+size_t http_write_callback(char* data, size_t size, size_t count, void* user)
+{
+  auto* buffer = static_cast<http_buffer_t*>(user);
+  size_t n = size * count;
+  if (n == 0) return 0;
+  // A body without a declared length can still grow past the cap.
+  if (buffer->data.size() + n > static_cast<size_t>(http_max_body)) return 0;
+  try {
+    buffer->data.append(data, n);
+  } catch (const std::bad_alloc&) {
+    return 0;  // fails the transfer
+  }
+  return n;
+}
+
+// Aborts a running transfer as soon as the service is stopping.
+int http_progress_callback(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+  return g_stop.load() ? 1 : 0;
+}
+
+void http_set_time_condition(CURL* curl, const wxString& url)
+{
+  curl_easy_setopt(curl, CURLOPT_TIMECONDITION, static_cast<long>(CURL_TIMECOND_NONE));
+  curl_easy_setopt(curl, CURLOPT_TIMEVALUE_LARGE, static_cast<curl_off_t>(0));
+  wxString path;
+  if (!http_cache_path(url, path)) return;
+  struct stat st {};
+  if (stat(path.utf8_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  curl_easy_setopt(curl, CURLOPT_TIMECONDITION, static_cast<long>(CURL_TIMECOND_IFMODSINCE));
+  curl_easy_setopt(curl, CURLOPT_TIMEVALUE_LARGE, static_cast<curl_off_t>(st.st_mtime));
+}
+
+bool read_file(const wxString& path, std::string& out)
+{
+  std::ifstream in(std::filesystem::path(std::string(path.utf8_str())), std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return true;
+}
+
+// Writes the body under a temporary name and renames it into place, so a
+// crash never leaves a truncated file that a later 304 would replay.
+void write_cache_file(const wxString& path, const std::string& body, time_t file_time)
+{
+  std::error_code ec;
+  std::filesystem::path dir(std::string(http_cache_dir().utf8_str()));
+  std::filesystem::create_directories(dir, ec);
+  std::filesystem::permissions(dir, std::filesystem::perms(0755), ec);
+
+  std::string final_path(path.utf8_str());
+  std::string temp = final_path + ".part";
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    debug_print("http cache: cannot create '%s'\n", temp.c_str());
+    return;
+  }
+  size_t done = 0;
+  while (done < body.size()) {
+    ssize_t w = write(fd, body.data() + done, body.size() - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    done += static_cast<size_t>(w);
+  }
+  bool ok = done == body.size();
+  timespec times[2] = {{file_time, 0}, {file_time, 0}};
+  if (ok) futimens(fd, times);
+  if (close(fd) != 0) ok = false;
+  if (!ok || rename(temp.c_str(), final_path.c_str()) != 0) unlink(temp.c_str());
+}
+
+void http_deliver(CURL* curl, const wxString& url, std::unique_ptr<http_buffer_t> buffer, int id)
+{
+  long status = 0;
+  long unmet = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_getinfo(curl, CURLINFO_CONDITION_UNMET, &unmet);
+
+  wxString path;
+  bool cacheable = http_cache_path(url, path);
+  bool from_cache = false;
+  if (buffer->data.empty() && (status == 304 || unmet)) {
+    // Not modified (or a 200 whose date curl found not newer): the stored copy.
+    if (!cacheable || !read_file(path, buffer->data)) return;
+    from_cache = true;
+  } else if (status < 200 || status > 299) {
+    // Error pages are neither delivered nor cached: the lobby would show
+    // them, and a cached one would be replayed by later 304s.
+    debug_print("http: status %ld for '%s'\n", status, static_cast<const char*>(url.utf8_str()));
+    return;
+  }
+  if (buffer->data.empty()) return;
+
+  if (!from_cache && cacheable) {
+    curl_off_t file_time = -1;
+    curl_easy_getinfo(curl, CURLINFO_FILETIME_T, &file_time);
+    write_cache_file(path, buffer->data, file_time >= 0 ? static_cast<time_t>(file_time) : time(nullptr));
+  }
+
+  wxPokerEvent event(POKER_EVT_HTTP);
+  event.set_value(id);
+  event.set_object<http_buffer_t>(std::shared_ptr<const http_buffer_t>(std::move(buffer)));
+  // Through the lobby's gate: once the lobby is closing the event (and the
+  // body with it) is dropped here.
+  main_frame_post(event);
+}
+
+void set_options(CURL* curl, curl_blob* ca)
+{
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, http_write_callback);
+  // The progress callback only watches the stop flag; nothing is printed.
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, http_progress_callback);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, transfer_timeout_s);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
+  // The URLs come from the server's lists: web protocols only.
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(http_max_body));
+  if (ca) curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, ca);
+}
+
+class CHTTPThread : public CMyThread {
+public:
+  CHTTPThread() : CMyThread("http") {}
+
+protected:
+  void Entry() override
+  {
+    debug_print("http thread started...\n");
+    CURL* curl = curl_easy_init();
+    if (!curl) return;
+    std::string ca_pem = g_ca_pem;
+    curl_blob ca{ca_pem.data(), ca_pem.size(), CURL_BLOB_COPY};
+    set_options(curl, ca_pem.empty() ? nullptr : &ca);
+
+    std::unique_lock<std::mutex> lock(g_queue_lock);
+    for (;;) {
+      g_queue_cv.wait(lock, [] { return g_stop.load() || !g_queue.empty(); });
+      if (g_stop.load()) break;
+      http_request_t request = g_queue.front();
+      g_queue.pop_front();
+      lock.unlock();
+
+      auto buffer = std::make_unique<http_buffer_t>();
+      std::string url(request.url.utf8_str());
+      curl_easy_setopt(curl, CURLOPT_WRITEDATA, buffer.get());
+      curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+      http_set_time_condition(curl, request.url);
+      CURLcode rc = curl_easy_perform(curl);
+      if (rc != CURLE_OK)
+        debug_print("http: '%s': %s\n", url.c_str(), curl_easy_strerror(rc));
+      else if (!g_stop.load())
+        http_deliver(curl, request.url, std::move(buffer), request.id);
+
+      lock.lock();
+    }
+    lock.unlock();
+    curl_easy_cleanup(curl);
+    debug_print("thread d exiting...\n");
+  }
+};
+
+std::unique_ptr<CHTTPThread> g_thread;
+
+}  // namespace
+
+bool http_global_init() { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }
+
+bool http_start()
+{
+  if (g_thread) return false;
+  g_stop.store(false);
+  g_thread = std::make_unique<CHTTPThread>();
+  if (!g_thread->run()) {
+    g_thread.reset();
+    return false;
+  }
+  return true;
+}
+
+void http_close()
+{
+  if (!g_thread) return;
+  {
+    std::lock_guard<std::mutex> lock(g_queue_lock);
+    g_stop.store(true);
+    g_queue.clear();
+  }
+  g_queue_cv.notify_all();
+  g_thread->wait_finished();
+  g_thread.reset();
+}
+
+void http_download(const wxString& url, int id)
+{
+  debug_print("http_download(): url='%s', id=%d\n", static_cast<const char*>(url.utf8_str()), id);
+  {
+    std::lock_guard<std::mutex> lock(g_queue_lock);
+    g_queue.push_back({url, id});
+  }
+  g_queue_cv.notify_all();
+}
+
+void http_set_ca_pem(const std::string& pem) { g_ca_pem = pem; }

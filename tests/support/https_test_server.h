@@ -1,0 +1,55 @@
+// A scripted HTTPS server on 127.0.0.1 for the download tests, on top of the
+// loopback TLS listener: every request is recorded and answered by the
+// test's script. Connections are kept alive between requests.
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/tls_test_server.h"
+
+struct HttpRequest {
+  std::string method;
+  std::string target;                          // as sent: "/news.txt"
+  std::map<std::string, std::string> headers;  // names in lower case
+  std::string header(const std::string& lower_name) const;
+};
+
+struct HttpResponse {
+  int status = 200;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  bool chunked = false;  // no Content-Length: the body in chunks
+  bool hang = false;     // send nothing until the client goes or the server stops
+};
+
+// "Sun, 06 Nov 1994 08:49:37 GMT"
+std::string http_date(time_t t);
+
+class HttpsTestServer {
+public:
+  using Script = std::function<HttpResponse(const HttpRequest&)>;
+
+  explicit HttpsTestServer(Script script);
+  bool start() { return m_tls.start(); }
+  void stop() { m_tls.stop(); }
+  uint16_t port() const { return m_tls.port(); }
+  // "https://127.0.0.1:<port>" + path
+  std::string url(const std::string& path) const;
+
+  std::vector<HttpRequest> requests() const;
+
+private:
+  void serve(TlsConnection& conn);
+  bool send(TlsConnection& conn, const HttpResponse& response);
+
+  Script m_script;
+  mutable std::mutex m_lock;
+  std::vector<HttpRequest> m_requests;
+  TlsTestServer m_tls;
+};
