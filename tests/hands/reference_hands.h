@@ -5,67 +5,72 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 namespace ref {
 
 // Value of exactly five cards: higher is better. Bits 20 and up hold
-// 10 - category (category 1 straight flush ... 9 high card).
+// 10 - category (category 1 straight flush ... 9 high card), below them the
+// ranks by group size, then rank (the top rank alone for straights).
 inline int value5(const int* codes)
 {
-  int ranks[5];
+  int count[13] = {};
+  unsigned ranks = 0;
   bool flush = true;
   for (int i = 0; i < 5; ++i) {
-    ranks[i] = codes[i] / 4;
+    ++count[codes[i] / 4];
+    ranks |= 1u << (codes[i] / 4);
     if (codes[i] % 4 != codes[0] % 4) flush = false;
   }
-  std::sort(ranks, ranks + 5, [](int a, int b) { return a > b; });
-  int count[13] = {};
-  for (int r : ranks) ++count[r];
-  bool distinct = true;
-  for (int c : count) distinct = distinct && c <= 1;
   int straight_top = -1;
-  if (distinct && ranks[0] - ranks[4] == 4) straight_top = ranks[0];
-  if (distinct && ranks[0] == 12 && ranks[1] == 3 && ranks[4] == 0) straight_top = 3;
-  // Groups ordered by size, then rank.
-  std::vector<std::pair<int, int>> groups;
-  for (int r = 12; r >= 0; --r)
-    if (count[r]) groups.push_back({count[r], r});
-  std::stable_sort(groups.begin(), groups.end(), [](auto a, auto b) { return a.first > b.first; });
+  for (int top = 12; top >= 4 && straight_top < 0; --top)
+    if (ranks == (0x1Fu << (top - 4))) straight_top = top;
+  if (ranks == 0x100Fu) straight_top = 3;
+  int sizes[5] = {};  // sizes[n]: ranks held n times
+  for (int c : count) ++sizes[c];
   int category;
   if (straight_top >= 0 && flush) category = 1;
-  else if (groups[0].first == 4) category = 2;
-  else if (groups[0].first == 3 && groups[1].first == 2) category = 3;
+  else if (sizes[4]) category = 2;
+  else if (sizes[3] && sizes[2]) category = 3;
   else if (flush) category = 4;
   else if (straight_top >= 0) category = 5;
-  else if (groups[0].first == 3) category = 6;
-  else if (groups[0].first == 2 && groups[1].first == 2) category = 7;
-  else if (groups[0].first == 2) category = 8;
+  else if (sizes[3]) category = 6;
+  else if (sizes[2] == 2) category = 7;
+  else if (sizes[2]) category = 8;
   else category = 9;
   int tie = 0;
-  if (category == 1 || category == 5) {
+  if (straight_top >= 0) {
     tie = straight_top;
   } else {
-    for (auto g : groups) tie = tie * 16 + g.second;
+    for (int size = 4; size >= 1; --size)
+      for (int r = 12; r >= 0; --r)
+        if (count[r] == size) tie = tie * 16 + r;
   }
   return ((10 - category) << 20) | tie;
 }
 
 inline int category_of(int value) { return 10 - (value >> 20); }
 
-inline std::vector<int> cards_of(std::uint64_t mask)
+// The cards of a mask in ascending order.
+struct card_list_t {
+  int card[52];
+  int n = 0;
+  int operator[](int i) const { return card[i]; }
+  int size() const { return n; }
+};
+
+inline card_list_t cards_of(std::uint64_t mask)
 {
-  std::vector<int> out;
+  card_list_t out;
   for (int c = 0; c < 52; ++c)
-    if (mask >> c & 1) out.push_back(c);
+    if (mask >> c & 1) out.card[out.n++] = c;
   return out;
 }
 
 // Best value over every five-card subset (-1 with fewer than five cards).
 inline int best_high(std::uint64_t all)
 {
-  const std::vector<int> c = cards_of(all);
-  const int n = static_cast<int>(c.size());
+  const card_list_t c = cards_of(all);
+  const int n = c.size();
   int best = -1;
   int pick[5];
   for (int a = 0; a < n; ++a)
@@ -82,15 +87,15 @@ inline int best_high(std::uint64_t all)
 // Best value over two own and three board cards (-1 when impossible).
 inline int best_omaha_high(std::uint64_t own, std::uint64_t board)
 {
-  const std::vector<int> o = cards_of(own);
-  const std::vector<int> b = cards_of(board);
+  const card_list_t o = cards_of(own);
+  const card_list_t b = cards_of(board);
   int best = -1;
   int pick[5];
-  for (size_t i = 0; i < o.size(); ++i)
-    for (size_t j = i + 1; j < o.size(); ++j)
-      for (size_t k = 0; k < b.size(); ++k)
-        for (size_t l = k + 1; l < b.size(); ++l)
-          for (size_t m = l + 1; m < b.size(); ++m) {
+  for (int i = 0; i < o.size(); ++i)
+    for (int j = i + 1; j < o.size(); ++j)
+      for (int k = 0; k < b.size(); ++k)
+        for (int l = k + 1; l < b.size(); ++l)
+          for (int m = l + 1; m < b.size(); ++m) {
             pick[0] = o[i], pick[1] = o[j], pick[2] = b[k], pick[3] = b[l], pick[4] = b[m];
             best = std::max(best, value5(pick));
           }
@@ -124,8 +129,8 @@ inline int better_low(int a, int b)
 
 inline int best_stud_low(std::uint64_t all)
 {
-  const std::vector<int> c = cards_of(all);
-  const int n = static_cast<int>(c.size());
+  const card_list_t c = cards_of(all);
+  const int n = c.size();
   int best = -1;
   int pick[5];
   for (int a = 0; a < n; ++a)
@@ -141,15 +146,15 @@ inline int best_stud_low(std::uint64_t all)
 
 inline int best_omaha_low(std::uint64_t own, std::uint64_t board)
 {
-  const std::vector<int> o = cards_of(own);
-  const std::vector<int> b = cards_of(board);
+  const card_list_t o = cards_of(own);
+  const card_list_t b = cards_of(board);
   int best = -1;
   int pick[5];
-  for (size_t i = 0; i < o.size(); ++i)
-    for (size_t j = i + 1; j < o.size(); ++j)
-      for (size_t k = 0; k < b.size(); ++k)
-        for (size_t l = k + 1; l < b.size(); ++l)
-          for (size_t m = l + 1; m < b.size(); ++m) {
+  for (int i = 0; i < o.size(); ++i)
+    for (int j = i + 1; j < o.size(); ++j)
+      for (int k = 0; k < b.size(); ++k)
+        for (int l = k + 1; l < b.size(); ++l)
+          for (int m = l + 1; m < b.size(); ++m) {
             pick[0] = o[i], pick[1] = o[j], pick[2] = b[k], pick[3] = b[l], pick[4] = b[m];
             best = better_low(best, low5(pick));
           }
