@@ -42,9 +42,13 @@ const wxImage& pick(bool small, int number, bool is_mask, bool& reported, const 
   return is_mask ? placeholder_mask() : placeholder_picture();
 }
 
-int checked(int index, int count)
+// An index out of range is a caller's error: it ends a debug build with the
+// accessor's signature, and reads as the nearest valid index otherwise.
+int checked(int index, int count, [[maybe_unused]] const char* signature)
 {
-  MV_DEBUG_ASSERT(index >= 0 && index < count);
+#ifdef MORVASK_DEBUG_ASSERTS
+  if (index < 0 || index >= count) assert_failed(signature);
+#endif
   return std::clamp(index, 0, count - 1);
 }
 
@@ -55,6 +59,11 @@ int language_index()
 }
 
 }  // namespace
+
+bool skin_is_placeholder(const wxImage& image)
+{
+  return image.IsSameAs(placeholder_picture()) || image.IsSameAs(placeholder_mask());
+}
 
 void skin_set_language_source(int (*current_language_index)()) { language_source = current_language_index; }
 
@@ -69,7 +78,8 @@ void skin_set_language_source(int (*current_language_index)()) { language_source
   const wxImage& name(bool small, int i)                                                       \
   {                                                                                            \
     static bool reported = false;                                                              \
-    return pick(small, first + checked(i, count), is_mask, reported, "wxImage& " #name "(bool, int)"); \
+    const char* signature = "wxImage& " #name "(bool, int)";                                   \
+    return pick(small, first + checked(i, count, signature), is_mask, reported, signature);      \
   }
 
 SKIN_INDEXED(skin_get_cards, skin_pic::decks, skin_pic::deck_count, false)
@@ -110,7 +120,8 @@ SKIN_PICTURE(skin_get_arrow_semask, skin_pic::arrows + 7, true)
 const wxImage& skin_get_state(bool small, int state)
 {
   static bool reported = false;
+  const char* signature = "wxImage& skin_get_state(bool, int)";
   const int number = skin_pic::states + skin_pic::states_per_language * language_index() +
-                     checked(state, skin_pic::states_per_language);
-  return pick(small, number, false, reported, "wxImage& skin_get_state(bool, int)");
+                     checked(state, skin_pic::states_per_language, signature);
+  return pick(small, number, false, reported, signature);
 }

@@ -45,6 +45,9 @@ const wxImage& skin_get_arrow_swmask(bool small);
 const wxImage& skin_get_arrow_se(bool small);
 const wxImage& skin_get_arrow_semask(bool small);
 
+// True for the placeholder returned for a missing picture or mask.
+bool skin_is_placeholder(const wxImage& image);
+
 // The interface language's index (0 en, 1 ro, 2 hu, 3 de, 4 bg) that picks
 // the state plates. The languages module installs its getter at start-up;
 // until then English is used. An index out of range reads as English.

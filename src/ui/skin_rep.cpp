@@ -43,8 +43,13 @@ CSkinRep::CSkinRep(const wxString& dir)
 {
   using namespace skin_pic;
   auto load = [&](int number, const wxString& file) { pictures_[number] = load_picture(path_in(dir, file)); };
+  // A missing picture can still have its mask file ("chip_dealer.png"
+  // absent, "dealermask.bmp" present): the mask is loaded from it.
   auto mask = [&](int number, int of, const wxString& mask_file) {
-    skin_make_mask(pictures_[number], pictures_[of], mask_file, dir, 1);
+    if (pictures_[of].IsOk())
+      skin_make_mask(pictures_[number], pictures_[of], mask_file, dir, 1);
+    else
+      load(number, mask_file);
   };
 
   for (int d = 0; d < deck_count; ++d) load(decks + d, skin_deck_files[d]);

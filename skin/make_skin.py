@@ -1,0 +1,368 @@
+#!/usr/bin/env python3
+"""Builds the default skin: every picture is written here as SVG and
+rendered to PNG (with alpha) by rsvg-convert, in the normal size and in the
+small size (gfx/small/). Usage: make_skin.py OUTPUT_DIR SVG_DIR [RSVG_CONVERT]"""
+
+import os
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+SMALL = 0.75          # small skin: three quarters of the normal size
+FONT = "Liberation Sans, Arial, sans-serif"
+
+RANKS = "23456789TJQKA"
+SUITS = "cdhs"
+
+# ---------------------------------------------------------------- suits
+# Suit symbols in a 20 x 20 box.
+SUIT_PATH = {
+    "d": "M10,0.5 L18.5,10 L10,19.5 L1.5,10 Z",
+    "h": "M10,18.5 C8,16 1,11.5 1,6 C1,2.6 3.6,0.6 6.2,0.6 C8.1,0.6 9.4,1.8 10,3.2 "
+         "C10.6,1.8 11.9,0.6 13.8,0.6 C16.4,0.6 19,2.6 19,6 C19,11.5 12,16 10,18.5 Z",
+    "s": "M10,0.8 C8,3.6 1,8 1,12.6 C1,15.4 3.2,17.2 5.7,17.2 C7.3,17.2 8.6,16.4 9.3,15.3 "
+         "L8.2,19.6 L11.8,19.6 L10.7,15.3 C11.4,16.4 12.7,17.2 14.3,17.2 C16.8,17.2 19,15.4 19,12.6 "
+         "C19,8 12,3.6 10,0.8 Z",
+    "c": "M10,1 A4.6,4.6 0 0 1 13.9,8 A4.6,4.6 0 1 1 11.2,15 L12.2,19.6 L7.8,19.6 L8.8,15 "
+         "A4.6,4.6 0 1 1 6.1,8 A4.6,4.6 0 0 1 10,1 Z",
+}
+
+TWO_COLOUR = {"c": "#111111", "d": "#c8102e", "h": "#c8102e", "s": "#111111"}
+FOUR_COLOUR = {"c": "#15803d", "d": "#1d4ed8", "h": "#c8102e", "s": "#111111"}
+
+
+def suit(s, x, y, size, colour, flip=False):
+    k = size / 20.0
+    t = f"translate({x:.2f},{y:.2f}) scale({k:.4f})"
+    if flip:
+        t = f"translate({x + size:.2f},{y + size:.2f}) rotate(180) scale({k:.4f})"
+    return f'<path transform="{t}" d="{SUIT_PATH[s]}" fill="{colour}"/>'
+
+
+def rank_text(r):
+    return "10" if r == "T" else r
+
+
+def text(x, y, size, content, colour, weight="bold", anchor="middle", extra=""):
+    return (f'<text x="{x:.2f}" y="{y:.2f}" font-family="{FONT}" font-size="{size:.2f}" '
+            f'font-weight="{weight}" fill="{colour}" text-anchor="{anchor}" {extra}>{content}</text>')
+
+
+# ---------------------------------------------------------------- cards
+# One card face in a 60 x 84 box.
+PIPS = {  # pip centres for 2..10 in a 40 x 60 field
+    2: [(20, 8), (20, 52)],
+    3: [(20, 8), (20, 30), (20, 52)],
+    4: [(8, 8), (32, 8), (8, 52), (32, 52)],
+    5: [(8, 8), (32, 8), (20, 30), (8, 52), (32, 52)],
+    6: [(8, 8), (32, 8), (8, 30), (32, 30), (8, 52), (32, 52)],
+    7: [(8, 8), (32, 8), (20, 19), (8, 30), (32, 30), (8, 52), (32, 52)],
+    8: [(8, 8), (32, 8), (20, 19), (8, 30), (32, 30), (20, 41), (8, 52), (32, 52)],
+    9: [(8, 8), (32, 8), (8, 22.7), (32, 22.7), (20, 30), (8, 37.3), (32, 37.3), (8, 52), (32, 52)],
+    10: [(8, 8), (32, 8), (20, 15.5), (8, 22.7), (32, 22.7), (8, 37.3), (32, 37.3), (20, 44.5), (8, 52), (32, 52)],
+}
+
+
+def card_face(code, colours, style="classic"):
+    r, s = RANKS[code // 4], SUITS[code % 4]
+    col = colours[s]
+    out = ['<rect x="0.75" y="0.75" width="58.5" height="82.5" rx="5" fill="#fdfdfb" stroke="#8a8a8a" stroke-width="1.1"/>']
+    if style == "jumbo":
+        # Big index on a tinted face: readable at a glance on a busy table.
+        out.append(f'<rect x="3" y="3" width="54" height="78" rx="3.5" fill="{col}" fill-opacity="0.10"/>')
+        out.append(text(30, 44, 40, rank_text(r), col, extra='letter-spacing="-2"'))
+        out.append(suit(s, 19, 52, 22, col))
+        out.append(text(9, 14, 11, rank_text(r), col, extra='letter-spacing="-1"'))
+        return "".join(out)
+    if style == "index":
+        # Small cards: rank and suit only, as large as they fit.
+        out.append(text(30, 40, 36, rank_text(r), col, extra='letter-spacing="-2"'))
+        out.append(suit(s, 17, 47, 26, col))
+        return "".join(out)
+    # Corner indexes, top left and (turned) bottom right.
+    idx = [text(9, 19, 16, rank_text(r), col, extra='letter-spacing="-1.5"'), suit(s, 3.5, 22, 11, col)]
+    out += idx
+    out.append('<g transform="rotate(180 30 42)">' + "".join(idx) + "</g>")
+    v = RANKS.index(r) + 2
+    if v <= 10:
+        for (px, py) in PIPS[v]:
+            out.append(suit(s, 10 + px - 5.5, 12 + py - 5.5, 11, col, flip=py > 31))
+    elif v == 14:
+        out.append(suit(s, 17, 29, 26, col))
+    else:
+        # Court cards: a framed panel with the letter and a crown band.
+        out.append(f'<rect x="14" y="11" width="32" height="62" rx="2" fill="{col}" fill-opacity="0.08" '
+                   f'stroke="{col}" stroke-width="1.2"/>')
+        out.append(f'<path d="M19,22 L22,15 L26,20 L30,13 L34,20 L38,15 L41,22 Z" fill="#e0b43a" stroke="{col}" stroke-width="0.8"/>')
+        out.append(text(30, 50, 24, r, col))
+        out.append(suit(s, 24, 55, 12, col))
+    return "".join(out)
+
+
+def deck_svg(colours, style, card_w, card_h):
+    parts = []
+    for c in range(52):
+        parts.append(f'<g transform="translate({c * 60},0)">{card_face(c, colours, style)}</g>')
+    return svg(52 * 60, 84, "".join(parts)), 52 * card_w, card_h
+
+
+def card_back(w=60, h=84):
+    k = w / 60.0
+    body = [f'<g transform="scale({k:.4f},{h / 84.0:.4f})">',
+            '<rect x="0.75" y="0.75" width="58.5" height="82.5" rx="5" fill="#fdfdfb" stroke="#8a8a8a" stroke-width="1.1"/>',
+            '<defs><pattern id="lat" width="6" height="6" patternUnits="userSpaceOnUse" patternTransform="rotate(45)">'
+            '<rect width="6" height="6" fill="#1f3f8f"/><rect width="3" height="6" fill="#2d56b3"/></pattern></defs>',
+            '<rect x="4" y="4" width="52" height="76" rx="3" fill="url(#lat)"/>',
+            '<rect x="4" y="4" width="52" height="76" rx="3" fill="none" stroke="#0f2257" stroke-width="1"/>',
+            '<ellipse cx="30" cy="42" rx="13" ry="17" fill="#fdfdfb" stroke="#c9a227" stroke-width="2"/>',
+            text(30, 49, 19, "M", "#1f3f8f"),
+            '</g>']
+    return "".join(body)
+
+
+def chat_card(code):
+    # 14 x 19: rank over suit.
+    r, s = RANKS[code // 4], SUITS[code % 4]
+    col = FOUR_COLOUR[s]
+    return ('<rect x="0.5" y="0.5" width="13" height="18" rx="2" fill="#ffffff" stroke="#777" stroke-width="0.8"/>'
+            + text(7, 9.2, 8.5, rank_text(r), col, extra='letter-spacing="-1"') + suit(s, 3, 10.2, 8, col))
+
+
+# ---------------------------------------------------------------- chips
+# (file suffix, face colour, edge spot colour, label)
+CHIPS = [
+    ("5m", "#9aa3ad", "#ffffff", "5M"), ("1m", "#d4a514", "#3a2a00", "1M"),
+    ("500k", "#1e3a8a", "#f5d142", "500K"), ("100k", "#db2777", "#ffffff", "100K"),
+    ("25k", "#0e9aa7", "#ffffff", "25K"), ("5k", "#9a5b13", "#ffffff", "5K"),
+    ("1k", "#f2c230", "#1f2937", "1K"), ("500", "#6d28d9", "#ffffff", "500"),
+    ("100", "#1f1f1f", "#ffffff", "100"), ("25", "#15803d", "#ffffff", "25"),
+    ("5", "#c8102e", "#ffffff", "5"), ("1", "#f3f4f6", "#2563eb", "1"),
+    ("c25", "#86efac", "#166534", "25c"), ("c5", "#fbcfe8", "#9d174d", "5c"), ("c1", "#cbd5e1", "#334155", "1c"),
+]
+CHIP_W, CHIP_H = 28, 23
+
+
+def shade(hex_colour, f):
+    r, g, b = (int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))
+    return "#%02x%02x%02x" % tuple(max(0, min(255, int(v * f))) for v in (r, g, b))
+
+
+def chip_svg(face, spot, label, dealer=False):
+    # A disc seen from above at an angle: a 5 px edge under an elliptic top.
+    cx, cy, rx, ry, t = 14, 8.75, 13.25, 8.0, 5
+    side = shade(face, 0.62)
+    out = [f'<path d="M{cx - rx},{cy} L{cx - rx},{cy + t} A{rx},{ry} 0 0 0 {cx + rx},{cy + t} L{cx + rx},{cy} Z" '
+           f'fill="{side}" stroke="{shade(face, 0.4)}" stroke-width="0.6"/>']
+    if not dealer:
+        for x0 in (3.2, 10.5, 17.5, 24.8):  # edge stripes on the visible side
+            out.append(f'<rect x="{x0 - 1.2:.2f}" y="{cy + 1.2:.2f}" width="2.4" height="{t + 1.2:.2f}" fill="{spot}" opacity="0.9"/>')
+    out.append(f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="{face}" stroke="{shade(face, 0.45)}" stroke-width="0.7"/>')
+    if not dealer:
+        for i in range(8):  # edge spots around the top
+            out.append(f'<path transform="translate({cx},{cy}) scale(1,{ry / rx:.4f}) rotate({i * 45 + 22.5})" '
+                       f'd="M-2,-{rx - 0.4} L2,-{rx - 0.4} L1.4,-{rx - 3.2} L-1.4,-{rx - 3.2} Z" fill="{spot}"/>')
+        out.append(f'<ellipse cx="{cx}" cy="{cy}" rx="8.3" ry="5.0" fill="{shade(face, 1.12)}" stroke="{spot}" stroke-width="0.8" stroke-dasharray="1.6,1.1"/>')
+        size = 6.2 if len(label) <= 2 else 5.2 if len(label) == 3 else 4.6
+        ink = "#111111" if face in ("#f3f4f6", "#f2c230", "#86efac", "#fbcfe8", "#cbd5e1", "#d4a514", "#9aa3ad") else "#ffffff"
+        out.append(text(cx, cy + size * 0.36, size, label, ink))
+    else:
+        out.append(f'<ellipse cx="{cx}" cy="{cy}" rx="9.5" ry="5.6" fill="none" stroke="#b0b0b0" stroke-width="0.8"/>')
+        out.append(text(cx, cy + 3.6, 10, "D", "#111111"))
+    return "".join(out)
+
+
+# ---------------------------------------------------------------- state plates
+STATE_NAMES = ["empty", "none", "ante", "sb", "sbbb", "bb", "waitbb", "bringin",
+               "bet", "call", "check", "fold", "muck", "raise", "sitout", "reserved"]
+STATE_TEXT = {
+    "en": ["", "", "ANTE", "SMALL BLIND", "SB + BB", "BIG BLIND", "WAIT FOR BB", "BRING-IN",
+           "BET", "CALL", "CHECK", "FOLD", "MUCK", "RAISE", "SITTING OUT", "RESERVED"],
+    "ro": ["", "", "ANTE", "SMALL BLIND", "SB + BB", "BIG BLIND", "AȘTEAPTĂ BB", "BRING-IN",
+           "PARIU", "PLĂTEȘTE", "CHECK", "PAS", "ARUNCĂ", "MĂREȘTE", "ABSENT", "REZERVAT"],
+    "hu": ["", "", "ANTE", "KISVAK", "KIS + NAGYVAK", "NAGYVAK", "VÁR (NAGYVAK)", "BRING-IN",
+           "TÉT", "MEGAD", "PASSZ", "DOB", "ELDOB", "EMEL", "SZÜNETEL", "FOGLALT"],
+    "de": ["", "", "ANTE", "SMALL BLIND", "SB + BB", "BIG BLIND", "WARTET AUF BB", "BRING-IN",
+           "SETZT", "GEHT MIT", "CHECKT", "PASST", "VERDECKT", "ERHÖHT", "PAUSIERT", "RESERVIERT"],
+    "bg": ["", "", "АНТЕ", "МАЛЪК БЛАЙНД", "МБ + ГБ", "ГОЛЯМ БЛАЙНД", "ЧАКА ГБ", "ВНАСЯНЕ",
+           "ЗАЛАГА", "ПЛАЩА", "ЧЕК", "ПАС", "СКРИВА", "ВДИГА", "ОТСЪСТВА", "РЕЗЕРВИРАНО"],
+}
+STATE_COLOUR = {  # plate colour by state
+    "empty": "#2b2f36", "none": "#2b2f36", "ante": "#4b5563", "sb": "#1d4ed8", "sbbb": "#1d4ed8", "bb": "#1e40af",
+    "waitbb": "#6b7280", "bringin": "#4b5563", "bet": "#b45309", "call": "#15803d", "check": "#0e7490",
+    "fold": "#7f1d1d", "muck": "#57534e", "raise": "#c2410c", "sitout": "#52525b", "reserved": "#6d28d9",
+}
+PLATE_W, PLATE_H = 96, 20
+
+
+def plate_shape(fill, stroke):
+    return (f'<rect x="0.5" y="0.5" width="{PLATE_W - 1}" height="{PLATE_H - 1}" rx="6" fill="{fill}" '
+            f'stroke="{stroke}" stroke-width="1"/>')
+
+
+def plate_svg(state, label):
+    c = STATE_COLOUR[state]
+    out = ['<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">'
+           f'<stop offset="0" stop-color="{shade(c, 1.35)}"/><stop offset="1" stop-color="{shade(c, 0.8)}"/>'
+           '</linearGradient></defs>', plate_shape("url(#g)", shade(c, 0.55))]
+    if label:
+        size = 11 if len(label) <= 10 else 9.5 if len(label) <= 13 else 8.5
+        out.append(text(PLATE_W / 2, PLATE_H / 2 + size * 0.36, size, label, "#ffffff"))
+    return "".join(out)
+
+
+# ---------------------------------------------------------------- small pictures
+def smiley(kind):
+    # 18 x 18 faces: :) :( ;) :D :P :O
+    out = ['<circle cx="9" cy="9" r="8.2" fill="#fcd34d" stroke="#b45309" stroke-width="0.9"/>']
+    left_eye = '<ellipse cx="6.2" cy="7" rx="1.1" ry="1.5" fill="#3b2300"/>'
+    if kind == "wink":
+        left_eye = '<path d="M4.8,7.2 L7.6,7.2" stroke="#3b2300" stroke-width="1.2" stroke-linecap="round"/>'
+    out.append(left_eye)
+    out.append('<ellipse cx="11.8" cy="7" rx="1.1" ry="1.5" fill="#3b2300"/>')
+    mouth = {
+        "smile": '<path d="M5,10.5 Q9,14.5 13,10.5" fill="none" stroke="#3b2300" stroke-width="1.2" stroke-linecap="round"/>',
+        "sad": '<path d="M5.2,13.5 Q9,10 12.8,13.5" fill="none" stroke="#3b2300" stroke-width="1.2" stroke-linecap="round"/>',
+        "wink": '<path d="M5,10.5 Q9,14.5 13,10.5" fill="none" stroke="#3b2300" stroke-width="1.2" stroke-linecap="round"/>',
+        "grin": '<path d="M4.6,10 L13.4,10 Q9,16 4.6,10 Z" fill="#7c2d12" stroke="#3b2300" stroke-width="0.8"/>',
+        "tongue": '<path d="M5,11 L13,11" stroke="#3b2300" stroke-width="1.2" stroke-linecap="round"/>'
+                  '<path d="M8,11 L11,11 L11,13 Q9.5,15 8,13 Z" fill="#ef4444"/>',
+        "wow": '<ellipse cx="9" cy="12" rx="2" ry="2.5" fill="#7c2d12"/>',
+    }[kind]
+    out.append(mouth)
+    return "".join(out)
+
+
+SMILEYS = [(":)", "smile"), (":(", "sad"), (";)", "wink"), (":D", "grin"), (":P", "tongue"), (":O", "wow")]
+
+
+def lock_svg(open_lock):
+    shackle = ('M3.5,7 L3.5,4.5 A3.5,3.5 0 0 1 10.5,4.5 L10.5,5' if open_lock
+               else 'M3.5,7 L3.5,4.5 A3.5,3.5 0 0 1 10.5,4.5 L10.5,7')
+    body = "#d4a514" if not open_lock else "#9ca3af"
+    return (f'<path d="{shackle}" fill="none" stroke="#4b5563" stroke-width="1.8"/>'
+            f'<rect x="1.5" y="6.5" width="11" height="8" rx="1.5" fill="{body}" stroke="#57534e" stroke-width="0.8"/>'
+            '<circle cx="7" cy="10" r="1.2" fill="#3f3f46"/><rect x="6.5" y="10" width="1" height="2.6" fill="#3f3f46"/>')
+
+
+def seat_rect_svg():
+    # The player's box: 120 x 52, dark glass with a thin gold rim.
+    return ('<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">'
+            '<stop offset="0" stop-color="#3b4250"/><stop offset="1" stop-color="#111318"/></linearGradient></defs>'
+            '<rect x="1" y="1" width="118" height="50" rx="10" fill="url(#g)" fill-opacity="0.92" stroke="#c9a227" stroke-width="1.6"/>'
+            '<rect x="3" y="3" width="114" height="22" rx="8" fill="#ffffff" fill-opacity="0.06"/>')
+
+
+def flash_svg():
+    # The glow around the box of the player to act.
+    return ('<defs><filter id="b" x="-0.2" y="-0.4" width="1.4" height="1.8"><feGaussianBlur stdDeviation="2.2"/></filter></defs>'
+            '<rect x="3" y="3" width="114" height="46" rx="10" fill="none" stroke="#fbbf24" stroke-width="5" filter="url(#b)"/>'
+            '<rect x="1.5" y="1.5" width="117" height="49" rx="10" fill="none" stroke="#fde047" stroke-width="2"/>')
+
+
+def note_svg():
+    return ('<path d="M2,1.5 L11,1.5 L14.5,5 L14.5,14.5 L2,14.5 Z" fill="#fef08a" stroke="#a16207" stroke-width="0.9"/>'
+            '<path d="M11,1.5 L11,5 L14.5,5" fill="#fde047" stroke="#a16207" stroke-width="0.9"/>'
+            '<path d="M4.5,7.5 L12,7.5 M4.5,10 L12,10 M4.5,12.5 L9.5,12.5" stroke="#a16207" stroke-width="0.9"/>')
+
+
+def state_circle_svg():
+    return ('<circle cx="10" cy="10" r="9" fill="#15803d" stroke="#052e16" stroke-width="1"/>'
+            '<circle cx="10" cy="10" r="5.5" fill="#86efac" fill-opacity="0.6"/>')
+
+
+def arrow_svg(direction):
+    angle = {"nw": -45, "ne": 45, "se": 135, "sw": -135}[direction]
+    return (f'<g transform="rotate({angle} 12 12)"><path d="M12,2 L20,11 L15,11 L15,22 L9,22 L9,11 L4,11 Z" '
+            'fill="#fde047" stroke="#713f12" stroke-width="1.2" stroke-linejoin="round"/></g>')
+
+
+def banner_svg(w, h, top, bottom, rim):
+    return ('<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">'
+            f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient></defs>'
+            f'<rect x="0.75" y="0.75" width="{w - 1.5}" height="{h - 1.5}" rx="7" fill="url(#g)" stroke="{rim}" stroke-width="1.5"/>'
+            f'<rect x="3" y="2.5" width="{w - 6}" height="{h / 2 - 2}" rx="5" fill="#ffffff" fill-opacity="0.08"/>')
+
+
+# ---------------------------------------------------------------- output
+def svg(w, h, body):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
+            f'{body}</svg>\n')
+
+
+def pictures():
+    """(file, svg text, width, height) of every picture in the normal size."""
+    out = []
+    card_w, card_h = 60, 84
+    for name, colours, style, w, h in [
+            ("cards_normal.png", TWO_COLOUR, "classic", 60, 84),
+            ("cards_4color.png", FOUR_COLOUR, "classic", 60, 84),
+            ("cards_morvask.png", FOUR_COLOUR, "jumbo", 60, 84),
+            ("cards_hhj.png", TWO_COLOUR, "classic", 40, 56),
+            ("cards_small.png", FOUR_COLOUR, "index", 30, 42)]:
+        body, sw, sh = deck_svg(colours, style, w, h)
+        out.append((name, body, sw, sh))
+    out.append(("cardback.png", svg(60, 84, card_back()), card_w, card_h))
+    out.append(("cardsmall.png", svg(60, 84, card_back()), 30, 42))
+    for suffix, face, spot, label in CHIPS:
+        out.append((f"chip_{suffix}.png", svg(CHIP_W, CHIP_H, chip_svg(face, spot, label)), CHIP_W, CHIP_H))
+    out.append(("chip_dealer.png", svg(CHIP_W, CHIP_H, chip_svg("#fafafa", "#111", "D", dealer=True)), CHIP_W, CHIP_H))
+    for lang, labels in STATE_TEXT.items():
+        for state, label in zip(STATE_NAMES, labels):
+            out.append((f"state_{lang}_{state}.png", svg(PLATE_W, PLATE_H, plate_svg(state, label)), PLATE_W, PLATE_H))
+    # The plates' mask: black (opaque) plate on white (transparent).
+    out.append(("state_mask.png", svg(PLATE_W, PLATE_H, f'<rect width="{PLATE_W}" height="{PLATE_H}" fill="#ffffff"/>'
+                                      + plate_shape("#000000", "#000000")), PLATE_W, PLATE_H))
+    out.append(("state_circle.png", svg(20, 20, state_circle_svg()), 20, 20))
+    out.append(("rect.png", svg(120, 52, seat_rect_svg()), 120, 52))
+    out.append(("flash.png", svg(120, 52, flash_svg()), 120, 52))
+    out.append(("note.png", svg(16, 16, note_svg()), 16, 16))
+    out.append(("bannerback.png", svg(64, 28, banner_svg(64, 28, "#374151", "#111827", "#9ca3af")), 64, 28))
+    out.append(("bannerback1.png", svg(64, 28, banner_svg(64, 28, "#1e3a8a", "#0b1437", "#c9a227")), 64, 28))
+    # PNG data under the name the repository reads; the format is detected from the content.
+    out.append(("chatbanner.bmp", svg(64, 28, banner_svg(64, 28, "#1f2937", "#0b0f17", "#4b5563")), 64, 28))
+    for d in ("nw", "ne", "sw", "se"):
+        out.append((f"arrow_{d}.bmp", svg(24, 24, arrow_svg(d)), 24, 24))
+    out.append(("smileys.png", svg(18 * len(SMILEYS), 18, "".join(
+        f'<g transform="translate({18 * i},0)">{smiley(k)}</g>' for i, (_, k) in enumerate(SMILEYS))), 18 * len(SMILEYS), 18))
+    out.append(("lock.png", svg(14, 16, lock_svg(False)), 14, 16))
+    out.append(("lockn.png", svg(14, 16, lock_svg(True)), 14, 16))
+    out.append(("cards_chat.png", svg(14 * 52, 19, "".join(
+        f'<g transform="translate({14 * c},0)">{chat_card(c)}</g>' for c in range(52))), 14 * 52, 19))
+    return out
+
+
+def small_size(name, w, h):
+    """Size of a picture in the small skin: strips keep 52 (or the smiley
+    count) equal frames, chips keep one size."""
+    frames = 52 if name.startswith("cards_") else len(SMILEYS) if name == "smileys.png" else 1
+    fw = max(1, round(w / frames * SMALL))
+    return fw * frames, max(1, round(h * SMALL))
+
+
+def render(rsvg, svg_path, png_path, w, h):
+    subprocess.run([rsvg, "-w", str(w), "-h", str(h), "-f", "png", "-o", png_path, svg_path], check=True)
+
+
+def main():
+    out_dir = sys.argv[1]
+    src_dir = sys.argv[2]
+    rsvg = sys.argv[3] if len(sys.argv) > 3 else "rsvg-convert"
+    for d in (out_dir, os.path.join(out_dir, "small"), src_dir):
+        os.makedirs(d, exist_ok=True)
+    jobs = []
+    for name, body, w, h in pictures():
+        svg_path = os.path.join(src_dir, name + ".svg")
+        with open(svg_path, "w", encoding="utf-8") as f:
+            f.write(body)
+        jobs.append((svg_path, os.path.join(out_dir, name), w, h))
+        # The small skin holds the pictures of the table: cards, chips, plates, seats.
+        if not name.startswith(("bannerback", "chatbanner", "arrow_", "smileys", "lock", "cards_chat", "state_circle")):
+            sw, sh = small_size(name, w, h)
+            jobs.append((svg_path, os.path.join(out_dir, "small", name), sw, sh))
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        for f in [pool.submit(render, rsvg, *job) for job in jobs]:
+            f.result()
+
+
+if __name__ == "__main__":
+    main()

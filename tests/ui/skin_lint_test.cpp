@@ -1,0 +1,110 @@
+// The default skin holds every picture and key the code reads, in both
+// sizes, and its strips divide evenly.
+#include "skin_fixture.h"
+#include "ui/skin_inline.h"
+
+#include <wx/filename.h>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace {
+
+class DefaultSkin : public SkinTest {
+protected:
+  void SetUp() override
+  {
+    auto started = std::chrono::steady_clock::now();
+    load(MORVASK_SKIN_DIR);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    std::printf("skin_init of the default skin: %lld ms\n", (long long)ms.count());
+  }
+  static wxString ini() { return "skin.ini"; }
+};
+
+using accessor = std::function<const wxImage&(bool)>;
+
+TEST_F(DefaultSkin, EveryPictureIsThereInBothSizes)
+{
+  std::vector<std::pair<const char*, accessor>> all = {
+      {"cardback", skin_get_cardback}, {"smallcardback", skin_get_smallcardback},
+      {"smallcardmask", skin_get_smallcardmask}, {"chipmask", skin_get_chipmask},
+      {"dealerchip", skin_get_dealerchip}, {"dealermask", skin_get_dealermask},
+      {"statemask", skin_get_statemask}, {"statecircle", skin_get_statecircle},
+      {"statecirclemask", skin_get_statecirclemask}, {"rect", skin_get_rect}, {"rectmask", skin_get_rectmask},
+      {"flash", skin_get_flash}, {"flashmask", skin_get_flashmask}, {"gnotes", skin_get_gnotes},
+      {"gnotesmask", skin_get_gnotesmask}, {"bannerback", skin_get_bannerback},
+      {"bannermask", skin_get_bannermask}, {"bannerback1", skin_get_bannerback1},
+      {"bannermask1", skin_get_bannermask1}, {"chatbanner", skin_get_chatbanner},
+      {"chatbannermask", skin_get_chatbannermask}, {"arrow_nw", skin_get_arrow_nw},
+      {"arrow_nwmask", skin_get_arrow_nwmask}, {"arrow_ne", skin_get_arrow_ne},
+      {"arrow_nemask", skin_get_arrow_nemask}, {"arrow_sw", skin_get_arrow_sw},
+      {"arrow_swmask", skin_get_arrow_swmask}, {"arrow_se", skin_get_arrow_se},
+      {"arrow_semask", skin_get_arrow_semask},
+  };
+  for (int d = 0; d < skin_pic::deck_count; ++d)
+    all.push_back({skin_deck_files[d], [d](bool s) -> const wxImage& { return skin_get_cards(s, d); }});
+  for (int c = 0; c < skin_pic::chip_count; ++c)
+    all.push_back({skin_chip_names[c], [c](bool s) -> const wxImage& { return skin_get_chip(s, c); }});
+  for (int c = 0; c < skin_pic::cent_chip_count; ++c)
+    all.push_back({skin_chip_names[12 + c], [c](bool s) -> const wxImage& { return skin_get_cchip(s, c); }});
+  for (bool small : {false, true})
+    for (const auto& [name, get] : all) EXPECT_FALSE(skin_is_placeholder(get(small))) << name << " small " << small;
+
+  // every language has all sixteen plates of its own, of the mask's size
+  for (int lang = 0; lang < skin_pic::languages; ++lang)
+    for (int s = 0; s < skin_pic::states_per_language; ++s) {
+      wxString file = wxString::Format("%s/state_%s_%s.png", MORVASK_SKIN_DIR, skin_language_codes[lang], skin_state_names[s]);
+      EXPECT_TRUE(wxFileName::FileExists(file)) << file;
+      EXPECT_EQ(skin_normal_rep()->picture(skin_pic::states + 16 * lang + s).GetSize(), skin_get_statemask(false).GetSize());
+    }
+  // the small skin really is smaller
+  EXPECT_LT(skin_get_cards(true, 0).GetWidth(), skin_get_cards(false, 0).GetWidth());
+  EXPECT_LT(skin_get_chip(true, 0).GetWidth(), skin_get_chip(false, 0).GetWidth());
+}
+
+TEST_F(DefaultSkin, StripsDivideAndChipsShareOneShape)
+{
+  for (bool small : {false, true}) {
+    SCOPED_TRACE(small);
+    for (int d = 0; d < skin_pic::deck_count; ++d) EXPECT_EQ(skin_get_cards(small, d).GetWidth() % 52, 0) << d;
+    const wxSize chip = skin_get_chip(small, 0).GetSize();
+    EXPECT_EQ(skin_get_chipmask(small).GetSize(), chip);
+    for (int c = 0; c < skin_pic::chip_count; ++c) EXPECT_EQ(skin_get_chip(small, c).GetSize(), chip) << c;
+    for (int c = 0; c < skin_pic::cent_chip_count; ++c) EXPECT_EQ(skin_get_cchip(small, c).GetSize(), chip) << c;
+    EXPECT_EQ(skin_get_rect(small).GetSize(), skin_get_flash(small).GetSize());
+    EXPECT_EQ(skin_get_state(small, 11).GetSize(), skin_get_statemask(small).GetSize());
+  }
+  const wxImage& chat = skin_normal_rep()->picture(skin_pic::chat_cards);
+  ASSERT_TRUE(chat.IsOk());
+  EXPECT_EQ(chat.GetWidth() % 52, 0);
+  const wxImage& smileys = skin_normal_rep()->picture(skin_pic::smileys);
+  ASSERT_TRUE(smileys.IsOk());
+  ASSERT_GT(skin_get_smiley_count(), 0);
+  EXPECT_EQ(smileys.GetWidth() % skin_get_smiley_count(), 0);
+  EXPECT_EQ(int(skin_get_smiley_codes().size()), skin_get_smiley_count());
+  for (int n : {100, 151, 200, 200 + skin_get_smiley_count() - 1, 300, 301})
+    EXPECT_TRUE(skin_get_inline_image(n).IsOk()) << n;
+  // cards are legible: opaque in their middle
+  wxImage ace = skin_get_inline_image(151);
+  EXPECT_EQ(ace.HasAlpha() ? ace.GetAlpha(ace.GetWidth() / 2, ace.GetHeight() / 2) : 255, 255);
+}
+
+TEST_F(DefaultSkin, TextStylesAndBannerKeys)
+{
+  const char* styles[] = {"msgbox", "valuestr", "static", "grouptext", "tabctrl", "tabctrlh", "headerctrl"};
+  for (const char* style : styles) {
+    for (const char* suffix : {"_col", "_fface", "_height"})
+      EXPECT_FALSE(ini_get_string("banners", wxString(style) + suffix, ini()).empty()) << style << suffix;
+  }
+  EXPECT_EQ(ini_get_int("banners", "msgbox_only_text", ini()), 1);
+  for (const char* key : {"grouptext_border", "grouptext_fill", "grouptext_border_m", "grouptext_fill_m", "grouptext_radius",
+                          "rect_banner0", "rect_banner1", "rect_banner2"})
+    EXPECT_FALSE(ini_get_string("banners", key, ini()).empty()) << key;
+  // the empty style name stays undefined: its defaults are relied upon
+  for (const char* suffix : {"_col", "_fface", "_height", "_weight", "_only_text", "_id", "_maxw"})
+    EXPECT_TRUE(ini_get_string("banners", suffix, ini()).empty()) << suffix;
+}
+
+}  // namespace
