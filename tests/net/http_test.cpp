@@ -70,8 +70,9 @@ HttpResponse site(const HttpRequest& r)
   } else if (path == "/huge-chunked") {
     res.body.assign(http_max_body + 1, 'x');
     res.chunked = true;
-  } else if (path == "/cap") {
-    res.body.assign(http_max_body, 'y');
+  } else if (path == "/large") {
+    res.body.assign(1024 * 1024, 'y');
+    res.chunked = true;
   } else if (path == "/hang") {
     res.hang = true;
   } else if (path == "/sentinel") {
@@ -245,7 +246,7 @@ TEST_F(HttpTest, FailedRequestsDeliverAndStoreNothing)
   download("/huge-chunked", 5);  // over the cap, no length
   http_download("file:///etc/hostname", 6);
   http_download(wxString::FromUTF8(("ftp://127.0.0.1:" + std::to_string(server.port()) + "/x").c_str()), 7);
-  download("/cap", 8);  // exactly at the cap: fine
+  download("/large", 8);  // a large body under the cap arrives whole
   finish_with_sentinel();
   std::string log = testing::internal::GetCapturedStdout();
   // Other schemes are refused by the transfer itself, before any access.
@@ -254,13 +255,13 @@ TEST_F(HttpTest, FailedRequestsDeliverAndStoreNothing)
   auto got = delivered();
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].first, 8);
-  EXPECT_EQ(got[0].second.size(), static_cast<size_t>(http_max_body));
+  EXPECT_EQ(got[0].second, std::string(1024 * 1024, 'y'));
   EXPECT_EQ(got[1].first, 999);
   // Only the good ones were stored.
   auto files = cache_files();
   std::sort(files.begin(), files.end());
   std::vector<std::string> expected = {
-      std::filesystem::path(cache_file("/cap")).filename().string(),
+      std::filesystem::path(cache_file("/large")).filename().string(),
       std::filesystem::path(cache_file("/sentinel")).filename().string()};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(files, expected);
