@@ -1,0 +1,283 @@
+#include "scene/my_scene.h"
+
+#include "common/debug.h"
+#include "scene/resample.h"
+#include "scene/scene_bitmap.h"
+
+#include <algorithm>
+
+namespace {
+
+using i64 = long long;
+
+int clamp_int(i64 v)
+{
+  return static_cast<int>(std::clamp<i64>(v, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+bool intersect_rects(wxRect& out, const wxRect& a, const wxRect& b)
+{
+  if (a.width <= 0 || a.height <= 0 || b.width <= 0 || b.height <= 0) return false;
+  const i64 l = std::max<i64>(a.x, b.x), t = std::max<i64>(a.y, b.y);
+  const i64 r = std::min<i64>(i64(a.x) + a.width, i64(b.x) + b.width);
+  const i64 btm = std::min<i64>(i64(a.y) + a.height, i64(b.y) + b.height);
+  if (r <= l || btm <= t) return false;
+  out = wxRect(static_cast<int>(l), static_cast<int>(t), clamp_int(r - l), clamp_int(btm - t));
+  return true;
+}
+
+CMyScene::CMyScene(CSceneOwner* owner, int bg_flags) : m_owner(owner), m_bg_flags(bg_flags)
+{
+  for (int i = 0; i < LAYER_COUNT; ++i) {
+    auto* marker = new scene_node_t;
+    link_before(marker, nullptr);
+    m_markers[i] = marker;
+  }
+}
+
+CMyScene::~CMyScene()
+{
+  // Timers first: dropping their references may delete sprites, which then
+  // leave this (still whole) scene themselves.
+  for (const scene_timer_t& slot : m_timers)
+    if (slot.id) kill_timer(slot.id);
+  int left = 0;
+  for (scene_node_t* n = m_first; n;) {
+    scene_node_t* next = n->next;
+    if (n->sprite) {
+      n->sprite->m_node = nullptr;
+      n->sprite->m_scene = nullptr;
+      n->sprite->m_visible = false;
+      ++left;
+    }
+    delete n;
+    n = next;
+  }
+  if (left) debug_print("scene: %d sprites still registered at destruction, detached\n", left);
+}
+
+void CMyScene::link_before(scene_node_t* node, scene_node_t* at)
+{
+  // at == null: append at the top.
+  node->next = at;
+  node->prev = at ? at->prev : m_last;
+  if (node->prev)
+    node->prev->next = node;
+  else
+    m_first = node;
+  if (at)
+    at->prev = node;
+  else
+    m_last = node;
+  ++m_count;
+}
+
+void CMyScene::link_after(scene_node_t* node, scene_node_t* at)
+{
+  link_before(node, at->next);
+}
+
+void CMyScene::unlink(scene_node_t* node)
+{
+  if (node->prev)
+    node->prev->next = node->next;
+  else
+    m_first = node->next;
+  if (node->next)
+    node->next->prev = node->prev;
+  else
+    m_last = node->prev;
+  --m_count;
+}
+
+void CMyScene::register_bitmap(CSceneBitmap* sprite, int layer)
+{
+  if (!sprite) return;
+  if (layer < 0 || layer >= LAYER_COUNT) {
+    MV_DEBUG_ASSERT(layer >= 0 && layer < LAYER_COUNT);
+    return;
+  }
+  unregister_bitmap(sprite);
+  auto* node = new scene_node_t;
+  node->sprite = sprite;
+  link_before(node, m_markers[layer]);
+  sprite->m_node = node;
+}
+
+void CMyScene::unregister_bitmap(CSceneBitmap* sprite)
+{
+  if (!sprite || !sprite->m_node || sprite->m_scene != this) return;
+  unlink(sprite->m_node);
+  delete sprite->m_node;
+  sprite->m_node = nullptr;
+}
+
+bool CMyScene::insert_below(CSceneBitmap* sprite, CSceneBitmap* other)
+{
+  if (!sprite) return false;
+  unregister_bitmap(sprite);
+  if (!other || !other->m_node || other->m_scene != this) {
+    if (other) register_bitmap(sprite, other->m_layer);
+    return false;
+  }
+  auto* node = new scene_node_t;
+  node->sprite = sprite;
+  link_before(node, other->m_node);
+  sprite->m_node = node;
+  return true;
+}
+
+bool CMyScene::insert_above(CSceneBitmap* sprite, CSceneBitmap* other)
+{
+  if (!sprite) return false;
+  unregister_bitmap(sprite);
+  if (!other || !other->m_node || other->m_scene != this) {
+    if (other) register_bitmap(sprite, other->m_layer);
+    return false;
+  }
+  auto* node = new scene_node_t;
+  node->sprite = sprite;
+  link_after(node, other->m_node);
+  sprite->m_node = node;
+  return true;
+}
+
+void CMyScene::show(CSceneBitmap* sprite, bool refresh)
+{
+  if (sprite && !sprite->m_visible) recompose(sprite, true, refresh);
+}
+
+void CMyScene::hide(CSceneBitmap* sprite, bool refresh)
+{
+  if (sprite && sprite->m_visible) recompose(sprite, false, refresh);
+}
+
+CMyBitmap& CMyScene::scratch(CMyBitmap& b, int w, int h)
+{
+  if (b.width() < w || b.height() < h) b.create(std::max(w, b.width()), std::max(h, b.height()), false, 0);
+  return b;
+}
+
+// Recomposes b's rectangle B after b's visibility changes. Only the part of B
+// inside the screen is worked on (all blits clip, so the result is the same),
+// and each intersecting sprite contributes only the part of its mask that
+// lies in that area.
+void CMyScene::recompose(CSceneBitmap* b, bool show, bool refresh)
+{
+  if (!b->m_node || b->m_scene != this) return;  // not registered: nothing changes
+  const wxRect B(b->m_x, b->m_y, b->m_w, b->m_h);
+  b->m_visible = show;
+  wxRect C;
+  const bool draw = m_screen.is_ok() && m_backdrop.is_ok() &&
+                    intersect_rects(C, B, wxRect(0, 0, m_screen.width(), m_screen.height()));
+  if (draw) {
+    // Restore mask R (C-sized, top-left of the scratch): black where an
+    // opaque sprite above b covers a fully opaque pixel.
+    CMyBitmap& R = scratch(m_restore, C.width, C.height);
+    R.SolidFill(0, 0, C.width, C.height, *wxWHITE);
+    for (scene_node_t* n = m_last; n && n != b->m_node; n = n->prev) {
+      const CSceneBitmap* u = n->sprite;
+      wxRect I;
+      if (!u || !u->m_visible || u->m_transparency != 0 || !intersect_rects(I, u->rect(), C)) continue;
+      R.BitBlt(I.x - C.x, I.y - C.y, I.width, I.height, u->m_mask, I.x - u->m_x, I.y - u->m_y,
+               BLT_BLACK_IF_KEY, 0, 0);
+    }
+    // Black exactly where b is not fully transparent and nothing covers it.
+    R.BitBlt(0, 0, C.width, C.height, b->m_mask, C.x - b->m_x, C.y - b->m_y, BLT_WHITE_IF_WHITE, 0,
+             0xFFFFFF);
+    m_screen.MaskBlt(C.x, C.y, C.width, C.height, m_backdrop, C.x, C.y, R, 0, 0, 0);
+    // Re-blend every visible sprite over the restored pixels, bottom to top.
+    for (scene_node_t* n = m_first; n; n = n->next) {
+      const CSceneBitmap* v = n->sprite;
+      wxRect I;
+      if (!v || !v->m_visible || !intersect_rects(I, v->rect(), C)) continue;
+      CMyBitmap& M = scratch(m_part, I.width, I.height);
+      const int ox = I.x - v->m_x, oy = I.y - v->m_y;
+      if (v->m_mask.width() < ox + I.width || v->m_mask.height() < oy + I.height)
+        M.SolidFill(0, 0, I.width, I.height, *wxWHITE);  // the mask does not reach: transparent
+      M.BitBlt(0, 0, I.width, I.height, v->m_mask, ox, oy, BLT_COPY);
+      M.BitBlt(0, 0, I.width, I.height, R, I.x - C.x, I.y - C.y, BLT_OR, 0, 0);
+      m_screen.MaskBlt(I.x, I.y, I.width, I.height, v->m_image, ox, oy, M, 0, 0, v->m_transparency);
+    }
+  }
+  if (refresh && m_auto_refresh && m_owner && B.width > 0 && B.height > 0) m_owner->invalidate_rect(B);
+}
+
+CSceneBitmap* CMyScene::hit_test(const wxPoint& p) const
+{
+  for (scene_node_t* n = m_last; n; n = n->prev) {
+    CSceneBitmap* s = n->sprite;
+    if (!s || (s->m_flags & SBF_NO_HIT)) continue;
+    if (!s->m_visible && !(s->m_flags & SBF_HIT_WHEN_HIDDEN)) continue;
+    const i64 qx = i64(p.x) - s->m_x, qy = i64(p.y) - s->m_y;
+    if (qx < 0 || qy < 0 || qx >= s->m_w || qy >= s->m_h) continue;
+    if (s->m_flags & SBF_HIT_WHOLE_RECT) return s;
+    const wxPoint q(static_cast<int>(qx), static_cast<int>(qy));
+    if (!s->m_hot.empty()) {
+      const hot_region_t* r = s->hot_region_at(q);
+      if (r && !r->target.empty()) return s;
+    }
+    // A point outside the mask (a mask smaller than its picture) is
+    // transparent.
+    const CMyBitmap& m = s->m_mask;
+    if (q.x < m.width() && q.y < m.height()) {
+      const unsigned char* px = m.image().GetData() + (static_cast<size_t>(q.y) * m.width() + q.x) * 3;
+      if (px[0] < 246 || px[1] < 246 || px[2] < 246) return s;
+    }
+  }
+  return nullptr;
+}
+
+void CMyScene::set_scale(int numerator, int denominator)
+{
+  if (numerator <= 0 || denominator <= 0) return;
+  m_num = numerator;
+  m_den = denominator;
+}
+
+int CMyScene::scale(int v) const
+{
+  return clamp_int(i64(v) * m_num / m_den);
+}
+
+int CMyScene::unscale(int v) const
+{
+  return clamp_int((i64(v) * m_den + m_num - 1) / m_num);
+}
+
+int CMyScene::scale_size(int v) const
+{
+  if (v == 0 || v > 30000) return v;
+  const int s = scale(v);
+  return s <= 0 ? 1 : s;
+}
+
+void CMyScene::scale_rect(wxRect& r) const
+{
+  r.x = scale(r.x);
+  r.y = scale(r.y);
+  r.width = scale(r.width);
+  r.height = scale(r.height);
+}
+
+void CMyScene::scale_image(CMyBitmap& image) const
+{
+  if (!image.is_ok()) return;
+  resize_image(image, scale(image.width()), scale(image.height()));
+}
+
+void CMyScene::resize_image(CMyBitmap& image, int w, int h) const
+{
+  if (!image.is_ok() || (image.width() == w && image.height() == h)) return;
+  image.share(resample_image(w, h, image));
+}
+
+std::vector<CSceneBitmap*> CMyScene::sprites() const
+{
+  std::vector<CSceneBitmap*> out;
+  for (scene_node_t* n = m_first; n; n = n->next)
+    if (n->sprite) out.push_back(n->sprite);
+  return out;
+}

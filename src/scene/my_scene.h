@@ -1,0 +1,135 @@
+// A window's sprite compositor: the sprites in one stacking order of seven
+// layers, the composite screen image over the sprite-free backdrop, kept up
+// to date one sprite rectangle at a time; hit testing, the scale factor and
+// the sprite timers. GUI thread only.
+#pragma once
+
+#include "scene/my_bitmap.h"
+#include "scene/scene_owner.h"
+
+#include <wx/gdicmn.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class CSceneBitmap;
+
+enum {
+  LAYER_BACKGROUND = 0,  // default of every newly filled sprite
+  LAYER_CONTROLS = 1,    // button frames, labels, seat plates
+  LAYER_CARDS = 2,
+  LAYER_CHIPS = 3,
+  LAYER_PANELS = 4,  // panels, static texts, table animations
+  LAYER_TEXT = 5,
+  LAYER_MENUS = 6,  // pop-up menus, on top
+  LAYER_COUNT = 7,
+};
+
+// Background flags (how the window base composes the backdrop).
+enum { SCENE_BG_IMAGE = 1, SCENE_BG_OVERLAY = 2, SCENE_BG_TILE = 4 };
+
+constexpr int SCENE_TIMER_FIRST = 3100;
+constexpr int SCENE_TIMER_COUNT = 100;
+
+// One node of the stacking list; a null sprite is a layer marker.
+struct scene_node_t {
+  CSceneBitmap* sprite = nullptr;
+  scene_node_t* prev = nullptr;
+  scene_node_t* next = nullptr;
+};
+
+// One sprite timer slot; busy slots hold a reference to their sprite.
+struct scene_timer_t {
+  int id = 0;  // 0 free, else SCENE_TIMER_FIRST + index
+  CSceneBitmap* sprite = nullptr;
+  std::intptr_t value = 0;
+  bool one_shot = true;
+  unsigned generation = 0;  // bumped whenever the slot is taken
+};
+
+// False when a and b share no pixel; else the common rectangle.
+bool intersect_rects(wxRect& out, const wxRect& a, const wxRect& b);
+
+class CMyScene {
+public:
+  explicit CMyScene(CSceneOwner* owner, int bg_flags = 0);
+  // Stops every timer; sprites still registered are detached (hidden, no
+  // scene) so none keeps a pointer to the dead scene.
+  ~CMyScene();
+  CMyScene(const CMyScene&) = delete;
+  CMyScene& operator=(const CMyScene&) = delete;
+
+  CSceneOwner* owner() const { return m_owner; }
+
+  // On top of the layer (0..6; anything else is refused). Does not change the
+  // sprite's layer field.
+  void register_bitmap(CSceneBitmap* sprite, int layer);
+  void unregister_bitmap(CSceneBitmap* sprite);
+  // Directly below (above) other; when other is not registered, on top of
+  // other's layer and false.
+  bool insert_below(CSceneBitmap* sprite, CSceneBitmap* other);
+  bool insert_above(CSceneBitmap* sprite, CSceneBitmap* other);
+
+  // Recompose the sprite's rectangle only; nothing for a sprite that is not
+  // registered, already visible (show) or already hidden (hide).
+  void show(CSceneBitmap* sprite, bool refresh);
+  void hide(CSceneBitmap* sprite, bool refresh);
+
+  // The topmost sprite under the point, or null.
+  CSceneBitmap* hit_test(const wxPoint& p) const;
+
+  // Scale factor numerator / denominator; a value of 0 or less (a minimised
+  // window reports width 0) keeps the previous factor.
+  void set_scale(int numerator, int denominator);
+  int scale_numerator() const { return m_num; }
+  int scale_denominator() const { return m_den; }
+  bool is_scaled() const { return m_num != m_den; }
+  int scale(int v) const;
+  int unscale(int v) const;
+  int scale_size(int v) const;
+  void scale_rect(wxRect& r) const;
+  // Resampled in place to its size times the factor; a size that comes out
+  // 0 leaves an empty image.
+  void scale_image(CMyBitmap& image) const;
+  void resize_image(CMyBitmap& image, int w, int h) const;
+
+  CMyBitmap& screen() { return m_screen; }
+  CMyBitmap& backdrop() { return m_backdrop; }
+  int bg_flags() const { return m_bg_flags; }
+  void set_bg_flags(int flags) { m_bg_flags = flags; }
+  void set_auto_refresh(bool on) { m_auto_refresh = on; }
+  bool auto_refresh() const { return m_auto_refresh; }
+
+  // Sprite timers (ids 3100..3199). set_timer returns 0 when all slots are busy.
+  int set_timer(unsigned milliseconds, CSceneBitmap* sprite, std::intptr_t value, bool one_shot);
+  void kill_timer(int id);
+  void on_timer(int id);
+  int busy_timers() const;
+
+  // The registered sprites, bottom to top.
+  std::vector<CSceneBitmap*> sprites() const;
+
+private:
+  void recompose(CSceneBitmap* b, bool show, bool refresh);
+  void link_before(scene_node_t* node, scene_node_t* at);
+  void link_after(scene_node_t* node, scene_node_t* at);
+  void unlink(scene_node_t* node);
+  // A scratch image of at least w by h (reused between recompositions).
+  static CMyBitmap& scratch(CMyBitmap& b, int w, int h);
+
+  CSceneOwner* m_owner;
+  scene_node_t* m_first = nullptr;
+  scene_node_t* m_last = nullptr;
+  int m_count = 0;
+  std::array<scene_node_t*, LAYER_COUNT> m_markers{};
+  CMyBitmap m_screen;
+  CMyBitmap m_backdrop;
+  int m_bg_flags;
+  std::array<scene_timer_t, SCENE_TIMER_COUNT> m_timers{};
+  int m_num = 100;
+  int m_den = 100;
+  bool m_auto_refresh = true;
+  CMyBitmap m_restore;  // scratch restore mask
+  CMyBitmap m_part;     // scratch part of one sprite's mask
+};

@@ -1,0 +1,310 @@
+#include "scene/my_scene.h"
+
+#include "fake_owner.h"
+#include "sprite_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+// The screen as it must be: the backdrop with every visible sprite blended
+// over it, bottom to top.
+CMyBitmap full_recomposition(CMyScene& scene)
+{
+  CMyBitmap out;
+  out.copy(scene.backdrop());
+  for (CSceneBitmap* s : scene.sprites())
+    if (s->is_visible())
+      out.MaskBlt(s->x(), s->y(), s->width(), s->height(), s->image(), 0, 0, s->mask(), 0, 0,
+                  s->transparency());
+  return out;
+}
+
+CMyBitmap random_image(std::mt19937& rng, int w, int h)
+{
+  CMyBitmap b;
+  b.create(w, h, false, 0);
+  unsigned char* p = b.image().GetData();
+  for (int i = 0; i < w * h * 3; ++i) p[i] = static_cast<unsigned char>(rng());
+  return b;
+}
+
+// Masks of every kind: opaque, with white corners, random grey, mixed black,
+// white and grey.
+CMyBitmap random_mask(std::mt19937& rng, int w, int h)
+{
+  CMyBitmap m;
+  switch (rng() % 4) {
+  case 0: m.create(w, h, true, 0); break;
+  case 1:
+    m.create(w, h, true, 0);
+    m.put_pixel(0, 0, *wxWHITE);
+    m.put_pixel(w - 1, h - 1, *wxWHITE);
+    m.SolidFill(0, 0, w / 3, h / 2, *wxWHITE);
+    break;
+  case 2:  // masks are grey: a red byte of 255 means white
+    m.create(w, h, false, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const unsigned char v = static_cast<unsigned char>(rng());
+        m.put_pixel(x, y, wxColour(v, v, v));
+      }
+    break;
+  default:
+    m.create(w, h, false, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int k = rng() % 3;
+        const unsigned char v = k == 0 ? 0 : k == 1 ? 255 : static_cast<unsigned char>(rng());
+        m.put_pixel(x, y, wxColour(v, v, v));
+      }
+  }
+  return m;
+}
+
+TEST(MyScene, RandomOperationsMatchAFullRecomposition)
+{
+  FakeOwner owner;
+  CMyScene scene(&owner);
+  init_screen(scene, 64, 48);
+  std::mt19937 rng(20261214);
+  std::vector<CSceneBitmap*> sprites;
+  for (int i = 0; i < 14; ++i) {
+    const int w = 1 + rng() % 40, h = 1 + rng() % 30;
+    auto* s = new CSceneBitmap(&scene);
+    s->set_mybitmaps(random_image(rng, w, h), random_mask(rng, w, h), false, false, false);
+    s->set_layer(rng() % LAYER_COUNT);
+    s->x() = static_cast<int>(rng() % 90) - 20;  // some stick out of the window
+    s->y() = static_cast<int>(rng() % 70) - 15;
+    sprites.push_back(s);
+  }
+  for (int step = 0; step < 800; ++step) {
+    CSceneBitmap* s = sprites[rng() % sprites.size()];
+    const bool was = s->is_visible();
+    switch (rng() % 6) {
+    case 0: s->show(true); break;
+    case 1: s->hide(true); break;
+    case 2:  // move
+      s->hide(true);
+      s->x() = static_cast<int>(rng() % 90) - 20;
+      s->y() = static_cast<int>(rng() % 70) - 15;
+      if (was) s->show(true);
+      break;
+    case 3:  // another layer, or next to another sprite
+      s->hide(true);
+      if (rng() % 2)
+        s->set_layer(rng() % LAYER_COUNT);
+      else if (rng() % 2)
+        s->place_above(sprites[rng() % sprites.size()]);
+      else
+        s->place_below(sprites[rng() % sprites.size()]);
+      if (was) s->show(true);
+      break;
+    case 4: s->set_transparency(rng() % 3 == 0 ? 0 : static_cast<std::uint8_t>(rng() % 255)); break;
+    default:  // owners hide before they place: show_at on a visible sprite only moves its rectangle
+      s->hide(true);
+      s->show_at_unscaled(static_cast<int>(rng() % 64) - 10, static_cast<int>(rng() % 48) - 10);
+      break;
+    }
+    EXPECT_TRUE(same_pixels(scene.screen(), full_recomposition(scene))) << "step " << step;
+    if (HasFailure()) break;
+  }
+  for (CSceneBitmap* s : sprites) s->release();
+  EXPECT_TRUE(same_pixels(scene.screen(), scene.backdrop()));
+}
+
+TEST(MyScene, LayersAndOrder)
+{
+  CMyScene scene(nullptr);
+  CSceneBitmap* a = make_sprite(&scene, 2, 2, 0);
+  CSceneBitmap* b = make_sprite(&scene, 2, 2, 0);
+  CSceneBitmap* c = make_sprite(&scene, 2, 2, 0);
+  a->set_layer(LAYER_CONTROLS);
+  b->set_layer(LAYER_CONTROLS);
+  c->set_layer(LAYER_BACKGROUND);
+  EXPECT_EQ(scene.sprites(), (std::vector<CSceneBitmap*>{c, a, b}));
+  EXPECT_TRUE(c->place_above(b));
+  EXPECT_EQ(c->layer(), LAYER_CONTROLS);
+  EXPECT_EQ(scene.sprites(), (std::vector<CSceneBitmap*>{a, b, c}));
+  EXPECT_TRUE(c->place_below(a));
+  EXPECT_EQ(scene.sprites(), (std::vector<CSceneBitmap*>{c, a, b}));
+
+  // The other sprite is not in the list: on top of its layer, false.
+  CSceneBitmap* loose = make_sprite(&scene, 2, 2, 0);
+  loose->set_layer(LAYER_CARDS);
+  loose->unregister();
+  EXPECT_FALSE(a->place_below(loose));
+  EXPECT_EQ(a->layer(), LAYER_CARDS);
+  EXPECT_EQ(scene.sprites(), (std::vector<CSceneBitmap*>{c, b, a}));
+
+  CSceneBitmap* sceneless = make_sprite(nullptr, 2, 2, 0);
+  EXPECT_FALSE(sceneless->place_above(b));
+  EXPECT_EQ(sceneless->layer(), LAYER_CONTROLS);
+  for (CSceneBitmap* s : {a, b, c, loose, sceneless}) s->release();
+  EXPECT_TRUE(scene.sprites().empty());
+}
+
+TEST(MyScene, HidingUnderCoverAndTranslucency)
+{
+  FakeOwner owner;
+  CMyScene scene(&owner);
+  init_screen(scene, 20, 20);
+  CSceneBitmap* low = make_sprite(&scene, 10, 10, 0x0000FF);
+  CSceneBitmap* cover = make_sprite(&scene, 12, 12, 0x00FF00);
+  cover->set_layer(LAYER_CARDS);
+  low->show_at(2, 2);
+  cover->show_at(1, 1);
+  CMyBitmap before;
+  before.copy(scene.screen());
+  low->hide();
+  EXPECT_TRUE(same_pixels(scene.screen(), before));  // fully covered: nothing changes
+
+  cover->set_transparency(128);
+  low->show();
+  low->hide();
+  EXPECT_TRUE(same_pixels(scene.screen(), full_recomposition(scene)));  // no ghost under the glass
+  cover->hide();
+  EXPECT_TRUE(same_pixels(scene.screen(), scene.backdrop()));
+
+  // White mask corners keep the screen's pixels exactly.
+  CMyBitmap mask = solid_image(4, 4, 0);
+  set_px(mask, 0, 0, 0xFFFFFF);
+  set_px(mask, 3, 3, 0xFFFFFF);
+  CSceneBitmap* corners = new CSceneBitmap(&scene);
+  corners->set_mybitmaps(solid_image(4, 4, 0x123456), mask, false, false, false);
+  corners->show_at(5, 5);
+  EXPECT_EQ(px(scene.screen(), 5, 5), px(scene.backdrop(), 5, 5));
+  EXPECT_EQ(px(scene.screen(), 8, 8), px(scene.backdrop(), 8, 8));
+  EXPECT_EQ(px(scene.screen(), 6, 5), 0x123456u);
+  for (CSceneBitmap* s : {low, cover, corners}) s->release();
+}
+
+TEST(MyScene, RefreshAndOddSprites)
+{
+  FakeOwner owner;
+  CMyScene scene(&owner);
+  init_screen(scene, 20, 20);
+  CSceneBitmap* s = make_sprite(&scene, 5, 4, 0xFFFFFF);
+  s->show_at(-2, 18);  // mostly outside the window
+  ASSERT_EQ(owner.invalidated.size(), 1u);
+  EXPECT_EQ(owner.invalidated[0], wxRect(-2, 18, 5, 4));
+  EXPECT_TRUE(same_pixels(scene.screen(), full_recomposition(scene)));
+  s->hide(false);
+  EXPECT_EQ(owner.invalidated.size(), 1u);
+  scene.set_auto_refresh(false);
+  s->show(true);
+  EXPECT_TRUE(s->is_visible());
+  EXPECT_EQ(owner.invalidated.size(), 1u);
+  EXPECT_EQ(px(scene.screen(), 0, 19), 0xFFFFFFu);
+  s->hide(true);
+  EXPECT_TRUE(same_pixels(scene.screen(), scene.backdrop()));
+
+  // Not registered: nothing changes, not even the flag.
+  s->unregister();
+  s->show(true);
+  EXPECT_FALSE(s->is_visible());
+
+  // No screen image (the background failed to load): only the flag moves.
+  CMyScene bare(&owner);
+  CSceneBitmap* t = make_sprite(&bare, 3, 3, 0);
+  t->show();
+  EXPECT_TRUE(t->is_visible());
+  t->release();
+  s->release();
+}
+
+TEST(MyScene, HitTest)
+{
+  CMyScene scene(nullptr);
+  init_screen(scene, 50, 50);
+  CSceneBitmap* below = make_sprite(&scene, 20, 20, 0);
+  CMyBitmap mask = solid_image(20, 20, 0);
+  set_px(mask, 5, 5, 0xFAFAFA);  // 250: lets the mouse through
+  set_px(mask, 6, 5, 0xFFFFF5);  // one channel below 246: solid
+  auto* top = new CSceneBitmap(&scene);
+  top->set_mybitmaps(solid_image(20, 20, 0), mask, false, false, false);
+  top->set_layer(LAYER_PANELS);
+  below->show_at(0, 0);
+  top->show_at(0, 0);
+  EXPECT_EQ(scene.hit_test(wxPoint(5, 5)), below);
+  EXPECT_EQ(scene.hit_test(wxPoint(6, 5)), top);
+  EXPECT_EQ(scene.hit_test(wxPoint(20, 5)), nullptr);
+  EXPECT_EQ(scene.hit_test(wxPoint(-1, 5)), nullptr);
+
+  top->set_flags(SBF_NO_HIT);
+  EXPECT_EQ(scene.hit_test(wxPoint(6, 5)), below);
+  top->set_flags(0);
+  top->hide();
+  EXPECT_EQ(scene.hit_test(wxPoint(6, 5)), below);
+  top->set_flags(SBF_HIT_WHEN_HIDDEN);
+  EXPECT_EQ(scene.hit_test(wxPoint(6, 5)), top);
+  EXPECT_EQ(scene.hit_test(wxPoint(5, 5)), below);
+  top->set_flags(SBF_HIT_WHEN_HIDDEN | SBF_HIT_WHOLE_RECT);
+  EXPECT_EQ(scene.hit_test(wxPoint(5, 5)), top);
+
+  // A transparent pixel inside a link region still hits.
+  top->set_flags(SBF_HIT_WHEN_HIDDEN);
+  top->add_hot_region("tip", wxRect(4, 4, 3, 3), "trny:12", wxCursor());
+  EXPECT_EQ(scene.hit_test(wxPoint(5, 5)), top);
+
+  // A mask smaller than the picture: outside it the sprite is transparent.
+  auto* odd = new CSceneBitmap(&scene);
+  odd->set_mybitmaps(solid_image(10, 10, 0), solid_image(10, 10, 0), false, false, false);
+  odd->mask() = solid_image(3, 3, 0);
+  odd->set_layer(LAYER_MENUS);
+  odd->set_flags(SBF_HIT_WHEN_HIDDEN);
+  odd->x() = 30;
+  EXPECT_EQ(scene.hit_test(wxPoint(31, 1)), odd);
+  EXPECT_EQ(scene.hit_test(wxPoint(35, 5)), nullptr);
+  for (CSceneBitmap* s : {below, top, odd}) s->release();
+}
+
+TEST(MyScene, ScaleHelpers)
+{
+  CMyScene scene(nullptr);
+  EXPECT_FALSE(scene.is_scaled());
+  scene.set_scale(50, 100);
+  EXPECT_EQ(scene.scale_size(0), 0);
+  EXPECT_EQ(scene.scale_size(40000), 40000);
+  EXPECT_EQ(scene.scale_size(1), 1);
+  EXPECT_EQ(scene.scale(7), 3);
+  EXPECT_EQ(scene.unscale(3), 6);
+  scene.set_scale(0, 100);  // a minimised window: the factor stays
+  scene.set_scale(100, -1);
+  EXPECT_EQ(scene.scale_numerator(), 50);
+  EXPECT_EQ(scene.scale_denominator(), 100);
+  scene.set_scale(3, 2);
+  EXPECT_EQ(scene.scale(2000000000), 2147483647);  // no overflow
+  wxRect r(2, 4, 6, 8);
+  scene.scale_rect(r);
+  EXPECT_EQ(r, wxRect(3, 6, 9, 12));
+  CMyBitmap img = solid_image(4, 2, 0x404040);
+  scene.scale_image(img);
+  EXPECT_EQ(img.width(), 6);
+  EXPECT_EQ(img.height(), 3);
+  scene.set_scale(1, 10);
+  scene.scale_image(img);  // 0 by 0: empty, not a crash
+  EXPECT_FALSE(img.is_ok());
+
+  wxRect out;
+  EXPECT_TRUE(intersect_rects(out, wxRect(0, 0, 10, 10), wxRect(5, 8, 10, 10)));
+  EXPECT_EQ(out, wxRect(5, 8, 5, 2));
+  EXPECT_FALSE(intersect_rects(out, wxRect(0, 0, 10, 10), wxRect(10, 0, 5, 5)));
+  EXPECT_FALSE(intersect_rects(out, wxRect(0, 0, 0, 10), wxRect(0, 0, 5, 5)));
+}
+
+TEST(MyScene, DestructionDetachesLeftoverSprites)
+{
+  auto* scene = new CMyScene(nullptr);
+  init_screen(*scene, 10, 10);
+  CSceneBitmap* s = make_sprite(scene, 3, 3, 0);
+  s->show();
+  delete scene;
+  EXPECT_EQ(s->scene(), nullptr);
+  EXPECT_FALSE(s->is_visible());
+  s->release();  // no scene left to touch
+}
+
+}  // namespace
