@@ -1,6 +1,7 @@
 #include "net/events.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 
 #include <cstring>
 #include <memory>
@@ -182,8 +183,7 @@ TEST(EventPost, CrossThreadPostKeepsContentAndDispatchesByCode)
     wxQueueEvent(&receiver, rec.Clone());
   });
   sender.join();
-  // One pending event is processed per call.
-  for (int i = 0; i < 5; ++i) receiver.ProcessPendingEvents();
+  wxAppConsole::GetInstance()->ProcessPendingEvents();
   EXPECT_EQ(receiver.connected_values, std::vector<int>{-5});
   EXPECT_EQ(receiver.blob, "blob");
   EXPECT_EQ(receiver.record_ids, std::vector<int>{1021});

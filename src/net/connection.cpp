@@ -1,0 +1,241 @@
+#include "net/connection.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <openssl/err.h>
+
+#include <cerrno>
+#include <new>
+#include <vector>
+
+#include "common/debug.h"
+#include "net/connect_thread.h"
+#include "net/link_state.h"
+#include "net/main_frame.h"
+#include "net/wire.h"
+
+namespace {
+bool ssl_wait_kind(int result, int kind, int sys_errno, bool reading);
+}  // namespace
+
+link_state_t& link_state()
+{
+  static link_state_t state;
+  return state;
+}
+
+void link_wake()
+{
+  const int fd = link_state().wake_fd;
+  if (fd < 0) return;
+  const uint64_t one = 1;
+  [[maybe_unused]] ssize_t n = ::write(fd, &one, sizeof one);
+}
+
+void link_drain_wake()
+{
+  const int fd = link_state().wake_fd;
+  if (fd < 0) return;
+  uint64_t value;
+  [[maybe_unused]] ssize_t n = ::read(fd, &value, sizeof value);
+}
+
+void link_close_socket()
+{
+  link_state_t& s = link_state();
+  std::lock_guard<std::mutex> lock(s.fd_lock);
+  if (s.fd >= 0) ::close(s.fd);
+  s.fd = -1;
+}
+
+void link_free_session()
+{
+  link_state_t& s = link_state();
+  if (s.ssl) SSL_free(s.ssl);
+  s.ssl = nullptr;
+}
+
+bool connect_is_connected() { return link_state().connected.load(); }
+
+void connect_shutdown()
+{
+  debug_print("connect_shutdown()\n");
+  link_state_t& s = link_state();
+  std::lock_guard<std::mutex> lock(s.fd_lock);
+  if (s.fd < 0) return;
+  ::shutdown(s.fd, SHUT_RDWR);
+  s.abort = true;
+  link_wake();
+}
+
+bool connect_send(const tableEventIn* header, const void* payload, int length)
+{
+  if (!connect_is_connected()) return false;
+  std::vector<uint8_t> record;
+  if (!encode_client_record(*header, payload, length, record)) {
+    debug_print("connect_send(): bad payload length %d\n", length);
+    return false;
+  }
+  if (CMainFrame* frame = get_main_frame()) frame->reset_idle_countdown();
+  if (!ssl_send(record.data(), int(record.size()))) {
+    connect_shutdown();
+    return false;
+  }
+  return true;
+}
+
+bool ssl_send(const void* buffer, int length)
+{
+  link_state_t& s = link_state();
+  std::lock_guard<std::mutex> lock(s.conn_mutex);
+  if (!s.ssl) return false;
+  const char* p = static_cast<const char*>(buffer);
+  int offset = 0;
+  while (offset < length) {
+    int r;
+    // A retry after a want-read/want-write passes the same bytes again.
+    do {
+      ERR_clear_error();
+      r = SSL_write(s.ssl, p + offset, length - offset);
+    } while (r <= 0 && ssl_wait(r, false));
+    if (r <= 0) return false;
+    offset += r;
+  }
+  return true;
+}
+
+int ssl_recv(void* buffer, int length)
+{
+  link_state_t& s = link_state();
+  char* p = static_cast<char*>(buffer);
+  int offset = 0;
+  while (offset < length) {
+    int r;
+    for (;;) {
+      // Once paused, nothing more is read: the thread idles until stop.
+      if (s.pause.load()) {
+        if (s.wait_paused) s.wait_paused();
+        return -1;
+      }
+      std::unique_lock<std::mutex> lock(s.conn_mutex);
+      if (!s.ssl) {
+        debug_print("ssl_recv(): ssl is null\n");
+        return -1;
+      }
+      ERR_clear_error();
+      r = SSL_read(s.ssl, p + offset, length - offset);
+      if (r > 0) break;
+      // The error kind must be read before the session is given up.
+      const int kind = SSL_get_error(s.ssl, r);
+      const int saved_errno = errno;
+      lock.unlock();
+      if (!ssl_wait_kind(r, kind, saved_errno, true)) {
+        debug_print("ssl_recv(): ssl_wait returned an error\n");
+        return r;
+      }
+    }
+    connect_silence_counter().store(0);
+    offset += r;
+  }
+  return length;
+}
+
+namespace {
+// Waits on the socket (and the wake signal) for the kind of readiness the TLS
+// library asked for. `kind` and `sys_errno` were taken right after the call.
+bool ssl_wait_kind(int result, int kind, int sys_errno, bool reading)
+{
+  link_state_t& s = link_state();
+  if (result >= 0 || s.abort.load() || s.stop.load()) return false;
+  if (kind == SSL_ERROR_SYSCALL && (sys_errno == EAGAIN || sys_errno == EWOULDBLOCK || sys_errno == EINTR)) {
+    debug_print("socket error occured: %d\n", sys_errno);
+    kind = reading ? SSL_ERROR_WANT_READ : SSL_ERROR_WANT_WRITE;
+  }
+  if (kind != SSL_ERROR_WANT_READ && kind != SSL_ERROR_WANT_WRITE) return false;
+
+  int empty_slices = 0;
+  while (s.fd >= 0 && !s.abort.load() && !s.stop.load()) {
+    pollfd p[2] = {{s.fd, short(kind == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT), 0},
+                   {s.wake_fd, POLLIN, 0}};
+    const int r = ::poll(p, s.wake_fd >= 0 ? 2 : 1, s.slice_ms);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      debug_print("ssl_wait(): ret=%d\n", r);
+      return false;
+    }
+    if (r == 0) {
+      if (++empty_slices >= s.slice_limit) {
+        debug_print("ssl_wait(): retries=%d\n", empty_slices);
+        return false;
+      }
+      // A paused reader stops here too.
+      if (reading && s.pause.load()) return true;
+      continue;
+    }
+    if (p[0].revents) return true;
+    // Only the wake signal: the loop condition sees abort or stop; a pause
+    // alone lets the reader notice it on its retry.
+    if (reading && s.pause.load()) return true;
+    if (!s.abort.load() && !s.stop.load()) {
+      // Nothing for this wait: don't spin on the signal.
+      link_drain_wake();
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ssl_wait(int result, bool reading)
+{
+  const int saved_errno = errno;
+  link_state_t& s = link_state();
+  if (result >= 0 || !s.ssl) return false;
+  const int kind = SSL_get_error(s.ssl, result);
+  return ssl_wait_kind(result, kind, saved_errno, reading);
+}
+
+bool connect_recv(tableEventOut* header, char** payload, unsigned int* length)
+{
+  link_state_t& s = link_state();
+  MV_ASSERT(s.connected.load());
+  *payload = nullptr;
+  *length = 0;
+  uint8_t raw[kServerHeaderSize];
+  bool ok = ssl_recv(raw, kServerHeaderSize) == kServerHeaderSize;
+  if (!ok) debug_print("ssl_recv returned an error...\n");
+  if (ok) {
+    *header = decode_server_header(raw);
+    if (header->w[0] >= 0) return true;
+    uint8_t len_bytes[4];
+    ok = ssl_recv(len_bytes, 4) == 4;
+    if (ok) {
+      const uint32_t n = get_le32(len_bytes);
+      if (n == 0) return true;
+      // A length beyond the cap (or one that cannot be had) breaks the link
+      // like any read failure; nothing of that size is allocated.
+      char* block = n <= kMaxPayload ? new (std::nothrow) char[n] : nullptr;
+      if (!block) {
+        debug_print("connect_recv(): refusing a payload of %u bytes\n", n);
+        ok = false;
+      } else if (ssl_recv(block, int(n)) == int(n)) {
+        *payload = block;
+        *length = n;
+        return true;
+      } else {
+        delete[] block;
+        ok = false;
+      }
+    }
+  }
+  // Broken link.
+  std::lock_guard<std::mutex> lock(s.conn_mutex);
+  debug_print("no connection\n");
+  post_disconnected();
+  link_free_session();
+  link_close_socket();
+  return false;
+}

@@ -1,0 +1,180 @@
+#include "support/game_server.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+#include "net/wire.h"
+
+TestGameServer::TestGameServer(std::string cert_file, std::string key_file)
+    : m_tls([this](TlsConnection& c) { serve(c); }, std::move(cert_file), std::move(key_file))
+{
+}
+
+TestGameServer::~TestGameServer() { stop(); }
+
+void TestGameServer::stop()
+{
+  m_tls.stop();
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_busy = false;
+  m_cv.notify_all();
+}
+
+std::string TestGameServer::entry() const { return "127.0.0.1:" + std::to_string(port()); }
+
+bool TestGameServer::wait_for_client(int n, std::chrono::milliseconds timeout)
+{
+  std::unique_lock<std::mutex> lock(m_lock);
+  return m_cv.wait_for(lock, timeout, [&] { return m_current >= n; });
+}
+
+void TestGameServer::enqueue(Action a)
+{
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_actions.push_back(std::move(a));
+  m_cv.notify_all();
+}
+
+void TestGameServer::send_record(const tableEventOut& header, const std::string& payload, bool with_length)
+{
+  send_bytes(encode_server_record(header, payload.data(), uint32_t(payload.size()), with_length));
+}
+
+void TestGameServer::send_bytes(std::vector<uint8_t> bytes)
+{
+  Action a{Action::kSend};
+  a.bytes = std::move(bytes);
+  enqueue(std::move(a));
+}
+
+void TestGameServer::send_chunked(std::vector<uint8_t> bytes, int chunks, std::chrono::milliseconds delay)
+{
+  Action a{Action::kSend};
+  a.bytes = std::move(bytes);
+  a.chunks = std::max(1, chunks);
+  a.delay = delay;
+  enqueue(std::move(a));
+}
+
+void TestGameServer::pause(std::chrono::milliseconds delay)
+{
+  Action a{Action::kPause};
+  a.delay = delay;
+  enqueue(std::move(a));
+}
+
+void TestGameServer::call(std::function<void()> fn)
+{
+  Action a{Action::kCall};
+  a.fn = std::move(fn);
+  enqueue(std::move(a));
+}
+
+void TestGameServer::close_client() { enqueue(Action{Action::kClose}); }
+
+bool TestGameServer::wait_idle(std::chrono::milliseconds timeout)
+{
+  std::unique_lock<std::mutex> lock(m_lock);
+  return m_cv.wait_for(lock, timeout, [&] { return m_actions.empty() && !m_busy; });
+}
+
+std::vector<ClientRecord> TestGameServer::received() const
+{
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_received;
+}
+
+bool TestGameServer::wait_for_records(size_t n, std::chrono::milliseconds timeout) const
+{
+  std::unique_lock<std::mutex> lock(m_lock);
+  return m_cv.wait_for(lock, timeout, [&] { return m_received.size() >= n; });
+}
+
+bool TestGameServer::wait_for_message(int msg, std::chrono::milliseconds timeout) const
+{
+  std::unique_lock<std::mutex> lock(m_lock);
+  return m_cv.wait_for(lock, timeout, [&] {
+    return std::any_of(m_received.begin(), m_received.end(), [&](const ClientRecord& r) {
+      return int32_t(uint32_t(r.header.w[0]) & ~kPayloadFlag) == msg;
+    });
+  });
+}
+
+// Takes every complete client record off the front of `buffer`. False when a
+// record announces a length beyond the cap (the connection is then dropped).
+bool TestGameServer::read_records(TlsConnection& conn, std::vector<uint8_t>& buffer)
+{
+  uint8_t chunk[16384];
+  const int n = conn.read_some(chunk, sizeof chunk, std::chrono::milliseconds(20));
+  if (n == 0 || n == -1) return false;
+  if (n > 0) buffer.insert(buffer.end(), chunk, chunk + n);
+  for (;;) {
+    if (buffer.size() < size_t(kClientHeaderSize)) return true;
+    ClientRecord rec;
+    rec.header = decode_client_header(buffer.data());
+    size_t used = kClientHeaderSize;
+    if (uint32_t(rec.header.w[0]) & kPayloadFlag) {
+      if (buffer.size() < used + 4) return true;
+      const uint32_t len = get_le32(&buffer[used]);
+      if (len > kMaxPayload) return false;
+      used += 4;
+      if (buffer.size() < used + len) return true;
+      rec.payload.assign(reinterpret_cast<const char*>(&buffer[used]), len);
+      rec.had_length = true;
+      used += len;
+    }
+    buffer.erase(buffer.begin(), buffer.begin() + long(used));
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_received.push_back(std::move(rec));
+    m_cv.notify_all();
+  }
+}
+
+void TestGameServer::serve(TlsConnection& conn)
+{
+  int me;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    me = ++m_current;
+    m_cv.notify_all();
+  }
+  std::vector<uint8_t> inbound;
+  while (!conn.stopping()) {
+    Action a{Action::kPause};
+    bool have = false;
+    {
+      std::lock_guard<std::mutex> lock(m_lock);
+      if (me != m_current) break;  // a newer client took over
+      if (!m_actions.empty()) {
+        a = std::move(m_actions.front());
+        m_actions.pop_front();
+        m_busy = have = true;
+      }
+    }
+    bool alive = true;
+    if (have) {
+      switch (a.kind) {
+      case Action::kSend: {
+        const size_t step = (a.bytes.size() + size_t(a.chunks) - 1) / size_t(a.chunks);
+        for (size_t off = 0; alive && off < a.bytes.size(); off += step) {
+          if (off > 0) std::this_thread::sleep_for(a.delay);
+          alive = conn.write_all(&a.bytes[off], std::min(step, a.bytes.size() - off));
+        }
+        break;
+      }
+      case Action::kPause: std::this_thread::sleep_for(a.delay); break;
+      case Action::kCall: a.fn(); break;
+      case Action::kClose:
+        conn.drop();
+        alive = false;
+        break;
+      }
+      std::lock_guard<std::mutex> lock(m_lock);
+      m_busy = false;
+      m_cv.notify_all();
+    }
+    if (alive) alive = read_records(conn, inbound);
+    if (!alive) break;
+  }
+}
