@@ -102,8 +102,11 @@ public:
           p = read_tag(p);
         }
       } else {
-        plain += c;
-        ++p;
+        // Plain text up to the next bracket goes in one piece.
+        size_t q = p + 1;
+        while (q < end_ && s_[q] != '[' && s_[q] != ']') ++q;
+        plain.append(s_, p, q - p);
+        p = q;
       }
     }
     if (!plain.empty()) sf_add_text(item_, plain);

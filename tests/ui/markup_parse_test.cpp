@@ -164,6 +164,15 @@ TEST(MarkupParse, RandomEscapedTextRoundTrips)
     wxString text = sf_to_text(*sf_parse(escape_markup(s), fake_image_source()));
     text.Replace(wxString(wxUniChar(0x200B)), "");
     ASSERT_EQ(text, s) << s.utf8_string();
+    // as a link's name: itself, but "]" shown as the full-width bracket
+    auto link = sf_parse("[l|name=" + escape_markup(s, markup_context::link_name) + "|href=" +
+                         escape_markup(s, markup_context::link_href) + "|bold=1]", fake_image_source());
+    ASSERT_EQ(link->subitems.size(), 1u) << s.utf8_string();
+    wxString name = link->subitems[0].str, shown = s;
+    name.Replace(wxString(wxUniChar(0x200B)), "");
+    shown.Replace("]", wxString(wxUniChar(0xFF3D)));
+    ASSERT_EQ(name, s.empty() ? wxString() : shown) << s.utf8_string();
+    ASSERT_TRUE(link->subitems[0].bold) << s.utf8_string();
   }
 }
 
