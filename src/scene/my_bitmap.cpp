@@ -12,6 +12,8 @@ namespace {
 
 using i64 = long long;
 
+#define MV_BLEND_CLONES __attribute__((target_clones("avx2", "default")))
+
 // One clipped blit: destination, source and mask rectangles of equal size.
 struct clip_t {
   i64 x, y, w, h, sx, sy, mx, my;
@@ -61,10 +63,129 @@ inline void blend3(std::uint8_t* d, const std::uint8_t* s, unsigned a)
   d[2] = blend(d[2], s[2], a);
 }
 
+void xor_row(std::uint8_t* d, size_t n, const std::uint8_t X[3])
+{
+  for (size_t i = 0; i < n; i += 3) {
+    d[i] ^= X[0];
+    d[i + 1] ^= X[1];
+    d[i + 2] ^= X[2];
+  }
+}
+
+// Whether a run of bytes is all zero / all 255 / free of zero bytes; masks
+// are mostly black and white runs, so whole blocks of 8 pixels are decided
+// at once.
+inline std::uint64_t load64(const std::uint8_t* p)
+{
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+inline bool block_zero(const std::uint8_t* p)  // 24 bytes
+{
+  return (load64(p) | load64(p + 8) | load64(p + 16)) == 0;
+}
+
+inline bool block_ff(const std::uint8_t* p)  // 24 bytes
+{
+  return (load64(p) & load64(p + 8) & load64(p + 16)) == ~std::uint64_t(0);
+}
+
+inline bool has_zero_byte(std::uint64_t v)
+{
+  return ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) != 0;
+}
+
+// d = black where s is black (0, 0, 0).
+void black_where_black(std::uint8_t* d, const std::uint8_t* s, size_t n)
+{
+  size_t i = 0;
+  for (; i + 24 <= n; i += 24) {
+    if (block_zero(s + i)) {
+      std::memset(d + i, 0, 24);
+      continue;
+    }
+    if (!has_zero_byte(load64(s + i)) && !has_zero_byte(load64(s + i + 8)) &&
+        !has_zero_byte(load64(s + i + 16)))
+      continue;  // no zero byte, so no black pixel
+    for (size_t j = i; j < i + 24; j += 3)
+      if ((s[j] | s[j + 1] | s[j + 2]) == 0) d[j] = d[j + 1] = d[j + 2] = 0;
+  }
+  for (; i < n; i += 3)
+    if ((s[i] | s[i + 1] | s[i + 2]) == 0) d[i] = d[i + 1] = d[i + 2] = 0;
+}
+
 bool valid_mode(std::uint32_t mode)
 {
   return mode == BLT_BLACK_IF_KEY || mode == BLT_BLACK_UNLESS_WHITE || mode == BLT_WHITE_IF_WHITE ||
          mode == BLT_BLACK_IF_GREY || mode == BLT_COPY || mode == BLT_AND || mode == BLT_OR;
+}
+
+// What a mask pixel does at transparency t.
+enum : std::uint8_t { PX_BLEND = 0, PX_KEEP = 1, PX_COPY = 2 };
+
+// One row of the mask-driven blend, 16 pixels at a time: the pixels are
+// classified first (keep, copy or blend with a weight), then the bytes are
+// combined in a loop the compiler turns into vector code. Blocks that are
+// all black or all white are copied or skipped whole.
+MV_BLEND_CLONES
+void mask_blend_row(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int w, unsigned t)
+{
+  std::uint8_t grey_weight[256];
+  for (unsigned r = 0; r < 256; ++r)
+    grey_weight[r] = static_cast<std::uint8_t>(255u - (((255u - r) * (255u - t)) >> 8));
+  const bool black_copies = t == 0 || t == 255;
+  const bool binary = t == 255;
+  int i = 0;
+  for (; i + 16 <= w; i += 16) {
+    const std::uint8_t* mp = m + i * 3;
+    std::uint8_t* dp = d + i * 3;
+    const std::uint8_t* sp = s + i * 3;
+    if (block_ff(mp) && block_ff(mp + 24)) continue;
+    if (black_copies && block_zero(mp) && block_zero(mp + 24)) {
+      std::memcpy(dp, sp, 48);
+      continue;
+    }
+    std::uint8_t a[48], kind[48];
+    for (int p = 0; p < 16; ++p) {
+      const std::uint8_t* q = mp + p * 3;
+      std::uint8_t k = PX_BLEND, wgt = 0;
+      if ((q[0] & q[1] & q[2]) == 255) {
+        k = PX_KEEP;
+      } else if ((q[0] | q[1] | q[2]) == 0) {
+        if (black_copies)
+          k = PX_COPY;
+        else
+          wgt = static_cast<std::uint8_t>(t);
+      } else if (binary) {
+        k = PX_COPY;
+      } else {
+        wgt = grey_weight[q[0]];
+      }
+      a[p * 3] = a[p * 3 + 1] = a[p * 3 + 2] = wgt;
+      kind[p * 3] = kind[p * 3 + 1] = kind[p * 3 + 2] = k;
+    }
+    for (int b = 0; b < 48; ++b) {
+      const unsigned dv = dp[b], sv = sp[b], av = a[b];
+      const std::uint8_t mixed = static_cast<std::uint8_t>(((dv * av) >> 8) + ((sv * (255u - av)) >> 8));
+      dp[b] = kind[b] == PX_KEEP ? dp[b] : kind[b] == PX_COPY ? sp[b] : mixed;
+    }
+  }
+  for (; i < w; ++i) {
+    const std::uint8_t* q = m + i * 3;
+    std::uint8_t* dp = d + i * 3;
+    const std::uint8_t* sp = s + i * 3;
+    if ((q[0] & q[1] & q[2]) == 255) continue;
+    const bool black = (q[0] | q[1] | q[2]) == 0;
+    if ((black && black_copies) || (!black && binary)) {
+      dp[0] = sp[0];
+      dp[1] = sp[1];
+      dp[2] = sp[2];
+    } else {
+      blend3(dp, sp, black ? t : grey_weight[q[0]]);
+    }
+  }
 }
 
 }  // namespace
@@ -176,17 +297,21 @@ bool CMyBitmap::BitBlt(int x, int y, int w, int h, const wxImage& src, int sx, i
         }
       }
       break;
+    case BLT_BLACK_IF_KEY:
+      if (!xor_zero) xor_row(d, n, X);
+      if (key_zero) {
+        black_where_black(d, s, n);
+      } else {
+        for (size_t i = 0; i < n; i += 3)
+          if (s[i] == K[0] && s[i + 1] == K[1] && s[i + 2] == K[2]) d[i] = d[i + 1] = d[i + 2] = 0;
+      }
+      break;
     default:
+      if (!xor_zero) xor_row(d, n, X);
       for (size_t i = 0; i < n; i += 3) {
-        if (!xor_zero) {
-          d[i] ^= X[0];
-          d[i + 1] ^= X[1];
-          d[i + 2] ^= X[2];
-        }
-        bool black = false, white = false;
         const std::uint8_t r = s[i] ^ k;
+        bool black = false, white = false;
         switch (mode) {
-        case BLT_BLACK_IF_KEY: black = s[i] == K[0] && s[i + 1] == K[1] && s[i + 2] == K[2]; break;
         case BLT_BLACK_UNLESS_WHITE: black = r != 255; break;
         case BLT_WHITE_IF_WHITE: white = r == 255; break;
         case BLT_BLACK_IF_GREY: black = r != 0 && r != 255; break;
@@ -221,41 +346,9 @@ bool CMyBitmap::MaskBlt(int x, int y, int w, int h, const wxImage& src, int sx, 
   const size_t sstride = static_cast<size_t>(src.GetWidth()) * 3;
   const size_t mstride = static_cast<size_t>(mask.GetWidth()) * 3;
   const int cw = static_cast<int>(c.w), ch = static_cast<int>(c.h);
-  const unsigned t = transparency;
-  const bool binary = t == 255;
-  const bool black_copies = t == 0 || t == 255;
-
-  for (int j = 0; j < ch; ++j) {
-    std::uint8_t* d = ddata + (c.y + j) * dstride + c.x * 3;
-    const std::uint8_t* s = sdata + (c.sy + j) * sstride + c.sx * 3;
-    const std::uint8_t* m = mdata + (c.my + j) * mstride + c.mx * 3;
-    int i = 0;
-    while (i < cw) {
-      const std::uint8_t* mp = m + i * 3;
-      if ((mp[0] & mp[1] & mp[2]) == 255) {  // white: keep
-        ++i;
-        continue;
-      }
-      const bool black = (mp[0] | mp[1] | mp[2]) == 0;
-      if ((black && black_copies) || (!black && binary)) {
-        // A run of copied pixels goes in one memcpy.
-        int e = i + 1;
-        while (e < cw) {
-          const std::uint8_t* q = m + e * 3;
-          const bool qw = (q[0] & q[1] & q[2]) == 255;
-          const bool qb = (q[0] | q[1] | q[2]) == 0;
-          if (qw || !(qb || binary)) break;
-          ++e;
-        }
-        std::memcpy(d + i * 3, s + i * 3, static_cast<size_t>(e - i) * 3);
-        i = e;
-        continue;
-      }
-      const unsigned a = black ? t : 255u - (((255u - mp[0]) * (255u - t)) >> 8);
-      blend3(d + i * 3, s + i * 3, a);
-      ++i;
-    }
-  }
+  for (int j = 0; j < ch; ++j)
+    mask_blend_row(ddata + (c.y + j) * dstride + c.x * 3, sdata + (c.sy + j) * sstride + c.sx * 3,
+                   mdata + (c.my + j) * mstride + c.mx * 3, cw, transparency);
   return true;
 }
 

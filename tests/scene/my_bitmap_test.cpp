@@ -112,6 +112,57 @@ TEST(MyBitmap, MaskBlendTable)
   EXPECT_EQ(px(dst, 0, 0), 0xFEFEFEu);
 }
 
+// The blend rule written out per pixel, for wide rows where the fast paths
+// (blocks of black or white, vector loops) take over.
+std::uint8_t blend_rule(std::uint8_t d, std::uint8_t s, std::uint8_t m0, bool white, bool black, unsigned t)
+{
+  if (white) return d;
+  if ((black && (t == 0 || t == 255)) || (!black && t == 255)) return s;
+  const unsigned a = black ? t : 255u - (((255u - m0) * (255u - t)) >> 8);
+  return static_cast<std::uint8_t>(((d * a) >> 8) + ((s * (255u - a)) >> 8));
+}
+
+TEST(MyBitmap, WideMaskBlendsFollowTheRule)
+{
+  const int w = 83, h = 3;  // blocks of 16 plus a tail
+  CMyBitmap dst0, src, mask;
+  dst0.create(w, h, false, 0);
+  src.create(w, h, false, 0);
+  mask.create(w, h, false, 0);
+  unsigned seed = 99;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u, static_cast<std::uint8_t>(seed >> 24); };
+  for (int i = 0; i < w * h * 3; ++i) {
+    dst0.image().GetData()[i] = next();
+    src.image().GetData()[i] = next();
+  }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      // Runs of black and white long enough to fill whole blocks, grey between.
+      const int kind = (x / 20 + y) % 4;
+      const std::uint8_t g = next();
+      const wxColour c = kind == 0 ? wxColour(0, 0, 0) : kind == 1 ? wxColour(255, 255, 255)
+                         : kind == 2 ? wxColour(g, g, g) : wxColour(x % 3 ? 0 : 255, 255, g);
+      mask.put_pixel(x, y, c);
+    }
+  for (unsigned t : {0u, 1u, 128u, 254u, 255u}) {
+    SCOPED_TRACE(testing::Message() << "t=" << t);
+    CMyBitmap dst;
+    dst.copy(dst0);
+    EXPECT_TRUE(dst.MaskBlt(0, 0, w, h, src, 0, 0, mask, 0, 0, static_cast<std::uint8_t>(t)));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const unsigned char* m = mask.image().GetData() + (y * w + x) * 3;
+        const bool white = (m[0] & m[1] & m[2]) == 255, black = (m[0] | m[1] | m[2]) == 0;
+        for (int c = 0; c < 3; ++c) {
+          const size_t at = (y * w + x) * 3 + c;
+          ASSERT_EQ(dst.image().GetData()[at],
+                    blend_rule(dst0.image().GetData()[at], src.image().GetData()[at], m[0], white, black, t))
+              << x << "," << y << " channel " << c;
+        }
+      }
+  }
+}
+
 TEST(MyBitmap, AlphaBlendTable)
 {
   struct acase {
