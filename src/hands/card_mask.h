@@ -29,7 +29,16 @@ constexpr card_mask_t suit_cards(int suit) { return kClubsMask << suit; }
 // The number of cards among codes 0 to 51.
 inline int count_cards(card_mask_t mask) { return std::popcount(mask & kAllCards); }
 
-// The highest card code in a non-empty mask.
-inline int highest_card(card_mask_t mask) { return 63 - std::countl_zero(mask); }
+// The highest card code in a non-empty mask. (Telling the compiler that
+// the mask is not empty spares the zero test in the evaluators' loops.)
+inline int highest_card(card_mask_t mask)
+{
+  if (mask == 0) __builtin_unreachable();
+  return 63 - std::countl_zero(mask);
+}
 // The lowest card code in a non-empty mask.
-inline int lowest_card(card_mask_t mask) { return std::countr_zero(mask); }
+inline int lowest_card(card_mask_t mask)
+{
+  if (mask == 0) __builtin_unreachable();
+  return std::countr_zero(mask);
+}

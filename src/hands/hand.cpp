@@ -4,15 +4,38 @@
 
 namespace {
 
-// Per byte of a card mask (two ranks of four suits): which of its two ranks
-// are present, held exactly twice, exactly three times and four times, two
-// bits per field at bits 0, 16, 32 and 48. OR-ing the entries of the seven
-// bytes, each shifted by twice its byte index, gives four 13-bit rank masks.
+// Per byte of a card mask (two ranks of four suits): which of its two
+// ranks are present, held exactly twice, exactly three times and four times
+// (two bits per field at bits 0, 16, 32 and 48), and its cards per suit
+// (byte s: suit s). OR-ing the rank entries of the seven bytes, each shifted
+// by twice its byte index, gives four 13-bit rank masks.
 struct byte_tables_t {
   std::array<std::uint64_t, 256> rank_flags{};
-  // Byte s holds the number of cards of suit s.
   std::array<std::uint32_t, 256> suit_counts{};
 };
+
+// The same summary packed for the common case, one entry per byte value and
+// byte position, so that the seven entries are simply added: present ranks
+// at bit 0, pairs at bit 13, three or four of a rank at bit 26 (13 bits
+// each), and the cards of each suit in 6-bit fields from bit 40.
+constexpr int kQuickTwos = 13;
+constexpr int kQuickThreesPlus = 26;
+constexpr int kQuickSuits = 40;
+constexpr std::uint64_t kQuickSuitUnits = 0x41041;  // 1 in each 6-bit suit field
+
+struct quick_tables_t {
+  std::array<std::array<std::uint64_t, 256>, 7> entry{};
+};
+
+constexpr int byte_rank_count(int b, int half)
+{
+  return std::popcount(static_cast<unsigned>((b >> (4 * half)) & 0xF));
+}
+
+constexpr std::uint32_t byte_suit_count(int b, int s)
+{
+  return static_cast<std::uint32_t>(((b >> s) & 1) + ((b >> (s + 4)) & 1));
+}
 
 constexpr byte_tables_t make_byte_tables()
 {
@@ -20,7 +43,7 @@ constexpr byte_tables_t make_byte_tables()
   for (int b = 0; b < 256; ++b) {
     std::uint64_t flags = 0;
     for (int half = 0; half < 2; ++half) {
-      const int n = std::popcount(static_cast<unsigned>((b >> (4 * half)) & 0xF));
+      const int n = byte_rank_count(b, half);
       if (n >= 1) flags |= std::uint64_t{1} << half;
       if (n == 2) flags |= std::uint64_t{1} << (16 + half);
       if (n == 3) flags |= std::uint64_t{1} << (32 + half);
@@ -28,8 +51,28 @@ constexpr byte_tables_t make_byte_tables()
     }
     t.rank_flags[b] = flags;
     std::uint32_t suits = 0;
-    for (int s = 0; s < 4; ++s) suits += static_cast<std::uint32_t>(((b >> s) & 1) + ((b >> (s + 4)) & 1)) << (8 * s);
+    for (int s = 0; s < 4; ++s) suits += byte_suit_count(b, s) << (8 * s);
     t.suit_counts[b] = suits;
+  }
+  return t;
+}
+
+constexpr quick_tables_t make_quick_tables()
+{
+  quick_tables_t t;
+  for (int k = 0; k < 7; ++k) {
+    for (int b = 0; b < 256; ++b) {
+      std::uint64_t e = 0;
+      for (int half = 0; half < 2; ++half) {
+        const int n = byte_rank_count(b, half);
+        const int rank = 2 * k + half;
+        if (n >= 1) e |= std::uint64_t{1} << rank;
+        if (n == 2) e |= std::uint64_t{1} << (kQuickTwos + rank);
+        if (n >= 3) e |= std::uint64_t{1} << (kQuickThreesPlus + rank);
+      }
+      for (int s = 0; s < 4; ++s) e += std::uint64_t{byte_suit_count(b, s)} << (kQuickSuits + 6 * s);
+      t.entry[k][b] = e;
+    }
   }
   return t;
 }
@@ -52,6 +95,7 @@ constexpr std::array<std::int8_t, 8192> make_straight_tops()
 }
 
 constexpr byte_tables_t kByteTables = make_byte_tables();
+constexpr quick_tables_t kQuickTables = make_quick_tables();
 constexpr std::array<std::int8_t, 8192> kStraightTops = make_straight_tops();
 
 // Highest suit present in a rank's four-bit group (spades first).
@@ -75,39 +119,56 @@ inline unsigned suit_ranks(card_mask_t all, int suit)
   return static_cast<unsigned>(x);
 }
 
-// Fills cards, mask and first_kicker from a combination: the combination's
-// cards plus the highest other cards up to five, in descending code order.
-inline void assemble(card_mask_t all, card_mask_t comb, int comb_count, hand_result_t& r)
+inline card_mask_t without_lowest(card_mask_t set, int n)
+{
+  for (; n > 0; --n) set &= set - 1;
+  return set;
+}
+
+// Fills cards, mask and first_kicker from a combination of `comb_count`
+// cards out of `total`: the combination plus the highest other cards up to
+// five (or the highest five of a larger combination), in descending code
+// order. Works from the low end: dropping the lowest bits is cheaper than
+// walking down from the top.
+inline void assemble(card_mask_t all, int total, card_mask_t comb, int comb_count, hand_result_t& r)
 {
   r.mask = comb;
-  card_mask_t take = comb;
+  card_mask_t take;
+  int taken;
   int first_kicker = -1;
-  if (comb_count < 5) {
-    card_mask_t rest = all & ~comb;
-    for (int wanted = 5 - comb_count; wanted > 0 && rest != 0; --wanted) {
-      const int c = highest_card(rest);
-      rest ^= card_bit(c);
-      take |= card_bit(c);
-      if (first_kicker < 0) first_kicker = c;
-    }
+  if (comb_count >= 5) {
+    take = without_lowest(comb, comb_count - 5);
+    taken = 5;
+  } else {
+    const int wanted = 5 - comb_count;
+    const int others = total - comb_count;
+    card_mask_t kickers = all & ~comb;
+    if (others > wanted) kickers = without_lowest(kickers, others - wanted);
+    if (kickers != 0) first_kicker = highest_card(kickers);
+    take = comb | kickers;
+    taken = comb_count + (others < wanted ? others : wanted);
   }
-  for (int i = 0; i < 5; ++i) {
-    if (take != 0) {
-      const int c = highest_card(take);
-      r.cards[i] = c;
-      take ^= card_bit(c);
-    } else {
-      r.cards[i] = -1;
-    }
+  for (int i = taken; i < 5; ++i) r.cards[i] = -1;
+  for (int i = taken - 1; i >= 0; --i) {
+    r.cards[i] = lowest_card(take);
+    take &= take - 1;
   }
   r.first_kicker = first_kicker >= 0 ? first_kicker : r.cards[0];
 }
 
-}  // namespace
+// Rank and suit summary of a card mask.
+struct summary_t {
+  unsigned present;  // ranks with cards
+  unsigned twos;     // ranks with exactly two cards
+  unsigned threes;   // ... exactly three
+  unsigned fours;    // ... all four
+  std::uint32_t suits;        // byte s: cards of suit s
+  std::uint32_t flush_suits;  // bit 7 of byte s: five or more of suit s
+  int total;
+};
 
-void evaluate_high_hand(card_mask_t all, int first, hand_result_t& r)
+[[gnu::always_inline]] inline summary_t summarise(card_mask_t all)
 {
-  all &= kAllCards;
   std::uint64_t flags = 0;
   std::uint32_t suits = 0;
   for (int k = 0; k < 7; ++k) {
@@ -115,13 +176,29 @@ void evaluate_high_hand(card_mask_t all, int first, hand_result_t& r)
     flags |= kByteTables.rank_flags[b] << (2 * k);
     suits += kByteTables.suit_counts[b];
   }
-  const unsigned present = static_cast<unsigned>(flags) & 0x1FFF;
-  const unsigned twos = static_cast<unsigned>(flags >> 16) & 0x1FFF;
-  const unsigned threes = static_cast<unsigned>(flags >> 32) & 0x1FFF;
-  const unsigned fours = static_cast<unsigned>(flags >> 48) & 0x1FFF;
-  // One bit 7 per suit byte that holds five or more cards (no byte exceeds 13).
-  const std::uint32_t flush_suits = (suits + 0x7B7B7B7BU) & 0x80808080U;
+  summary_t m;
+  m.present = static_cast<unsigned>(flags) & 0x1FFF;
+  m.twos = static_cast<unsigned>(flags >> 16) & 0x1FFF;
+  m.threes = static_cast<unsigned>(flags >> 32) & 0x1FFF;
+  m.fours = static_cast<unsigned>(flags >> 48) & 0x1FFF;
+  m.suits = suits;
+  // No byte exceeds 13, so adding 123 sets bit 7 exactly from five on.
+  m.flush_suits = (suits + 0x7B7B7B7BU) & 0x80808080U;
+  m.total = static_cast<int>((suits * 0x01010101U) >> 24);
+  return m;
+}
 
+// The whole category cascade, for any card set and first category.
+[[gnu::noinline]] void evaluate_general(card_mask_t all, int first, hand_result_t& r)
+{
+  const summary_t m = summarise(all);
+  const unsigned present = m.present;
+  const unsigned twos = m.twos;
+  const unsigned threes = m.threes;
+  const unsigned fours = m.fours;
+  const std::uint32_t suits = m.suits;
+  const std::uint32_t flush_suits = m.flush_suits;
+  const int total = m.total;
   if (first < 1 || first > 8) first = HAND_HIGH_CARD;
 
   if (first <= HAND_STRAIGHT_FLUSH && flush_suits != 0) {
@@ -140,7 +217,7 @@ void evaluate_high_hand(card_mask_t all, int first, hand_result_t& r)
     if (best_top > kWheelTop) {
       r.category = HAND_STRAIGHT_FLUSH;
       const card_mask_t comb = card_mask_t{0x11111} << ((best_top - 4) * 4 + best_suit);
-      assemble(all, comb, 5, r);
+      assemble(all, total, comb, 5, r);
       return;
     }
     if (best_top == kWheelTop) {
@@ -154,7 +231,7 @@ void evaluate_high_hand(card_mask_t all, int first, hand_result_t& r)
     const int t = top_rank(fours);
     r.category = HAND_FOUR_OF_A_KIND;
     r.primary = t + 2;
-    assemble(all, rank_cards(t), 4, r);
+    assemble(all, total, rank_cards(t), 4, r);
     return;
   }
   if (first <= HAND_FULL_HOUSE && threes != 0) {
@@ -166,14 +243,14 @@ void evaluate_high_hand(card_mask_t all, int first, hand_result_t& r)
       r.category = HAND_FULL_HOUSE;
       r.primary = t + 2;
       r.secondary = p + 2;
-      assemble(all, all & (rank_cards(t) | rank_cards(p)), 3 + pair_count, r);
+      assemble(all, total, all & (rank_cards(t) | rank_cards(p)), 3 + pair_count, r);
       return;
     }
   }
   if (first <= HAND_FLUSH && flush_suits != 0) {
     const int s = std::countr_zero(flush_suits) / 8;
     r.category = HAND_FLUSH;
-    assemble(all, all & suit_cards(s), static_cast<int>((suits >> (8 * s)) & 0xFF), r);
+    assemble(all, total, all & suit_cards(s), static_cast<int>((suits >> (8 * s)) & 0xFF), r);
     return;
   }
   if (first <= HAND_STRAIGHT) {
@@ -194,7 +271,7 @@ void evaluate_high_hand(card_mask_t all, int first, hand_result_t& r)
     const int t = top_rank(threes);
     r.category = HAND_THREE_OF_A_KIND;
     r.primary = t + 2;
-    assemble(all, all & rank_cards(t), 3, r);
+    assemble(all, total, all & rank_cards(t), 3, r);
     return;
   }
   if (first <= HAND_ONE_PAIR && twos != 0) {
@@ -205,17 +282,75 @@ void evaluate_high_hand(card_mask_t all, int first, hand_result_t& r)
       const int low = top_rank(lower);
       r.category = HAND_TWO_PAIRS;
       r.secondary = low + 2;
-      assemble(all, all & (rank_cards(high) | rank_cards(low)), 4, r);
+      assemble(all, total, all & (rank_cards(high) | rank_cards(low)), 4, r);
       return;
     }
     r.category = HAND_ONE_PAIR;
-    assemble(all, all & rank_cards(high), 2, r);
+    assemble(all, total, all & rank_cards(high), 2, r);
     return;
   }
   r.category = HAND_HIGH_CARD;
-  int total = 0;
-  for (int s = 0; s < 4; ++s) total += static_cast<int>((suits >> (8 * s)) & 0xFF);
-  assemble(all, all, total, r);
+  assemble(all, total, all, total, r);
+}
+
+// Five to seven cards with no flush, trips or quads, searched from the top:
+// only a straight, pairs or a high card remain; handled with few branches.
+[[gnu::always_inline]] inline void evaluate_high(card_mask_t all, int first, hand_result_t& r)
+{
+  all &= kAllCards;
+  std::uint64_t q = 0;
+  for (int k = 0; k < 7; ++k) q += kQuickTables.entry[k][static_cast<unsigned>(all >> (8 * k)) & 0xFF];
+  const unsigned present = static_cast<unsigned>(q) & 0x1FFF;
+  const unsigned twos = static_cast<unsigned>(q >> kQuickTwos) & 0x1FFF;
+  const unsigned threes_plus = static_cast<unsigned>(q >> kQuickThreesPlus) & 0x1FFF;
+  const std::uint64_t suits = q >> kQuickSuits;
+  // No suit field exceeds 13: adding 27 sets its bit 5 exactly from five on.
+  const bool flush = ((suits + 27 * kQuickSuitUnits) & (32 * kQuickSuitUnits)) != 0;
+  const int total = static_cast<int>(((suits * kQuickSuitUnits) >> 18) & 63);
+  if (first != HAND_STRAIGHT_FLUSH || static_cast<unsigned>(total - 5) > 2 || flush || threes_plus != 0) {
+    evaluate_general(all, first, r);
+    return;
+  }
+  const int top = kStraightTops[present];
+  if (top >= kWheelTop) {
+    r.category = HAND_STRAIGHT;
+    if (top > kWheelTop) {
+      for (int i = 0; i < 5; ++i) r.cards[i] = highest_of_rank(all, top - i);
+    } else {
+      for (int i = 0; i < 4; ++i) r.cards[i] = highest_of_rank(all, 3 - i);
+      r.cards[4] = highest_of_rank(all, kAceRank);
+    }
+    return;
+  }
+  // The two highest pairs: with three, the lowest one is left out.
+  const unsigned pairs_but_lowest = twos & (twos - 1);
+  const unsigned top_pairs = (pairs_but_lowest & (pairs_but_lowest - 1)) != 0 ? pairs_but_lowest : twos;
+  const bool one_pair = top_pairs != 0;
+  const bool two_pairs = (top_pairs & (top_pairs - 1)) != 0;
+  const int high_rank = 31 - std::countl_zero(top_pairs | 1);
+  const int low_rank = std::countr_zero(top_pairs | 0x10000) & 15;
+  const card_mask_t comb = all & ((one_pair ? rank_cards(high_rank) : 0) | (two_pairs ? rank_cards(low_rank) : 0));
+  // The highest five cards outside the pairs that still fit.
+  card_mask_t kickers = all & ~comb;
+  if (total >= 6) kickers &= kickers - 1;
+  if (total == 7) kickers &= kickers - 1;
+  r.category = two_pairs ? HAND_TWO_PAIRS : (one_pair ? HAND_ONE_PAIR : HAND_HIGH_CARD);
+  r.mask = one_pair ? comb : all;
+  r.primary = one_pair ? high_rank + 2 : r.primary;
+  r.secondary = two_pairs ? low_rank + 2 : r.secondary;
+  r.first_kicker = highest_card(kickers);
+  card_mask_t take = comb | kickers;
+  for (int i = 4; i >= 0; --i) {
+    r.cards[i] = lowest_card(take);
+    take &= take - 1;
+  }
+}
+
+}  // namespace
+
+void evaluate_high_hand(card_mask_t all, int first, hand_result_t& r)
+{
+  evaluate_high(all, first, r);
 }
 
 CHand::CHand()
@@ -250,7 +385,7 @@ void CHand::add_ccard(int code)
 hand_result_t* CHand::checkCards(int first)
 {
   if (!hi_valid) {
-    evaluate_high_hand(pHand | cHand, first, hi_result);
+    evaluate_high(pHand | cHand, first, hi_result);
     hi_valid = 1;
   }
   return &hi_result;

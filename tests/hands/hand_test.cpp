@@ -54,8 +54,8 @@ TEST(HighHand, CategoriesCardsAndFields)
     EXPECT_EQ(slots(r), row.cards);
     EXPECT_EQ(r.primary, row.primary);
     EXPECT_EQ(r.secondary, row.secondary);
-    if (row.kicker) EXPECT_EQ(r.first_kicker, std::string(row.kicker) == "--" ? -1 : card(row.kicker));
-    else EXPECT_EQ(r.first_kicker, 0);
+    const int kicker = !row.kicker ? 0 : std::string(row.kicker) == "--" ? -1 : card(row.kicker);
+    EXPECT_EQ(r.first_kicker, kicker);
     EXPECT_EQ(r.mask, row.mask ? cards(row.mask) : 0);
   }
 }

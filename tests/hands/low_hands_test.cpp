@@ -33,7 +33,9 @@ TEST(OmahaLow, TwoOwnAndThreeBoardCards)
     for (int c : card_list(row.board)) h.add_ccard(c);
     const lo_hand_result_t& r = *h.checkLoCards();
     EXPECT_EQ(r.found, row.low ? 1 : 0);
-    if (row.low) EXPECT_EQ(slots(r), row.low);
+    if (row.low) {
+      EXPECT_EQ(slots(r), row.low);
+    }
   }
 }
 
@@ -55,7 +57,9 @@ TEST(StudLow, LowestFiveRanks)
     for (int c : card_list(row.cards)) h.add_pcard(c);
     const lo_hand_result_t& r = *h.checkLoCards();
     EXPECT_EQ(r.found, row.low ? 1 : 0);
-    if (row.low) EXPECT_EQ(slots(r), row.low);
+    if (row.low) {
+      EXPECT_EQ(slots(r), row.low);
+    }
   }
 }
 
