@@ -39,8 +39,10 @@ CMyScene::CMyScene(CSceneOwner* owner, int bg_flags) : m_owner(owner), m_bg_flag
 
 CMyScene::~CMyScene()
 {
-  // Timers first: dropping their references may delete sprites, which then
-  // leave this (still whole) scene themselves.
+  // The window is going away around us: ask nothing more of it (its timers
+  // end with it). Then the timers: dropping their references may delete
+  // sprites, which leave this (still whole) scene themselves.
+  m_owner = nullptr;
   for (const scene_timer_t& slot : m_timers)
     if (slot.id) kill_timer(slot.id);
   int left = 0;

@@ -54,8 +54,9 @@ bool intersect_rects(wxRect& out, const wxRect& a, const wxRect& b);
 class CMyScene {
 public:
   explicit CMyScene(CSceneOwner* owner, int bg_flags = 0);
-  // Stops every timer; sprites still registered are detached (hidden, no
-  // scene) so none keeps a pointer to the dead scene.
+  // Frees every timer slot without calling the owner (which is being
+  // destroyed); sprites still registered are detached (hidden, no scene) so
+  // none keeps a pointer to the dead scene.
   ~CMyScene();
   CMyScene(const CMyScene&) = delete;
   CMyScene& operator=(const CMyScene&) = delete;

@@ -226,11 +226,13 @@ TEST_F(SpriteEffects, SceneDestroyedWithTimersRunning)
   init_screen(*other, 10, 10);
   auto* s = new CountedSprite(other, &deleted);
   s->set_mybitmaps(solid_image(4, 4, 0), solid_image(4, 4, 0), false, false, false);
+  s->show();
   s->fade_out(10, 600);
   s->unref();  // only the timer holds it
+  const size_t before = owner.invalidated.size();
   delete other;
   EXPECT_EQ(deleted, 1);
-  EXPECT_TRUE(owner.timers.empty());
+  EXPECT_EQ(owner.invalidated.size(), before);  // the window is not asked for anything
 }
 
 }  // namespace
