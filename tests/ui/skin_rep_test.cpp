@@ -123,12 +123,20 @@ TEST_F(SkinRepTest, MissingPicturesGiveAPlaceholderSafeToCut)
   EXPECT_TRUE(skin_is_placeholder(skin_get_arrow_se(false)));
 }
 
+#ifdef MORVASK_DEBUG_ASSERTS
 TEST(SkinIndexes, OutOfRangeIndexIsACallerError)
 {
   // the program's assert line goes to the debug output (stdout)
   EXPECT_DEATH(skin_get_chip(false, 12), "");
   EXPECT_DEATH(skin_get_state(false, -1), "");
 }
+#else
+TEST_F(SkinRepTest, OutOfRangeIndexReadsAsTheNearestValidOne)
+{
+  EXPECT_EQ(rgb(skin_get_chip(false, 12)), rgb(skin_get_chip(false, 11)));
+  EXPECT_EQ(rgb(skin_get_cchip(false, -3)), rgb(skin_get_cchip(false, 0)));
+}
+#endif
 
 TEST_F(SkinRepTest, InlinePictures)
 {
