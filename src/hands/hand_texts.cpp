@@ -2,6 +2,7 @@
 
 #include <wx/translation.h>
 
+#include "common/money_text.h"
 #include "hands/hand.h"
 
 namespace {
@@ -58,8 +59,6 @@ name_tables_t& translated_names()
   return names;
 }
 
-rank_suffix_source_t g_rank_suffix = nullptr;
-
 const wxString kError = "error";
 
 // One argument of a hand text with its conversion: 's' a text, 'c' one
@@ -104,6 +103,25 @@ bool fill_format(const wxString& format, const text_arg_t* args, int count, wxSt
   return true;
 }
 
+// The argument kinds of a format of ours, by argument number.
+int format_arguments(const wxString& format, text_arg_t (&args)[9])
+{
+  int count = 0;
+  int next = 0;
+  for (auto it = format.begin(); it != format.end(); ++it) {
+    if (*it != '%' || ++it == format.end() || *it == '%') continue;
+    int index = next++;
+    if (*it >= '1' && *it <= '9') {
+      index = static_cast<int>(*it - '1');
+      if (++it == format.end() || *it != '$' || ++it == format.end()) return -1;
+    }
+    if (index >= 9 || (*it != 's' && *it != 'c')) return -1;
+    args[index].type = static_cast<char>(static_cast<int>(*it));
+    if (index >= count) count = index + 1;
+  }
+  return count;
+}
+
 // The format in the interface language when its translation is sound,
 // else the English one.
 wxString format_text(const char* english, bool translate, std::initializer_list<text_arg_t> args)
@@ -128,7 +146,7 @@ wxString describe(CHand* hand, bool translate)
   const int l = r.cards[4];
   auto lowest_name = [&] {
     wxString name = names.singular[card_rank(l)];
-    if (translate && g_rank_suffix) name += g_rank_suffix(card_rank(l));
+    if (translate) name += hu_from_suffix(card_rank(l));
     return name;
   };
   switch (r.category) {
@@ -252,7 +270,12 @@ void translate_hand_texts()
   translated_names() = make_tables(true);
 }
 
-void set_rank_suffix_source(rank_suffix_source_t source)
+bool hand_format_usable(const wxString& english, const wxString& translated)
 {
-  g_rank_suffix = source;
+  text_arg_t args[9];
+  const int count = format_arguments(english, args);
+  if (count < 0) return false;
+  for (int i = 0; i < count; ++i) args[i].text = "x";
+  wxString out;
+  return fill_format(translated, args, count, out);
 }

@@ -25,11 +25,12 @@ wxString describe_lo_hand(CHand* hand);
 
 // Refills the translated rank and suit names from the current message
 // catalog (catalog "morvaskholdem"). Call after every language switch;
-// until the first call the names are English.
+// until the first call the names are English. The translated descriptions
+// also follow the name of a straight's lowest rank by hu_from_suffix.
 void translate_hand_texts();
 
-// The ending written after the name of the lowest rank of a straight in
-// the interface language (the Hungarian ablative "-tól"/"-től"); the
-// language layer registers it. Without one the ending is empty.
-using rank_suffix_source_t = wxString (*)(int rank_index);
-void set_rank_suffix_source(rank_suffix_source_t source);
+// Whether a translated hand-text format may stand for the English one: it
+// uses only "%s"/"%c" conversions (plain or "%N$") of arguments that the
+// English format has, each of the same kind, and "%%". Translations that
+// fail this are not used; the English format is.
+bool hand_format_usable(const wxString& english, const wxString& translated);

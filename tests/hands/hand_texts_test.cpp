@@ -8,6 +8,7 @@
 #include <string>
 
 #include "card_text_parse.h"
+#include "common/money_text.h"
 #include "hands/low_hands.h"
 #include "support/temp_dir.h"
 
@@ -93,13 +94,6 @@ TEST(HandTexts, LowHand)
 
 namespace {
 
-// The Hungarian ablative after a rank name, as the language layer gives it.
-wxString hungarian_from_suffix(int rank)
-{
-  const bool front = rank == 0 || rank == 2 || rank == 3 || rank == 5 || rank == 7 || rank == 8;
-  return wxString::FromUTF8(front ? "-t\xC5\x91l" : "-t\xC3\xB3l");
-}
-
 const char* const kHungarianCatalog = R"(msgid ""
 msgstr ""
 "Content-Type: text/plain; charset=UTF-8\n"
@@ -150,13 +144,13 @@ protected:
     wxTranslations::Set(translations);
     ASSERT_TRUE(translations->AddCatalog("morvaskholdem"));
     translate_hand_texts();
-    set_rank_suffix_source(hungarian_from_suffix);
+    set_text_language("hu");
   }
   void TearDown() override
   {
     wxTranslations::Set(nullptr);
     translate_hand_texts();
-    set_rank_suffix_source(nullptr);
+    set_text_language("en");
   }
 
   TempDir dir_;
@@ -196,8 +190,54 @@ TEST_F(HungarianCatalog, SwitchingBackRestoresEnglish)
 {
   wxTranslations::Set(nullptr);
   translate_hand_texts();
-  set_rank_suffix_source(nullptr);
+  set_text_language("en");
   CHand straight;
   add_all(straight, "9c 8d 7h 6s 5c 2d");
   EXPECT_EQ(describe_hand(&straight), "Straight, Five to Nine");
+}
+
+TEST(HandFormats, UsableTranslations)
+{
+  EXPECT_TRUE(hand_format_usable("Pair of %1$s", "Par: %1$s"));
+  EXPECT_TRUE(hand_format_usable("Two pairs, %1$s and %2$s", "%2$s, %1$s"));
+  EXPECT_TRUE(hand_format_usable("Royal Flush, %s", "100%% %s"));
+  EXPECT_TRUE(hand_format_usable("%1$c high", "%1$c"));
+  EXPECT_FALSE(hand_format_usable("Pair of %1$s", "Pair of %1$d"));
+  EXPECT_FALSE(hand_format_usable("Pair of %1$s", "Pair of %2$s"));
+  EXPECT_FALSE(hand_format_usable("%1$c high", "%1$s high"));
+  EXPECT_FALSE(hand_format_usable("Pair of %1$s", "Pair of %1$s%"));
+  EXPECT_FALSE(hand_format_usable("Pair of %1$s", "Pair of %n"));
+}
+
+// The shipped catalogs, as the build compiles them: every hand-text format
+// is translated into a form the describers accept.
+TEST(HandFormats, ShippedCatalogsAreUsable)
+{
+  const char* const formats[] = {
+      "Royal Flush, %s", "Straight Flush %1$s to %2$s, %3$s", "Four of a kind, %1$s",
+      "Full House, %1$s full of %2$s", "Flush of %1$s", "Straight, %1$s to %2$s", "Three of a kind, %1$s",
+      "Two pairs, %1$s and %2$s", "Pair of %1$s", "High card %1$s", "SF, %1$c to %2$c, %3$c", "Four %1$cs",
+      "Full, %1$c and %2$c", "Flush of %1$cs", "Straight, %1$c to %2$c", "Three %1$cs", "2P, %1$cs and %2$cs",
+      "Pair of %1$cs", "%1$c high"};
+  const wxString dir = wxString::FromUTF8(MORVASK_BINARY_DIR "/locale");
+  if (!wxFileName::FileExists(dir + "/hu/LC_MESSAGES/morvaskholdem.mo")) GTEST_SKIP() << "catalogs not built";
+  wxFileTranslationsLoader::AddCatalogLookupPathPrefix(dir);
+  for (const char* lang : {"ro", "hu", "de", "bg"}) {
+    SCOPED_TRACE(lang);
+    auto* translations = new wxTranslations;
+    translations->SetLanguage(lang);
+    wxTranslations::Set(translations);
+    ASSERT_TRUE(translations->AddCatalog("morvaskholdem"));
+    for (const char* format : formats) {
+      const wxString english = wxString::FromAscii(format);
+      const wxString translated = wxGetTranslation(english, "morvaskholdem");
+      EXPECT_TRUE(hand_format_usable(english, translated)) << format << " -> " << translated.utf8_str();
+    }
+    translate_hand_texts();
+    CHand straight;
+    add_all(straight, "9c 8d 7h 6s 5c 2d");
+    EXPECT_NE(describe_hand(&straight), describe_hand_en(&straight));
+  }
+  wxTranslations::Set(nullptr);
+  translate_hand_texts();
 }
