@@ -31,7 +31,7 @@ public:
                           std::string key_file = devroom_file("server.key"));
   ~TestGameServer();
 
-  bool start() { return m_tls.start(); }
+  bool start(uint16_t port = 0) { return m_tls.start(port); }
   void stop();
   uint16_t port() const { return m_tls.port(); }
   // "127.0.0.1:<port>", a server-list entry.

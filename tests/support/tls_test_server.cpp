@@ -109,7 +109,7 @@ TlsTestServer::~TlsTestServer()
   if (m_ctx) SSL_CTX_free(m_ctx);
 }
 
-bool TlsTestServer::start()
+bool TlsTestServer::start(uint16_t port)
 {
   m_ctx = SSL_CTX_new(TLS_server_method());
   if (!m_ctx || SSL_CTX_use_certificate_chain_file(m_ctx, m_cert_file.c_str()) != 1 ||
@@ -122,8 +122,10 @@ bool TlsTestServer::start()
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
+  addr.sin_port = htons(port);
   socklen_t len = sizeof addr;
+  const int one = 1;
+  ::setsockopt(m_listen_fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   if (::bind(m_listen_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
       ::listen(m_listen_fd, 16) != 0 ||
       ::getsockname(m_listen_fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {

@@ -60,8 +60,9 @@ public:
   TlsTestServer(const TlsTestServer&) = delete;
   TlsTestServer& operator=(const TlsTestServer&) = delete;
 
-  // Listens and starts accepting; false (with a message on stderr) on failure.
-  bool start();
+  // Listens on 127.0.0.1:port (0: a free port the system picks) and starts
+  // accepting; false (with a message on stderr) on failure.
+  bool start(uint16_t port = 0);
   void stop();
   uint16_t port() const { return m_port; }
 

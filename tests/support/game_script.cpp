@@ -1,0 +1,206 @@
+#include "support/game_script.h"
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+
+#include "common/codepage.h"
+#include "net/wire.h"
+#include "support/game_server.h"
+
+namespace {
+
+bool parse_number(const std::string& token, int64_t& value)
+{
+  if (token.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtoll(token.c_str(), &end, 0);
+  return errno == 0 && *end == '\0' && value >= INT32_MIN && value <= int64_t(UINT32_MAX);
+}
+
+bool parse_payload(const std::string& spec, std::string& out)
+{
+  std::istringstream in(spec);
+  std::string kind;
+  in >> kind;
+  std::string rest;
+  std::getline(in, rest);
+  if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+  if (kind == "hex") {
+    std::string digits;
+    for (char c : rest) {
+      if (c == '#') break;  // a comment after the digits
+      if (!std::isspace(static_cast<unsigned char>(c))) digits += c;
+    }
+    if (digits.size() % 2) return false;
+    for (size_t i = 0; i < digits.size(); i += 2) {
+      char* end = nullptr;
+      const std::string pair = digits.substr(i, 2);
+      const long v = std::strtol(pair.c_str(), &end, 16);
+      if (*end) return false;
+      out += char(v);
+    }
+    return true;
+  }
+  if (kind == "text") {
+    std::string unescaped;
+    for (size_t i = 0; i < rest.size(); ++i) {
+      if (rest[i] == '\\' && i + 1 < rest.size()) {
+        const char c = rest[++i];
+        unescaped += c == '0' ? '\0' : c == 'n' ? '\n' : c;
+      } else {
+        unescaped += rest[i];
+      }
+    }
+    // Convert piece by piece so that escaped NULs survive.
+    size_t start = 0;
+    for (;;) {
+      const size_t nul = unescaped.find('\0', start);
+      out += codepage_from_text(wxString::FromUTF8(unescaped.substr(start, nul - start)), codepage_t::cp1250);
+      if (nul == std::string::npos) break;
+      out += '\0';
+      start = nul + 1;
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool parse_game_script(const std::string& text, std::vector<script_step_t>& steps, std::string& error)
+{
+  steps.clear();
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  auto fail = [&](const std::string& what) {
+    error = "line " + std::to_string(number) + ": " + what;
+    return false;
+  };
+  while (std::getline(lines, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string payload_spec;
+    bool has_payload = false;
+    const size_t colon = line.find(" : ");
+    if (line.compare(0, 1, "#") != 0 && colon != std::string::npos) {
+      payload_spec = line.substr(colon + 3);
+      line = line.substr(0, colon);
+      has_payload = true;
+    }
+    const size_t hash = line.find('#');
+    if (hash != std::string::npos && !has_payload) line = line.substr(0, hash);
+    std::istringstream in(line);
+    std::vector<std::string> tokens;
+    for (std::string t; in >> t;) tokens.push_back(t);
+    if (tokens.empty()) continue;
+
+    script_step_t step;
+    step.line = number;
+    std::vector<int64_t> nums;
+    for (size_t i = 1; i < tokens.size(); ++i) {
+      int64_t v;
+      if (!parse_number(tokens[i], v)) return fail("not a number: " + tokens[i]);
+      nums.push_back(v);
+    }
+    const std::string& cmd = tokens[0];
+    auto header_from = [&](size_t first) {
+      if (nums.size() <= first || nums.size() > first + 8) return false;
+      for (size_t i = first; i < nums.size(); ++i) step.header.w[i - first] = int32_t(uint32_t(nums[i]));
+      return true;
+    };
+    if (cmd == "wait_client" || cmd == "expect") {
+      step.kind = cmd == "wait_client" ? script_step_t::kWaitClient : script_step_t::kExpect;
+      const size_t need = step.kind == script_step_t::kExpect ? 1 : 0;
+      if (nums.size() < need || nums.size() > need + 1) return fail("usage: " + cmd);
+      if (need) step.header.w[0] = int32_t(nums[0]);
+      if (nums.size() > need) step.timeout_ms = int(nums[need]);
+    } else if (cmd == "send" || cmd == "empty") {
+      step.kind = cmd == "send" ? script_step_t::kSend : script_step_t::kEmpty;
+      if (!header_from(0)) return fail("usage: " + cmd + " <msg> [w1 .. w7]");
+    } else if (cmd == "send_chunked") {
+      step.kind = script_step_t::kSend;
+      if (nums.size() < 3 || nums[0] < 1 || nums[1] < 0 || !header_from(2))
+        return fail("usage: send_chunked <n> <delay_ms> <msg> [w1 .. w7]");
+      step.chunks = int(nums[0]);
+      step.delay_ms = int(nums[1]);
+    } else if (cmd == "raw_length") {
+      step.kind = script_step_t::kRawLength;
+      if (nums.size() != 2) return fail("usage: raw_length <msg> <length>");
+      step.header.w[0] = int32_t(nums[0]);
+      step.length = uint32_t(nums[1]);
+    } else if (cmd == "sleep") {
+      step.kind = script_step_t::kSleep;
+      if (nums.size() != 1 || nums[0] < 0) return fail("usage: sleep <ms>");
+      step.delay_ms = int(nums[0]);
+    } else if (cmd == "close") {
+      step.kind = script_step_t::kClose;
+      if (!nums.empty()) return fail("usage: close");
+    } else {
+      return fail("unknown command: " + cmd);
+    }
+    if (has_payload) {
+      if (step.kind != script_step_t::kSend) return fail("only send takes a payload");
+      if (!parse_payload(payload_spec, step.payload)) return fail("bad payload: " + payload_spec);
+    }
+    steps.push_back(std::move(step));
+  }
+  return true;
+}
+
+bool run_game_script(TestGameServer& server, const std::vector<script_step_t>& steps, std::string& error)
+{
+  int clients = server.connections();
+  size_t seen = 0;  // client records already matched by expect
+  for (const script_step_t& s : steps) {
+    const std::chrono::milliseconds timeout(s.timeout_ms);
+    switch (s.kind) {
+    case script_step_t::kWaitClient:
+      if (!server.wait_for_client(++clients, timeout)) {
+        error = "line " + std::to_string(s.line) + ": no client came";
+        return false;
+      }
+      break;
+    case script_step_t::kExpect: {
+      bool found = false;
+      const auto deadline = std::chrono::steady_clock::now() + timeout;
+      while (!found) {
+        const auto got = server.received();
+        for (; seen < got.size() && !found; ++seen)
+          found = int32_t(uint32_t(got[seen].header.w[0]) & ~kPayloadFlag) == s.header.w[0];
+        if (found) break;
+        if (std::chrono::steady_clock::now() >= deadline) {
+          error = "line " + std::to_string(s.line) + ": record " + std::to_string(s.header.w[0]) + " did not come";
+          return false;
+        }
+        server.wait_for_records(got.size() + 1, std::chrono::milliseconds(100));
+      }
+      break;
+    }
+    case script_step_t::kSend: {
+      auto bytes = encode_server_record(s.header, s.payload.data(), uint32_t(s.payload.size()));
+      if (s.chunks > 1) server.send_chunked(std::move(bytes), s.chunks, std::chrono::milliseconds(s.delay_ms));
+      else server.send_bytes(std::move(bytes));
+      break;
+    }
+    case script_step_t::kEmpty: server.send_record(s.header, {}, true); break;
+    case script_step_t::kRawLength: {
+      auto bytes = encode_server_record(s.header, nullptr, 0, true);
+      put_le32(&bytes[32], s.length);
+      server.send_bytes(std::move(bytes));
+      break;
+    }
+    case script_step_t::kSleep: server.pause(std::chrono::milliseconds(s.delay_ms)); break;
+    case script_step_t::kClose: server.close_client(); break;
+    }
+  }
+  if (!server.wait_idle()) {
+    error = "the server did not finish sending";
+    return false;
+  }
+  return true;
+}
