@@ -3,6 +3,7 @@
 // the full result (category, cards in order, kickers).
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <cstdint>
 #include <numeric>
 #include <random>
@@ -28,6 +29,15 @@ inline std::uint64_t evaluate(CHand* hand, card_mask_t mask)
   return digest(*hand->checkCards(1));
 }
 
+// The next set with as many cards in colex order (Gosper's hack): every
+// seven-card set in turn without nested loops.
+inline card_mask_t next_set(card_mask_t x)
+{
+  const card_mask_t smallest = x & (~x + 1);
+  const card_mask_t ripple = x + smallest;
+  return ripple | (((x ^ ripple) >> 2) >> std::countr_zero(x));
+}
+
 void seven_cards_in_order(benchmark::State& state)
 {
   CHand holdem;
@@ -36,17 +46,14 @@ void seven_cards_in_order(benchmark::State& state)
   std::uint64_t sets = 0;
   for (auto _ : state) {
     std::uint64_t sum = 0;
-    for (int a = 0; a < 46; ++a)
-      for (int b = a + 1; b < 47; ++b)
-        for (int c = b + 1; c < 48; ++c)
-          for (int d = c + 1; d < 49; ++d)
-            for (int e = d + 1; e < 50; ++e) {
-              const card_mask_t m5 = card_bit(a) | card_bit(b) | card_bit(c) | card_bit(d) | card_bit(e);
-              for (int f = e + 1; f < 51; ++f)
-                for (int g = f + 1; g < 52; ++g) sum += evaluate(hand, m5 | card_bit(f) | card_bit(g));
-            }
+    std::uint64_t count = 0;
+    for (card_mask_t m = 0x7F; m < (card_mask_t{1} << 52); m = next_set(m)) {
+      sum += evaluate(hand, m);
+      ++count;
+    }
     benchmark::DoNotOptimize(sum);
-    sets += 133784560;
+    if (count != 133784560) state.SkipWithError("wrong number of seven-card sets");
+    sets += count;
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(sets));
 }

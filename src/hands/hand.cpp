@@ -189,7 +189,7 @@ struct summary_t {
 }
 
 // The whole category cascade, for any card set and first category.
-[[gnu::noinline]] void evaluate_general(card_mask_t all, int first, hand_result_t& r)
+[[gnu::noinline]] hand_result_t* evaluate_general(card_mask_t all, int first, hand_result_t& r)
 {
   const summary_t m = summarise(all);
   const unsigned present = m.present;
@@ -218,13 +218,13 @@ struct summary_t {
       r.category = HAND_STRAIGHT_FLUSH;
       const card_mask_t comb = card_mask_t{0x11111} << ((best_top - 4) * 4 + best_suit);
       assemble(all, total, comb, 5, r);
-      return;
+      return &r;
     }
     if (best_top == kWheelTop) {
       r.category = HAND_STRAIGHT_FLUSH;
       for (int i = 0; i < 4; ++i) r.cards[i] = card_code(3 - i, best_suit);
       r.cards[4] = card_code(kAceRank, best_suit);
-      return;
+      return &r;
     }
   }
   if (first <= HAND_FOUR_OF_A_KIND && fours != 0) {
@@ -232,7 +232,7 @@ struct summary_t {
     r.category = HAND_FOUR_OF_A_KIND;
     r.primary = t + 2;
     assemble(all, total, rank_cards(t), 4, r);
-    return;
+    return &r;
   }
   if (first <= HAND_FULL_HOUSE && threes != 0) {
     const int t = top_rank(threes);
@@ -244,27 +244,27 @@ struct summary_t {
       r.primary = t + 2;
       r.secondary = p + 2;
       assemble(all, total, all & (rank_cards(t) | rank_cards(p)), 3 + pair_count, r);
-      return;
+      return &r;
     }
   }
   if (first <= HAND_FLUSH && flush_suits != 0) {
     const int s = std::countr_zero(flush_suits) / 8;
     r.category = HAND_FLUSH;
     assemble(all, total, all & suit_cards(s), static_cast<int>((suits >> (8 * s)) & 0xFF), r);
-    return;
+    return &r;
   }
   if (first <= HAND_STRAIGHT) {
     const int top = kStraightTops[present];
     if (top > kWheelTop) {
       r.category = HAND_STRAIGHT;
       for (int i = 0; i < 5; ++i) r.cards[i] = highest_of_rank(all, top - i);
-      return;
+      return &r;
     }
     if (top == kWheelTop) {
       r.category = HAND_STRAIGHT;
       for (int i = 0; i < 4; ++i) r.cards[i] = highest_of_rank(all, 3 - i);
       r.cards[4] = highest_of_rank(all, kAceRank);
-      return;
+      return &r;
     }
   }
   if (first <= HAND_THREE_OF_A_KIND && threes != 0) {
@@ -272,7 +272,7 @@ struct summary_t {
     r.category = HAND_THREE_OF_A_KIND;
     r.primary = t + 2;
     assemble(all, total, all & rank_cards(t), 3, r);
-    return;
+    return &r;
   }
   if (first <= HAND_ONE_PAIR && twos != 0) {
     const int high = top_rank(twos);
@@ -283,19 +283,20 @@ struct summary_t {
       r.category = HAND_TWO_PAIRS;
       r.secondary = low + 2;
       assemble(all, total, all & (rank_cards(high) | rank_cards(low)), 4, r);
-      return;
+      return &r;
     }
     r.category = HAND_ONE_PAIR;
     assemble(all, total, all & rank_cards(high), 2, r);
-    return;
+    return &r;
   }
   r.category = HAND_HIGH_CARD;
   assemble(all, total, all, total, r);
+  return &r;
 }
 
 // Five to seven cards with no flush, trips or quads, searched from the top:
 // only a straight, pairs or a high card remain; handled with few branches.
-[[gnu::always_inline]] inline void evaluate_high(card_mask_t all, int first, hand_result_t& r)
+[[gnu::always_inline]] inline hand_result_t* evaluate_high(card_mask_t all, int first, hand_result_t& r)
 {
   all &= kAllCards;
   std::uint64_t q = 0;
@@ -307,10 +308,9 @@ struct summary_t {
   // No suit field exceeds 13: adding 27 sets its bit 5 exactly from five on.
   const bool flush = ((suits + 27 * kQuickSuitUnits) & (32 * kQuickSuitUnits)) != 0;
   const int total = static_cast<int>(((suits * kQuickSuitUnits) >> 18) & 63);
-  if (first != HAND_STRAIGHT_FLUSH || static_cast<unsigned>(total - 5) > 2 || flush || threes_plus != 0) {
-    evaluate_general(all, first, r);
-    return;
-  }
+  // One branch for all the reasons to take the general path.
+  if ((first != HAND_STRAIGHT_FLUSH) | (static_cast<unsigned>(total - 5) > 2) | flush | (threes_plus != 0))
+    return evaluate_general(all, first, r);
   const int top = kStraightTops[present];
   if (top >= kWheelTop) {
     r.category = HAND_STRAIGHT;
@@ -320,30 +320,37 @@ struct summary_t {
       for (int i = 0; i < 4; ++i) r.cards[i] = highest_of_rank(all, 3 - i);
       r.cards[4] = highest_of_rank(all, kAceRank);
     }
-    return;
+    return &r;
   }
-  // The two highest pairs: with three, the lowest one is left out.
+  // The two highest pairs: with three, the lowest one is left out. All
+  // selections below are masks, not branches: the category varies from one
+  // hand to the next and would be mispredicted.
   const unsigned pairs_but_lowest = twos & (twos - 1);
   const unsigned top_pairs = (pairs_but_lowest & (pairs_but_lowest - 1)) != 0 ? pairs_but_lowest : twos;
-  const bool one_pair = top_pairs != 0;
-  const bool two_pairs = (top_pairs & (top_pairs - 1)) != 0;
+  const int one_pair = top_pairs != 0;
+  const int two_pairs = (top_pairs & (top_pairs - 1)) != 0;
+  const card_mask_t one_mask = card_mask_t{0} - static_cast<card_mask_t>(one_pair);
+  const card_mask_t two_mask = card_mask_t{0} - static_cast<card_mask_t>(two_pairs);
   const int high_rank = 31 - std::countl_zero(top_pairs | 1);
   const int low_rank = std::countr_zero(top_pairs | 0x10000) & 15;
-  const card_mask_t comb = all & ((one_pair ? rank_cards(high_rank) : 0) | (two_pairs ? rank_cards(low_rank) : 0));
+  const card_mask_t comb = all & ((rank_cards(high_rank) & one_mask) | (rank_cards(low_rank) & two_mask));
   // The highest five cards outside the pairs that still fit.
   card_mask_t kickers = all & ~comb;
   if (total >= 6) kickers &= kickers - 1;
   if (total == 7) kickers &= kickers - 1;
-  r.category = two_pairs ? HAND_TWO_PAIRS : (one_pair ? HAND_ONE_PAIR : HAND_HIGH_CARD);
-  r.mask = one_pair ? comb : all;
-  r.primary = one_pair ? high_rank + 2 : r.primary;
-  r.secondary = two_pairs ? low_rank + 2 : r.secondary;
+  r.category = HAND_HIGH_CARD - one_pair - two_pairs;
+  r.mask = (comb & one_mask) | (all & ~one_mask);
+  const int one_int = -one_pair;
+  const int two_int = -two_pairs;
+  r.primary = ((high_rank + 2) & one_int) | (r.primary & ~one_int);
+  r.secondary = ((low_rank + 2) & two_int) | (r.secondary & ~two_int);
   r.first_kicker = highest_card(kickers);
   card_mask_t take = comb | kickers;
   for (int i = 4; i >= 0; --i) {
     r.cards[i] = lowest_card(take);
     take &= take - 1;
   }
+  return &r;
 }
 
 }  // namespace
@@ -385,8 +392,8 @@ void CHand::add_ccard(int code)
 hand_result_t* CHand::checkCards(int first)
 {
   if (!hi_valid) {
-    evaluate_high(pHand | cHand, first, hi_result);
-    hi_valid = 1;
+    hi_valid = 1;  // set first: the evaluation then ends in a tail call
+    return evaluate_high(pHand | cHand, first, hi_result);
   }
   return &hi_result;
 }

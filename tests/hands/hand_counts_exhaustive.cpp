@@ -1,12 +1,14 @@
 // Every 5-, 6- and 7-card set through the Stud Hi/Lo evaluator (the high
 // hand of Hold'em and Stud plus the eight-or-better low), counted per
-// category, per distinct hand class and per low.
+// category, per distinct hand class and per low; and the quick path for
+// common hands checked against the general search on every set.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -20,6 +22,7 @@ struct tally_t {
   std::array<std::uint64_t, 10> categories{};
   std::uint64_t lows = 0;
   std::uint64_t total = 0;
+  std::uint64_t path_mismatches = 0;
   std::vector<std::uint8_t> classes = std::vector<std::uint8_t>(10 * kClassDigits);
 
   void add(const tally_t& o)
@@ -27,6 +30,7 @@ struct tally_t {
     for (size_t i = 0; i < categories.size(); ++i) categories[i] += o.categories[i];
     lows += o.lows;
     total += o.total;
+    path_mismatches += o.path_mismatches;
     for (size_t i = 0; i < classes.size(); ++i) classes[i] |= o.classes[i];
   }
   size_t distinct_classes() const { return static_cast<size_t>(std::count(classes.begin(), classes.end(), 1)); }
@@ -51,6 +55,17 @@ void evaluate(CStudHLHand& hand, card_mask_t mask, tally_t& t)
   t.classes[class_key(r)] = 1;
   t.lows += hand.checkLoCards()->found;
   ++t.total;
+  // The search from category 2 takes the general path; below a straight
+  // flush it must give the same result field by field, written or not.
+  if (r.category != HAND_STRAIGHT_FLUSH) {
+    hand_result_t from_one;
+    hand_result_t from_two;
+    std::memset(&from_one, 0x5A, sizeof from_one);
+    std::memset(&from_two, 0x5A, sizeof from_two);
+    evaluate_high_hand(mask, 1, from_one);
+    evaluate_high_hand(mask, 2, from_two);
+    t.path_mismatches += std::memcmp(&from_one, &from_two, sizeof from_one) != 0;
+  }
 }
 
 // Sets of `n` cards from 52: the two lowest cards pick the job, the rest
@@ -101,6 +116,7 @@ TEST(HandCountsExhaustive, FiveCardSets)
 {
   const tally_t t = enumerate_all(5);
   EXPECT_EQ(t.total, 2598960u);
+  EXPECT_EQ(t.path_mismatches, 0u);
   EXPECT_EQ(t.categories, categories({40, 624, 3744, 5108, 10200, 54912, 123552, 1098240, 1302540}));
   EXPECT_EQ(t.distinct_classes(), 7462u);
   EXPECT_EQ(t.lows, 57344u);
@@ -110,6 +126,7 @@ TEST(HandCountsExhaustive, SixCardSets)
 {
   const tally_t t = enumerate_all(6);
   EXPECT_EQ(t.total, 20358520u);
+  EXPECT_EQ(t.path_mismatches, 0u);
   EXPECT_EQ(t.categories, categories({1844, 14664, 165984, 205792, 361620, 732160, 2532816, 9730740, 6612900}));
 }
 
@@ -117,6 +134,7 @@ TEST(HandCountsExhaustive, SevenCardSets)
 {
   const tally_t t = enumerate_all(7);
   EXPECT_EQ(t.total, 133784560u);
+  EXPECT_EQ(t.path_mismatches, 0u);
   EXPECT_EQ(t.categories,
             categories({41584, 224848, 3473184, 4047644, 6180020, 6461620, 31433400, 58627800, 23294460}));
   EXPECT_EQ(t.distinct_classes(), 4824u);
