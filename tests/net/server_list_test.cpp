@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "net/connect_thread.h"
+#include "room_config.h"
+
 namespace {
 
 TEST(ServerList, ParsesEntries)
@@ -54,6 +59,17 @@ TEST(ServerList, CursorWrapsAndTestServerWins)
   ASSERT_TRUE(list.get_server_address(e));
   EXPECT_EQ(e.address, "127.0.0.2");
   EXPECT_EQ(e.port, kTestServerPort);
+}
+
+TEST(ServerList, LocalTestSwitchesToTheTestServer)
+{
+  unsetenv("LOCAL_TEST");
+  connect_config_t normal = default_connect_config();
+  EXPECT_EQ(normal.servers, (std::vector<std::string>{room::game_servers[0], room::game_servers[1]}));
+  EXPECT_TRUE(normal.test_server.empty());
+  setenv("LOCAL_TEST", "1", 1);
+  EXPECT_EQ(default_connect_config().test_server, room::test_server);
+  unsetenv("LOCAL_TEST");
 }
 
 }  // namespace
