@@ -2,10 +2,50 @@
 
 namespace {
 
+constexpr int kNibbleCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+
+// The cards of one rank in a set: most counts here are of one rank, and a
+// table lookup is cheaper than a general bit count.
+inline int rank_count(card_mask_t set, int rank)
+{
+  return kNibbleCount[(set >> (rank * 4)) & 0xF];
+}
+
+// The highest rank of a non-empty 13-bit rank mask.
+inline int top_rank(unsigned ranks)
+{
+  return 31 - std::countl_zero(ranks);
+}
+
+// The cards of one suit: the suit's bits summed by one multiplication into
+// the top four bits (no partial sum exceeds 13, so nothing carries).
+inline int suit_count(card_mask_t all, int suit)
+{
+  return static_cast<int>((((all >> suit) & kClubsMask) * kClubsMask) >> 48) & 0xF;
+}
+
 struct omaha_cards_t {
   card_mask_t own;
   card_mask_t board;
   card_mask_t all;
+  // 13-bit rank masks: ranks with one or more, two or more, three or more
+  // and four cards; the searches below visit only the ranks that can match.
+  unsigned present = 0;
+  unsigned pairs_plus = 0;
+  unsigned threes_plus = 0;
+  unsigned fours = 0;
+
+  omaha_cards_t(card_mask_t own_cards, card_mask_t board_cards)
+      : own(own_cards & kAllCards), board(board_cards & kAllCards), all(own | board)
+  {
+    for (int rank = 0; rank < kRankCount; ++rank) {
+      const int n = rank_count(all, rank);
+      present |= unsigned{n >= 1} << rank;
+      pairs_plus |= unsigned{n >= 2} << rank;
+      threes_plus |= unsigned{n >= 3} << rank;
+      fours |= unsigned{n == 4} << rank;
+    }
+  }
 
   int own_count(card_mask_t set) const { return count_cards(set & own); }
   int board_count(card_mask_t set) const { return count_cards(set & board); }
@@ -63,9 +103,9 @@ void assemble(const omaha_cards_t& h, card_mask_t comb, hand_result_t& r)
 card_mask_t trips_of_rank(const omaha_cards_t& h, int rank)
 {
   card_mask_t set = h.all & rank_cards(rank);
-  const int n = count_cards(set);
+  const int n = rank_count(set, rank);
   if (n < 3 || (set & h.board) == 0) return 0;
-  if (n == 4) set = h.board_count(set) == 1 ? without_lowest(set, h.own) : without_lowest(set, h.board);
+  if (n == 4) set = rank_count(set & h.board, rank) == 1 ? without_lowest(set, h.own) : without_lowest(set, h.board);
   return set;
 }
 
@@ -96,9 +136,10 @@ bool find_straight_flush(const omaha_cards_t& h, hand_result_t& r)
 
 bool find_four_of_a_kind(const omaha_cards_t& h, hand_result_t& r)
 {
-  for (int rank = kAceRank; rank >= 0; --rank) {
+  for (unsigned ranks = h.fours; ranks != 0; ranks &= ~(1u << top_rank(ranks))) {
+    const int rank = top_rank(ranks);
     const card_mask_t set = rank_cards(rank);
-    if ((h.all & set) == set && h.own_count(set) <= 2 && h.board_count(set) <= 3) {
+    if (h.own_count(set) <= 2 && h.board_count(set) <= 3) {
       r.category = HAND_FOUR_OF_A_KIND;
       r.primary = rank + 2;
       assemble(h, set, r);
@@ -112,17 +153,19 @@ bool find_four_of_a_kind(const omaha_cards_t& h, hand_result_t& r)
 // completes (two own and three board cards in all) gives the full house.
 bool find_full_house(const omaha_cards_t& h, hand_result_t& r)
 {
-  for (int t = kAceRank; t >= 0; --t) {
+  for (unsigned candidates = h.threes_plus; candidates != 0; candidates &= ~(1u << top_rank(candidates))) {
+    const int t = top_rank(candidates);
     const card_mask_t trips = trips_of_rank(h, t);
     if (trips == 0) continue;
-    const int o = h.own_count(trips);
-    const int b = h.board_count(trips);
-    for (int p = kAceRank; p >= 0; --p) {
-      if (p == t) continue;
+    const int o = rank_count(trips & h.own, t);
+    const int b = rank_count(trips & h.board, t);
+    for (unsigned pairs = h.pairs_plus & ~(1u << t); pairs != 0; pairs &= ~(1u << top_rank(pairs))) {
+      const int p = top_rank(pairs);
       card_mask_t pair = h.all & rank_cards(p);
-      if (count_cards(pair) < 2 || h.own_count(pair) < 2 - o || h.board_count(pair) < 3 - b) continue;
-      while (o + h.own_count(pair) > 2) pair = without_lowest(pair, h.own);
-      while (b + h.board_count(pair) > 3) pair = without_lowest(pair, h.board);
+      if (rank_count(pair, p) < 2 || rank_count(pair & h.own, p) < 2 - o || rank_count(pair & h.board, p) < 3 - b)
+        continue;
+      while (o + rank_count(pair & h.own, p) > 2) pair = without_lowest(pair, h.own);
+      while (b + rank_count(pair & h.board, p) > 3) pair = without_lowest(pair, h.board);
       r.category = HAND_FULL_HOUSE;
       r.primary = t + 2;
       r.secondary = p + 2;
@@ -184,7 +227,7 @@ card_mask_t straight_window(const omaha_cards_t& h, const int (&ranks)[5])
 
 bool find_straight(const omaha_cards_t& h, hand_result_t& r)
 {
-  auto has_rank = [&](int rank) { return (h.all & rank_cards(rank)) != 0; };
+  auto has_rank = [&](int rank) { return ((h.present >> rank) & 1) != 0; };
   for (int top = kAceRank; top >= 4; --top) {
     const int ranks[5] = {top, top - 1, top - 2, top - 3, top - 4};
     bool complete = true;
@@ -209,7 +252,8 @@ bool find_straight(const omaha_cards_t& h, hand_result_t& r)
 
 bool find_three_of_a_kind(const omaha_cards_t& h, hand_result_t& r)
 {
-  for (int t = kAceRank; t >= 0; --t) {
+  for (unsigned candidates = h.threes_plus; candidates != 0; candidates &= ~(1u << top_rank(candidates))) {
+    const int t = top_rank(candidates);
     const card_mask_t trips = trips_of_rank(h, t);
     if (trips == 0) continue;
     r.category = HAND_THREE_OF_A_KIND;
@@ -227,11 +271,11 @@ bool find_pairs(const omaha_cards_t& h, int first, hand_result_t& r)
   card_mask_t pairs[kRankCount];
   int ranks[kRankCount];
   int n = 0;
-  for (int rank = kAceRank; rank >= 0; --rank) {
+  for (unsigned candidates = h.pairs_plus; candidates != 0; candidates &= ~(1u << top_rank(candidates))) {
+    const int rank = top_rank(candidates);
     card_mask_t set = h.all & rank_cards(rank);
-    if (count_cards(set) < 2) continue;
-    while (count_cards(set) > 2 && (set & h.own) != 0) set = without_lowest(set, h.own);
-    if (count_cards(set) != 2) continue;
+    while (rank_count(set, rank) > 2 && (set & h.own) != 0) set = without_lowest(set, h.own);
+    if (rank_count(set, rank) != 2) continue;
     pairs[n] = set;
     ranks[n] = rank;
     ++n;
@@ -260,10 +304,10 @@ bool find_pairs(const omaha_cards_t& h, int first, hand_result_t& r)
 
 void evaluate_omaha_high_hand(card_mask_t own, card_mask_t board, int first, hand_result_t& r)
 {
-  const omaha_cards_t h{own & kAllCards, board & kAllCards, (own | board) & kAllCards};
+  const omaha_cards_t h(own, board);
   if (first < 1 || first > 8) first = HAND_HIGH_CARD;
   bool suited = false;  // five or more cards of one suit
-  for (int s = 0; s < 4; ++s) suited = suited || count_cards(h.all & suit_cards(s)) >= 5;
+  for (int s = 0; s < 4; ++s) suited = suited || suit_count(h.all, s) >= 5;
 
   if (first <= HAND_STRAIGHT_FLUSH && suited && find_straight_flush(h, r)) return;
   if (first <= HAND_FOUR_OF_A_KIND && find_four_of_a_kind(h, r)) return;
