@@ -14,12 +14,12 @@
 
 namespace {
 
-// Folds the whole result into a checksum so nothing is optimised away.
+// The evaluators write every result into the hand object, which escapes
+// the optimiser (DoNotOptimize on its pointer), so nothing can be left out;
+// the harness reads one field per hand to keep its own work small.
 inline std::uint64_t digest(const hand_result_t& r)
 {
-  return static_cast<std::uint64_t>(r.category) * 31 + static_cast<std::uint64_t>(r.cards[0] + r.cards[1] + r.cards[2] +
-                                                                                   r.cards[3] + r.cards[4]) +
-         static_cast<std::uint64_t>(r.first_kicker);
+  return static_cast<std::uint64_t>(r.cards[4] + r.category);
 }
 
 inline std::uint64_t evaluate(CHand* hand, card_mask_t mask)
