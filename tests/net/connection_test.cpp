@@ -421,6 +421,33 @@ TEST_F(Connection, PausedThreadReadsNothingAndIdles)
   EXPECT_LT(Clock::now() - start, 3s);
 }
 
+TEST_F(Connection, ShutdownEndsAPendingSend)
+{
+  ASSERT_TRUE(server.start());
+  connect_config_t c = fast_config({server.entry()});
+  c.slice_ms = 1000;  // without the shutdown the send would wait for the server
+  ASSERT_TRUE(connect_start(c));
+  ASSERT_TRUE(frame.wait_for(POKER_EVT_CONNECTED));
+  server.call([] { std::this_thread::sleep_for(3s); });  // the server stops reading
+  std::this_thread::sleep_for(100ms);
+  std::thread lobby([] {
+    std::this_thread::sleep_for(500ms);
+    connect_shutdown();
+  });
+  // More than the loopback socket buffers hold: the send has to wait.
+  const std::string big(kMaxPayload - 1, 's');
+  tableEventIn h;
+  h.w[0] = 1085;
+  const auto start = Clock::now();
+  const bool sent = connect_send(&h, big.data(), int(big.size()));
+  const auto took = Clock::now() - start;
+  lobby.join();
+  EXPECT_FALSE(sent);
+  EXPECT_LT(took, 2500ms);
+  ASSERT_TRUE(frame.wait_for(POKER_EVT_DISCONNECTED, 2));
+  EXPECT_TRUE(frame.wait_for(POKER_EVT_CONNECTED, 2));
+}
+
 TEST_F(Connection, StartTwiceIsRefused)
 {
   start_against(server);
