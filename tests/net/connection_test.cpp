@@ -260,6 +260,9 @@ TEST_F(Connection, PeerIdentityIsChecked)
     ASSERT_TRUE(connect_start(fast_config({c.prefix + s.entry()})));
     if (c.connects) {
       EXPECT_TRUE(local.wait_for(POKER_EVT_CONNECTED));
+      EXPECT_TRUE(s.wait_for_client());
+      // SNI only for names, never for an IP literal.
+      EXPECT_EQ(s.last_server_name(), *c.prefix ? "localhost" : "");
     } else {
       // Several attempts, all at the same entry, none announced.
       const auto end = Clock::now() + 20s;

@@ -190,6 +190,36 @@ TEST(EventPost, CrossThreadPostKeepsContentAndDispatchesByCode)
   EXPECT_EQ(receiver.payload, "pay");
 }
 
+// The same through a static event table.
+class TableReceiver : public wxEvtHandler {
+public:
+  void on_timer(wxPokerEvent& e) { timers.push_back(e.get_value()); }
+  void on_record(wxServerEvent& e) { records.push_back(e.get_record()->msg()); }
+  std::vector<int> timers, records;
+  wxDECLARE_EVENT_TABLE();
+};
+
+wxBEGIN_EVENT_TABLE(TableReceiver, wxEvtHandler)
+  EVT_POKER(POKER_EVT_TIMER, TableReceiver::on_timer)
+  EVT_SERVER(TableReceiver::on_record)
+wxEND_EVENT_TABLE()
+
+TEST(EventPost, StaticTableEntriesDispatchByCode)
+{
+  TableReceiver receiver;
+  wxPokerEvent timer(POKER_EVT_TIMER);
+  timer.set_value(3100);
+  wxPokerEvent other(POKER_EVT_CLOSE);
+  tableEventOut h;
+  h.w[0] = 1045;
+  wxServerEvent rec(h, nullptr, 0);
+  receiver.ProcessEvent(timer);
+  receiver.ProcessEvent(other);
+  receiver.ProcessEvent(rec);
+  EXPECT_EQ(receiver.timers, std::vector<int>{3100});
+  EXPECT_EQ(receiver.records, std::vector<int>{1045});
+}
+
 TEST(MainFrameGate, PostsOnlyWhileOpen)
 {
   wxPokerEvent ev(POKER_EVT_DISCONNECTED);

@@ -39,6 +39,7 @@ public:
 
   int connections() const { return m_tls.handshakes(); }
   int accepted() const { return m_tls.accepted(); }
+  std::string last_server_name() const { return m_tls.last_server_name(); }
   // Waits until `n` clients have completed their handshake.
   bool wait_for_client(int n = 1, std::chrono::milliseconds timeout = std::chrono::seconds(20));
 

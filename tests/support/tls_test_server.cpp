@@ -152,6 +152,12 @@ void TlsTestServer::stop()
   m_listen_fd = -1;
 }
 
+std::string TlsTestServer::last_server_name() const
+{
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_server_name;
+}
+
 void TlsTestServer::accept_loop()
 {
   while (!m_stopping.load()) {
@@ -182,6 +188,11 @@ void TlsTestServer::serve(int fd)
     else ::poll(&p, 1, kSliceMs);
   }
   if (ok && !m_stopping.load()) {
+    {
+      const char* sni = SSL_get_servername(ssl, TLSEXT_NAMETYPE_host_name);
+      std::lock_guard<std::mutex> lock(m_lock);
+      m_server_name = sni ? sni : "";
+    }
     ++m_handshakes;
     m_handler(conn);
     SSL_shutdown(ssl);  // best effort: a close notify when the socket takes it

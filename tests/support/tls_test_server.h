@@ -69,6 +69,8 @@ public:
   // TCP connections accepted, and TLS handshakes completed.
   int accepted() const { return m_accepted.load(); }
   int handshakes() const { return m_handshakes.load(); }
+  // The server name (SNI) the last client sent; empty when none.
+  std::string last_server_name() const;
 
 private:
   void accept_loop();
@@ -82,7 +84,8 @@ private:
   std::atomic<bool> m_stopping{false};
   std::atomic<int> m_accepted{0}, m_handshakes{0};
   std::thread m_acceptor;
-  std::mutex m_lock;
+  mutable std::mutex m_lock;
   std::vector<std::thread> m_connections;
   std::vector<int> m_open_fds;
+  std::string m_server_name;
 };
