@@ -21,9 +21,9 @@ bool parse_number(const std::string& token, int64_t& value)
   return errno == 0 && *end == '\0' && value >= INT32_MIN && value <= int64_t(UINT32_MAX);
 }
 
-bool parse_payload(const std::string& spec, std::string& out)
+bool parse_payload(const std::string& text, std::string& out)
 {
-  std::istringstream in(spec);
+  std::istringstream in(text);
   std::string kind;
   in >> kind;
   std::string rest;
@@ -55,7 +55,7 @@ bool parse_payload(const std::string& spec, std::string& out)
         unescaped += rest[i];
       }
     }
-    // Convert piece by piece so that escaped NULs survive.
+    // Convert the runs between NULs, so that escaped NULs survive.
     size_t start = 0;
     for (;;) {
       const size_t nul = unescaped.find('\0', start);
@@ -84,11 +84,11 @@ bool parse_game_script(const std::string& text, std::vector<script_step_t>& step
   while (std::getline(lines, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string payload_spec;
+    std::string payload_text;
     bool has_payload = false;
     const size_t colon = line.find(" : ");
     if (line.compare(0, 1, "#") != 0 && colon != std::string::npos) {
-      payload_spec = line.substr(colon + 3);
+      payload_text = line.substr(colon + 3);
       line = line.substr(0, colon);
       has_payload = true;
     }
@@ -145,7 +145,7 @@ bool parse_game_script(const std::string& text, std::vector<script_step_t>& step
     }
     if (has_payload) {
       if (step.kind != script_step_t::kSend) return fail("only send takes a payload");
-      if (!parse_payload(payload_spec, step.payload)) return fail("bad payload: " + payload_spec);
+      if (!parse_payload(payload_text, step.payload)) return fail("bad payload: " + payload_text);
     }
     steps.push_back(std::move(step));
   }
