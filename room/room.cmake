@@ -3,7 +3,9 @@
 # A real room is built with -DROOM=/path/to/its-room.cmake, a file that sets
 # the same variables.
 
-# Game servers: dotted IPv4 address and port, tried in this order.
+# Game servers, tried in this order: "a.b.c.d:port", or "name@a.b.c.d:port"
+# when the server's certificate names a host rather than the address (the
+# handshake checks the name, or else the address, against the certificate).
 set(ROOM_GAME_SERVER_1 "127.0.0.1:7443" CACHE STRING "First game server (ip:port)")
 set(ROOM_GAME_SERVER_2 "127.0.0.1:7443" CACHE STRING "Second game server (ip:port)")
 # LOCAL_TEST switches to this server (port 34445) and this back-end.
