@@ -22,6 +22,10 @@ constexpr int kQuickTwos = 13;
 constexpr int kQuickThreesPlus = 26;
 constexpr int kQuickSuits = 40;
 constexpr std::uint64_t kQuickSuitUnits = 0x41041;  // 1 in each 6-bit suit field
+// Added to a summary, sets bit 5 of every suit field with five or more cards.
+constexpr std::uint64_t kQuickFlushBias = (27 * kQuickSuitUnits) << kQuickSuits;
+constexpr std::uint64_t kQuickFlushOrThrees =
+    ((32 * kQuickSuitUnits) << kQuickSuits) | (std::uint64_t{0x1FFF} << kQuickThreesPlus);
 
 struct quick_tables_t {
   std::array<std::array<std::uint64_t, 256>, 7> entry{};
@@ -94,7 +98,39 @@ constexpr std::array<std::int8_t, 8192> make_straight_tops()
   return t;
 }
 
+// For a mask of the ranks held exactly twice (no rank three times): the
+// cards of the pairs that count (the two highest), the category and the
+// rank values of those pairs.
+struct pair_choice_t {
+  card_mask_t cards;
+  std::int8_t category;
+  std::int8_t primary;
+  std::int8_t secondary;
+};
+
+constexpr std::array<pair_choice_t, 8192> make_pair_choices()
+{
+  std::array<pair_choice_t, 8192> t{};
+  for (unsigned twos = 0; twos < 8192; ++twos) {
+    pair_choice_t& c = t[twos];
+    c.category = HAND_HIGH_CARD;
+    if (twos == 0) continue;
+    const int high = 31 - std::countl_zero(twos);
+    c.cards = rank_cards(high);
+    c.category = HAND_ONE_PAIR;
+    c.primary = static_cast<std::int8_t>(high + 2);
+    const unsigned lower = twos & ~(1u << high);
+    if (lower == 0) continue;
+    const int low = 31 - std::countl_zero(lower);
+    c.cards |= rank_cards(low);
+    c.category = HAND_TWO_PAIRS;
+    c.secondary = static_cast<std::int8_t>(low + 2);
+  }
+  return t;
+}
+
 constexpr byte_tables_t kByteTables = make_byte_tables();
+constexpr std::array<pair_choice_t, 8192> kPairChoices = make_pair_choices();
 constexpr quick_tables_t kQuickTables = make_quick_tables();
 constexpr std::array<std::int8_t, 8192> kStraightTops = make_straight_tops();
 
@@ -275,11 +311,11 @@ struct summary_t {
     return &r;
   }
   if (first <= HAND_ONE_PAIR && twos != 0) {
-    const int high = top_rank(twos);
+    const int high = 31 - std::countl_zero(twos);
     const unsigned lower = twos & ~(1u << high);
     r.primary = high + 2;
     if (first <= HAND_TWO_PAIRS && lower != 0) {
-      const int low = top_rank(lower);
+      const int low = 31 - std::countl_zero(lower);
       r.category = HAND_TWO_PAIRS;
       r.secondary = low + 2;
       assemble(all, total, all & (rank_cards(high) | rank_cards(low)), 4, r);
@@ -301,17 +337,14 @@ struct summary_t {
   all &= kAllCards;
   std::uint64_t q = 0;
   for (int k = 0; k < 7; ++k) q += kQuickTables.entry[k][static_cast<unsigned>(all >> (8 * k)) & 0xFF];
-  const unsigned present = static_cast<unsigned>(q) & 0x1FFF;
-  const unsigned twos = static_cast<unsigned>(q >> kQuickTwos) & 0x1FFF;
-  const unsigned threes_plus = static_cast<unsigned>(q >> kQuickThreesPlus) & 0x1FFF;
-  const std::uint64_t suits = q >> kQuickSuits;
-  // No suit field exceeds 13: adding 27 sets its bit 5 exactly from five on.
-  const bool flush = ((suits + 27 * kQuickSuitUnits) & (32 * kQuickSuitUnits)) != 0;
-  const int total = static_cast<int>(((suits * kQuickSuitUnits) >> 18) & 63);
+  const int total = static_cast<int>((((q >> kQuickSuits) * kQuickSuitUnits) >> 18) & 63);
+  // No suit field exceeds 13: adding 27 sets its bit 5 exactly from five on,
+  // so one test finds a flush or three cards of a rank.
+  const bool flush_or_threes = ((q + kQuickFlushBias) & kQuickFlushOrThrees) != 0;
   // One branch for all the reasons to take the general path.
-  if ((first != HAND_STRAIGHT_FLUSH) | (static_cast<unsigned>(total - 5) > 2) | flush | (threes_plus != 0))
+  if ((first != HAND_STRAIGHT_FLUSH) | (static_cast<unsigned>(total - 5) > 2) | flush_or_threes)
     return evaluate_general(all, first, r);
-  const int top = kStraightTops[present];
+  const int top = kStraightTops[q & 0x1FFF];
   if (top >= kWheelTop) {
     r.category = HAND_STRAIGHT;
     if (top > kWheelTop) {
@@ -322,28 +355,21 @@ struct summary_t {
     }
     return &r;
   }
-  // The two highest pairs: with three, the lowest one is left out. All
-  // selections below are masks, not branches: the category varies from one
-  // hand to the next and would be mispredicted.
-  const unsigned pairs_but_lowest = twos & (twos - 1);
-  const unsigned top_pairs = (pairs_but_lowest & (pairs_but_lowest - 1)) != 0 ? pairs_but_lowest : twos;
-  const int one_pair = top_pairs != 0;
-  const int two_pairs = (top_pairs & (top_pairs - 1)) != 0;
-  const card_mask_t one_mask = card_mask_t{0} - static_cast<card_mask_t>(one_pair);
-  const card_mask_t two_mask = card_mask_t{0} - static_cast<card_mask_t>(two_pairs);
-  const int high_rank = 31 - std::countl_zero(top_pairs | 1);
-  const int low_rank = std::countr_zero(top_pairs | 0x10000) & 15;
-  const card_mask_t comb = all & ((rank_cards(high_rank) & one_mask) | (rank_cards(low_rank) & two_mask));
-  // The highest five cards outside the pairs that still fit.
+  // Pairs or a high card: one table entry gives the pairs that count, the
+  // category and the rank values.
+  const pair_choice_t choice = kPairChoices[(q >> kQuickTwos) & 0x1FFF];
+  const card_mask_t comb = all & choice.cards;
+  // The highest cards outside the pairs that still fit in five.
   card_mask_t kickers = all & ~comb;
   if (total >= 6) kickers &= kickers - 1;
   if (total == 7) kickers &= kickers - 1;
-  r.category = HAND_HIGH_CARD - one_pair - two_pairs;
-  r.mask = (comb & one_mask) | (all & ~one_mask);
-  const int one_int = -one_pair;
-  const int two_int = -two_pairs;
-  r.primary = ((high_rank + 2) & one_int) | (r.primary & ~one_int);
-  r.secondary = ((low_rank + 2) & two_int) | (r.secondary & ~two_int);
+  r.category = choice.category;
+  // A high card's combination is every card; it has no rank values.
+  // Branches rather than mask selection: cheaper when successive sets are
+  // alike (a whole-deck enumeration), and fast enough on random sets.
+  r.mask = comb != 0 ? comb : all;
+  if (comb != 0) r.primary = choice.primary;
+  if (choice.category == HAND_TWO_PAIRS) r.secondary = choice.secondary;
   r.first_kicker = highest_card(kickers);
   card_mask_t take = comb | kickers;
   for (int i = 4; i >= 0; --i) {
