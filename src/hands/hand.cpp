@@ -4,20 +4,11 @@
 
 namespace {
 
-// Per byte of a card mask (two ranks of four suits): which of its two
-// ranks are present, held exactly twice, exactly three times and four times
-// (two bits per field at bits 0, 16, 32 and 48), and its cards per suit
-// (byte s: suit s). OR-ing the rank entries of the seven bytes, each shifted
-// by twice its byte index, gives four 13-bit rank masks.
-struct byte_tables_t {
-  std::array<std::uint64_t, 256> rank_flags{};
-  std::array<std::uint32_t, 256> suit_counts{};
-};
-
-// The same summary packed for the common case, one entry per byte value and
-// byte position, so that the seven entries are simply added: present ranks
-// at bit 0, pairs at bit 13, three or four of a rank at bit 26 (13 bits
-// each), and the cards of each suit in 6-bit fields from bit 40.
+// A card mask summarised in one 64-bit word, from one table entry per byte
+// value and byte position (a byte holds two ranks of four suits), so that
+// the seven entries are simply added: present ranks at bit 0, pairs at bit
+// 13, three or four of a rank at bit 26 (13 bits each), and the cards of
+// each suit in 6-bit fields from bit 40.
 constexpr int kQuickTwos = 13;
 constexpr int kQuickThreesPlus = 26;
 constexpr int kQuickSuits = 40;
@@ -36,30 +27,7 @@ constexpr int byte_rank_count(int b, int half)
   return std::popcount(static_cast<unsigned>((b >> (4 * half)) & 0xF));
 }
 
-constexpr std::uint32_t byte_suit_count(int b, int s)
-{
-  return static_cast<std::uint32_t>(((b >> s) & 1) + ((b >> (s + 4)) & 1));
-}
-
-constexpr byte_tables_t make_byte_tables()
-{
-  byte_tables_t t;
-  for (int b = 0; b < 256; ++b) {
-    std::uint64_t flags = 0;
-    for (int half = 0; half < 2; ++half) {
-      const int n = byte_rank_count(b, half);
-      if (n >= 1) flags |= std::uint64_t{1} << half;
-      if (n == 2) flags |= std::uint64_t{1} << (16 + half);
-      if (n == 3) flags |= std::uint64_t{1} << (32 + half);
-      if (n == 4) flags |= std::uint64_t{1} << (48 + half);
-    }
-    t.rank_flags[b] = flags;
-    std::uint32_t suits = 0;
-    for (int s = 0; s < 4; ++s) suits += byte_suit_count(b, s) << (8 * s);
-    t.suit_counts[b] = suits;
-  }
-  return t;
-}
+constexpr int byte_suit_count(int b, int s) { return ((b >> s) & 1) + ((b >> (s + 4)) & 1); }
 
 constexpr quick_tables_t make_quick_tables()
 {
@@ -74,7 +42,8 @@ constexpr quick_tables_t make_quick_tables()
         if (n == 2) e |= std::uint64_t{1} << (kQuickTwos + rank);
         if (n >= 3) e |= std::uint64_t{1} << (kQuickThreesPlus + rank);
       }
-      for (int s = 0; s < 4; ++s) e += std::uint64_t{byte_suit_count(b, s)} << (kQuickSuits + 6 * s);
+      for (int s = 0; s < 4; ++s)
+        e += static_cast<std::uint64_t>(byte_suit_count(b, s)) << (kQuickSuits + 6 * s);
       t.entry[k][b] = e;
     }
   }
@@ -129,7 +98,6 @@ constexpr std::array<pair_choice_t, 8192> make_pair_choices()
   return t;
 }
 
-constexpr byte_tables_t kByteTables = make_byte_tables();
 constexpr std::array<pair_choice_t, 8192> kPairChoices = make_pair_choices();
 constexpr quick_tables_t kQuickTables = make_quick_tables();
 constexpr std::array<std::int8_t, 8192> kStraightTops = make_straight_tops();
@@ -192,48 +160,61 @@ inline void assemble(card_mask_t all, int total, card_mask_t comb, int comb_coun
   r.first_kicker = first_kicker >= 0 ? first_kicker : r.cards[0];
 }
 
+[[gnu::always_inline]] inline std::uint64_t quick_summary(card_mask_t all)
+{
+  std::uint64_t q = 0;
+  for (int k = 0; k < 7; ++k) q += kQuickTables.entry[k][static_cast<unsigned>(all >> (8 * k)) & 0xFF];
+  return q;
+}
+
+// The number of cards, from the suit fields of a summary.
+inline int summary_total(std::uint64_t q)
+{
+  return static_cast<int>((((q >> kQuickSuits) * kQuickSuitUnits) >> 18) & 63);
+}
+
 // Rank and suit summary of a card mask.
 struct summary_t {
   unsigned present;  // ranks with cards
   unsigned twos;     // ranks with exactly two cards
   unsigned threes;   // ... exactly three
   unsigned fours;    // ... all four
-  std::uint32_t suits;        // byte s: cards of suit s
-  std::uint32_t flush_suits;  // bit 7 of byte s: five or more of suit s
+  std::uint64_t suits;        // 6-bit field s: cards of suit s
+  std::uint64_t flush_suits;  // bit 5 of field s: five or more of suit s
   int total;
 };
 
-[[gnu::always_inline]] inline summary_t summarise(card_mask_t all)
+// Unpacks the summary `q` of `all`.
+inline summary_t summarise(card_mask_t all, std::uint64_t q)
 {
-  std::uint64_t flags = 0;
-  std::uint32_t suits = 0;
-  for (int k = 0; k < 7; ++k) {
-    const unsigned b = static_cast<unsigned>(all >> (8 * k)) & 0xFF;
-    flags |= kByteTables.rank_flags[b] << (2 * k);
-    suits += kByteTables.suit_counts[b];
-  }
   summary_t m;
-  m.present = static_cast<unsigned>(flags) & 0x1FFF;
-  m.twos = static_cast<unsigned>(flags >> 16) & 0x1FFF;
-  m.threes = static_cast<unsigned>(flags >> 32) & 0x1FFF;
-  m.fours = static_cast<unsigned>(flags >> 48) & 0x1FFF;
-  m.suits = suits;
-  // No byte exceeds 13, so adding 123 sets bit 7 exactly from five on.
-  m.flush_suits = (suits + 0x7B7B7B7BU) & 0x80808080U;
-  m.total = static_cast<int>((suits * 0x01010101U) >> 24);
+  m.present = static_cast<unsigned>(q) & 0x1FFF;
+  m.twos = static_cast<unsigned>(q >> kQuickTwos) & 0x1FFF;
+  const unsigned threes_plus = static_cast<unsigned>(q >> kQuickThreesPlus) & 0x1FFF;
+  m.fours = 0;
+  for (unsigned t = threes_plus; t != 0; t &= t - 1) {
+    const int rank = std::countr_zero(t);
+    if ((all & rank_cards(rank)) == rank_cards(rank)) m.fours |= 1u << rank;
+  }
+  m.threes = threes_plus & ~m.fours;
+  m.suits = q >> kQuickSuits;
+  // No suit field exceeds 13: adding 27 sets its bit 5 exactly from five on.
+  m.flush_suits = (m.suits + 27 * kQuickSuitUnits) & (32 * kQuickSuitUnits);
+  m.total = summary_total(q);
   return m;
 }
 
 // The whole category cascade, for any card set and first category.
-[[gnu::noinline]] hand_result_t* evaluate_general(card_mask_t all, int first, hand_result_t& r)
+// `q` is the summary of `all`.
+[[gnu::noinline]] hand_result_t* evaluate_general(card_mask_t all, std::uint64_t q, int first, hand_result_t& r)
 {
-  const summary_t m = summarise(all);
+  const summary_t m = summarise(all, q);
   const unsigned present = m.present;
   const unsigned twos = m.twos;
   const unsigned threes = m.threes;
   const unsigned fours = m.fours;
-  const std::uint32_t suits = m.suits;
-  const std::uint32_t flush_suits = m.flush_suits;
+  const std::uint64_t suits = m.suits;
+  const std::uint64_t flush_suits = m.flush_suits;
   const int total = m.total;
   if (first < 1 || first > 8) first = HAND_HIGH_CARD;
 
@@ -242,8 +223,8 @@ struct summary_t {
     // straight flush only when no other exists.
     int best_top = -1;
     int best_suit = 0;
-    for (std::uint32_t f = flush_suits; f != 0; f &= f - 1) {
-      const int s = std::countr_zero(f) / 8;
+    for (std::uint64_t f = flush_suits; f != 0; f &= f - 1) {
+      const int s = std::countr_zero(f) / 6;
       const int top = kStraightTops[suit_ranks(all, s)];
       if (top > best_top) {
         best_top = top;
@@ -284,9 +265,9 @@ struct summary_t {
     }
   }
   if (first <= HAND_FLUSH && flush_suits != 0) {
-    const int s = std::countr_zero(flush_suits) / 8;
+    const int s = std::countr_zero(flush_suits) / 6;
     r.category = HAND_FLUSH;
-    assemble(all, total, all & suit_cards(s), static_cast<int>((suits >> (8 * s)) & 0xFF), r);
+    assemble(all, total, all & suit_cards(s), static_cast<int>((suits >> (6 * s)) & 63), r);
     return &r;
   }
   if (first <= HAND_STRAIGHT) {
@@ -335,15 +316,14 @@ struct summary_t {
 [[gnu::always_inline]] inline hand_result_t* evaluate_high(card_mask_t all, int first, hand_result_t& r)
 {
   all &= kAllCards;
-  std::uint64_t q = 0;
-  for (int k = 0; k < 7; ++k) q += kQuickTables.entry[k][static_cast<unsigned>(all >> (8 * k)) & 0xFF];
-  const int total = static_cast<int>((((q >> kQuickSuits) * kQuickSuitUnits) >> 18) & 63);
+  const std::uint64_t q = quick_summary(all);
+  const int total = summary_total(q);
   // No suit field exceeds 13: adding 27 sets its bit 5 exactly from five on,
   // so one test finds a flush or three cards of a rank.
   const bool flush_or_threes = ((q + kQuickFlushBias) & kQuickFlushOrThrees) != 0;
   // One branch for all the reasons to take the general path.
   if ((first != HAND_STRAIGHT_FLUSH) | (static_cast<unsigned>(total - 5) > 2) | flush_or_threes)
-    return evaluate_general(all, first, r);
+    return evaluate_general(all, q, first, r);
   const int top = kStraightTops[q & 0x1FFF];
   if (top >= kWheelTop) {
     r.category = HAND_STRAIGHT;
