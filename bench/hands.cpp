@@ -29,8 +29,7 @@ inline std::uint64_t evaluate(CHand* hand, card_mask_t mask)
   return digest(*hand->checkCards(1));
 }
 
-// The next set with as many cards in colex order (Gosper's hack): every
-// seven-card set in turn without nested loops.
+// The next set with as many cards in colex order (Gosper's hack).
 inline card_mask_t next_set(card_mask_t x)
 {
   const card_mask_t smallest = x & (~x + 1);
@@ -38,18 +37,24 @@ inline card_mask_t next_set(card_mask_t x)
   return ripple | (((x ^ ripple) >> 2) >> std::countr_zero(x));
 }
 
+// Every seven-card set once: each six-card set in colex order, then each
+// card above its highest as the seventh, so the enumeration costs a shift
+// and an OR per set and the evaluator is what is measured.
 void seven_cards_in_order(benchmark::State& state)
 {
   CHand holdem;
   CHand* hand = &holdem;
   benchmark::DoNotOptimize(hand);
+  constexpr card_mask_t kEnd = card_mask_t{1} << 52;
   std::uint64_t sets = 0;
   for (auto _ : state) {
     std::uint64_t sum = 0;
     std::uint64_t count = 0;
-    for (card_mask_t m = 0x7F; m < (card_mask_t{1} << 52); m = next_set(m)) {
-      sum += evaluate(hand, m);
-      ++count;
+    for (card_mask_t six = 0x3F; six < kEnd; six = next_set(six)) {
+      for (card_mask_t seventh = card_bit(highest_card(six) + 1); seventh < kEnd; seventh <<= 1) {
+        sum += evaluate(hand, six | seventh);
+        ++count;
+      }
     }
     benchmark::DoNotOptimize(sum);
     if (count != 133784560) state.SkipWithError("wrong number of seven-card sets");
