@@ -152,10 +152,18 @@ inline void assemble(card_mask_t all, int total, card_mask_t comb, int comb_coun
     take = comb | kickers;
     taken = comb_count + (others < wanted ? others : wanted);
   }
-  for (int i = taken; i < 5; ++i) r.cards[i] = -1;
-  for (int i = taken - 1; i >= 0; --i) {
-    r.cards[i] = lowest_card(take);
-    take &= take - 1;
+  if (taken == 5) {
+    // The usual case, with a fixed count the compiler unrolls.
+    for (int i = 4; i >= 0; --i) {
+      r.cards[i] = lowest_card(take);
+      take &= take - 1;
+    }
+  } else {
+    for (int i = taken; i < 5; ++i) r.cards[i] = -1;
+    for (int i = taken - 1; i >= 0; --i) {
+      r.cards[i] = lowest_card(take);
+      take &= take - 1;
+    }
   }
   r.first_kicker = first_kicker >= 0 ? first_kicker : r.cards[0];
 }
