@@ -5,6 +5,8 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "net/connect_thread.h"
+#include "net/link_state.h"
 #include "net/main_frame.h"
 #include "net/wire.h"
 #include "support/fake_main_frame.h"
@@ -433,20 +436,34 @@ TEST_F(Connection, ShutdownEndsAPendingSend)
   ASSERT_TRUE(frame.wait_for(POKER_EVT_CONNECTED));
   server.call([] { std::this_thread::sleep_for(3s); });  // the server stops reading
   std::this_thread::sleep_for(100ms);
-  std::thread lobby([] {
-    std::this_thread::sleep_for(500ms);
-    connect_shutdown();
-  });
   // More than the loopback socket buffers hold: the send has to wait.
   const std::string big(kMaxPayload - 1, 's');
+  std::atomic<bool> sending{false};
+  Clock::time_point shutdown_at;
+  std::thread lobby([&sending, &shutdown_at] {
+    // Shut down only once the send is under way (bytes queued on the socket),
+    // so a slow start on a loaded machine cannot make it miss the shutdown.
+    while (!sending.load()) std::this_thread::sleep_for(1ms);
+    const auto deadline = Clock::now() + 10s;
+    for (;;) {
+      int queued = 0;
+      const int fd = link_state().fd;
+      if (fd >= 0 && ioctl(fd, SIOCOUTQ, &queued) == 0 && queued > 0) break;
+      if (Clock::now() > deadline) break;
+      std::this_thread::sleep_for(5ms);
+    }
+    std::this_thread::sleep_for(200ms);
+    shutdown_at = Clock::now();
+    connect_shutdown();
+  });
   tableEventIn h;
   h.w[0] = 1085;
-  const auto start = Clock::now();
+  sending = true;
   const bool sent = connect_send(&h, big.data(), int(big.size()));
-  const auto took = Clock::now() - start;
+  const auto ended = Clock::now();
   lobby.join();
   EXPECT_FALSE(sent);
-  EXPECT_LT(took, 2500ms);
+  EXPECT_LT(ended - shutdown_at, 2s);  // the server would go on stalling for seconds
   ASSERT_TRUE(frame.wait_for(POKER_EVT_DISCONNECTED, 2));
   EXPECT_TRUE(frame.wait_for(POKER_EVT_CONNECTED, 2));
 }
