@@ -7,7 +7,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -35,6 +34,12 @@ std::string read_all(const std::string& path)
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// Cache file names are the 40-digit upper-case hex SHA-1 of the URL.
+bool is_cache_name(const std::string& name)
+{
+  return name.size() == 40 && name.find_first_not_of("0123456789ABCDEF") == std::string::npos;
 }
 
 constexpr time_t last_modified = 1700000000;  // 2023-11-14 22:13:20 GMT
@@ -165,7 +170,7 @@ TEST_F(HttpTest, CacheCycleWithConditionalRequests)
   }
   auto files = cache_files();
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_TRUE(std::regex_match(files[0], std::regex("[0-9A-F]{40}"))) << files[0];
+  EXPECT_TRUE(is_cache_name(files[0])) << files[0];
   std::string stored = cache_file("/news.txt");
   EXPECT_EQ(read_all(stored), "hello news");
   struct stat st {};
