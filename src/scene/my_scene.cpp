@@ -116,7 +116,7 @@ void CMyScene::unregister_bitmap(CSceneBitmap* sprite)
   sprite->m_node = nullptr;
 }
 
-bool CMyScene::insert_below(CSceneBitmap* sprite, CSceneBitmap* other)
+bool CMyScene::insert_next_to(CSceneBitmap* sprite, CSceneBitmap* other, bool above)
 {
   if (!sprite) return false;
   unregister_bitmap(sprite);
@@ -126,24 +126,22 @@ bool CMyScene::insert_below(CSceneBitmap* sprite, CSceneBitmap* other)
   }
   auto* node = new scene_node_t;
   node->sprite = sprite;
-  link_before(node, other->m_node);
+  if (above)
+    link_after(node, other->m_node);
+  else
+    link_before(node, other->m_node);
   sprite->m_node = node;
   return true;
 }
 
+bool CMyScene::insert_below(CSceneBitmap* sprite, CSceneBitmap* other)
+{
+  return insert_next_to(sprite, other, false);
+}
+
 bool CMyScene::insert_above(CSceneBitmap* sprite, CSceneBitmap* other)
 {
-  if (!sprite) return false;
-  unregister_bitmap(sprite);
-  if (!other || !other->m_node || other->m_scene != this) {
-    if (other) register_bitmap(sprite, other->m_layer);
-    return false;
-  }
-  auto* node = new scene_node_t;
-  node->sprite = sprite;
-  link_after(node, other->m_node);
-  sprite->m_node = node;
-  return true;
+  return insert_next_to(sprite, other, true);
 }
 
 void CMyScene::show(CSceneBitmap* sprite, bool refresh)

@@ -113,6 +113,7 @@ public:
 
 private:
   void recompose(CSceneBitmap* b, bool show, bool refresh);
+  bool insert_next_to(CSceneBitmap* sprite, CSceneBitmap* other, bool above);
   void link_before(scene_node_t* node, scene_node_t* at);
   void link_after(scene_node_t* node, scene_node_t* at);
   void unlink(scene_node_t* node);
