@@ -1,12 +1,12 @@
 // Mark-up costs: parsing a list cell or chat line, wrapping a chat line,
 // turning codes into pictures, and skin start-up.
+#include "bench_support.h"
 #include "ui/markup_layout.h"
 #include "ui/skin_rep.h"
 #include "common/skin_path.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/image.h>
-#include <wx/init.h>
 
 namespace {
 
@@ -66,9 +66,5 @@ BENCHMARK(insert_images_100_lines);
 
 int main(int argc, char** argv)
 {
-  wxInitializer init;
-  wxInitAllImageHandlers();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return run_benchmarks_with_images(argc, argv);
 }

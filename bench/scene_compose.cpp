@@ -1,13 +1,13 @@
 // The compositor on a 1024 x 768 window: show and hide of a label over 50
 // sprites with one full-window translucent panel, fade steps of a banner,
 // hit tests among 200 sprites, sprites made from a cached picture.
+#include "bench_support.h"
 #include "scene/image_cache.h"
 #include "scene/my_scene.h"
 #include "scene/scene_bitmap.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/filename.h>
-#include <wx/init.h>
 
 #include <random>
 
@@ -142,10 +142,5 @@ BENCHMARK(BM_InitializeCached1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-  wxInitializer init;
-  wxInitAllImageHandlers();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return run_benchmarks_with_images(argc, argv);
 }

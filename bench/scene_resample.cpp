@@ -2,11 +2,11 @@
 // set to a folder holding src800x600.png and src1600x1200.png (written by
 // compare_lanczos.py) the pictures come from there, so Pillow and this
 // resampler work on the same images.
+#include "bench_support.h"
 #include "scene/resample.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/image.h>
-#include <wx/init.h>
 #include <wx/log.h>
 
 #include <cstdlib>
@@ -55,10 +55,5 @@ BENCHMARK(BM_Lanczos)->Args({3796, 98, 2847, 73})->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
-  wxInitializer init;
-  wxInitAllImageHandlers();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return run_benchmarks_with_images(argc, argv);
 }
