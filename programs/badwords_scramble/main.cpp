@@ -2,11 +2,10 @@
 //   badwords_scramble <plain list> <badwords.def>
 // Scrambling is its own inverse, so a scrambled file turns back into text.
 #include "app/badwords_scramble.h"
+#include "common/whole_file.h"
 #include "room_config.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 int main(int argc, char** argv)
@@ -15,17 +14,13 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "usage: %s <input> <output>\n", argv[0]);
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
+  std::string data;
+  if (!read_whole_file(argv[1], data)) {
     std::fprintf(stderr, "%s: cannot read\n", argv[1]);
     return 1;
   }
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   badwords_scramble(data, room::badwords_key);
-  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  out.write(data.data(), static_cast<std::streamsize>(data.size()));
-  out.close();
-  if (!out) {
+  if (!write_whole_file(argv[2], data)) {
     std::fprintf(stderr, "%s: cannot write\n", argv[2]);
     return 1;
   }
