@@ -66,12 +66,12 @@ inline card_list_t cards_of(std::uint64_t mask)
   return out;
 }
 
-// Best value over every five-card subset (-1 with fewer than five cards).
-inline int best_high(std::uint64_t all)
+// Calls visit(pick) with every five-card subset of all.
+template <class Visit>
+void for_each_five(std::uint64_t all, Visit&& visit)
 {
   const card_list_t c = cards_of(all);
   const int n = c.size();
-  int best = -1;
   int pick[5];
   for (int a = 0; a < n; ++a)
     for (int b = a + 1; b < n; ++b)
@@ -79,17 +79,16 @@ inline int best_high(std::uint64_t all)
         for (int e = d + 1; e < n; ++e)
           for (int f = e + 1; f < n; ++f) {
             pick[0] = c[a], pick[1] = c[b], pick[2] = c[d], pick[3] = c[e], pick[4] = c[f];
-            best = std::max(best, value5(pick));
+            visit(pick);
           }
-  return best;
 }
 
-// Best value over two own and three board cards (-1 when impossible).
-inline int best_omaha_high(std::uint64_t own, std::uint64_t board)
+// Calls visit(pick) with every two own plus three board cards.
+template <class Visit>
+void for_each_omaha_five(std::uint64_t own, std::uint64_t board, Visit&& visit)
 {
   const card_list_t o = cards_of(own);
   const card_list_t b = cards_of(board);
-  int best = -1;
   int pick[5];
   for (int i = 0; i < o.size(); ++i)
     for (int j = i + 1; j < o.size(); ++j)
@@ -97,8 +96,23 @@ inline int best_omaha_high(std::uint64_t own, std::uint64_t board)
         for (int l = k + 1; l < b.size(); ++l)
           for (int m = l + 1; m < b.size(); ++m) {
             pick[0] = o[i], pick[1] = o[j], pick[2] = b[k], pick[3] = b[l], pick[4] = b[m];
-            best = std::max(best, value5(pick));
+            visit(pick);
           }
+}
+
+// Best value over every five-card subset (-1 with fewer than five cards).
+inline int best_high(std::uint64_t all)
+{
+  int best = -1;
+  for_each_five(all, [&](const int* pick) { best = std::max(best, value5(pick)); });
+  return best;
+}
+
+// Best value over two own and three board cards (-1 when impossible).
+inline int best_omaha_high(std::uint64_t own, std::uint64_t board)
+{
+  int best = -1;
+  for_each_omaha_five(own, board, [&](const int* pick) { best = std::max(best, value5(pick)); });
   return best;
 }
 
@@ -129,35 +143,15 @@ inline int better_low(int a, int b)
 
 inline int best_stud_low(std::uint64_t all)
 {
-  const card_list_t c = cards_of(all);
-  const int n = c.size();
   int best = -1;
-  int pick[5];
-  for (int a = 0; a < n; ++a)
-    for (int b = a + 1; b < n; ++b)
-      for (int d = b + 1; d < n; ++d)
-        for (int e = d + 1; e < n; ++e)
-          for (int f = e + 1; f < n; ++f) {
-            pick[0] = c[a], pick[1] = c[b], pick[2] = c[d], pick[3] = c[e], pick[4] = c[f];
-            best = better_low(best, low5(pick));
-          }
+  for_each_five(all, [&](const int* pick) { best = better_low(best, low5(pick)); });
   return best;
 }
 
 inline int best_omaha_low(std::uint64_t own, std::uint64_t board)
 {
-  const card_list_t o = cards_of(own);
-  const card_list_t b = cards_of(board);
   int best = -1;
-  int pick[5];
-  for (int i = 0; i < o.size(); ++i)
-    for (int j = i + 1; j < o.size(); ++j)
-      for (int k = 0; k < b.size(); ++k)
-        for (int l = k + 1; l < b.size(); ++l)
-          for (int m = l + 1; m < b.size(); ++m) {
-            pick[0] = o[i], pick[1] = o[j], pick[2] = b[k], pick[3] = b[l], pick[4] = b[m];
-            best = better_low(best, low5(pick));
-          }
+  for_each_omaha_five(own, board, [&](const int* pick) { best = better_low(best, low5(pick)); });
   return best;
 }
 
