@@ -9,12 +9,11 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <sstream>
 
 #include "common/debug.h"
+#include "common/whole_file.h"
 #include "net/events.h"
 #include "net/http_cache.h"
 #include "net/main_frame.h"
@@ -68,16 +67,6 @@ void http_set_time_condition(CURL* curl, const wxString& url)
   curl_easy_setopt(curl, CURLOPT_TIMEVALUE_LARGE, static_cast<curl_off_t>(st.st_mtime));
 }
 
-bool read_file(const wxString& path, std::string& out)
-{
-  std::ifstream in(std::filesystem::path(std::string(path.utf8_str())), std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
-
 // Writes the body under a temporary name and renames it into place, so a
 // crash never leaves a truncated file that a later 304 would replay.
 void write_cache_file(const wxString& path, const std::string& body, time_t file_time)
@@ -122,7 +111,7 @@ void http_deliver(CURL* curl, const wxString& url, std::unique_ptr<http_buffer_t
   bool from_cache = false;
   if (buffer->data.empty() && (status == 304 || unmet)) {
     // Not modified (or a 200 whose date curl found not newer): the stored copy.
-    if (!cacheable || !read_file(path, buffer->data)) return;
+    if (!cacheable || !read_whole_file(std::string(path.utf8_str()), buffer->data)) return;
     from_cache = true;
   } else if (status < 200 || status > 299) {
     // Error pages are neither delivered nor cached: the lobby would show
