@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include "common/hex.h"
 #include "common/ini_cache.h"
 
 #include <algorithm>
@@ -34,14 +35,6 @@ const option_default_t option_defaults[] = {
 bool needs_escape(wxUniChar c)
 {
   return c == '%' || c == '=' || c == '[' || c == ']' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-int hex_value(wxUniChar c)
-{
-  if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
-  if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
-  if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
-  return -1;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "common/codepage.h"
 #include "common/debug.h"
+#include "common/hex.h"
 #include "platform/mac_addresses.h"
 
 #include <openssl/evp.h>
@@ -96,20 +97,12 @@ std::string to_hex(const std::vector<unsigned char>& bytes)
   return out;
 }
 
-int hex_digit(char c)
-{
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 bool from_hex(const std::string& text, std::string& out)
 {
   if (text.size() % 2 != 0) return false;
   out.clear();
   for (size_t i = 0; i < text.size(); i += 2) {
-    int hi = hex_digit(text[i]), lo = hex_digit(text[i + 1]);
+    int hi = hex_value(text[i]), lo = hex_value(text[i + 1]);
     if (hi < 0 || lo < 0) return false;
     out += static_cast<char>(hi * 16 + lo);
   }

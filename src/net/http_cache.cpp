@@ -2,17 +2,10 @@
 
 #include <openssl/evp.h>
 
+#include "common/hex.h"
 #include "common/skin_path.h"
 
 namespace {
-
-int hex_value(char c)
-{
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 }  // namespace
 

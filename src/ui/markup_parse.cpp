@@ -2,6 +2,7 @@
 // front), so a line costs time linear in its length.
 #include "ui/markup.h"
 
+#include "common/hex.h"
 #include "ui/skin_inline.h"
 
 #include <algorithm>
@@ -10,14 +11,6 @@
 namespace {
 
 bool is_digit(wxUniChar c) { return c >= '0' && c <= '9'; }
-
-int hex_value(wxUniChar c)
-{
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Like sscanf "%d" on one comma-free piece: blanks, a sign, digits (at least
 // one). The value saturates instead of overflowing.
