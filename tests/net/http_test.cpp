@@ -273,7 +273,12 @@ TEST_F(HttpTest, FailedRequestsDeliverAndStoreNothing)
   // An error page is never made conditional later either.
   download("/error", 10);
   finish_with_sentinel();
-  EXPECT_EQ(server.requests().back().header("if-modified-since"), "");
+  // The sentinel request comes last (and is conditional): look at the error page's.
+  auto requests = server.requests();
+  auto error = std::find_if(requests.rbegin(), requests.rend(),
+                            [](const HttpRequest& r) { return r.target == "/error"; });
+  ASSERT_NE(error, requests.rend());
+  EXPECT_EQ(error->header("if-modified-since"), "");
 }
 
 TEST_F(HttpTest, CloseAbortsAHangingTransfer)
