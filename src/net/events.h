@@ -15,7 +15,9 @@
 
 
 // Common base: the pending flag tells a record queue that a window still
-// holds the event. Copies carry the flag.
+// holds the event; the hand-over number (0 = never handed over) names the one
+// hand-over it came from, so that a queue releases each hand-over once even
+// when the handler releases several copies. Copies carry both.
 class wxMyEventBase : public wxEvent {
 public:
   wxMyEventBase(int id, wxEventType type) : wxEvent(id, type) {}
@@ -25,10 +27,14 @@ public:
   void set_pending(bool pending) { m_pending = pending; }
   bool is_pending() const { return m_pending; }
 
+  void set_handover(uint64_t number) { m_handover = number; }
+  uint64_t get_handover() const { return m_handover; }
+
   wxEvent* Clone() const override = 0;
 
 private:
   bool m_pending = false;
+  uint64_t m_handover = 0;
 };
 
 class wxPokerEvent : public wxMyEventBase {
