@@ -2,23 +2,8 @@
 
 #include <cinttypes>
 
-#include "hands/hand_texts.h"
+#include "table/history_lines.h"
 #include "table/history_text.h"
-
-namespace {
-
-wxString cards_text(const std::vector<uint8_t>& cards)
-{
-  wxString out;
-  for (uint8_t c : cards) {
-    if (c >= 52) continue;  // a face-down card has no text
-    if (!out.empty()) out += " ";
-    out += card_to_text(c);
-  }
-  return out;
-}
-
-}  // namespace
 
 wxString hh_header_text(const wxString& product, int32_t hand_id, const pokerTableState& t,
                         const std::optional<hh_tournament_t>& tournament, int32_t level,
@@ -83,7 +68,7 @@ wxString hh_summary_text(const pokerTableState& t, const std::vector<hh_summary_
   const bool real = t.real_money();
   wxString s = "*** SUMMARY ***\r\n";
   s += "Total pot " + format_money(t.pot, real) + " | Rake " + format_money(t.rake, real) + "\r\n";
-  s += "Board [" + cards_text(t.board_cards()) + "]\r\n";
+  s += "Board [" + hh_cards(t.board_cards()) + "]\r\n";
   for (size_t i = 0; i < seats.size() && i < size_t(t.seats); ++i) {
     const hh_summary_seat_t& seat = seats[i];
     const bool folded = seat.fold_stage != -1;
@@ -96,7 +81,7 @@ wxString hh_summary_text(const pokerTableState& t, const std::vector<hh_summary_
     if (folded) {
       s += " folded " + fold_street_text(seat.fold_stage, is_stud_game(t.game)) + "\r\n";
     } else if (seat.showed && t.stage == STAGE_SHOWDOWN) {
-      s += " showed [" + cards_text(seat.cards) + "] ";
+      s += " showed [" + hh_cards(seat.cards) + "] ";
       s += seat.won != 0 ? "and won (" + format_money(seat.won, real) + ") with " : wxString("and lost with ");
       s += seat.hand_en + "\r\n";
     } else if (seat.won != 0) {
