@@ -126,3 +126,60 @@ TEST_F(TableCorner, SmallSkin)
 }
 
 }  // namespace
+
+namespace {
+
+// Texts of the kinds the windows render, on a light and on a dark ground.
+TEST_F(TableCorner, TextSamples)
+{
+  CMyBitmap& b = scene.backdrop();
+  b.create(480, 260, false, 0);
+  b.SolidFill(0, 0, 240, 260, wxColour(240, 238, 232));
+  b.SolidFill(240, 0, 240, 260, wxColour(24, 60, 40));
+  scene.screen().copy(b.image());
+  text_style_t msg("msgbox");
+  msg.maxw = 220;
+  CSceneBitmap* m = sprite();
+  render_text(m, false,
+              wxString::FromUTF8("/center/Connection lost\nThe table will reconnect when the server answers; "
+                                 "your seat is kept.\n/right/[bSeat 4] · [c#C8102ESitting out]"),
+              msg);
+  m->show_at(6, 6, false);
+  text_style_t narrow("msgbox");
+  narrow.maxw = 200;
+  narrow.use_ellipses = true;
+  CSceneBitmap* e = sprite();
+  render_text(e, false, "A line much too long for its width is cut with an ellipsis at the end", narrow);
+  e->show_at(6, 140, false);
+  CSceneBitmap* link = sprite();
+  text_style_t st("static");
+  render_text(link, false, "Hand [l|name=#12345|href=hand:12345] won by [bEmese]", st);
+  link->show_at(6, 180, false);
+
+  for (int id = 0; id < 3; ++id) {
+    text_style_t banner("valuestr");
+    banner.id = id;
+    CSceneBitmap* s = sprite();
+    render_text(s, false, wxString::Format("Banner %d: ", id) + money_label_text(987654, true), banner);
+    s->show_at(256, 10 + id * 40, false);
+  }
+  text_style_t outlined;
+  outlined.only_text = true;
+  outlined.outlined = true;
+  outlined.spacing_in_pixels = true;
+  outlined.hspace = outlined.vspace = 2;
+  outlined.height = 16;
+  outlined.weight = wxFONTWEIGHT_BOLD;
+  outlined.col = wxColour(255, 236, 160);
+  outlined.pen_col = wxColour(60, 20, 0);
+  CSceneBitmap* o = sprite();
+  render_text(o, false, wxString::FromUTF8("Outlined: Ștefan Дмитрий"), outlined);
+  o->show_at(256, 140, false);
+  outlined.aliased = false;
+  CSceneBitmap* hard = sprite();
+  render_text(hard, false, "Unsmoothed 16 px", outlined);
+  hard->show_at(256, 180, false);
+  save_screen("text_samples.png");
+}
+
+}  // namespace
