@@ -11,6 +11,89 @@ from concurrent.futures import ThreadPoolExecutor
 SMALL = 0.75          # small skin: three quarters of the normal size
 FONT = "Liberation Sans, Arial, sans-serif"
 
+
+# ---------------------------------------------------------------- text metrics
+# Label sizes are measured with the font the pictures are drawn in (Liberation
+# Sans Bold, metric-compatible with Arial): advance widths from the font file.
+class FontMetrics:
+    def __init__(self, path):
+        import struct
+        data = open(path, "rb").read()
+        u16 = lambda o: struct.unpack(">H", data[o:o + 2])[0]
+        tables = {}
+        for i in range(u16(4)):
+            tag, _, off, length = struct.unpack(">4sIII", data[12 + 16 * i:28 + 16 * i])
+            tables[tag.decode("latin-1")] = off
+        self.upem = u16(tables["head"] + 18)
+        n_metrics = u16(tables["hhea"] + 34)
+        hmtx = tables["hmtx"]
+        self.advance = [u16(hmtx + 4 * i) for i in range(n_metrics)]
+        cmap = tables["cmap"]
+        sub = None
+        for i in range(u16(cmap + 2)):
+            pid, eid, off = struct.unpack(">HHI", data[cmap + 4 + 8 * i:cmap + 12 + 8 * i])
+            if pid == 3 and eid == 1 and u16(cmap + off) == 4:
+                sub = cmap + off
+        if sub is None:
+            raise ValueError("no Unicode BMP character map in " + path)
+        seg = u16(sub + 6) // 2
+        ends = [u16(sub + 14 + 2 * i) for i in range(seg)]
+        starts = [u16(sub + 16 + 2 * seg + 2 * i) for i in range(seg)]
+        deltas = [struct.unpack(">h", data[sub + 16 + 4 * seg + 2 * i:sub + 18 + 4 * seg + 2 * i])[0] for i in range(seg)]
+        range_at = sub + 16 + 6 * seg
+        self._map = (ends, starts, deltas, range_at, [u16(range_at + 2 * i) for i in range(seg)], data)
+
+    def glyph(self, ch):
+        import struct
+        ends, starts, deltas, range_at, offsets, data = self._map
+        c = ord(ch)
+        for i, end in enumerate(ends):
+            if c <= end:
+                if c < starts[i]:
+                    return 0
+                if offsets[i] == 0:
+                    return (c + deltas[i]) & 0xFFFF
+                at = range_at + 2 * i + offsets[i] + 2 * (c - starts[i])
+                g = struct.unpack(">H", data[at:at + 2])[0]
+                return (g + deltas[i]) & 0xFFFF if g else 0
+        return 0
+
+    def width(self, text, size):
+        """Advance width in pixels at `size` px (no kerning: never less than drawn)."""
+        adv = self.advance
+        return sum(adv[min(self.glyph(ch), len(adv) - 1)] for ch in text) * size / self.upem
+
+
+def find_bold_font():
+    try:
+        path = subprocess.run(["fc-match", "-f", "%{file}", "Liberation Sans:bold"], capture_output=True,
+                              text=True, check=True).stdout.strip()
+        if path.endswith(".ttf"):
+            return path
+    except (OSError, subprocess.CalledProcessError):
+        pass
+    return "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"
+
+
+BOLD = FontMetrics(find_bold_font())
+
+
+def fitted_text(cx, baseline, label, colour, max_width, largest, smallest):
+    """A bold label centred on cx: the largest size from `largest` down to
+    `smallest` (in steps of 0.25 px) whose measured width fits max_width;
+    when even `smallest` does not fit, it is condensed to max_width. Returns
+    (svg text, size, drawn width)."""
+    size = largest
+    while size > smallest and BOLD.width(label, size) > max_width:
+        size -= 0.25
+    size = max(size, smallest)
+    width = BOLD.width(label, size)
+    extra = ""
+    if width > max_width:
+        extra = f'textLength="{max_width:.2f}" lengthAdjust="spacingAndGlyphs"'
+        width = max_width
+    return text(cx, baseline(size), size, label, colour, extra=extra), size, width
+
 RANKS = "23456789TJQKA"
 SUITS = "cdhs"
 
@@ -79,23 +162,28 @@ def card_face(code, colours, style="classic"):
         out.append(text(30, 40, 36, rank_text(r), col, extra='letter-spacing="-2"'))
         out.append(suit(s, 17, 47, 26, col))
         return "".join(out)
-    # Corner indexes, top left and (turned) bottom right.
-    idx = [text(9, 19, 16, rank_text(r), col, extra='letter-spacing="-1.5"'), suit(s, 3.5, 22, 11, col)]
+    # Corner indexes, top left and (turned) bottom right: rank over suit in a
+    # column 3..16 px wide, clear of the border and of the pips; a "10" is
+    # condensed to the column's width.
+    rank_svg, _, _ = fitted_text(9.5, lambda size: 18, rank_text(r), col, 13, 15, 12)
+    idx = [rank_svg, suit(s, 4.5, 21, 10, col)]
     out += idx
     out.append('<g transform="rotate(180 30 42)">' + "".join(idx) + "</g>")
     v = RANKS.index(r) + 2
     if v <= 10:
+        # Pips in the middle band, x 18..42, between the two index columns.
         for (px, py) in PIPS[v]:
-            out.append(suit(s, 10 + px - 5.5, 12 + py - 5.5, 11, col, flip=py > 31))
+            cx = 30 + (px - 20) * 0.6
+            out.append(suit(s, cx - 4.75, 12 + py - 4.75, 9.5, col, flip=py > 31))
     elif v == 14:
-        out.append(suit(s, 17, 29, 26, col))
+        out.append(suit(s, 18, 30, 24, col))
     else:
         # Court cards: a framed panel with the letter and a crown band.
-        out.append(f'<rect x="14" y="11" width="32" height="62" rx="2" fill="{col}" fill-opacity="0.08" '
+        out.append(f'<rect x="18.5" y="11" width="23" height="62" rx="2" fill="{col}" fill-opacity="0.08" '
                    f'stroke="{col}" stroke-width="1.2"/>')
-        out.append(f'<path d="M19,22 L22,15 L26,20 L30,13 L34,20 L38,15 L41,22 Z" fill="#e0b43a" stroke="{col}" stroke-width="0.8"/>')
-        out.append(text(30, 50, 24, r, col))
-        out.append(suit(s, 24, 55, 12, col))
+        out.append(f'<path d="M21,22 L23,16 L26.5,20 L30,13 L33.5,20 L37,16 L39,22 Z" fill="#e0b43a" stroke="{col}" stroke-width="0.8"/>')
+        out.append(text(30, 50, 22, r, col))
+        out.append(suit(s, 25, 55, 10, col))
     return "".join(out)
 
 
@@ -120,24 +208,64 @@ def card_back(w=60, h=84):
     return "".join(body)
 
 
+# Chat cards are 14 x 19 pixels: the rank is drawn from a 7-pixel-high pixel
+# font (crisp at that size, and 6/8 and Q/10 differ in their shapes), the suit
+# under it.
+PIXEL_GLYPHS = {
+    "2": [".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"],
+    "3": ["####.", "....#", "....#", ".###.", "....#", "....#", "####."],
+    "4": ["...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."],
+    "5": ["#####", "#....", "####.", "....#", "....#", "#...#", ".###."],
+    "6": ["..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."],
+    "7": ["#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."],
+    "8": [".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."],
+    "9": [".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."],
+    "1": [".#.", "##.", ".#.", ".#.", ".#.", ".#.", "###"],
+    "0": [".##.", "#..#", "#..#", "#..#", "#..#", "#..#", ".##."],
+    "J": ["..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."],
+    "Q": [".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"],
+    "K": ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
+    "A": [".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+}
+
+
+def pixel_text(label, x, y, colour):
+    out = []
+    for ch in label:
+        rows = PIXEL_GLYPHS[ch]
+        for j, row in enumerate(rows):
+            for i, bit in enumerate(row):
+                if bit == "#":
+                    out.append(f'<rect x="{x + i}" y="{y + j}" width="1" height="1" fill="{colour}"/>')
+        x += len(rows[0]) + 1
+    return "".join(out)
+
+
+def pixel_width(label):
+    return sum(len(PIXEL_GLYPHS[ch][0]) for ch in label) + len(label) - 1
+
+
 def chat_card(code):
-    # 14 x 19: rank over suit.
     r, s = RANKS[code // 4], SUITS[code % 4]
     col = FOUR_COLOUR[s]
+    label = rank_text(r)
     return ('<rect x="0.5" y="0.5" width="13" height="18" rx="2" fill="#ffffff" stroke="#777" stroke-width="0.8"/>'
-            + text(7, 9.2, 8.5, rank_text(r), col, extra='letter-spacing="-1"') + suit(s, 3, 10.2, 8, col))
+            f'<g shape-rendering="crispEdges">{pixel_text(label, (14 - pixel_width(label)) // 2, 2, col)}</g>'
+            + suit(s, 3, 10.2, 8, col))
 
 
 # ---------------------------------------------------------------- chips
-# (file suffix, face colour, edge spot colour, label)
+# (file suffix, face colour, edge spot colour, label). Every two chips differ
+# clearly in colour, so stacks side by side are told apart at a glance (the
+# skin test measures it); cent chips are pastel, the smallest copper.
 CHIPS = [
-    ("5m", "#9aa3ad", "#ffffff", "5M"), ("1m", "#d4a514", "#3a2a00", "1M"),
+    ("5m", "#94a3b8", "#0f172a", "5M"), ("1m", "#0ea5e9", "#ffffff", "1M"),
     ("500k", "#1e3a8a", "#f5d142", "500K"), ("100k", "#db2777", "#ffffff", "100K"),
-    ("25k", "#0e9aa7", "#ffffff", "25K"), ("5k", "#9a5b13", "#ffffff", "5K"),
-    ("1k", "#f2c230", "#1f2937", "1K"), ("500", "#6d28d9", "#ffffff", "500"),
-    ("100", "#1f1f1f", "#ffffff", "100"), ("25", "#15803d", "#ffffff", "25"),
-    ("5", "#c8102e", "#ffffff", "5"), ("1", "#f3f4f6", "#2563eb", "1"),
-    ("c25", "#86efac", "#166534", "25c"), ("c5", "#fbcfe8", "#9d174d", "5c"), ("c1", "#cbd5e1", "#334155", "1c"),
+    ("25k", "#0d9488", "#ffffff", "25K"), ("5k", "#92400e", "#fde68a", "5K"),
+    ("1k", "#facc15", "#1f2937", "1K"), ("500", "#7c3aed", "#ffffff", "500"),
+    ("100", "#1c1917", "#ffffff", "100"), ("25", "#16a34a", "#ffffff", "25"),
+    ("5", "#dc2626", "#ffffff", "5"), ("1", "#f5f5f4", "#2563eb", "1"),
+    ("c25", "#a7f3d0", "#065f46", "25c"), ("c5", "#f0abfc", "#86198f", "5c"), ("c1", "#d6a76c", "#5b3a12", "1c"),
 ]
 CHIP_W, CHIP_H = 28, 23
 
@@ -145,6 +273,11 @@ CHIP_W, CHIP_H = 28, 23
 def shade(hex_colour, f):
     r, g, b = (int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))
     return "#%02x%02x%02x" % tuple(max(0, min(255, int(v * f))) for v in (r, g, b))
+
+
+def luminance(hex_colour):
+    r, g, b = (int(hex_colour[i:i + 2], 16) / 255 for i in (1, 3, 5))
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
 
 
 def chip_svg(face, spot, label, dealer=False):
@@ -161,10 +294,11 @@ def chip_svg(face, spot, label, dealer=False):
         for i in range(8):  # edge spots around the top
             out.append(f'<path transform="translate({cx},{cy}) scale(1,{ry / rx:.4f}) rotate({i * 45 + 22.5})" '
                        f'd="M-2,-{rx - 0.4} L2,-{rx - 0.4} L1.4,-{rx - 3.2} L-1.4,-{rx - 3.2} Z" fill="{spot}"/>')
-        out.append(f'<ellipse cx="{cx}" cy="{cy}" rx="8.3" ry="5.0" fill="{shade(face, 1.12)}" stroke="{spot}" stroke-width="0.8" stroke-dasharray="1.6,1.1"/>')
-        size = 6.2 if len(label) <= 2 else 5.2 if len(label) == 3 else 4.6
-        ink = "#111111" if face in ("#f3f4f6", "#f2c230", "#86efac", "#fbcfe8", "#cbd5e1", "#d4a514", "#9aa3ad") else "#ffffff"
-        out.append(text(cx, cy + size * 0.36, size, label, ink))
+        # The value on a plain inlay as large as it fits (measured).
+        out.append(f'<ellipse cx="{cx}" cy="{cy}" rx="10.2" ry="6.2" fill="{shade(face, 1.12)}" stroke="{spot}" stroke-width="0.8" stroke-dasharray="1.6,1.1"/>')
+        ink = "#111111" if luminance(face) > 0.45 else "#ffffff"
+        svg_text, _, _ = fitted_text(cx, lambda size: cy + size * 0.36, label, ink, 17.5, 9, 7)
+        out.append(svg_text)
     else:
         out.append(f'<ellipse cx="{cx}" cy="{cy}" rx="9.5" ry="5.6" fill="none" stroke="#b0b0b0" stroke-width="0.8"/>')
         out.append(text(cx, cy + 3.6, 10, "D", "#111111"))
@@ -192,6 +326,7 @@ STATE_COLOUR = {  # plate colour by state
     "fold": "#7f1d1d", "muck": "#57534e", "raise": "#c2410c", "sitout": "#52525b", "reserved": "#6d28d9",
 }
 PLATE_W, PLATE_H = 96, 20
+PLATE_MIN_TEXT = 7 / SMALL  # px in the normal size
 
 
 def plate_shape(fill, stroke):
@@ -205,8 +340,12 @@ def plate_svg(state, label):
            f'<stop offset="0" stop-color="{shade(c, 1.35)}"/><stop offset="1" stop-color="{shade(c, 0.8)}"/>'
            '</linearGradient></defs>', plate_shape("url(#g)", shade(c, 0.55))]
     if label:
-        size = 11 if len(label) <= 10 else 9.5 if len(label) <= 13 else 8.5
-        out.append(text(PLATE_W / 2, PLATE_H / 2 + size * 0.36, size, label, "#ffffff"))
+        # Measured, not guessed: the largest size up to 11 px that leaves 6 px
+        # each side; never below PLATE_MIN_TEXT, which keeps the small skin's
+        # plates at 7 px or more (longer labels are condensed instead).
+        svg_text, _, _ = fitted_text(PLATE_W / 2, lambda size: PLATE_H / 2 + size * 0.36, label, "#ffffff",
+                                     PLATE_W - 12, 11, PLATE_MIN_TEXT)
+        out.append(svg_text)
     return "".join(out)
 
 
