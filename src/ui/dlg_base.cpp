@@ -1,0 +1,248 @@
+#include "ui/dlg_base.h"
+
+#include "common/debug.h"
+#include "common/skin_path.h"
+#include "net/timer_thread.h"
+#include "ui/dialog_ini.h"
+#include "ui/modal_stack.h"
+#include "ui/window_style.h"
+
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/iconbndl.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+void set_skin_icon(wxTopLevelWindow* window)
+{
+  const wxString path = skin_get_path("morvask.ico");
+  if (!wxFileName::FileExists(path)) return;
+  wxLogNull quiet;
+  wxIconBundle icons(path, wxBITMAP_TYPE_ICO);
+  if (icons.IsOk() && !icons.IsEmpty()) window->SetIcons(icons);
+}
+
+bool route_navigation_key(wxWindow* window, CMyBase& base, wxKeyEvent& event, wxWindow* focus)
+{
+  const int key = event.GetKeyCode();
+  if (key == WXK_TAB && !event.ControlDown() && !event.AltDown()) {
+    // From the focused child when there is one, else from the window.
+    wxWindow* from = focus && focus != window && window->IsDescendant(focus) ? focus : window;
+    from->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+    return true;
+  }
+  if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+    auto* text = dynamic_cast<wxTextCtrl*>(focus);
+    if (text && text->IsMultiLine()) return false;  // a new line in the edit
+    base.on_enter();
+    return true;
+  }
+  return false;
+}
+
+// --- CDlgBase -----------------------------------------------------------------
+
+wxBEGIN_EVENT_TABLE(CDlgBase, wxDialog)
+  EVT_INIT_DIALOG(CDlgBase::OnInitDialogEvent)
+  EVT_PAINT(CDlgBase::on_paint)
+  EVT_ERASE_BACKGROUND(CDlgBase::on_erase)
+  EVT_BUTTON(ID_DEFAULT_BUTTON, CDlgBase::on_default_button)
+  EVT_BUTTON(wxID_OK, CDlgBase::on_end_button)
+  EVT_BUTTON(wxID_CANCEL, CDlgBase::on_end_button)
+  EVT_MOTION(CDlgBase::on_motion)
+  EVT_LEAVE_WINDOW(CDlgBase::on_leave)
+  EVT_LEFT_UP(CDlgBase::on_left_up)
+  EVT_LEFT_DOWN(CDlgBase::on_left_down)
+  EVT_CHAR(CDlgBase::on_char)
+  EVT_CHAR_HOOK(CDlgBase::on_char_hook)
+  EVT_CLOSE(CDlgBase::on_close)
+wxEND_EVENT_TABLE()
+
+CDlgBase::CDlgBase() { get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_OVERLAY); }
+
+CDlgBase::~CDlgBase()
+{
+  // A dialog destroyed under its own running loop (its parent went away):
+  // the loop ends as control returns to it, and the modal stack no longer
+  // sees the dialog (it holds it by weak reference).
+  if (m_loop) m_loop->ScheduleExit(0);
+  m_loop = nullptr;
+  remove_all_timers(this);
+  for (wxWindow* w : m_owned_controls) delete w;
+  m_owned_controls.clear();
+  DestroyChildren();
+  teardown_window_base();
+}
+
+bool CDlgBase::Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                      const wxSize& size, long style, const wxString& name)
+{
+  wxSize client = size;
+  wxString caption = title;
+  if (!layout_section().empty()) {
+    client = dialog_client_size(layout_section(), size);
+    caption = dialog_caption(layout_section());
+    get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_TILE);
+  } else {
+    get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_OVERLAY);
+  }
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  const bool created = wxDialog::Create(parent, id, caption, pos, client, dialog_window_style(style), name);
+  if (created) {
+    set_skin_icon(this);
+    if (client.x > 0 && client.y > 0) SetClientSize(client);
+    init_window(true);
+  }
+  // A real button outside the visible area: native dialogs want one.
+  auto* hidden = new wxButton(this, wxID_ANY, wxEmptyString, wxPoint(-100, -100), wxSize(10, 10), 0,
+                              wxDefaultValidator, "button");
+  hidden->Disable();
+  return created;
+}
+
+void CDlgBase::EndModal(int code)
+{
+  // The toolkit hides a modal dialog with an implicit Cancel; a dialog whose
+  // loop has ended keeps the code it ended with.
+  if (m_hiding && !m_loop) return;
+  m_end_code = code;
+  if (m_loop) m_loop->ScheduleExit(0);
+}
+
+int CDlgBase::ShowModal()
+{
+  // Every dialog runs through the modal stack.
+  return show_modal(this, nullptr);
+}
+
+bool CDlgBase::Show(bool show)
+{
+  if (show) return wxDialog::Show(true);
+  m_hiding = true;
+  const bool changed = wxDialog::Show(false);
+  m_hiding = false;
+  return changed;
+}
+
+void CDlgBase::set_modal_loop(wxEventLoopBase* loop)
+{
+  m_loop = loop;
+  if (loop) m_ran_modal = true;
+}
+
+void CDlgBase::on_paint(wxPaintEvent& event) { paint_window(event); }
+
+void CDlgBase::on_end_button(wxCommandEvent& event)
+{
+  TransferDataFromWindow();  // the result is not looked at: OK and Cancel both end
+  EndModal(event.GetId());
+}
+
+void CDlgBase::on_char(wxKeyEvent& event)
+{
+  if (event.GetKeyCode() == WXK_RETURN)
+    on_enter();
+  else
+    event.Skip();
+}
+
+void CDlgBase::on_char_hook(wxKeyEvent& event)
+{
+  if (route_navigation_key(this, *this, event, wxWindow::FindFocus())) return;
+  if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+    if (cancels_on_close()) {
+      wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+      cancel.SetEventObject(this);
+      queue_to_window(cancel);
+    }
+    return;
+  }
+  event.Skip();
+}
+
+void CDlgBase::on_close(wxCloseEvent& event)
+{
+  if (!event.CanVeto()) {
+    Destroy();
+    return;
+  }
+  event.Veto();
+  if (!cancels_on_close()) return;
+  wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+  cancel.SetEventObject(this);
+  queue_to_window(cancel);
+}
+
+// --- CFrameBase ---------------------------------------------------------------
+
+wxBEGIN_EVENT_TABLE(CFrameBase, wxFrame)
+  EVT_PAINT(CFrameBase::on_paint)
+  EVT_ERASE_BACKGROUND(CFrameBase::on_erase)
+  EVT_MOTION(CFrameBase::on_motion)
+  EVT_LEFT_UP(CFrameBase::on_left_up)
+  EVT_LEFT_DOWN(CFrameBase::on_left_down)
+  EVT_LEAVE_WINDOW(CFrameBase::on_leave)
+  EVT_BUTTON(ID_DEFAULT_BUTTON, CFrameBase::on_default_button)
+  EVT_CHAR(CFrameBase::on_char)
+  EVT_CHAR_HOOK(CFrameBase::on_char_hook)
+wxEND_EVENT_TABLE()
+
+CFrameBase::~CFrameBase()
+{
+  remove_all_timers(this);
+  DestroyChildren();
+  teardown_window_base();
+}
+
+bool CFrameBase::Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                        const wxSize& size, long style, const wxString& name)
+{
+  get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_OVERLAY);
+  SetExtraStyle(frame_extra_style(GetExtraStyle()));
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  const bool created = wxFrame::Create(parent, id, title, pos, size, frame_window_style(style), name);
+  if (created) {
+    set_skin_icon(this);
+    if (size.x > 0 && size.y > 0) SetClientSize(size);
+    init_window(true);
+  }
+  return created;
+}
+
+bool CFrameBase::Destroy()
+{
+  if (modal_count() > 0) {
+    // A dialog of ours still runs its loop: it goes first.
+    m_destroy_pending = true;
+    Hide();
+    return true;
+  }
+  return wxFrame::Destroy();
+}
+
+bool CFrameBase::dec_modal()
+{
+  const bool notified = CMyBase::dec_modal();
+  if (m_destroy_pending && modal_count() == 0) CallAfter([this] { Destroy(); });
+  return notified;
+}
+
+void CFrameBase::on_paint(wxPaintEvent& event) { paint_window(event); }
+
+void CFrameBase::on_char(wxKeyEvent& event)
+{
+  if (event.GetKeyCode() == WXK_RETURN)
+    on_enter();
+  else
+    event.Skip();
+}
+
+void CFrameBase::on_char_hook(wxKeyEvent& event)
+{
+  if (!route_navigation_key(this, *this, event, wxWindow::FindFocus())) event.Skip();
+}

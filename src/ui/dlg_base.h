@@ -1,0 +1,135 @@
+// The dialog and frame bases: the window base (my_base.h) on real toolkit
+// windows. Both create the window with the skinned style, set the icon, run
+// the window base's initialisation, route paint, mouse and key events to it,
+// and turn Enter into CMyBase::on_enter. Dialogs add their own modal loop
+// (run by show_modal, modal_stack.h) and the dialog layout file.
+// GUI thread only.
+#pragma once
+
+#include "ui/my_base.h"
+
+#include <wx/dialog.h>
+#include <wx/frame.h>
+
+#include <vector>
+
+class wxEventLoopBase;
+
+// Window ids every dialog shares.
+enum {
+  ID_DEFAULT_BUTTON = 50,  // button-clicked command routed to on_enter
+  ID_RESULT_OK = wxID_OK,          // 5100
+  ID_RESULT_CANCEL = wxID_CANCEL,  // 5101
+  ID_RESULT_YES = wxID_YES,        // 5103
+  ID_RESULT_NO = wxID_NO,          // 5104
+};
+static_assert(wxID_OK == 5100 && wxID_CANCEL == 5101 && wxID_YES == 5103 && wxID_NO == 5104);
+
+// Smallest client size of a dialog whose layout section gives none.
+inline constexpr int kMinDialogWidth = 200;
+inline constexpr int kMinDialogHeight = 100;
+
+// The window icon of the skin ("morvask.ico"); sets nothing when missing.
+void set_skin_icon(wxTopLevelWindow* window);
+
+class CDlgBase : public wxDialog, public CMyBase {
+public:
+  CDlgBase();
+  // Ends a loop still running on this dialog (the modal stack then skips
+  // it), stops the window's timers and destroys the children while the
+  // scene still lives.
+  ~CDlgBase() override;
+
+  // Size and title come from the layout section when one is set (before
+  // Create); the window stays hidden. Returns the toolkit's creation result.
+  bool Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos = wxDefaultPosition,
+              const wxSize& size = wxDefaultSize, long style = wxDEFAULT_DIALOG_STYLE,
+              const wxString& name = wxDialogNameStr);
+
+  // Stores the code; asks the dialog's running loop, if any, to exit. Hides
+  // nothing and enables nothing (the modal stack does that).
+  void EndModal(int code) override;
+  // True once the dialog has run modally (until it is destroyed).
+  bool IsModal() const override { return m_ran_modal; }
+  int ShowModal() override;
+  bool Show(bool show = true) override;
+  int end_code() const { return m_end_code; }
+
+  // Whether the close box and Escape cancel the dialog (5101); the message
+  // box answers false and ignores them.
+  virtual bool cancels_on_close() const { return true; }
+
+  // Controls the dialog created for itself and deletes with itself.
+  void own_control(wxWindow* control) { m_owned_controls.push_back(control); }
+
+  wxWindow* get_window() override { return this; }
+
+  // --- the modal stack's hooks -------------------------------------------------
+  void set_modal_loop(wxEventLoopBase* loop);
+  wxEventLoopBase* modal_loop() const { return m_loop; }
+
+protected:
+  void OnInitDialogEvent(wxInitDialogEvent& event) { OnInitDialog(event); }
+  virtual void OnInitDialog(wxInitDialogEvent&) {}
+
+private:
+  void on_paint(wxPaintEvent& event);
+  void on_erase(wxEraseEvent&) {}
+  void on_default_button(wxCommandEvent&) { on_enter(); }
+  void on_end_button(wxCommandEvent& event);
+  void on_motion(wxMouseEvent& event) { OnMouseMove(event); }
+  void on_leave(wxMouseEvent& event) { OnMouseLeave(event); }
+  void on_left_up(wxMouseEvent& event) { OnLeftUp(event); }
+  void on_left_down(wxMouseEvent& event) { OnLeftDown(event); }
+  void on_char(wxKeyEvent& event);
+  void on_char_hook(wxKeyEvent& event);
+  void on_close(wxCloseEvent& event);
+
+  std::vector<wxWindow*> m_owned_controls;
+  int m_end_code = 0;
+  bool m_ran_modal = false;
+  bool m_hiding = false;
+  wxEventLoopBase* m_loop = nullptr;  // set only while show_modal runs the loop; not owned
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+class CFrameBase : public wxFrame, public CMyBase {
+public:
+  CFrameBase() = default;
+  ~CFrameBase() override;
+
+  bool Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos = wxDefaultPosition,
+              const wxSize& size = wxDefaultSize, long style = wxDEFAULT_FRAME_STYLE,
+              const wxString& name = wxFrameNameStr);
+
+  // While a modal dialog of this frame runs, the frame is only hidden; it is
+  // destroyed once the last of them has ended.
+  bool Destroy() override;
+  bool destroy_pending() const { return m_destroy_pending; }
+  bool dec_modal() override;
+
+  // Enter in a frame does nothing unless a frame overrides it.
+  void on_enter() override {}
+  wxWindow* get_window() override { return this; }
+
+private:
+  void on_paint(wxPaintEvent& event);
+  void on_erase(wxEraseEvent&) {}
+  void on_default_button(wxCommandEvent&) { on_enter(); }
+  void on_motion(wxMouseEvent& event) { OnMouseMove(event); }
+  void on_leave(wxMouseEvent& event) { OnMouseLeave(event); }
+  void on_left_up(wxMouseEvent& event) { OnLeftUp(event); }
+  void on_left_down(wxMouseEvent& event) { OnLeftDown(event); }
+  void on_char(wxKeyEvent& event);
+  void on_char_hook(wxKeyEvent& event);
+
+  bool m_destroy_pending = false;
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+// Key pre-translation of both bases (wxEVT_CHAR_HOOK): Tab and Shift+Tab
+// move the focus; Enter, unless `focus` is a multi-line text control, calls
+// on_enter. True when the key was consumed.
+bool route_navigation_key(wxWindow* window, CMyBase& base, wxKeyEvent& event, wxWindow* focus);

@@ -1,0 +1,141 @@
+#include "ui/modal_stack.h"
+
+#include "common/debug.h"
+#include "net/events.h"
+#include "net/main_frame.h"
+#include "ui/dlg_base.h"
+
+#include <wx/evtloop.h>
+#include <wx/weakref.h>
+
+#include <vector>
+
+namespace {
+
+// One running dialog. The raw pointers only identify entries; they are
+// followed only while the weak references say the windows still live.
+struct modal_entry_t {
+  CDlgBase* dialog;
+  wxWeakRef<CDlgBase> dialog_alive;
+  wxWindow* parent;  // the dialog's toolkit parent at push time
+  wxWeakRef<wxWindow> parent_alive;
+  CMyBase* owner;
+  wxWeakRef<wxWindow> owner_alive;  // the owner's window
+};
+
+// Newest first.
+std::vector<modal_entry_t>& stack()
+{
+  static std::vector<modal_entry_t> entries;
+  return entries;
+}
+
+bool g_closing = false;
+
+// The first live entry from `from` on whose parent is `parent`.
+CDlgBase* find_sibling(size_t from, wxWindow* parent)
+{
+  auto& s = stack();
+  for (size_t i = from; i < s.size(); ++i) {
+    if (s[i].parent == parent && s[i].dialog_alive) return s[i].dialog_alive.get();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void modal_stack_push(CDlgBase* dialog, CMyBase* owner)
+{
+  wxWindow* parent = dialog->GetParent();
+  if (CDlgBase* sibling = find_sibling(0, parent)) sibling->Enable(false);
+  if (owner) owner->inc_modal();
+  wxWindow* owner_window = owner ? owner->get_window() : nullptr;
+  stack().insert(stack().begin(), modal_entry_t{dialog, dialog, parent, parent, owner, owner_window});
+}
+
+int run_modal_loop(CDlgBase* dialog)
+{
+  if (dialog->IsModal()) return dialog->end_code();
+  wxWeakRef<CDlgBase> alive(dialog);
+  wxWeakRef<wxWindow> parent(dialog->GetParent());
+  if (parent) parent->Enable(false);
+  dialog->Show(true);
+  dialog->Refresh();
+  dialog->Update();
+
+  wxGUIEventLoop loop;
+  dialog->set_modal_loop(&loop);
+  {
+    wxEventLoopActivator activate(&loop);
+    loop.Run();
+  }
+  int code = wxID_CANCEL;
+  if (alive) {
+    alive->set_modal_loop(nullptr);
+    code = alive->end_code();
+  }
+  if (parent) {
+    parent->Enable(true);
+    parent->Raise();
+  }
+  return code;
+}
+
+void end_modal(CDlgBase* dialog, CMyBase* /*owner*/)
+{
+  auto& s = stack();
+  size_t at = 0;
+  while (at < s.size() && s[at].dialog != dialog) ++at;
+  if (at == s.size()) {
+    debug_print("end_modal(): dialog %p is not on the modal stack\n", static_cast<void*>(dialog));
+    return;
+  }
+  const modal_entry_t entry = s[at];
+  if (CDlgBase* sibling = find_sibling(at + 1, entry.parent)) sibling->Enable(true);
+  s.erase(s.begin() + at);
+  if (g_closing) {
+    if (s.empty())
+      post_die_now();
+    else
+      cancel_all_modals();
+  }
+  if (entry.owner && entry.owner_alive) entry.owner->dec_modal();
+}
+
+int show_modal(CDlgBase* dialog, CMyBase* owner)
+{
+  if (!dialog) return wxID_CANCEL;
+  wxWeakRef<wxWindow> owner_window(owner ? owner->get_window() : nullptr);
+  modal_stack_push(dialog, owner);
+  const int code = run_modal_loop(dialog);
+  end_modal(dialog, owner);
+  if (owner_window) owner_window->Raise();
+  return code;
+}
+
+void cancel_all_modals()
+{
+  // Copy first: EndModal only schedules exits, but be safe against changes.
+  const std::vector<modal_entry_t> running = stack();
+  for (const modal_entry_t& e : running) {
+    if (e.dialog_alive) e.dialog_alive->EndModal(wxID_CANCEL);
+  }
+  if (stack().empty()) post_die_now();
+  g_closing = true;
+}
+
+int modal_stack_count() { return int(stack().size()); }
+
+bool modal_stack_closing() { return g_closing; }
+
+void post_die_now()
+{
+  if (!main_frame_post(wxPokerEvent(POKER_EVT_DIE_NOW)))
+    debug_print("post_die_now(): no main frame\n");
+}
+
+void modal_stack_reset_for_tests()
+{
+  stack().clear();
+  g_closing = false;
+}

@@ -1,0 +1,194 @@
+// The window base: the part every skinned window (dialog or frame) carries.
+// It owns the window's scene, composes the backdrop from skin pictures, runs
+// the (re)initialisation sequence, paints from the scene, turns pointer moves
+// over sprites into tool tips, cursors and link clicks, counts the modal
+// dialogs the window has opened and reads the window's skin settings.
+//
+// CMyBase is not a window: the dialog and frame bases (dlg_base.h) mix it into
+// wxDialog and wxFrame and answer get_window() with themselves. GUI thread only.
+#pragma once
+
+#include "scene/my_scene.h"
+#include "scene/scene_owner.h"
+#include "scene/scene_wx_timers.h"
+#include "ui/link_target.h"
+
+#include <wx/bitmap.h>
+#include <wx/event.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CMyBase;
+class CSceneBitmap;
+class wxDC;
+class wxPaintEvent;
+class wxWindow;
+
+// A button placed from the skin settings (the image button of the controls
+// area implements it).
+class CSkinButton {
+public:
+  virtual ~CSkinButton() = default;
+  virtual wxWindow* button_window() = 0;
+  // Rebuilds the button's frames for its current size from a button style
+  // of the skin; kind 0 push button, 1 check box, 2 radio button.
+  virtual void reload_skin(const wxString& style, int kind) = 0;
+};
+
+// One skinned button of a window: a rectangle key of the skin settings, the
+// section holding it, the button kind and style.
+struct skin_button_t {
+  wxString key;
+  wxString section;
+  int kind = 0;
+  wxString style;
+  CSkinButton* button = nullptr;  // not owned
+};
+
+// The hot-region tool tip shown over a sprite. The controls area provides
+// the window through set_tooltip_factory; without a factory the window base
+// still keeps the tool-tip state (text and sprite) but shows nothing.
+class CToolTipWindow {
+public:
+  virtual ~CToolTipWindow() = default;
+};
+using tooltip_factory_t = std::function<std::unique_ptr<CToolTipWindow>(
+    CMyBase& owner, const wxString& text, int delay_ms, int max_width)>;
+void set_tooltip_factory(tooltip_factory_t factory);
+
+class CMyBase : public CSceneOwner, public CEventPoster {
+public:
+  CMyBase();
+  ~CMyBase() override;
+  CMyBase(const CMyBase&) = delete;
+  CMyBase& operator=(const CMyBase&) = delete;
+
+  // --- the window's virtual slots ------------------------------------------
+  // Places controls and sprites from the skin; appends skin_button_t entries.
+  virtual void layout() {}
+  virtual void OnMouseMove(wxMouseEvent& event);
+  // A hot-region link under the pointer is followed with handle_target.
+  virtual void OnLeftUp(wxMouseEvent& event);
+  virtual void OnLeftDown(wxMouseEvent& event) { event.Skip(); }
+  // Default cursor; the tool tip is dropped.
+  virtual void OnMouseLeave(wxMouseEvent& event);
+  // Runs once per window, before the first layout.
+  virtual void create_controls() {}
+  // Enter pressed: by default a queued OK command (5100) to the window.
+  virtual void on_enter();
+  // Follows a clicked link target ("trny:", "hand:", "sbcmd:", web address)
+  // with the lobby's services (the main frame).
+  virtual void handle_target(const wxString& target);
+  // Link commands ("sbcmd:") reach the window through its event queue.
+  void post_event(const wxPokerEvent& event) override { queue_to_window(event); }
+  // Names the backdrop pictures (and may change the scene's background
+  // flags); false stops the initialisation before composition.
+  virtual bool init_background() { return false; }
+  // Second-phase set-up after the layout (controls, validators, focus).
+  virtual void post_initialize() {}
+  virtual void inc_modal() { ++m_modal_count; }
+  // One modal dialog of this window ended. True when the count reached 0
+  // with the notify flag set: POKER_EVT_MODAL_DONE was queued to the window.
+  virtual bool dec_modal();
+  // The skin settings file of the window, relative to the skin directory.
+  virtual wxString get_skin_ini() const { return "skin.ini"; }
+  virtual wxWindow* get_window() = 0;
+  // Restores a minimised window and raises it.
+  virtual void bring_to_front();
+  // Minimises the window, only while none of its modal dialogs runs.
+  virtual void minimize();
+  // While a resize snapshot is held: paints it and returns false. Otherwise
+  // returns true and paints nothing (controls then paint their region).
+  virtual bool paint(wxPaintEvent& event);
+
+  // --- initialisation -------------------------------------------------------
+  // The (re)initialisation sequence; false only when a backdrop picture did
+  // not load. first: the window was just created (centre it, size it).
+  bool init_window(bool first);
+  int get_init_count() const { return m_init_count; }
+  bool backdrop_ready() const { return m_backdrop_ready; }
+  wxSize design_size() const { return wxSize(m_design_w, m_design_h); }
+
+  // --- skin values of get_skin_ini() ----------------------------------------
+  int skin_int(const wxString& section, const wxString& key, int def) const;
+  wxRect skin_rect(const wxString& section, const wxString& key, const wxRect& def) const;
+  wxPoint skin_pos(const wxString& section, const wxString& key, const wxPoint& def) const;
+  wxString skin_string(const wxString& section, const wxString& key, const wxString& def) const;
+
+  CMyScene& get_scene() { return m_scene; }
+  const wxString& layout_section() const { return m_layout_section; }
+  void set_layout_section(const wxString& section) { m_layout_section = section; }
+  void set_background_file(const wxString& path) { m_background_file = path; }
+  void set_overlay_file(const wxString& path) { m_overlay_file = path; }
+  void set_overlay_mask_file(const wxString& path) { m_overlay_mask_file = path; }
+  std::vector<skin_button_t>& skin_buttons() { return m_skin_buttons; }
+  // Applies the skin-button list: rectangles from the skin, scaled.
+  void place_buttons();
+
+  // --- modal count ----------------------------------------------------------
+  int modal_count() const { return m_modal_count; }
+  void set_notify_at_zero(bool on) { m_notify_at_zero = on; }
+  bool notify_at_zero() const { return m_notify_at_zero; }
+
+  // --- painting -------------------------------------------------------------
+  // The paint handler of the dialog and frame bases.
+  void paint_window(wxPaintEvent& event);
+  void paint_buffered(wxWindow* painted, const wxPoint& offset);
+  // Copies the scene's screen image into dc for every rectangle of the
+  // painted window's update region (offset: the painted window's position
+  // in the scene).
+  void paint_region(wxDC& dc, wxWindow* painted, const wxPoint& offset);
+  // While set, the window paints this picture stretched to its client size.
+  void set_resize_snapshot(std::unique_ptr<wxBitmap> snapshot);
+  const wxBitmap* resize_snapshot() const { return m_snapshot.get(); }
+
+  // --- tool tip -------------------------------------------------------------
+  bool has_tooltip() const { return m_tooltip_sprite != nullptr; }
+  const wxString& tooltip_text() const { return m_tooltip_text; }
+  CSceneBitmap* tooltip_sprite() const { return m_tooltip_sprite; }
+
+  // --- CSceneOwner ----------------------------------------------------------
+  void invalidate_rect(const wxRect& rect) override;
+  void start_scene_timer(int id, int milliseconds, bool one_shot) override;
+  void stop_scene_timer(int id) override;
+  void post_show_done(int value) override;
+  void hide_tooltip() override;
+
+protected:
+  // The window's bases call this first in their destructors, while the scene
+  // still lives: scene timers stop, the tool tip goes.
+  void teardown_window_base();
+  // Queues a copy of the event to get_window().
+  void queue_to_window(const wxEvent& event);
+
+private:
+  bool compose_background(bool first);
+  // Drops the tool tip (the sprite's mark stays as it is).
+  void drop_tooltip();
+  void set_default_cursor();
+
+  int m_modal_count = 0;
+  bool m_notify_at_zero = false;
+  bool m_backdrop_ready = false;
+  int m_init_count = 0;
+  bool m_controls_created = false;
+  std::unique_ptr<wxBitmap> m_snapshot;
+  int m_design_w = -1;
+  int m_design_h = -1;
+  wxString m_layout_section;
+  CMyScene m_scene;
+  wxString m_background_file;
+  wxString m_overlay_file;
+  wxString m_overlay_mask_file;
+  std::vector<skin_button_t> m_skin_buttons;
+  std::unique_ptr<CToolTipWindow> m_tooltip;
+  wxString m_tooltip_text;
+  CSceneBitmap* m_tooltip_sprite = nullptr;  // one reference held
+  // Created with the first scene timer (the window exists by then); declared
+  // after the scene so that it goes first.
+  std::unique_ptr<CSceneWxTimers> m_timers;
+};

@@ -1,0 +1,40 @@
+#include "ui/table_tmpl.h"
+
+#include "app/settings.h"
+#include "common/debug.h"
+
+CTableTmpl::CTableTmpl(uint64_t id)
+    : m_id(id), m_queue(std::make_unique<CTableThread>(queue_event_sink(this)))
+{
+}
+
+CTableTmpl::~CTableTmpl()
+{
+  debug_print("CTableTmpl::~CTableTmpl()\n");
+  m_queue->stop();  // after this, nothing more is posted to us
+  ::remove_from_turn_list(this);
+  unregister_table_window(this);
+}
+
+wxString CTableTmpl::get_skin_ini() const { return m_small ? "small/skin.ini" : "skin.ini"; }
+
+void CTableTmpl::enqueue(const wxMyEventBase& event) { m_queue->push(event, false); }
+
+bool CTableTmpl::notify_my_turn() const { return settings_get_option("opt_notify_my_turn"); }
+
+void CTableTmpl::show_noactivate(bool force) { ::show_noactivate(this, force, notify_my_turn()); }
+
+void CTableTmpl::activate_next() { ::activate_next(this, notify_my_turn()); }
+
+bool CTableTmpl::is_active() const { return const_cast<CTableTmpl*>(this)->IsActive(); }
+
+void CTableTmpl::show_no_activate()
+{
+  if (IsIconized()) Iconize(false);
+  if (!IsShown())
+    ShowWithoutActivating();
+  else
+    Raise();
+}
+
+void CTableTmpl::request_attention() { RequestUserAttention(wxUSER_ATTENTION_INFO); }

@@ -1,0 +1,16 @@
+// Screenshots of window tests, written for inspection (never compared) as
+// <build>/screenshots/<name>.png.
+#pragma once
+
+#include <string>
+
+class wxImage;
+class wxWindow;
+
+// <build>/screenshots/<name>.png (the folder is created).
+std::string screenshot_path(const std::string& name);
+// The window's area of the screen as it is shown now; false when the window
+// is not shown or the grab fails.
+bool save_window_screenshot(wxWindow* window, const std::string& name);
+// An image the test composed itself (a scene's screen image).
+bool save_image_screenshot(const wxImage& image, const std::string& name);
