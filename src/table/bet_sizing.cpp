@@ -77,8 +77,10 @@ std::optional<money_t> typed_raise_increment(const raise_limits_t& l, const wxSt
   const money_t total = text_to_money(text, real_money);
   if (total < 0) return std::nullopt;
   const int64_t increment = int64_t(total) - base;
-  if (increment != l.last_raise && (increment < l.raise_min || increment > l.raise_max))
-    return std::nullopt;
+  // The last raise's size is offered even outside the range; "no last
+  // raise" (0) is no amount to offer.
+  const bool last_raise = l.last_raise > 0 && increment == l.last_raise;
+  if (!last_raise && (increment < l.raise_min || increment > l.raise_max)) return std::nullopt;
   return money_t(increment);
 }
 

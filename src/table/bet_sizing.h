@@ -46,7 +46,7 @@ int raise_slider_position(const raise_limits_t& l, money_t increment);
 
 // The increment typed into the edit as a total, or nullopt when the text is
 // no amount or the increment lies outside raise_min..raise_max without being
-// the last raise.
+// the last raise (when there was one).
 std::optional<money_t> typed_raise_increment(const raise_limits_t& l, const wxString& text,
                                              bool real_money, money_t base);
 

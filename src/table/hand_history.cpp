@@ -75,18 +75,21 @@ bool CHandHistory::write(bool seated, const wxString& player, const wxString& ta
 {
   bool written = false;
   if (seated && m_dealt_in && !m_summary.empty()) {
-    wxString path = m_path, folder;
+    wxString path = m_path, folder = m_folder;
     if (path.empty()) path = hand_history_path(m_root, player, table_name, server_time, &folder);
-    if (!folder.empty() && !make_folders(std::string(folder.utf8_str()))) {
+    // Made again at every hand: a folder removed meanwhile comes back.
+    if (!make_folders(std::string(folder.utf8_str()))) {
       debug_print("hand history: folder %s cannot be made\n", (const char*)folder.utf8_str());
     } else {
       const wxString hand = m_buffer + m_summary + "\r\n\r\n\r\n";
       const wxScopedCharBuffer bytes = hand.utf8_str();
       written = append_all(std::string(path.utf8_str()), std::string(bytes.data(), bytes.length()));
-      if (written)
+      if (written) {
         m_path = path;
-      else
+        m_folder = folder;
+      } else {
         debug_print("hand history: %s cannot be written\n", (const char*)path.utf8_str());
+      }
     }
   }
   m_buffer.clear();

@@ -44,6 +44,7 @@ private:
   wxString m_buffer;
   wxString m_summary;
   wxString m_path;
+  wxString m_folder;
   bool m_dealt_in = false;
 };
 

@@ -103,11 +103,11 @@ std::vector<int> deal_order(int button, int seats, uint32_t in_hand)
   return order;
 }
 
-std::vector<deal_step_t> hole_card_steps(int button, int seats, uint32_t in_hand, int my_seat,
+std::vector<deal_step_t> hole_card_steps(int button, int seats, uint32_t in_hand, int count, int my_seat,
                                          const std::vector<uint8_t>& own_cards)
 {
   std::vector<deal_step_t> steps;
-  const int count = std::clamp(int(own_cards.size()), 1, kMaxSeatCards);
+  count = std::clamp(count, 1, kMaxSeatCards);
   for (int seat : deal_order(button, seats, in_hand)) {
     deal_step_t s;
     s.seat = seat;
@@ -118,4 +118,51 @@ std::vector<deal_step_t> hole_card_steps(int button, int seats, uint32_t in_hand
     steps.push_back(s);
   }
   return steps;
+}
+
+namespace {
+
+// One step per seat in the hand, from seat 0 upwards; `fill` sets its cards.
+template <class Fill>
+std::vector<deal_step_t> stud_steps(int seats, uint32_t in_hand, Fill fill)
+{
+  std::vector<deal_step_t> steps;
+  for (int seat = 0; seat < seats && seat < kMaxSeats; ++seat) {
+    if (!((in_hand >> seat) & 1)) continue;
+    deal_step_t s;
+    s.seat = seat;
+    fill(s);
+    steps.push_back(s);
+  }
+  return steps;
+}
+
+}  // namespace
+
+std::vector<deal_step_t> third_street_steps(int seats, uint32_t in_hand, int my_seat,
+                                            const third_street_t& street)
+{
+  return stud_steps(seats, in_hand, [&](deal_step_t& s) {
+    s.count = 3;
+    const bool own = s.seat == my_seat;
+    s.cards[0] = own ? street.down[0] : kCardBack;
+    s.cards[1] = own ? street.down[1] : kCardBack;
+    s.cards[2] = size_t(s.seat) < street.up.size() ? street.up[size_t(s.seat)] : kCardBack;
+  });
+}
+
+std::vector<deal_step_t> up_card_steps(int seats, uint32_t in_hand, const std::vector<uint8_t>& cards)
+{
+  return stud_steps(seats, in_hand, [&](deal_step_t& s) {
+    s.count = 1;
+    s.cards[0] = size_t(s.seat) < cards.size() ? cards[size_t(s.seat)] : kCardBack;
+  });
+}
+
+std::vector<deal_step_t> seventh_street_steps(int seats, uint32_t in_hand, int my_seat, uint8_t card)
+{
+  return stud_steps(seats, in_hand, [&](deal_step_t& s) {
+    s.count = 1;
+    s.cards[0] = s.seat == my_seat ? card : kCardBack;
+  });
 }

@@ -66,10 +66,21 @@ struct deal_step_t {
                                            kCardBack, kCardBack, kCardBack};
 };
 
-// The steps of the hole-card deal: one per seat in dealing order, the own
-// seat with `own_cards`, every other seat with hidden cards (253).
-std::vector<deal_step_t> hole_card_steps(int button, int seats, uint32_t in_hand, int my_seat,
+// The steps of the hole-card deal: `count` cards (2 Hold'em, 4 Omaha) to
+// each seat in dealing order, the own seat's from `own_cards`, every other
+// seat's hidden (253).
+std::vector<deal_step_t> hole_card_steps(int button, int seats, uint32_t in_hand, int count, int my_seat,
                                          const std::vector<uint8_t>& own_cards);
+
+// Stud deals go round from seat 0 to every seat whose bit in `in_hand` is set.
+// Third street: the two down cards (the own ones, 255 at other seats), then
+// the seat's up card.
+std::vector<deal_step_t> third_street_steps(int seats, uint32_t in_hand, int my_seat,
+                                            const third_street_t& street);
+// Fourth to sixth street: each seat's new up card.
+std::vector<deal_step_t> up_card_steps(int seats, uint32_t in_hand, const std::vector<uint8_t>& cards);
+// Seventh street dealt face down: the own card, 255 at other seats.
+std::vector<deal_step_t> seventh_street_steps(int seats, uint32_t in_hand, int my_seat, uint8_t card);
 
 // After the river (or the seventh street) no betting follows when at most
 // one seat in the hand has chips behind: the stage then goes to showdown.

@@ -73,6 +73,7 @@ TEST(RaiseEdit, RefusesWhatItCannotUse)
   EXPECT_EQ(typed_raise_increment(l, "1010", false, 10), 1000);
   EXPECT_FALSE(typed_raise_increment(l, "1011", false, 10));
   EXPECT_FALSE(typed_raise_increment(l, "29", false, 10));
+  EXPECT_FALSE(typed_raise_increment(l, "10", false, 10));  // no raise at all: there was no last raise
   EXPECT_FALSE(typed_raise_increment(l, "abc", false, 10));
   EXPECT_FALSE(typed_raise_increment(l, "99999999999999", false, 10));
   // The last raise's total is taken even outside the range.

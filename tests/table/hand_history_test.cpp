@@ -239,6 +239,13 @@ TEST_F(HandHistoryTest, ScriptedHandFile)
   ASSERT_TRUE(hh.write(true, "Alice", "Oak", kServerTime + 6 * 3600));
   EXPECT_EQ(dir.read(rel), file + "second\r\n*** SUMMARY ***\r\n\r\n\r\n\r\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/HandHistory/Alice/2008-03/2008-03-06-Oak.txt"));
+
+  // A folder removed meanwhile is made again for the next hand.
+  std::filesystem::remove_all(dir.path() + "/HandHistory");
+  hh.append("third\r\n", true);
+  hh.set_summary("s\r\n");
+  ASSERT_TRUE(hh.write(true, "Alice", "Oak", kServerTime));
+  EXPECT_EQ(dir.read(rel), "third\r\ns\r\n\r\n\r\n\r\n");
 }
 
 TEST_F(HandHistoryTest, WhatIsNotWritten)

@@ -110,7 +110,7 @@ TEST(HandRecords, DealOrderStartsAfterTheButtonAndWraps)
 
 TEST(HandRecords, HoleCardStepsShowOnlyTheOwnCards)
 {
-  auto steps = hole_card_steps(0, 6, 0b11, 0, {50, 45});
+  auto steps = hole_card_steps(0, 6, 0b11, 2, 0, {50, 45});
   ASSERT_EQ(steps.size(), 2u);
   EXPECT_EQ(steps[0].seat, 1);
   EXPECT_EQ(steps[0].count, 2);
@@ -119,8 +119,11 @@ TEST(HandRecords, HoleCardStepsShowOnlyTheOwnCards)
   EXPECT_EQ(steps[1].cards[0], 50);
   EXPECT_EQ(steps[1].cards[1], 45);
   EXPECT_EQ(steps[1].cards[2], kCardBack);
-  // Omaha: four cards each.
-  EXPECT_EQ(hole_card_steps(1, 3, 0b111, -1, {1, 2, 3, 4})[0].count, 4);
+  // A watcher sees every seat dealt its hidden cards; Omaha deals four.
+  steps = hole_card_steps(1, 3, 0b111, 4, -1, {});
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[0].count, 4);
+  EXPECT_EQ(steps[0].cards[3], kCardHidden);
 }
 
 TEST(HandRecords, CardsFromHeaderBytes)
@@ -162,6 +165,25 @@ TEST(HandRecords, StudStreetsNeedOneCardPerSeat)
   EXPECT_FALSE(decode_third_street(h, nullptr, 0, 4));
   EXPECT_EQ(decode_street_cards(up, 4, 2)->size(), 2u);
   EXPECT_FALSE(decode_street_cards(up, 1, 2));
+  // Steps from seat 0 upwards, in-hand seats only.
+  auto steps = third_street_steps(4, 0b1101, 2, *t);
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[0].seat, 0);
+  EXPECT_EQ(steps[0].count, 3);
+  EXPECT_EQ(steps[0].cards[0], kCardBack);
+  EXPECT_EQ(steps[0].cards[2], 3);
+  EXPECT_EQ(steps[1].seat, 2);
+  EXPECT_EQ(steps[1].cards[0], 12);
+  EXPECT_EQ(steps[1].cards[1], 31);
+  EXPECT_EQ(steps[1].cards[2], 255);
+  EXPECT_EQ(steps[2].seat, 3);
+  steps = up_card_steps(4, 0b0110, {3, 7, 8, 9});
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[0].seat, 1);
+  EXPECT_EQ(steps[0].cards[0], 7);
+  steps = seventh_street_steps(4, 0b0011, 1, 40);
+  EXPECT_EQ(steps[0].cards[0], kCardBack);
+  EXPECT_EQ(steps[1].cards[0], 40);
   EXPECT_EQ(stage_after_last_card(STAGE_RIVER, 1), STAGE_SHOWDOWN);
   EXPECT_EQ(stage_after_last_card(STAGE_RIVER, 2), STAGE_RIVER);
 }
