@@ -17,6 +17,13 @@ set(ROOM_REGISTER_URL "https://127.0.0.1:8443/register.php" CACHE STRING "Regist
 set(ROOM_PRODUCT_NAME "MorvaskHoldem" CACHE STRING "Product name")
 set(ROOM_DISPLAY_NAME "Morvask Hold'em" CACHE STRING "Display name")
 set(ROOM_SUPPORT_EMAIL "support@localhost" CACHE STRING "Support address")
+# Operator values quoted in the notices of the cashier and the crash box.
+set(ROOM_PAYMENT_EMAIL "payments@localhost" CACHE STRING "Address for identity documents")
+set(ROOM_PAYMENT_FAX "+00 000 000 000" CACHE STRING "Fax number for identity documents")
+set(ROOM_OPERATOR_COMPANY "Morvask Development Ltd." CACHE STRING "Operating company")
+set(ROOM_OPERATOR_ADDRESS "1 Example Street, Localhost" CACHE STRING "Operating company's postal address")
+set(ROOM_OPERATOR_WEB_DOMAIN "localhost" CACHE STRING "Web site host name as players know it")
+set(ROOM_STATEMENT_DESCRIPTOR "LOCALHOST, +00 000 000 000" CACHE STRING "Text on the players' card statements")
 # Update servers, tried in order; each is the base URL of updates.def.gz.
 set(ROOM_UPDATE_SERVERS "https://127.0.0.1:8445/update/" CACHE STRING "Update servers, separated by ';'")
 # PEM file of the CA(s) the client trusts for the game server and the updater.
