@@ -25,12 +25,11 @@ uint64_t leading_number(const wxString& s)
   return v;
 }
 
-// The same read for the command number, saturating at INT32_MAX: the
-// event's value is a signed 32-bit word.
+// The command number: the leading digits (no blanks skipped), saturating
+// at INT32_MAX, since the event's value is a signed 32-bit word.
 int32_t leading_command(const wxString& s)
 {
   size_t i = 0;
-  while (i < s.length() && s[i] == ' ') ++i;
   int64_t v = 0;
   for (; i < s.length() && s[i] >= '0' && s[i] <= '9'; ++i) {
     v = v * 10 + (s[i] - '0');
