@@ -9,11 +9,6 @@
 
 namespace {
 
-bool starts_with(const wxString& s, const char* prefix, wxString* rest)
-{
-  return s.StartsWith(prefix, rest);
-}
-
 // Leading spaces, then digits up to the first other character; the value
 // wraps on overflow (no digits give 0).
 uint64_t leading_number(const wxString& s)
@@ -60,9 +55,9 @@ void handle_target(const wxString& target, CLinkServices* lobby, CEventPoster& w
 {
   debug_print("handle_target(): '%s'\n", target.utf8_string().c_str());
   wxString rest;
-  if (starts_with(target, "trny:", &rest)) {
+  if (target.StartsWith("trny:", &rest)) {
     if (lobby) lobby->open_table(leading_number(rest) << 10);
-  } else if (starts_with(target, "hand:", &rest)) {
+  } else if (target.StartsWith("hand:", &rest)) {
     if (!lobby || !lobby->is_logged_in()) return;
     wxString address = hand_history_address(backend, lobby->get_user_id(), lobby->get_session_id(), rest);
     if (address.empty()) {
@@ -76,7 +71,7 @@ void handle_target(const wxString& target, CLinkServices* lobby, CEventPoster& w
       return;
     }
     open_url(address);
-  } else if (starts_with(target, "sbcmd:", &rest)) {
+  } else if (target.StartsWith("sbcmd:", &rest)) {
     wxPokerEvent event(POKER_EVT_SBCMD);
     event.set_value(leading_command(rest));
     window.post_event(event);
