@@ -9,11 +9,6 @@
 
 namespace {
 
-bool starts_with(const wxString& s, const char* prefix, wxString* rest)
-{
-  return s.StartsWith(prefix, rest);
-}
-
 // Leading spaces, then digits up to the first other character; the value
 // wraps on overflow (no digits give 0).
 uint64_t leading_number(const wxString& s)
@@ -25,12 +20,11 @@ uint64_t leading_number(const wxString& s)
   return v;
 }
 
-// The same read for the command number, saturating at INT32_MAX: the
-// event's value is a signed 32-bit word.
+// The command number: the leading digits (no blanks skipped), saturating
+// at INT32_MAX, since the event's value is a signed 32-bit word.
 int32_t leading_command(const wxString& s)
 {
   size_t i = 0;
-  while (i < s.length() && s[i] == ' ') ++i;
   int64_t v = 0;
   for (; i < s.length() && s[i] >= '0' && s[i] <= '9'; ++i) {
     v = v * 10 + (s[i] - '0');
@@ -61,9 +55,9 @@ void handle_target(const wxString& target, CLinkServices* lobby, CEventPoster& w
 {
   debug_print("handle_target(): '%s'\n", target.utf8_string().c_str());
   wxString rest;
-  if (starts_with(target, "trny:", &rest)) {
+  if (target.StartsWith("trny:", &rest)) {
     if (lobby) lobby->open_table(leading_number(rest) << 10);
-  } else if (starts_with(target, "hand:", &rest)) {
+  } else if (target.StartsWith("hand:", &rest)) {
     if (!lobby || !lobby->is_logged_in()) return;
     wxString address = hand_history_address(backend, lobby->get_user_id(), lobby->get_session_id(), rest);
     if (address.empty()) {
@@ -77,7 +71,7 @@ void handle_target(const wxString& target, CLinkServices* lobby, CEventPoster& w
       return;
     }
     open_url(address);
-  } else if (starts_with(target, "sbcmd:", &rest)) {
+  } else if (target.StartsWith("sbcmd:", &rest)) {
     wxPokerEvent event(POKER_EVT_SBCMD);
     event.set_value(leading_command(rest));
     window.post_event(event);

@@ -27,6 +27,7 @@ TEST(PokerEvent, CopiesOwnIndependentBlobs)
   a.resize_blob(6);
   std::memcpy(a.get_blob(), "hello", 6);
   a.set_pending(true);
+  a.set_handover(0x100000001ull);
 
   std::unique_ptr<wxPokerEvent> clone(static_cast<wxPokerEvent*>(a.Clone()));
   wxPokerEvent copy(a);
@@ -40,6 +41,7 @@ TEST(PokerEvent, CopiesOwnIndependentBlobs)
     EXPECT_EQ(e->get_value(), 7);
     EXPECT_EQ(e->get_data(), 42);
     EXPECT_TRUE(e->is_pending());
+    EXPECT_EQ(e->get_handover(), 0x100000001ull);
     ASSERT_EQ(e->get_blob_size(), 6);
     EXPECT_NE(e->get_blob(), a.get_blob());
     EXPECT_STREQ(e->get_blob(), "hello");
@@ -92,6 +94,7 @@ TEST(ServerEvent, CopiesOwnIndependentPayloads)
   const char bytes[] = {1, 2, 3, 4, 5};
   wxServerEvent a(sample_header(), bytes, 5);
   a.set_pending(true);
+  a.set_handover(9);
   std::unique_ptr<wxServerEvent> clone(static_cast<wxServerEvent*>(a.Clone()));
   wxServerEvent copy(a);
   wxServerEvent assigned(sample_header(), bytes, 2);
@@ -101,6 +104,7 @@ TEST(ServerEvent, CopiesOwnIndependentPayloads)
   for (const wxServerEvent* e : {clone.get(), &copy, &assigned}) {
     EXPECT_EQ(e->GetEventType(), wxEVT_SERVER);
     EXPECT_TRUE(e->is_pending());
+    EXPECT_EQ(e->get_handover(), 9u);
     EXPECT_EQ(e->get_record()->w[7], 107);
     ASSERT_EQ(e->get_payload_size(), 5);
     EXPECT_NE(e->get_payload(), a.get_payload());

@@ -71,6 +71,7 @@ TEST_F(LinkTarget, TargetTable)
       {"sbcmd:", {}, {{POKER_EVT_SBCMD, 0}}, {}},
       {"sbcmd:2", {}, {{POKER_EVT_SBCMD, 2}}, {}},
       {"sbcmd:1x", {}, {{POKER_EVT_SBCMD, 1}}, {}},
+      {"sbcmd: 2", {}, {{POKER_EVT_SBCMD, 0}}, {}},
       {"sbcmd:99999999999999999999999", {}, {{POKER_EVT_SBCMD, 2147483647}}, {}},
       {"https://example.test/a?b=c", {}, {}, {"https://example.test/a?b=c"}},
       {"http://example.test/", {}, {}, {"http://example.test/"}},
