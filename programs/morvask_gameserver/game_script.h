@@ -1,4 +1,4 @@
-// Scenarios for the test game server, as text: one command per line, '#'
+// Scenarios for the scripted game server, as text: one command per line, '#'
 // starts a comment. Numbers are decimal (may be negative) or 0x hex.
 //
 //   wait_client [timeout_ms]           wait for the next client's handshake
@@ -13,9 +13,15 @@
 //
 // A payload is "hex <digits>" or "text <rest of line>" (code page 1250, with
 // the escapes \0 \n \\; no NUL is added).
+//
+// Sends, sleeps and close are queued to the server's connection and run
+// there in order; waits run on the caller's thread and see every client
+// record from the previous match on.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,7 +41,22 @@ struct script_step_t {
 // Parses a whole scenario; false with "line N: ..." in `error`.
 bool parse_game_script(const std::string& text, std::vector<script_step_t>& steps, std::string& error);
 
-class TestGameServer;
-// Plays the steps against the server, in order; false with the failing
-// step's line in `error` (a wait that timed out).
-bool run_game_script(TestGameServer& server, const std::vector<script_step_t>& steps, std::string& error);
+class GameServer;
+struct ClientRecord;
+
+struct script_run_options_t {
+  // Limit of the whole run; zero: none. Without it the run takes as long as
+  // the scenario needs: each wait has its own time-out, and the queued sends
+  // and sleeps are waited out however long they take.
+  std::chrono::milliseconds limit{0};
+  // Each client record, in order, as soon as it has arrived (caller's thread).
+  std::function<void(const ClientRecord&)> on_record;
+  // Polled while waiting: true ends the run (a signal, say).
+  std::function<bool()> cancelled;
+};
+
+// Plays the steps against the server, in order, and returns once everything
+// queued has run; false with the reason in `error` ("line N: ..." for a wait
+// that timed out).
+bool run_game_script(GameServer& server, const std::vector<script_step_t>& steps, std::string& error,
+                     const script_run_options_t& options = {});

@@ -1,7 +1,8 @@
-// The test game server: a TlsTestServer that speaks the record framing. The
-// test (or a scenario script) drives it: send records whole or in chunks with
-// delays, send raw bytes (an oversized length), stall, close the client; and
-// it records every client record it receives, in order.
+// The scripted game server of the development room and the tests: a
+// TlsServer that speaks the record framing. The caller (a test, or a
+// scenario played by game_script.h) drives it: send records whole or in
+// chunks with delays, send raw bytes (an oversized length), stall, close the
+// client; and it records every client record it receives, in order.
 //
 // Actions go to the newest connection and run in order on its thread;
 // wait_idle() waits until every queued action is done.
@@ -17,7 +18,7 @@
 #include <vector>
 
 #include "net/records.h"
-#include "support/tls_test_server.h"
+#include "morvask_gameserver/tls_server.h"
 
 struct ClientRecord {
   tableEventIn header;  // as read, bit 31 left as it came
@@ -25,11 +26,10 @@ struct ClientRecord {
   bool had_length = false;  // bit 31 was set
 };
 
-class TestGameServer {
+class GameServer {
 public:
-  explicit TestGameServer(std::string cert_file = devroom_file("server.pem"),
-                          std::string key_file = devroom_file("server.key"));
-  ~TestGameServer();
+  GameServer(std::string cert_file, std::string key_file);
+  ~GameServer();
 
   bool start(uint16_t port = 0) { return m_tls.start(port); }
   void stop();
@@ -75,7 +75,7 @@ private:
   void serve(TlsConnection& conn);
   bool read_records(TlsConnection& conn, std::vector<uint8_t>& buffer);
 
-  TlsTestServer m_tls;
+  TlsServer m_tls;
   mutable std::mutex m_lock;
   mutable std::condition_variable m_cv;
   std::deque<Action> m_actions;

@@ -1,4 +1,4 @@
-#include "support/tls_test_server.h"
+#include "morvask_gameserver/tls_server.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -17,8 +17,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kSliceMs = 50;
 }  // namespace
-
-std::string devroom_file(const std::string& name) { return std::string(MORVASK_DEVROOM_DIR) + "/" + name; }
 
 bool TlsConnection::wait(short events, Clock::time_point deadline)
 {
@@ -98,18 +96,18 @@ bool TlsConnection::read_exact(void* buffer, size_t n, std::chrono::milliseconds
 
 void TlsConnection::drop() { ::shutdown(m_fd, SHUT_RDWR); }
 
-TlsTestServer::TlsTestServer(Handler handler, std::string cert_file, std::string key_file)
+TlsServer::TlsServer(Handler handler, std::string cert_file, std::string key_file)
     : m_handler(std::move(handler)), m_cert_file(std::move(cert_file)), m_key_file(std::move(key_file))
 {
 }
 
-TlsTestServer::~TlsTestServer()
+TlsServer::~TlsServer()
 {
   stop();
   if (m_ctx) SSL_CTX_free(m_ctx);
 }
 
-bool TlsTestServer::start(uint16_t port)
+bool TlsServer::start(uint16_t port)
 {
   m_ctx = SSL_CTX_new(TLS_server_method());
   if (!m_ctx || SSL_CTX_use_certificate_chain_file(m_ctx, m_cert_file.c_str()) != 1 ||
@@ -133,32 +131,32 @@ bool TlsTestServer::start(uint16_t port)
     return false;
   }
   m_port = ntohs(addr.sin_port);
-  m_acceptor = std::thread(&TlsTestServer::accept_loop, this);
+  m_acceptor = std::thread(&TlsServer::accept_loop, this);
   return true;
 }
 
-void TlsTestServer::stop()
+void TlsServer::stop()
 {
   m_stopping = true;
   if (m_acceptor.joinable()) m_acceptor.join();
-  std::vector<std::thread> threads;
+  std::vector<connection_thread_t> threads;
   {
     std::lock_guard<std::mutex> lock(m_lock);
     for (int fd : m_open_fds) ::shutdown(fd, SHUT_RDWR);
     threads.swap(m_connections);
   }
-  for (auto& t : threads) t.join();
+  for (auto& t : threads) t.thread.join();
   if (m_listen_fd >= 0) ::close(m_listen_fd);
   m_listen_fd = -1;
 }
 
-std::string TlsTestServer::last_server_name() const
+std::string TlsServer::last_server_name() const
 {
   std::lock_guard<std::mutex> lock(m_lock);
   return m_server_name;
 }
 
-void TlsTestServer::accept_loop()
+void TlsServer::accept_loop()
 {
   while (!m_stopping.load()) {
     pollfd p{m_listen_fd, POLLIN, 0};
@@ -167,12 +165,23 @@ void TlsTestServer::accept_loop()
     if (fd < 0) continue;
     ++m_accepted;
     std::lock_guard<std::mutex> lock(m_lock);
+    reap_finished();
     m_open_fds.push_back(fd);
-    m_connections.emplace_back(&TlsTestServer::serve, this, fd);
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    m_connections.push_back({std::thread(&TlsServer::serve, this, fd, done), done});
   }
 }
 
-void TlsTestServer::serve(int fd)
+void TlsServer::reap_finished()
+{
+  // A client that reconnects for hours must not pile up ended threads.
+  auto ended = std::stable_partition(m_connections.begin(), m_connections.end(),
+                                     [](const connection_thread_t& c) { return !c.done->load(); });
+  for (auto it = ended; it != m_connections.end(); ++it) it->thread.join();
+  m_connections.erase(ended, m_connections.end());
+}
+
+void TlsServer::serve(int fd, std::shared_ptr<std::atomic<bool>> done)
 {
   SSL* ssl = SSL_new(m_ctx);
   TlsConnection conn(ssl, fd, m_stopping);
@@ -203,4 +212,5 @@ void TlsTestServer::serve(int fd)
     m_open_fds.erase(std::remove(m_open_fds.begin(), m_open_fds.end(), fd), m_open_fds.end());
     ::close(fd);
   }
+  done->store(true);
 }
