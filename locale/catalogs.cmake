@@ -9,7 +9,8 @@
 set(LANGUAGES ro hu de bg)
 set(LOCALE_DIR "${SOURCE_DIR}/locale")
 
-file(GLOB_RECURSE _sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/src/*.cpp" "${SOURCE_DIR}/src/*.h")
+file(GLOB_RECURSE _sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/src/*.cpp" "${SOURCE_DIR}/src/*.h"
+     "${SOURCE_DIR}/programs/*.cpp" "${SOURCE_DIR}/programs/*.h")
 list(SORT _sources)
 file(MAKE_DIRECTORY "${WORK_DIR}")
 set(_list "${WORK_DIR}/sources.txt")

@@ -428,9 +428,25 @@ def svg(w, h, body):
             f'{body}</svg>\n')
 
 
+def lobby_back_svg(w, h):
+    """The lobby window's backdrop: dark felt with a soft light and a rim."""
+    return (f'<defs><radialGradient id="felt" cx="50%" cy="38%" r="75%">'
+            f'<stop offset="0" stop-color="#2f6b4c"/><stop offset="0.6" stop-color="#1d4a34"/>'
+            f'<stop offset="1" stop-color="#10281d"/></radialGradient>'
+            f'<linearGradient id="bar" x1="0" y1="0" x2="0" y2="1">'
+            f'<stop offset="0" stop-color="#2a2f38"/><stop offset="1" stop-color="#14171c"/></linearGradient></defs>'
+            f'<rect width="{w}" height="{h}" fill="url(#felt)"/>'
+            f'<rect width="{w}" height="56" fill="url(#bar)"/>'
+            f'<rect y="55" width="{w}" height="2" fill="#c9a227"/>'
+            f'<ellipse cx="{w / 2}" cy="{h * 0.55}" rx="{w * 0.36}" ry="{h * 0.26}" fill="none" '
+            f'stroke="#c9a227" stroke-opacity="0.35" stroke-width="3"/>'
+            f'<rect x="1" y="1" width="{w - 2}" height="{h - 2}" fill="none" stroke="#0a1812" stroke-width="2"/>')
+
+
 def pictures():
     """(file, svg text, width, height) of every picture in the normal size."""
     out = []
+    out.append(("lobby_back.png", svg(800, 560, lobby_back_svg(800, 560)), 800, 560))
     card_w, card_h = 60, 84
     for name, colours, style, w, h in [
             ("cards_normal.png", TWO_COLOUR, "classic", 60, 84),
@@ -495,7 +511,7 @@ def main():
             f.write(body)
         jobs.append((svg_path, os.path.join(out_dir, name), w, h))
         # The small skin holds the pictures of the table: cards, chips, plates, seats.
-        if not name.startswith(("bannerback", "chatbanner", "arrow_", "smileys", "lock", "cards_chat", "state_circle")):
+        if not name.startswith(("lobby_back", "bannerback", "chatbanner", "arrow_", "smileys", "lock", "cards_chat", "state_circle")):
             sw, sh = small_size(name, w, h)
             jobs.append((svg_path, os.path.join(out_dir, "small", name), sw, sh))
     with ThreadPoolExecutor(max_workers=4) as pool:

@@ -1,5 +1,6 @@
 #include "app/crash_handler.h"
 
+#include "platform/alt_signal_stack.h"
 #include "room_config.h"
 
 #include <atomic>
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
 #include <sys/utsname.h>
@@ -49,10 +49,6 @@ std::atomic<pid_t> crashing_thread{0};
 
 // The report is composed here piece by piece (one writer at a time).
 char report[64 * 1024];
-
-// An alternate signal stack smaller than this is replaced by our own.
-constexpr size_t min_alt_stack = 16 * 1024;
-constexpr size_t own_alt_stack = 64 * 1024;
 
 // ---- async-signal-safe text building ---------------------------------------
 
@@ -266,27 +262,6 @@ void crash_handler(int sig, siginfo_t* si, void* context)
   _exit(255);
 }
 
-// Frees the thread's own alternate stack when the thread ends.
-struct alt_stack_holder {
-  void* base = nullptr;
-  size_t size = 0;
-
-  ~alt_stack_holder()
-  {
-    if (!base) return;
-    stack_t cur;
-    if (sigaltstack(nullptr, &cur) == 0 && cur.ss_sp == static_cast<char*>(base) + page_size()) {
-      stack_t off{};
-      off.ss_flags = SS_DISABLE;
-      sigaltstack(&off, nullptr);
-    }
-    munmap(base, size);
-  }
-  static size_t page_size() { return static_cast<size_t>(sysconf(_SC_PAGESIZE)); }
-};
-
-thread_local alt_stack_holder thread_alt_stack;
-
 void prepare_lines()
 {
   std::snprintf(version_line, sizeof version_line, "%s client version %d.%d, build %d\r\n",
@@ -303,29 +278,7 @@ void prepare_lines()
 
 }  // namespace
 
-void crash_thread_init()
-{
-  stack_t cur;
-  if (sigaltstack(nullptr, &cur) == 0 && !(cur.ss_flags & SS_DISABLE) && cur.ss_size >= min_alt_stack)
-    return;  // the thread already has a usable one (the sanitizer gives every thread one)
-  if (thread_alt_stack.base) return;
-
-  size_t page = alt_stack_holder::page_size();
-  size_t total = own_alt_stack + page;
-  void* mem = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK,
-                   -1, 0);
-  if (mem == MAP_FAILED) return;
-  mprotect(mem, page, PROT_NONE);  // guard page below the stack
-  stack_t ss{};
-  ss.ss_sp = static_cast<char*>(mem) + page;
-  ss.ss_size = own_alt_stack;
-  if (sigaltstack(&ss, nullptr) != 0) {
-    munmap(mem, total);
-    return;
-  }
-  thread_alt_stack.base = mem;
-  thread_alt_stack.size = total;
-}
+void crash_thread_init() { ensure_alt_signal_stack(); }
 
 void install_crash_handler()
 {

@@ -21,8 +21,9 @@ void install_crash_handler();
 void restore_crash_handler();
 
 // Gives the calling thread an alternate signal stack (kept until the thread
-// ends), so that a stack overflow can still be reported. Every thread the
-// program starts calls it first thing in its entry function.
+// ends), so that a stack overflow can still be reported: the same as
+// ensure_alt_signal_stack (platform/alt_signal_stack.h), which the service
+// threads' base calls for every thread it starts.
 void crash_thread_init();
 
 // The notice shown after a crash (UTF-8), prepared ahead because nothing may

@@ -9,6 +9,7 @@
 
 #include <openssl/err.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -23,7 +24,14 @@
 #include "room_config.h"
 
 namespace {
-CConnectThread* g_thread = nullptr;
+std::unique_ptr<CConnectThread> g_thread;
+
+// The thread must stop what it is doing: closed, or paused for good.
+bool link_halted()
+{
+  const link_state_t& s = link_state();
+  return s.stop.load() || s.pause.load();
+}
 }  // namespace
 
 connect_config_t default_connect_config()
@@ -137,9 +145,34 @@ void post_disconnected()
 
 bool CConnectThread::pause_for(int nominal_ms)
 {
+  link_state_t& s = link_state();
   const int actual = m_config.sleep ? m_config.sleep(nominal_ms) : nominal_ms;
-  if (actual <= 0) return !link_state().stop.load();
-  return wait_stop(std::chrono::milliseconds(actual)) && !link_state().stop.load();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(actual, 0));
+  // Stop and pause both come with the wake signal, so the sleep is a wait on it.
+  for (;;) {
+    if (link_halted() || stop_requested()) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+    if (left <= 0) return true;
+    pollfd p{s.wake_fd, POLLIN, 0};
+    if (::poll(&p, 1, int(left)) > 0 && !link_halted()) link_drain_wake();
+  }
+}
+
+void CConnectThread::wait_after_drop()
+{
+  const auto lasted = std::chrono::steady_clock::now() - m_link_up;
+  if (lasted >= std::chrono::milliseconds(m_config.short_link_ms)) {
+    m_drop_delay_ms = 0;  // a normal drop: reconnect at once
+    return;
+  }
+  m_drop_delay_ms = m_drop_delay_ms == 0 ? m_config.drop_delay_ms
+                                         : std::min(m_drop_delay_ms * 2, m_config.drop_delay_max_ms);
+  debug_print("link lasted %lld ms: next attempt in %d ms\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(lasted).count()),
+              m_drop_delay_ms);
+  pause_for(m_drop_delay_ms);
 }
 
 // A new socket connected to the current entry. Caller holds conn_mutex.
@@ -148,9 +181,9 @@ bool CConnectThread::open_socket()
   link_state_t& s = link_state();
   s.abort = false;
   link_drain_wake();
-  // Flags are set before the wake signal, so a stop that was just drained is
-  // still seen here.
-  if (s.stop.load()) return false;
+  // Flags are set before the wake signal, so a stop or pause that was just
+  // drained is still seen here.
+  if (link_halted()) return false;
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   MV_ASSERT(fd >= 0);
   {
@@ -169,6 +202,10 @@ bool CConnectThread::open_socket()
 bool CConnectThread::handshake()
 {
   link_state_t& s = link_state();
+  if (link_halted()) {
+    link_close_socket();
+    return false;
+  }
   s.ssl = SSL_new(s.ctx);
   bool ok = s.ssl && SSL_set_fd(s.ssl, s.fd) == 1;
   // The peer must be the entry's server: its name (also sent as SNI) or,
@@ -180,8 +217,10 @@ bool CConnectThread::handshake()
     do {
       ERR_clear_error();
       r = SSL_connect(s.ssl);
-    } while (r <= 0 && ssl_wait(r, false));
-    if (r <= 0) {
+    } while (r <= 0 && ssl_wait_handshake(r));
+    if (r <= 0 && link_halted()) {
+      ok = false;  // ended by a stop or pause, not by the peer
+    } else if (r <= 0) {
       char text[256];
       ERR_error_string_n(ERR_peek_error(), text, sizeof text);
       debug_print("ssl error: %s\n", text);
@@ -202,7 +241,20 @@ void CConnectThread::Entry()
   link_state_t& s = link_state();
   MV_ASSERT(s.ctx);
   s.wait_paused = [this] { wait_stop_forever(); };
+  // Nothing outlives the thread: session and socket go with it.
+  struct link_teardown_t {
+    ~link_teardown_t()
+    {
+      link_state_t& s = link_state();
+      std::lock_guard<std::mutex> lock(s.conn_mutex);
+      s.connected = false;
+      link_free_session();
+      link_close_socket();
+      s.wait_paused = nullptr;
+    }
+  } teardown;
   m_failures = 0;
+  m_drop_delay_ms = 0;
   post_disconnected();
   while (!s.stop.load()) {
     if (s.pause.load()) {
@@ -212,6 +264,7 @@ void CConnectThread::Entry()
     std::unique_lock<std::mutex> lock(s.conn_mutex);
     if (m_failures > m_config.backoff_after && !pause_for(m_config.backoff_ms)) continue;
     if (s.fd < 0 && !open_socket()) {
+      if (link_halted()) continue;  // ended by a stop or pause, not a failure
       ++m_failures;
       lock.unlock();
       m_servers.next_server();
@@ -221,10 +274,11 @@ void CConnectThread::Entry()
     if (!s.ssl) {
       if (!handshake()) {
         // Same entry again at once: a failed handshake does not rotate.
-        ++m_failures;
+        if (!link_halted()) ++m_failures;
         continue;
       }
       m_failures = 0;
+      m_link_up = std::chrono::steady_clock::now();
       post_connected();
     }
     lock.unlock();
@@ -234,19 +288,15 @@ void CConnectThread::Entry()
     tableEventOut header;
     char* payload = nullptr;
     unsigned int length = 0;
-    if (!connect_recv(&header, &payload, &length)) continue;
+    if (!connect_recv(&header, &payload, &length)) {
+      wait_after_drop();
+      continue;
+    }
+    const std::unique_ptr<char[]> block(payload);
     header.w[0] = int32_t(uint32_t(header.w[0]) & ~kPayloadFlag);
-    wxServerEvent event;
-    event.set_record(header, payload, int(length));  // takes the block
-    post(event);
+    post(wxServerEvent(header, block.get(), int(length)));
   }
   debug_print("thread() exiting\n");
-  // Nothing outlives the thread: session and socket go with it.
-  std::lock_guard<std::mutex> lock(s.conn_mutex);
-  s.connected = false;
-  link_free_session();
-  link_close_socket();
-  s.wait_paused = nullptr;
 }
 
 bool connect_start() { return connect_start(default_connect_config()); }
@@ -265,10 +315,9 @@ bool connect_start(const connect_config_t& config)
   s.stop = false;
   s.pause = false;
   s.abort = false;
-  g_thread = new CConnectThread(config);
+  g_thread = std::make_unique<CConnectThread>(config);
   if (!g_thread->run()) {
-    delete g_thread;
-    g_thread = nullptr;
+    g_thread.reset();
     ssl_cleanup();
     return false;
   }
@@ -285,8 +334,7 @@ void connect_close()
   link_wake();
   connect_shutdown();
   g_thread->wait_finished();
-  delete g_thread;
-  g_thread = nullptr;
+  g_thread.reset();
   debug_print("cleaning up ssl\n");
   ssl_cleanup();
 }

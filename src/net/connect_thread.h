@@ -5,13 +5,21 @@
 // through POKER_EVT_CONNECTED and POKER_EVT_DISCONNECTED.
 //
 // Every wait of the thread (TCP connect, TLS waits, the 1-second and
-// 10-second sleeps, the pause) ends as soon as connect_close is called.
+// 10-second sleeps, the pause) ends as soon as connect_close is called, and
+// connect_pause stops connecting, handshaking and reading at once.
+//
+// A link that breaks soon after its handshake (a server that accepts and
+// drops) is not retried at once: the next attempt waits, 1 s at first and
+// twice as long after each further short link, up to 30 s; a link that
+// lasted resets the wait, and a broken lasting link is retried at once.
 #pragma once
 
 #include <netinet/in.h>
 
 #include <cstddef>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -32,6 +40,9 @@ struct connect_config_t {
   int retry_delay_ms = 1000;         // after a failed TCP connect
   int backoff_ms = 10000;            // before each attempt after ...
   int backoff_after = 10;            // ... more than this many failures in a row
+  int short_link_ms = 5000;          // a link that broke sooner is a short link
+  int drop_delay_ms = 1000;          // wait after the first short link ...
+  int drop_delay_max_ms = 30000;     // ... doubling up to this
   // Maps each sleep's nominal length (ms) to the wait actually made; the
   // wait is cut short by connect_close either way. Tests record sleeps here.
   std::function<int(int)> sleep;
@@ -81,15 +92,20 @@ protected:
   void Entry() override;
 
 private:
-  // Sleeps the configured form of `nominal_ms`; false when stopped.
+  // Sleeps the configured form of `nominal_ms`; false as soon as the thread
+  // is stopped or paused.
   bool pause_for(int nominal_ms);
   bool open_socket();
   bool handshake();
+  // After a broken link: the wait before the next attempt (short links only).
+  void wait_after_drop();
 
   connect_config_t m_config;
   CServerList m_servers;
   server_entry_t m_entry;
   int m_failures = 0;
+  std::chrono::steady_clock::time_point m_link_up;  // when the last handshake ended
+  int m_drop_delay_ms = 0;  // the last wait after a short link; 0: none since a lasting one
   std::mutex m_post_lock;
   bool m_posting_disabled = false;
 };

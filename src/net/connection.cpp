@@ -18,7 +18,10 @@
 #include "net/wire.h"
 
 namespace {
-bool ssl_wait_kind(int result, int kind, int sys_errno, bool reading);
+// What a TLS wait is for: a pause ends a read's wait (the reader then idles)
+// and a handshake's (the attempt is given up), never a send's.
+enum class wait_role_t { read, write, handshake };
+bool ssl_wait_kind(int result, int kind, int sys_errno, wait_role_t role);
 }  // namespace
 
 link_state_t& link_state()
@@ -132,7 +135,7 @@ int ssl_recv(void* buffer, int length)
       const int kind = SSL_get_error(s.ssl, r);
       const int saved_errno = errno;
       lock.unlock();
-      if (!ssl_wait_kind(r, kind, saved_errno, true)) {
+      if (!ssl_wait_kind(r, kind, saved_errno, wait_role_t::read)) {
         debug_print("ssl_recv(): ssl_wait returned an error\n");
         return r;
       }
@@ -146,9 +149,12 @@ int ssl_recv(void* buffer, int length)
 namespace {
 // Waits on the socket (and the wake signal) for the kind of readiness the TLS
 // library asked for. `kind` and `sys_errno` were taken right after the call.
-bool ssl_wait_kind(int result, int kind, int sys_errno, bool reading)
+// A read's wait returns true on a pause, so the reader notices it on its
+// retry; a handshake's returns false.
+bool ssl_wait_kind(int result, int kind, int sys_errno, wait_role_t role)
 {
   link_state_t& s = link_state();
+  const bool reading = role == wait_role_t::read;
   if (result >= 0 || s.abort.load() || s.stop.load()) return false;
   if (kind == SSL_ERROR_SYSCALL && (sys_errno == EAGAIN || sys_errno == EWOULDBLOCK || sys_errno == EINTR)) {
     debug_print("socket error occured: %d\n", sys_errno);
@@ -158,6 +164,8 @@ bool ssl_wait_kind(int result, int kind, int sys_errno, bool reading)
 
   int empty_slices = 0;
   while (s.fd >= 0 && !s.abort.load() && !s.stop.load()) {
+    // Flags come before the wake signal: a pause seen here is never missed.
+    if (s.pause.load() && role != wait_role_t::write) return role == wait_role_t::read;
     pollfd p[2] = {{s.fd, short(kind == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT), 0},
                    {s.wake_fd, POLLIN, 0}};
     const int r = ::poll(p, s.wake_fd >= 0 ? 2 : 1, s.slice_ms);
@@ -171,18 +179,11 @@ bool ssl_wait_kind(int result, int kind, int sys_errno, bool reading)
         debug_print("ssl_wait(): retries=%d\n", empty_slices);
         return false;
       }
-      // A paused reader stops here too.
-      if (reading && s.pause.load()) return true;
       continue;
     }
     if (p[0].revents) return true;
-    // Only the wake signal: the loop condition sees abort or stop; a pause
-    // alone lets the reader notice it on its retry.
-    if (reading && s.pause.load()) return true;
-    if (!s.abort.load() && !s.stop.load()) {
-      // Nothing for this wait: don't spin on the signal.
-      link_drain_wake();
-    }
+    // Only the wake signal: the loop condition sees abort, stop or pause.
+    if (!s.abort.load() && !s.stop.load()) link_drain_wake();
   }
   return false;
 }
@@ -195,7 +196,16 @@ bool ssl_wait(int result, bool reading)
   link_state_t& s = link_state();
   if (result >= 0 || !s.ssl) return false;
   const int kind = SSL_get_error(s.ssl, result);
-  return ssl_wait_kind(result, kind, saved_errno, reading);
+  return ssl_wait_kind(result, kind, saved_errno, reading ? wait_role_t::read : wait_role_t::write);
+}
+
+bool ssl_wait_handshake(int result)
+{
+  const int saved_errno = errno;
+  link_state_t& s = link_state();
+  if (result >= 0 || !s.ssl) return false;
+  const int kind = SSL_get_error(s.ssl, result);
+  return ssl_wait_kind(result, kind, saved_errno, wait_role_t::handshake);
 }
 
 bool connect_recv(tableEventOut* header, char** payload, unsigned int* length)

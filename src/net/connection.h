@@ -30,3 +30,5 @@ int ssl_recv(void* buffer, int length);
 // After a TLS call returned `result` <= 0: waits until the socket is ready
 // for the retry. True: retry; false: give up.
 bool ssl_wait(int result, bool reading);
+// The same for the handshake (connection thread): false at once on a pause.
+bool ssl_wait_handshake(int result);

@@ -1,9 +1,5 @@
 #include "net/events.h"
 
-#include <cstring>
-
-#include "common/debug.h"
-
 wxDEFINE_EVENT(wxEVT_POKER, wxPokerEvent);
 wxDEFINE_EVENT(wxEVT_SERVER, wxServerEvent);
 
@@ -27,62 +23,12 @@ wxServerEvent::wxServerEvent() : wxMyEventBase(0, wxEVT_SERVER) {}
 wxServerEvent::wxServerEvent(const tableEventOut& header, const char* payload, int size)
     : wxMyEventBase(0, wxEVT_SERVER), m_record(header)
 {
-  if (size > 0 && payload) {
-    m_payload = new char[size_t(size)];
-    std::memcpy(m_payload, payload, size_t(size));
-    m_size = size;
-  }
+  if (size > 0 && payload) m_payload.assign(payload, payload + size);
 }
 
-wxServerEvent::wxServerEvent(const wxServerEvent& other)
-    : wxMyEventBase(other), m_record(other.m_record)
+void wxServerEvent::set_record(const tableEventOut& header, const char* payload, int size)
 {
-  copy_payload_from(other);
-}
-
-wxServerEvent& wxServerEvent::operator=(const wxServerEvent& other)
-{
-  if (this == &other) return *this;
-  wxMyEventBase::operator=(other);
-  m_record = other.m_record;
-  free_payload();
-  copy_payload_from(other);
-  return *this;
-}
-
-wxServerEvent::~wxServerEvent() { free_payload(); }
-
-void wxServerEvent::set_record(const tableEventOut& header, char* payload, int size)
-{
-  free_payload();
   m_record = header;
-  // No payload without a size: an empty block is not taken (it stays the
-  // caller's).
-  if (payload && size > 0) {
-    m_payload = payload;
-    m_size = size;
-  }
-}
-
-void wxServerEvent::detach_payload()
-{
-  m_payload = nullptr;
-  m_size = 0;
-}
-
-void wxServerEvent::free_payload()
-{
-  delete[] m_payload;
-  m_payload = nullptr;
-  m_size = 0;
-}
-
-void wxServerEvent::copy_payload_from(const wxServerEvent& other)
-{
-  // A payload exists only with a size above 0.
-  MV_ASSERT(!other.m_payload || other.m_size > 0);
-  if (!other.m_payload) return;
-  m_payload = new char[size_t(other.m_size)];
-  std::memcpy(m_payload, other.m_payload, size_t(other.m_size));
-  m_size = other.m_size;
+  if (size > 0 && payload) m_payload.assign(payload, payload + size);
+  else m_payload.clear();
 }

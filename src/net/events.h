@@ -1,7 +1,8 @@
 // The program's own toolkit events: wxServerEvent carries one game-server
 // record, wxPokerEvent one internal notification. Threads post copies with
-// wxQueueEvent(handler, event.Clone()); every block an event owns is
-// duplicated by the copy and freed with the event, also when it is dropped.
+// wxQueueEvent(handler, event.Clone()); every block an event owns is held in
+// a standard container, duplicated by the copy and freed with the event, also
+// when it is dropped.
 #pragma once
 
 #include <wx/event.h>
@@ -91,30 +92,28 @@ public:
   // Copies the header; copies the payload when size > 0 and payload is set,
   // otherwise the event has no payload.
   wxServerEvent(const tableEventOut& header, const char* payload, int size);
-  wxServerEvent(const wxServerEvent& other);
-  wxServerEvent& operator=(const wxServerEvent& other);
-  ~wxServerEvent() override;
+  wxServerEvent(const wxServerEvent& other) = default;
+  wxServerEvent& operator=(const wxServerEvent& other) = default;
 
   wxEvent* Clone() const override { return new wxServerEvent(*this); }
 
   const tableEventOut* get_record() const { return &m_record; }
   tableEventOut* get_record() { return &m_record; }
-  const char* get_payload() const { return m_payload; }
-  int get_payload_size() const { return m_size; }
+  // The payload (owned by the event, lives as long as it), null when none.
+  const char* get_payload() const { return m_payload.empty() ? nullptr : m_payload.data(); }
+  int get_payload_size() const { return int(m_payload.size()); }
 
-  // Frees the payload held, copies the header and takes `payload` (a block
-  // from new char[]) without copying; with size <= 0 nothing is taken.
-  void set_record(const tableEventOut& header, char* payload, int size);
-  // Forgets the payload without freeing it (the caller still owns it).
-  void detach_payload();
+  // Copies the header and the payload bytes (size <= 0 or null: none) in
+  // place of what the event held. The event never takes the caller's block:
+  // whoever allocated it frees it.
+  void set_record(const tableEventOut& header, const char* payload, int size);
+  // Drops the event's payload. The block given to set_record stays the
+  // caller's, before and after.
+  void detach_payload() { m_payload.clear(); }
 
 private:
-  void free_payload();
-  void copy_payload_from(const wxServerEvent& other);
-
   tableEventOut m_record;
-  char* m_payload = nullptr;
-  int m_size = 0;
+  std::vector<char> m_payload;
 
   wxDECLARE_DYNAMIC_CLASS(wxServerEvent);
 };

@@ -32,6 +32,11 @@ std::deque<http_request_t> g_queue;
 std::atomic<bool> g_stop{false};
 std::string g_ca_pem;  // tests only; read by the thread it was set before
 
+// The thread's transfer driver while it exists: http_close wakes its wait,
+// so a stalled transfer is abandoned at once.
+std::mutex g_multi_lock;
+CURLM* g_multi = nullptr;
+
 constexpr long transfer_timeout_s = 5;
 
 size_t http_write_callback(char* data, size_t size, size_t count, void* user)
@@ -53,6 +58,58 @@ size_t http_write_callback(char* data, size_t size, size_t count, void* user)
 int http_progress_callback(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
   return g_stop.load() ? 1 : 0;
+}
+
+struct curl_easy_deleter {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct curl_multi_deleter {
+  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+
+// Publishes the thread's driver to http_close for as long as it lives.
+class multi_registration {
+public:
+  explicit multi_registration(CURLM* multi)
+  {
+    std::lock_guard<std::mutex> lock(g_multi_lock);
+    g_multi = multi;
+  }
+  ~multi_registration()
+  {
+    std::lock_guard<std::mutex> lock(g_multi_lock);
+    g_multi = nullptr;
+  }
+  multi_registration(const multi_registration&) = delete;
+  multi_registration& operator=(const multi_registration&) = delete;
+};
+
+// Runs one transfer on the driver; waits on its sockets and on the wake-up
+// of http_close, so a stop ends even a transfer where no data flows.
+CURLcode perform(CURLM* multi, CURL* curl)
+{
+  if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+  int running = 1;
+  while (!g_stop.load()) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running == 0) {
+      int queued = 0;
+      result = CURLE_FAILED_INIT;
+      while (CURLMsg* msg = curl_multi_info_read(multi, &queued))
+        if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl) result = msg->data.result;
+      break;
+    }
+    if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+  }
+  curl_multi_remove_handle(multi, curl);
+  return result;
 }
 
 void http_set_time_condition(CURL* curl, const wxString& url)
@@ -161,11 +218,13 @@ protected:
   void Entry() override
   {
     debug_print("http thread started...\n");
-    CURL* curl = curl_easy_init();
-    if (!curl) return;
+    const std::unique_ptr<CURLM, curl_multi_deleter> multi(curl_multi_init());
+    const std::unique_ptr<CURL, curl_easy_deleter> curl(curl_easy_init());
+    if (!multi || !curl) return;
+    const multi_registration registration(multi.get());
     std::string ca_pem = g_ca_pem;
     curl_blob ca{ca_pem.data(), ca_pem.size(), CURL_BLOB_COPY};
-    set_options(curl, ca_pem.empty() ? nullptr : &ca);
+    set_options(curl.get(), ca_pem.empty() ? nullptr : &ca);
 
     std::unique_lock<std::mutex> lock(g_queue_lock);
     for (;;) {
@@ -177,19 +236,18 @@ protected:
 
       auto buffer = std::make_unique<http_buffer_t>();
       std::string url(request.url.utf8_str());
-      curl_easy_setopt(curl, CURLOPT_WRITEDATA, buffer.get());
-      curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-      http_set_time_condition(curl, request.url);
-      CURLcode rc = curl_easy_perform(curl);
+      curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, buffer.get());
+      curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+      http_set_time_condition(curl.get(), request.url);
+      CURLcode rc = perform(multi.get(), curl.get());
       if (rc != CURLE_OK)
         debug_print("http: '%s': %s\n", url.c_str(), curl_easy_strerror(rc));
       else if (!g_stop.load())
-        http_deliver(curl, request.url, std::move(buffer), request.id);
+        http_deliver(curl.get(), request.url, std::move(buffer), request.id);
 
       lock.lock();
     }
     lock.unlock();
-    curl_easy_cleanup(curl);
     debug_print("thread d exiting...\n");
   }
 };
@@ -221,6 +279,11 @@ void http_close()
     g_queue.clear();
   }
   g_queue_cv.notify_all();
+  {
+    // A transfer in progress waits on its sockets: end that wait now.
+    std::lock_guard<std::mutex> lock(g_multi_lock);
+    if (g_multi) curl_multi_wakeup(g_multi);
+  }
   g_thread->wait_finished();
   g_thread.reset();
 }

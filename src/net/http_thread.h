@@ -28,8 +28,9 @@ bool http_global_init();
 
 // Starts the thread (start-up); false when it runs already.
 bool http_start();
-// Stops the thread (shut-down): a running transfer is aborted and nothing
-// more is delivered; queued requests are dropped.
+// Stops the thread (shut-down): a running transfer is aborted at once, even
+// one where no data flows, and nothing more is delivered; queued requests
+// are dropped.
 void http_close();
 // Queues a request and returns at once. GUI thread.
 void http_download(const wxString& url, int id);

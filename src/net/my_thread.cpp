@@ -4,8 +4,8 @@
 
 #include <system_error>
 
-#include "app/crash_handler.h"
 #include "common/debug.h"
+#include "platform/alt_signal_stack.h"
 
 CMyThread::CMyThread(std::string name) : m_name(std::move(name)) {}
 
@@ -67,8 +67,9 @@ void CMyThread::thread_main()
 {
   // Linux limits thread names to 15 characters.
   pthread_setname_np(pthread_self(), m_name.substr(0, 15).c_str());
-  // A fault on this thread, even a stack overflow, must reach the crash handler.
-  crash_thread_init();
+  // A fault on this thread, even a stack overflow, must reach the crash
+  // handler, which runs on the alternate stack.
+  ensure_alt_signal_stack();
   begin_run();
   Entry();
   end_run();

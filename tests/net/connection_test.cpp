@@ -6,11 +6,13 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <linux/sockios.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -425,6 +427,130 @@ TEST_F(Connection, PausedThreadReadsNothingAndIdles)
   const auto start = Clock::now();
   connect_close();
   EXPECT_LT(Clock::now() - start, 3s);
+}
+
+TEST_F(Connection, PauseEndsABackOffSleepWithoutAnotherAttempt)
+{
+  AttemptLog log;
+  std::atomic<int> long_sleeps{0};
+  connect_config_t c = fast_config({"127.0.0.1:" + std::to_string(closed_port())});
+  c.backoff_after = 0;  // the 10-s sleep before the second attempt
+  c.on_attempt = [&](size_t cursor) { log.add("A" + std::to_string(cursor)); };
+  c.sleep = [&](int ms) {
+    if (ms != 10000) return 0;
+    ++long_sleeps;
+    return 400;
+  };
+  ASSERT_TRUE(connect_start(c));
+  const auto end = Clock::now() + 20s;
+  while (long_sleeps == 0 && Clock::now() < end) std::this_thread::sleep_for(1ms);
+  ASSERT_EQ(long_sleeps.load(), 1);
+  const size_t attempts = log.attempts();
+  connect_pause();
+  std::this_thread::sleep_for(1s);  // well past the sleep's end
+  EXPECT_EQ(log.attempts(), attempts);
+  EXPECT_EQ(long_sleeps.load(), 1);
+}
+
+// A TCP listener on 127.0.0.1 that never speaks TLS.
+struct SilentListener {
+  int fd = -1;
+  uint16_t port = 0;
+  SilentListener()
+  {
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(fd, 4);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+  }
+  ~SilentListener() { ::close(fd); }
+  // The next client, or -1 when none came within `timeout`.
+  int accept_within(std::chrono::milliseconds timeout) const
+  {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, int(timeout.count())) <= 0) return -1;
+    return ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+  }
+};
+
+// Reads (and drops) what the peer sends until it closes; false when it has
+// not closed within `timeout`.
+bool peer_closes_within(int fd, std::chrono::milliseconds timeout)
+{
+  const auto end = Clock::now() + timeout;
+  char buffer[4096];
+  while (Clock::now() < end) {
+    pollfd p{fd, POLLIN, 0};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+    if (::poll(&p, 1, int(std::max<long>(left.count(), 1))) <= 0) continue;
+    if (::recv(fd, buffer, sizeof buffer, 0) <= 0) return true;
+  }
+  return false;
+}
+
+TEST_F(Connection, PauseEndsAHandshakeAtOnce)
+{
+  SilentListener silent;
+  connect_config_t c = fast_config({"127.0.0.1:" + std::to_string(silent.port)});
+  c.slice_ms = 1000;  // the program's own timing: a handshake waits up to 36 s
+  ASSERT_TRUE(connect_start(c));
+  const int client = silent.accept_within(10s);
+  ASSERT_GE(client, 0);
+  std::this_thread::sleep_for(200ms);  // the thread waits for the server's hello
+  connect_pause();
+  EXPECT_TRUE(peer_closes_within(client, 2s));  // the attempt was given up
+  ::close(client);
+  EXPECT_LT(silent.accept_within(500ms), 0);  // and no other one made
+  EXPECT_EQ(frame.poker_codes(), std::vector<int>{POKER_EVT_DISCONNECTED});
+}
+
+TEST_F(Connection, ServerThatDropsEachLinkIsRetriedAboutOnceASecond)
+{
+  TlsTestServer dropper([](TlsConnection&) {});  // handshake, then close
+  ASSERT_TRUE(dropper.start());
+  connect_config_t c = fast_config({"127.0.0.1:" + std::to_string(dropper.port())});
+  c.sleep = nullptr;  // real waits
+  ASSERT_TRUE(connect_start(c));
+  std::this_thread::sleep_for(2500ms);
+  const int links = dropper.handshakes();
+  const auto start = Clock::now();
+  connect_close();  // the thread is in a wait of 2 s
+  EXPECT_LT(Clock::now() - start, 500ms);
+  // Links at 0 s and 1 s, the next one due at 3 s.
+  EXPECT_GE(links, 2);
+  EXPECT_LE(links, 3);
+  EXPECT_LE(frame.count_of(POKER_EVT_CONNECTED), 3u);
+}
+
+TEST_F(Connection, WaitAfterShortLinksDoublesToItsCapAndALastingLinkResetsIt)
+{
+  std::atomic<int> served{0};
+  TlsTestServer dropper([&](TlsConnection&) {
+    if (++served == 3) std::this_thread::sleep_for(400ms);  // this link lasts
+  });
+  ASSERT_TRUE(dropper.start());
+  AttemptLog log;
+  connect_config_t c = fast_config({"127.0.0.1:" + std::to_string(dropper.port())});
+  c.short_link_ms = 300;
+  c.sleep = [&](int ms) {
+    log.add("S" + std::to_string(ms));
+    return ms / 100;
+  };
+  ASSERT_TRUE(connect_start(c));
+  const std::vector<std::string> expected = {"S1000", "S2000",  // the lasting link: none
+                                             "S1000", "S2000", "S4000", "S8000", "S16000", "S30000", "S30000"};
+  const auto end = Clock::now() + 20s;
+  while (log.get().size() < expected.size() && Clock::now() < end) std::this_thread::sleep_for(5ms);
+  connect_close();
+  auto got = log.get();
+  ASSERT_GE(got.size(), expected.size());
+  got.resize(expected.size());
+  EXPECT_EQ(got, expected);
 }
 
 TEST_F(Connection, ShutdownEndsAPendingSend)

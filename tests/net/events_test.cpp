@@ -129,18 +129,22 @@ TEST(ServerEvent, ZeroSizeOrNullMeansNoPayload)
   EXPECT_EQ(empty.get_record()->w[0], 0);
 }
 
-TEST(ServerEvent, SetRecordTakesAndDetachLeaves)
+TEST(ServerEvent, SetRecordCopiesAndDetachLeavesTheCallersBlock)
 {
   char* block = new char[3]{'x', 'y', 'z'};
   {
     wxServerEvent local(sample_header(), "abc", 3);
-    local.set_record(sample_header(), block, 3);  // frees "abc", takes block
-    EXPECT_EQ(local.get_payload(), block);
+    local.set_record(sample_header(), block, 3);  // in place of "abc"
+    ASSERT_EQ(local.get_payload_size(), 3);
+    EXPECT_EQ(std::string(local.get_payload(), 3), "xyz");
     wxServerEvent queued(local);  // what a record queue keeps: its own copy
-    EXPECT_NE(queued.get_payload(), block);
+    EXPECT_NE(queued.get_payload(), local.get_payload());
     local.detach_payload();
     EXPECT_EQ(local.get_payload(), nullptr);
     EXPECT_EQ(local.get_payload_size(), 0);
+    EXPECT_EQ(std::string(queued.get_payload(), 3), "xyz");
+    local.set_record(sample_header(), block, 0);  // no size: no payload
+    EXPECT_EQ(local.get_payload(), nullptr);
   }
   // Still ours after the local event is gone (ASan would report a double free).
   EXPECT_EQ(block[2], 'z');

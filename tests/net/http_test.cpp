@@ -298,6 +298,27 @@ TEST_F(HttpTest, CloseAbortsAHangingTransfer)
   EXPECT_EQ(server.requests().size(), 1u);
 }
 
+TEST_F(HttpTest, CloseEndsAStalledTransferWithinATenthOfASecond)
+{
+  // No data flows, so nothing but the stop itself can end the wait: three
+  // rounds, each of which must end promptly.
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    if (round > 0) ASSERT_TRUE(http_start());
+    const size_t before = server.requests().size();
+    download("/hang", round);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (server.requests().size() == before && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(server.requests().size(), before + 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the transfer stalls
+    const auto start = std::chrono::steady_clock::now();
+    http_close();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(delivered().empty());
+}
+
 TEST_F(HttpTest, BodyForAClosedLobbyIsFreed)
 {
   frame.reset();  // the lobby is gone: its gate is closed

@@ -1,85 +1,18 @@
-// The test game server: a TlsTestServer that speaks the record framing. The
-// test (or a scenario script) drives it: send records whole or in chunks with
-// delays, send raw bytes (an oversized length), stall, close the client; and
-// it records every client record it receives, in order.
-//
-// Actions go to the newest connection and run in order on its thread;
-// wait_idle() waits until every queued action is done.
+// The development room's scripted game server (GameServer), with the room's
+// generated certificate as the tests' default.
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
-#include <cstdint>
-#include <deque>
-#include <functional>
-#include <mutex>
 #include <string>
-#include <vector>
+#include <utility>
 
-#include "net/records.h"
+#include "morvask_gameserver/game_server.h"
 #include "support/tls_test_server.h"
 
-struct ClientRecord {
-  tableEventIn header;  // as read, bit 31 left as it came
-  std::string payload;
-  bool had_length = false;  // bit 31 was set
-};
-
-class TestGameServer {
+class TestGameServer : public GameServer {
 public:
   explicit TestGameServer(std::string cert_file = devroom_file("server.pem"),
-                          std::string key_file = devroom_file("server.key"));
-  ~TestGameServer();
-
-  bool start(uint16_t port = 0) { return m_tls.start(port); }
-  void stop();
-  uint16_t port() const { return m_tls.port(); }
-  // "127.0.0.1:<port>", a server-list entry.
-  std::string entry() const;
-
-  int connections() const { return m_tls.handshakes(); }
-  int accepted() const { return m_tls.accepted(); }
-  std::string last_server_name() const { return m_tls.last_server_name(); }
-  // Waits until `n` clients have completed their handshake.
-  bool wait_for_client(int n = 1, std::chrono::milliseconds timeout = std::chrono::seconds(20));
-
-  // Queued actions on the newest connection.
-  void send_record(const tableEventOut& header, const std::string& payload = {}, bool with_length = false);
-  void send_bytes(std::vector<uint8_t> bytes);
-  // The bytes in `chunks` TLS writes of near-equal size, `delay` apart.
-  void send_chunked(std::vector<uint8_t> bytes, int chunks, std::chrono::milliseconds delay);
-  void pause(std::chrono::milliseconds delay);
-  // Calls `fn` on the connection's thread between two actions.
-  void call(std::function<void()> fn);
-  // Closes the newest connection's TCP link (no close notify).
-  void close_client();
-  // Waits until every queued action has run.
-  bool wait_idle(std::chrono::milliseconds timeout = std::chrono::seconds(20));
-
-  std::vector<ClientRecord> received() const;
-  bool wait_for_records(size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
-  // Waits for a client record with this message id (bit 31 ignored).
-  bool wait_for_message(int msg, std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
-
-private:
-  struct Action {
-    enum Kind { kSend, kPause, kCall, kClose };
-    explicit Action(Kind k) : kind(k) {}
-    Kind kind;
-    std::vector<uint8_t> bytes;
-    int chunks = 1;
-    std::chrono::milliseconds delay{0};
-    std::function<void()> fn;
-  };
-  void enqueue(Action a);
-  void serve(TlsConnection& conn);
-  bool read_records(TlsConnection& conn, std::vector<uint8_t>& buffer);
-
-  TlsTestServer m_tls;
-  mutable std::mutex m_lock;
-  mutable std::condition_variable m_cv;
-  std::deque<Action> m_actions;
-  int m_current = 0;  // handshake number of the newest connection
-  bool m_busy = false;
-  std::vector<ClientRecord> m_received;
+                          std::string key_file = devroom_file("server.key"))
+      : GameServer(std::move(cert_file), std::move(key_file))
+  {
+  }
 };

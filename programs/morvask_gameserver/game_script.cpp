@@ -1,4 +1,4 @@
-#include "support/game_script.h"
+#include "morvask_gameserver/game_script.h"
 
 #include <cctype>
 #include <cerrno>
@@ -8,7 +8,7 @@
 
 #include "common/codepage.h"
 #include "net/wire.h"
-#include "support/game_server.h"
+#include "morvask_gameserver/game_server.h"
 
 namespace {
 
@@ -152,33 +152,94 @@ bool parse_game_script(const std::string& text, std::vector<script_step_t>& step
   return true;
 }
 
-bool run_game_script(TestGameServer& server, const std::vector<script_step_t>& steps, std::string& error)
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Waits for the conditions of a run, handing every client record to the
+// caller as it arrives.
+class script_runner_t {
+public:
+  enum class end_t { done, timed_out, limit, cancelled };
+
+  script_runner_t(GameServer& server, const script_run_options_t& options)
+      : m_server(server), m_options(options),
+        m_limit(options.limit.count() > 0 ? Clock::now() + options.limit : Clock::time_point::max())
+  {
+  }
+
+  // Until `done()` holds, the step's `deadline` passes, the run's limit runs
+  // out or the run is cancelled.
+  end_t wait(const std::function<bool()>& done, Clock::time_point deadline)
+  {
+    for (;;) {
+      deliver();
+      if (done()) return end_t::done;
+      if (m_options.cancelled && m_options.cancelled()) return end_t::cancelled;
+      const auto now = Clock::now();
+      if (now >= m_limit) return end_t::limit;
+      if (now >= deadline) return end_t::timed_out;
+      m_server.wait_for_records(m_delivered + 1, std::chrono::milliseconds(100));
+    }
+  }
+
+  std::string reason(end_t end) const
+  {
+    return end == end_t::limit ? "the overall limit of " + std::to_string(m_options.limit.count()) + " ms ran out"
+                               : "interrupted";
+  }
+
+private:
+  void deliver()
+  {
+    if (!m_options.on_record) return;
+    const auto got = m_server.received();
+    for (; m_delivered < got.size(); ++m_delivered) m_options.on_record(got[m_delivered]);
+  }
+
+  GameServer& m_server;
+  const script_run_options_t& m_options;
+  const Clock::time_point m_limit;
+  size_t m_delivered = 0;
+};
+
+}  // namespace
+
+bool run_game_script(GameServer& server, const std::vector<script_step_t>& steps, std::string& error,
+                     const script_run_options_t& options)
 {
+  script_runner_t runner(server, options);
   int clients = server.connections();
   size_t seen = 0;  // client records already matched by expect
+  auto failed = [&](const script_step_t& s, script_runner_t::end_t end, const std::string& what) {
+    error = "line " + std::to_string(s.line) + ": " +
+            (end == script_runner_t::end_t::timed_out ? what : runner.reason(end));
+    return false;
+  };
   for (const script_step_t& s : steps) {
-    const std::chrono::milliseconds timeout(s.timeout_ms);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(s.timeout_ms);
     switch (s.kind) {
-    case script_step_t::kWaitClient:
-      if (!server.wait_for_client(++clients, timeout)) {
-        error = "line " + std::to_string(s.line) + ": no client came";
-        return false;
-      }
+    case script_step_t::kWaitClient: {
+      const int want = ++clients;
+      const auto end = runner.wait([&] { return server.connections() >= want; }, deadline);
+      if (end != script_runner_t::end_t::done) return failed(s, end, "no client came");
       break;
+    }
     case script_step_t::kExpect: {
-      bool found = false;
-      const auto deadline = std::chrono::steady_clock::now() + timeout;
-      while (!found) {
-        const auto got = server.received();
-        for (; seen < got.size() && !found; ++seen)
-          found = int32_t(uint32_t(got[seen].header.w[0]) & ~kPayloadFlag) == s.header.w[0];
-        if (found) break;
-        if (std::chrono::steady_clock::now() >= deadline) {
-          error = "line " + std::to_string(s.line) + ": record " + std::to_string(s.header.w[0]) + " did not come";
-          return false;
-        }
-        server.wait_for_records(got.size() + 1, std::chrono::milliseconds(100));
-      }
+      const auto end = runner.wait(
+          [&] {
+            const auto got = server.received();
+            for (; seen < got.size(); ++seen) {
+              if (int32_t(uint32_t(got[seen].header.w[0]) & ~kPayloadFlag) == s.header.w[0]) {
+                ++seen;
+                return true;
+              }
+            }
+            return false;
+          },
+          deadline);
+      if (end != script_runner_t::end_t::done)
+        return failed(s, end, "record " + std::to_string(s.header.w[0]) + " did not come");
       break;
     }
     case script_step_t::kSend: {
@@ -198,8 +259,11 @@ bool run_game_script(TestGameServer& server, const std::vector<script_step_t>& s
     case script_step_t::kClose: server.close_client(); break;
     }
   }
-  if (!server.wait_idle()) {
-    error = "the server did not finish sending";
+  // The queued sends and sleeps take what they take.
+  const auto end = runner.wait([&] { return server.wait_idle(std::chrono::milliseconds(0)); },
+                               Clock::time_point::max());
+  if (end != script_runner_t::end_t::done) {
+    error = runner.reason(end) + " before the server finished sending";
     return false;
   }
   return true;

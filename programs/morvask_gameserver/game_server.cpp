@@ -1,4 +1,4 @@
-#include "support/game_server.h"
+#include "morvask_gameserver/game_server.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,14 +6,14 @@
 
 #include "net/wire.h"
 
-TestGameServer::TestGameServer(std::string cert_file, std::string key_file)
+GameServer::GameServer(std::string cert_file, std::string key_file)
     : m_tls([this](TlsConnection& c) { serve(c); }, std::move(cert_file), std::move(key_file))
 {
 }
 
-TestGameServer::~TestGameServer() { stop(); }
+GameServer::~GameServer() { stop(); }
 
-void TestGameServer::stop()
+void GameServer::stop()
 {
   m_tls.stop();
   std::lock_guard<std::mutex> lock(m_lock);
@@ -21,34 +21,34 @@ void TestGameServer::stop()
   m_cv.notify_all();
 }
 
-std::string TestGameServer::entry() const { return "127.0.0.1:" + std::to_string(port()); }
+std::string GameServer::entry() const { return "127.0.0.1:" + std::to_string(port()); }
 
-bool TestGameServer::wait_for_client(int n, std::chrono::milliseconds timeout)
+bool GameServer::wait_for_client(int n, std::chrono::milliseconds timeout)
 {
   std::unique_lock<std::mutex> lock(m_lock);
   return m_cv.wait_for(lock, timeout, [&] { return m_current >= n; });
 }
 
-void TestGameServer::enqueue(Action a)
+void GameServer::enqueue(Action a)
 {
   std::lock_guard<std::mutex> lock(m_lock);
   m_actions.push_back(std::move(a));
   m_cv.notify_all();
 }
 
-void TestGameServer::send_record(const tableEventOut& header, const std::string& payload, bool with_length)
+void GameServer::send_record(const tableEventOut& header, const std::string& payload, bool with_length)
 {
   send_bytes(encode_server_record(header, payload.data(), uint32_t(payload.size()), with_length));
 }
 
-void TestGameServer::send_bytes(std::vector<uint8_t> bytes)
+void GameServer::send_bytes(std::vector<uint8_t> bytes)
 {
   Action a{Action::kSend};
   a.bytes = std::move(bytes);
   enqueue(std::move(a));
 }
 
-void TestGameServer::send_chunked(std::vector<uint8_t> bytes, int chunks, std::chrono::milliseconds delay)
+void GameServer::send_chunked(std::vector<uint8_t> bytes, int chunks, std::chrono::milliseconds delay)
 {
   Action a{Action::kSend};
   a.bytes = std::move(bytes);
@@ -57,41 +57,41 @@ void TestGameServer::send_chunked(std::vector<uint8_t> bytes, int chunks, std::c
   enqueue(std::move(a));
 }
 
-void TestGameServer::pause(std::chrono::milliseconds delay)
+void GameServer::pause(std::chrono::milliseconds delay)
 {
   Action a{Action::kPause};
   a.delay = delay;
   enqueue(std::move(a));
 }
 
-void TestGameServer::call(std::function<void()> fn)
+void GameServer::call(std::function<void()> fn)
 {
   Action a{Action::kCall};
   a.fn = std::move(fn);
   enqueue(std::move(a));
 }
 
-void TestGameServer::close_client() { enqueue(Action{Action::kClose}); }
+void GameServer::close_client() { enqueue(Action{Action::kClose}); }
 
-bool TestGameServer::wait_idle(std::chrono::milliseconds timeout)
+bool GameServer::wait_idle(std::chrono::milliseconds timeout)
 {
   std::unique_lock<std::mutex> lock(m_lock);
   return m_cv.wait_for(lock, timeout, [&] { return m_actions.empty() && !m_busy; });
 }
 
-std::vector<ClientRecord> TestGameServer::received() const
+std::vector<ClientRecord> GameServer::received() const
 {
   std::lock_guard<std::mutex> lock(m_lock);
   return m_received;
 }
 
-bool TestGameServer::wait_for_records(size_t n, std::chrono::milliseconds timeout) const
+bool GameServer::wait_for_records(size_t n, std::chrono::milliseconds timeout) const
 {
   std::unique_lock<std::mutex> lock(m_lock);
   return m_cv.wait_for(lock, timeout, [&] { return m_received.size() >= n; });
 }
 
-bool TestGameServer::wait_for_message(int msg, std::chrono::milliseconds timeout) const
+bool GameServer::wait_for_message(int msg, std::chrono::milliseconds timeout) const
 {
   std::unique_lock<std::mutex> lock(m_lock);
   return m_cv.wait_for(lock, timeout, [&] {
@@ -103,7 +103,7 @@ bool TestGameServer::wait_for_message(int msg, std::chrono::milliseconds timeout
 
 // Takes every complete client record off the front of `buffer`. False when a
 // record announces a length beyond the cap (the connection is then dropped).
-bool TestGameServer::read_records(TlsConnection& conn, std::vector<uint8_t>& buffer)
+bool GameServer::read_records(TlsConnection& conn, std::vector<uint8_t>& buffer)
 {
   uint8_t chunk[16384];
   const int n = conn.read_some(chunk, sizeof chunk, std::chrono::milliseconds(20));
@@ -131,7 +131,7 @@ bool TestGameServer::read_records(TlsConnection& conn, std::vector<uint8_t>& buf
   }
 }
 
-void TestGameServer::serve(TlsConnection& conn)
+void GameServer::serve(TlsConnection& conn)
 {
   int me;
   {

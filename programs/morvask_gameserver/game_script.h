@@ -1,0 +1,62 @@
+// Scenarios for the scripted game server, as text: one command per line, '#'
+// starts a comment. Numbers are decimal (may be negative) or 0x hex.
+//
+//   wait_client [timeout_ms]           wait for the next client's handshake
+//   expect <msg> [timeout_ms]          wait for a client record with that id
+//   send <msg> [w1 .. w7] [: payload]  a server record (words default to 0)
+//   send_chunked <n> <delay_ms> <msg> [w1 .. w7] [: payload]
+//                                      the same in n TLS writes, delay apart
+//   empty <msg> [w1 .. w7]             bit 31 set with a length of 0
+//   raw_length <msg> <length>          bit 31 and any length, no payload
+//   sleep <ms>                         pause the server's sending
+//   close                              drop the client's connection
+//
+// A payload is "hex <digits>" or "text <rest of line>" (code page 1250, with
+// the escapes \0 \n \\; no NUL is added).
+//
+// Sends, sleeps and close are queued to the server's connection and run
+// there in order; waits run on the caller's thread and see every client
+// record from the previous match on.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "net/records.h"
+
+struct script_step_t {
+  enum Kind { kWaitClient, kExpect, kSend, kEmpty, kRawLength, kSleep, kClose } kind = kSleep;
+  tableEventOut header;
+  std::string payload;
+  int chunks = 1;
+  int delay_ms = 0;      // send_chunked
+  int timeout_ms = 20000;  // wait_client, expect
+  uint32_t length = 0;   // raw_length
+  int line = 0;
+};
+
+// Parses a whole scenario; false with "line N: ..." in `error`.
+bool parse_game_script(const std::string& text, std::vector<script_step_t>& steps, std::string& error);
+
+class GameServer;
+struct ClientRecord;
+
+struct script_run_options_t {
+  // Limit of the whole run; zero: none. Without it the run takes as long as
+  // the scenario needs: each wait has its own time-out, and the queued sends
+  // and sleeps are waited out however long they take.
+  std::chrono::milliseconds limit{0};
+  // Each client record, in order, as soon as it has arrived (caller's thread).
+  std::function<void(const ClientRecord&)> on_record;
+  // Polled while waiting: true ends the run (a signal, say).
+  std::function<bool()> cancelled;
+};
+
+// Plays the steps against the server, in order, and returns once everything
+// queued has run; false with the reason in `error` ("line N: ..." for a wait
+// that timed out).
+bool run_game_script(GameServer& server, const std::vector<script_step_t>& steps, std::string& error,
+                     const script_run_options_t& options = {});

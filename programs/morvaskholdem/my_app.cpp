@@ -1,0 +1,207 @@
+#include "my_app.h"
+
+#include "app/crash_handler.h"
+#include "app/badwords.h"
+#include "app/language.h"
+#include "app/local_time.h"
+#include "app/settings.h"
+#include "app/single_instance.h"
+#include "common/debug.h"
+#include "common/skin_path.h"
+#include "hands/hand_texts.h"
+#include "lobby_shell.h"
+#include "net/connect_thread.h"
+#include "net/events.h"
+#include "net/http_thread.h"
+#include "net/main_frame.h"
+#include "net/timer_thread.h"
+#include "ui/skin_images.h"
+#include "ui/skin_rep.h"
+
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/window.h>
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+wxIMPLEMENT_APP_NO_MAIN(MyApp);
+
+namespace {
+
+// Signals that ask the client to quit (like closing the lobby window); the
+// waiter thread takes them with sigwait. SIGUSR2 only wakes it at exit.
+sigset_t quit_signals()
+{
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGHUP);
+  sigaddset(&set, SIGUSR2);
+  return set;
+}
+
+}  // namespace
+
+int morvaskholdem_main(int argc, char** argv)
+{
+  if (const char* notice = crash_notice_from_args(argc, argv)) {
+    // The crash handler's own process: show the notice and nothing else.
+    wxInitializer init(argc, argv);
+    if (!init.IsOk()) return 1;
+    show_crash_notice(notice);
+    return 0;
+  }
+  set_central_european_time();
+  std::signal(SIGPIPE, SIG_IGN);
+  const sigset_t quit = quit_signals();
+  pthread_sigmask(SIG_BLOCK, &quit, nullptr);
+  if (!http_global_init()) {
+    std::fprintf(stderr, "morvaskholdem: cannot initialise the HTTP library\n");
+    return 1;
+  }
+  return wxEntry(argc, argv);
+}
+
+bool MyApp::fail_start(const char* reason)
+{
+  std::fprintf(stderr, "morvaskholdem: %s\n", reason);
+  abandon_start();
+  return false;
+}
+
+void MyApp::abandon_start()
+{
+  // Reverse order of OnInit; every step only undoes what was done.
+  if (m_step >= step_t::services) {
+    http_close();
+    stop_timer_thread();
+  }
+  if (m_step >= step_t::connection) connect_close();
+  if (m_step >= step_t::lobby) {
+    main_frame_close();
+    delete m_main_frame;
+    m_main_frame = nullptr;
+  }
+  if (m_step >= step_t::skin) skin_done();
+  if (m_step >= step_t::crash_handler) restore_crash_handler();
+  if (m_step >= step_t::instance) close_instance_event();
+  stop_signal_waiter();
+  m_step = step_t::none;
+}
+
+bool MyApp::OnInit()
+{
+  wxLog::SetActiveTarget(new wxLogStderr);  // never a modal log box
+  // 1. One client per user: a second one ends at once, silently.
+  if (!check_single_instance()) return false;
+  m_step = step_t::instance;
+  // 2. Crash handler (the notice process was handled in main()).
+  install_crash_handler();
+  m_step = step_t::crash_handler;
+  start_signal_waiter();
+  // 3. The skin folder of the working directory.
+  const wxString gfx = wxFileName::GetCwd() + wxFileName::GetPathSeparator() + "gfx";
+  if (!wxFileName::DirExists(gfx))
+    return fail_start("no skin folder gfx/ in the working directory; start the client from its installation folder");
+  skin_set_dir(gfx);
+  // 4. Image formats.
+  wxInitAllImageHandlers();
+  // 5. LOCAL_TEST: the back-end address and the server list read it themselves.
+  if (std::getenv("LOCAL_TEST")) debug_print("LOCAL_TEST: test server and test back-end\n");
+  // 6. Language: hand texts follow every switch; English when unknown.
+  add_texts_changed_hook(translate_hand_texts);
+  skin_set_language_source(current_language_index);
+  if (!set_language(settings_language())) set_language("en");
+  // 7. The skin repositories.
+  skin_init();
+  m_step = step_t::skin;
+  // 8. (TZ was set in main(), before any thread.)
+  // 9. The lobby window, the main frame of every record and notification.
+  m_main_frame = new CDlgLobby;
+  if (!m_main_frame->Create(nullptr, wxID_ANY, _("Poker Lobby"), wxDefaultPosition, wxDefaultSize,
+                            wxDEFAULT_FRAME_STYLE, "frame")) {
+    delete m_main_frame;
+    m_main_frame = nullptr;
+    return fail_start("cannot create the lobby window");
+  }
+  main_frame_open(m_main_frame);
+  m_step = step_t::lobby;
+  // 10. The game-server connection, then the bad-words list.
+  if (!connect_start()) return fail_start("cannot start the game-server connection");
+  m_step = step_t::connection;
+  if (!badwords_load()) return fail_start("cannot load the bad-words list badwords.def");
+  // 11. Timer and HTTP services; the lobby becomes the top window.
+  if (!start_timer_thread()) return fail_start("cannot start the timer service");
+  m_step = step_t::services;
+  if (!http_start()) return fail_start("cannot start the HTTP service");
+  SetTopWindow(m_main_frame);
+  m_main_frame->Show();
+  return true;
+}
+
+int MyApp::OnExit()
+{
+  debug_print("closing application\n");
+  stop_timer_thread();
+  debug_print("http_close()\n");
+  debug_print("ismain=%d\n", wxIsMainThread() ? 1 : 0);
+  http_close();
+  debug_print("connect_close()\n");
+  connect_close();
+  skin_done();
+  main_frame_close();
+  m_main_frame = nullptr;
+  restore_crash_handler();
+  close_instance_event();
+  stop_signal_waiter();
+  debug_print("every thread joined\n");
+  m_step = step_t::none;
+  return wxApp::OnExit();
+}
+
+int MyApp::FilterEvent(wxEvent& event)
+{
+  if (event.GetEventType() != wxEVT_CHAR) return Event_Skip;
+  wxWindow* active = wxGetActiveWindow();
+  if (!active) return Event_Skip;
+  wxPokerEvent key(POKER_EVT_KEY);
+  key.set_data(reinterpret_cast<intptr_t>(&event));
+  key.SetEventObject(active);
+  key.ResumePropagation(wxEVENT_PROPAGATE_MAX);
+  return active->GetEventHandler()->ProcessEvent(key) ? Event_Processed : Event_Skip;
+}
+
+void MyApp::start_signal_waiter()
+{
+  m_stopping_waiter = false;
+  m_signal_waiter = std::thread([this] {
+    crash_thread_init();
+    const sigset_t set = quit_signals();
+    for (;;) {
+      int sig = 0;
+      if (sigwait(&set, &sig) != 0) continue;
+      if (m_stopping_waiter) return;
+      if (sig == SIGUSR2) continue;
+      debug_print("signal %d: quitting\n", sig);
+      CallAfter([this] {
+        if (m_main_frame && get_main_frame()) m_main_frame->quit();
+      });
+    }
+  });
+}
+
+void MyApp::stop_signal_waiter()
+{
+  if (!m_signal_waiter.joinable()) return;
+  m_stopping_waiter = true;
+  pthread_kill(m_signal_waiter.native_handle(), SIGUSR2);
+  m_signal_waiter.join();
+}

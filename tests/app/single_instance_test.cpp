@@ -1,0 +1,63 @@
+// The single-instance lock: held by one process, free again however it ends.
+#include "app/single_instance.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A child process that takes the lock and reports through a pipe; killed
+// by the test.
+pid_t hold_lock_in_child(const std::string& path)
+{
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    const char ok = check_single_instance(path) ? '1' : '0';
+    if (write(fds[1], &ok, 1) != 1) _exit(2);
+    for (;;) pause();
+  }
+  close(fds[1]);
+  char got = 0;
+  const bool read_ok = read(fds[0], &got, 1) == 1;
+  close(fds[0]);
+  return read_ok && got == '1' ? pid : -1;
+}
+
+TEST(SingleInstance, SecondHolderFailsUntilTheFirstDies)
+{
+  TempDir dir;
+  const std::string path = dir.file("run/morvaskholdem.lock");
+  const pid_t child = hold_lock_in_child(path);
+  ASSERT_GT(child, 0);
+  EXPECT_FALSE(check_single_instance(path));
+  kill(child, SIGKILL);  // no clean-up at all: the kernel drops the lock
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(check_single_instance(path));
+  EXPECT_TRUE(check_single_instance(path));  // holding it already
+  close_instance_event();
+  close_instance_event();  // harmless twice
+}
+
+TEST(SingleInstance, LockPathFollowsTheRuntimeFolder)
+{
+  const char* saved = std::getenv("XDG_RUNTIME_DIR");
+  const std::string keep = saved ? saved : "";
+  setenv("XDG_RUNTIME_DIR", "/run/user/4242", 1);
+  EXPECT_EQ(single_instance_lock_path(), "/run/user/4242/morvaskholdem.lock");
+  unsetenv("XDG_RUNTIME_DIR");
+  setenv("XDG_CACHE_HOME", "/tmp/cachehome", 1);
+  EXPECT_EQ(single_instance_lock_path(), "/tmp/cachehome/morvaskholdem/morvaskholdem.lock");
+  unsetenv("XDG_CACHE_HOME");
+  if (saved) setenv("XDG_RUNTIME_DIR", keep.c_str(), 1);
+}
+
+}  // namespace

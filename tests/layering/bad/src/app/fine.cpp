@@ -1,0 +1,1 @@
+#include "common/uses_app.h"

@@ -1,0 +1,4 @@
+#include <vector>
+
+#include "common/uses_app.h"
+#include "net/uses_app.h"
