@@ -311,7 +311,9 @@ TEST_F(HttpTest, CloseEndsAStalledTransferWithinATenthOfASecond)
     while (server.requests().size() == before && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(server.requests().size(), before + 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the transfer stalls
+    // Well into the stall: libcurl checks for an abort often at first, then
+    // about once a second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const auto start = std::chrono::steady_clock::now();
     http_close();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
