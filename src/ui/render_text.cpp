@@ -130,7 +130,7 @@ void render_text(CSceneBitmap* sprite, bool small, const wxString& source, text_
   do {
     size_t end = text.find('\n', pos);
     if (end == wxString::npos) end = text.length();
-    wxString line = text.substr(pos, end - pos);
+    wxString line = text.substr(pos, std::min(end - pos, max_render_line_chars));
     pos = end + 1;
     const int align = take_alignment(line);
     std::unique_ptr<sf_item_t> item = sf_parse(line);

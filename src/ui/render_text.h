@@ -17,6 +17,7 @@ class wxDC;
 // Guards against hostile or runaway texts: longer texts are cut, further
 // lines dropped, and a sprite is never larger than this on either side.
 constexpr size_t max_render_chars = 65536;
+constexpr size_t max_render_line_chars = 4096;  // no sprite shows more on one line
 constexpr int max_render_lines = 1000;
 constexpr int max_text_sprite_side = 16384;
 // draw_text_ellipsis considers at most this many characters.
