@@ -9,7 +9,7 @@ namespace {
 
 std::unique_ptr<sf_item_t> parse(const char* text) { return sf_parse(wxString::FromUTF8(text), fake_image_source()); }
 
-// Tab widths as specified: to the stop, centred or right-aligned on it by
+// Tab widths: to the stop, centred or right-aligned on it by
 // the next run, 30 px steps beyond the last stop.
 TEST(MarkupMeasure, TabStops)
 {
