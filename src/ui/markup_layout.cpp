@@ -15,6 +15,25 @@
 
 namespace {
 
+// A copy of a run's attributes with no text (a long text is not copied
+// only to be cut).
+sf_style_t style_without_text(const sf_style_t& run)
+{
+  sf_style_t copy;
+  copy.bold = run.bold;
+  copy.has_color = run.has_color;
+  copy.underlined = run.underlined;
+  copy.tab = run.tab;
+  copy.is_img = run.is_img;
+  copy.color = run.color;
+  copy.target = run.target;
+  copy.bitmap = run.bitmap;
+  copy.img_idx = run.img_idx;
+  copy.width = run.width;
+  copy.text_width = run.text_width;
+  return copy;
+}
+
 // Runs whose width does not change with their text.
 bool cannot_shrink(const sf_item_t& item, const sf_style_t& run)
 {
@@ -146,25 +165,6 @@ std::unique_ptr<sf_item_t> sf_layout(sf_item_t& item, int width, text_measurer& 
 }
 
 namespace {
-
-// A copy of a run's attributes with no text (a long text is not copied
-// only to be cut).
-sf_style_t style_without_text(const sf_style_t& run)
-{
-  sf_style_t copy;
-  copy.bold = run.bold;
-  copy.has_color = run.has_color;
-  copy.underlined = run.underlined;
-  copy.tab = run.tab;
-  copy.is_img = run.is_img;
-  copy.color = run.color;
-  copy.target = run.target;
-  copy.bitmap = run.bitmap;
-  copy.img_idx = run.img_idx;
-  copy.width = run.width;
-  copy.text_width = run.text_width;
-  return copy;
-}
 
 // A piece of a line: the runs from run `first` on, the first of them from
 // character `offset` on, with about `budget` characters of text. A run that
@@ -307,16 +307,18 @@ void insert_images_in_run(const sf_style_t& run, const wxArrayString& codes, con
   const wxString& s = run.str;
   const size_t count = std::min(codes.size(), texts.size());
   std::vector<std::vector<size_t>> found(count);
-  bool any = false;
+  size_t occurrences = 0;
   for (size_t k = 0; k < count; ++k) {
     if (codes[k].empty()) continue;  // would match everywhere, forever
     for (size_t at = s.find(codes[k]); at != wxString::npos; at = s.find(codes[k], at + 1)) found[k].push_back(at);
-    any = any || !found[k].empty();
+    occurrences += found[k].size();
   }
-  if (!any) {
+  if (occurrences == 0) {
     out.push_back(run);
     return;
   }
+  // At most a picture and a piece of text per occurrence, and one more piece.
+  out.reserve(out.size() + std::min(2 * occurrences, 2 * s.length()) + 1);
 
   // Pieces of text still to search, or pictures to emit, in output order
   // (last in first out: the head of a split is handled before its tail).
@@ -331,7 +333,7 @@ void insert_images_in_run(const sf_style_t& run, const wxArrayString& codes, con
     const task_t t = todo.back();
     todo.pop_back();
     if (t.picture) {
-      sf_style_t picture = run;
+      sf_style_t picture = style_without_text(run);
       picture.str = texts[t.code];
       picture.is_img = true;
       picture.img_idx = base + int(t.code);
@@ -351,7 +353,7 @@ void insert_images_in_run(const sf_style_t& run, const wxArrayString& codes, con
     }
     if (code == count) {
       if (t.end > t.begin) {
-        sf_style_t text = run;
+        sf_style_t text = style_without_text(run);
         text.str = s.substr(t.begin, t.end - t.begin);
         out.push_back(std::move(text));
       }
