@@ -62,6 +62,45 @@ void insert_images_100_lines(benchmark::State& state)
 }
 BENCHMARK(insert_images_100_lines);
 
+// Long lines: wrapping and picture codes stay linear (or n log n) in the
+// line's length.
+void wrap_long_line(benchmark::State& state)
+{
+  fixed_measurer m;
+  wxString text;
+  while (text.length() < static_cast<size_t>(state.range(0))) text += "some words of chat ";
+  const auto line = sf_parse("[bPlayer:] " + text, [](int) { return wxImage(); });
+  for (auto _ : state) benchmark::DoNotOptimize(sf_wrap_lines(*line, 300, m, sf_wrap_words_chars));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(wrap_long_line)->Arg(100000)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+
+void wrap_long_word(benchmark::State& state)
+{
+  fixed_measurer m;
+  const auto line = sf_parse(wxString('x', static_cast<size_t>(state.range(0))), [](int) { return wxImage(); });
+  for (auto _ : state) benchmark::DoNotOptimize(sf_wrap_lines(*line, 300, m, sf_wrap_words_chars));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(wrap_long_word)->Arg(100000)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+
+void insert_images_long_line(benchmark::State& state)
+{
+  wxArrayString codes;
+  for (const char* c : {":)", ":(", ";)", ":D", ":P", ":O"}) codes.Add(c);
+  auto none = [](int) { return wxImage(); };
+  wxString text;
+  while (text.length() < static_cast<size_t>(state.range(0))) text += ":) ;):D x";
+  const auto parsed = sf_parse(text, none);
+  for (auto _ : state) {
+    auto line = sf_clone(*parsed);
+    sf_insert_images(*line, codes, codes, 200, none);
+    benchmark::DoNotOptimize(line);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(insert_images_long_line)->Arg(100000)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+
 }  // namespace
 
 int main(int argc, char** argv)

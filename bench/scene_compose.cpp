@@ -121,7 +121,10 @@ BENCHMARK(BM_HitTest)->Unit(benchmark::kMicrosecond);
 // 1000 sprites from one cached 80 x 24 picture.
 void BM_InitializeCached1000(benchmark::State& state)
 {
-  const wxString file = wxFileName::CreateTempFileName("mvbench") + ".png";
+  // CreateTempFileName makes the unique (empty) file; the picture goes
+  // beside it under a ".png" name, and both are removed at the end.
+  const wxString base = wxFileName::CreateTempFileName("mvbench");
+  const wxString file = base + ".png";
   {
     CMyBitmap strip;
     strip.create(80, 24, true, 90);
@@ -135,6 +138,7 @@ void BM_InitializeCached1000(benchmark::State& state)
   for (CSceneBitmap* s : sprites) s->release();
   free_image_cache();
   wxRemoveFile(file);
+  wxRemoveFile(base);
 }
 BENCHMARK(BM_InitializeCached1000)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include "app/badwords_scramble.h"
 #include "room_config.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -58,11 +59,12 @@ void BadWords::add_lines(const std::string& text)
   }
 }
 
-bool BadWords::filter(const wxString& line, wxString& out) const
+bool BadWords::filter(const wxString& line, wxString& out) const { return mask(chat_line_bounded(line), out); }
+
+bool BadWords::mask(const wxString& line, wxString& out) const
 {
-  out = line;
-  // The letters of the line between two blanks, each with its index in out
-  // (-1 for the edge blanks).
+  // The letters of the line between two blanks, each with its index in the
+  // line (-1 for the edge blanks).
   std::string squeezed = " ";
   std::vector<long> index = {-1};
   for (size_t i = 0; i < line.length(); ++i) {
@@ -75,13 +77,18 @@ bool BadWords::filter(const wxString& line, wxString& out) const
   squeezed += ' ';
   index.push_back(-1);
 
-  auto letter_at = [&out](long i) {
-    if (i < 0 || i >= static_cast<long>(out.length())) return false;
-    wxUniChar c = out[i];
+  // Stretches of the line that become "***", by their first and last index.
+  // They never overlap (a masked letter matches nothing again), so the line
+  // is rebuilt once at the end instead of after every match.
+  std::vector<std::pair<long, long>> masked;
+  std::vector<bool> covered(line.length(), false);
+  // A letter next to a stretch: one already masked reads as '*'.
+  auto letter_at = [&line, &covered](long i) {
+    if (i < 0 || i >= static_cast<long>(line.length()) || covered[static_cast<size_t>(i)]) return false;
+    wxUniChar c = line[i];
     return c.IsAscii() && is_letter(static_cast<char>(c));
   };
 
-  bool replaced = false;
   for (const std::string& pattern : patterns_) {
     bool prefixed = !is_letter(static_cast<unsigned char>(pattern[0]));
     bool anywhere = prefixed && pattern[0] == '!';
@@ -96,15 +103,27 @@ bool BadWords::filter(const wxString& line, wxString& out) const
       // Only the first occurrence is judged: inside a word, the pattern is done.
       if (!anywhere && (letter_at(begin - 1) || letter_at(end + 1))) break;
       for (size_t p = first; p <= last; ++p) squeezed[p] = '*';
-      out.replace(begin, end - begin + 1, "***");
-      long shift = 3 - (end - begin + 1);
-      for (size_t p = last + 1; p < index.size(); ++p)
-        if (index[p] >= 0) index[p] += shift;
-      replaced = true;
+      for (long p = begin; p <= end; ++p) covered[static_cast<size_t>(p)] = true;
+      masked.emplace_back(begin, end);
       from = at + body.size();
     }
   }
-  return replaced;
+
+  if (masked.empty()) {
+    out = line;
+    return false;
+  }
+  std::sort(masked.begin(), masked.end());
+  out.clear();
+  out.reserve(line.length());
+  long next = 0;
+  for (const auto& [begin, end] : masked) {
+    out.append(line, static_cast<size_t>(next), static_cast<size_t>(begin - next));
+    out += "***";
+    next = end + 1;
+  }
+  out.append(line, static_cast<size_t>(next), wxString::npos);
+  return true;
 }
 
 bool badwords_load_file(const std::string& path, uint32_t key)

@@ -13,15 +13,39 @@ CList<ini_cache_entry_t>& cache()
   return list;
 }
 
-bool has_line_end(const wxString& s) { return s.find_first_of("\r\n") != wxString::npos; }
+// Names of the files saved owner-only. They belong to the name, not to a
+// cache entry, so they outlive ini_cache_clear.
+CList<wxString>& private_files()
+{
+  static CList<wxString> list;
+  return list;
+}
 
-// What the writer can put into a file and read back unchanged.
+ini_file_mode mode_of(const wxString& file)
+{
+  return private_files().find(file) ? ini_file_mode::private_ : ini_file_mode::keep;
+}
+
+bool is_blank(wxUniChar c) { return c == ' ' || c == '\t'; }
+
+bool encodable(const wxString& s)
+{
+  for (wxUniChar c : s)
+    if (!ini_text_encodable(static_cast<unsigned>(c.GetValue()))) return false;
+  return true;
+}
+
+// What the writer can put into a file and read back unchanged: the reader
+// cuts names at blanks and line ends, keys also at '=', sections at ']',
+// and trims the blanks around a value.
 bool storable(const wxString& section, const wxString& key, const wxString& value)
 {
   if (section.empty() || section.find_first_of("] \t\r\n") != wxString::npos) return false;
   if (key.empty() || key.find_first_of("= \t\r\n") != wxString::npos) return false;
   if (key[0] == '[') return false;
-  return !has_line_end(value);
+  if (value.find_first_of("\r\n") != wxString::npos) return false;
+  if (!value.empty() && (is_blank(value[0]) || is_blank(value.Last()))) return false;
+  return encodable(section) && encodable(key) && encodable(value);
 }
 
 ini_entry_t* find_entry(ini_section_t* section, const wxString& key)
@@ -30,7 +54,7 @@ ini_entry_t* find_entry(ini_section_t* section, const wxString& key)
   return node ? &section->entries.get(node) : nullptr;
 }
 
-bool save(const ini_cache_entry_t& entry) { return save_ini_file(entry.file, entry.contents, entry.mode); }
+bool save(const ini_cache_entry_t& entry) { return save_ini_file(entry.file, entry.contents, mode_of(entry.file)); }
 
 wxString skin_value(const wxString& section, const wxString& key, const wxString& file)
 {
@@ -49,7 +73,10 @@ ini_cache_entry_t& get_cached_ini(const wxString& file)
   return list.get(list.append(std::move(entry)));
 }
 
-void ini_set_private(const wxString& file) { get_cached_ini(file).mode = ini_file_mode::private_; }
+void ini_set_private(const wxString& file)
+{
+  if (!private_files().find(file)) private_files().append(file);
+}
 
 void ini_cache_clear() { cache().clear(); }
 

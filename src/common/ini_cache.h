@@ -14,7 +14,6 @@
 struct ini_cache_entry_t {
   wxString file;  // exactly as the caller named it
   ini_file_t contents;
-  ini_file_mode mode = ini_file_mode::keep;
 
   bool operator==(const wxString& name) const { return file == name; }
 };
@@ -23,10 +22,12 @@ struct ini_cache_entry_t {
 // stays valid until ini_cache_clear.
 ini_cache_entry_t& get_cached_ini(const wxString& file);
 
-// Saves of `file` create it owner-only (0600): files that hold player data.
+// Saves of `file` (this exact name) write it owner-only (0600): files that
+// hold player data. The mark stays for the rest of the run.
 void ini_set_private(const wxString& file);
 
-// Drops every cached file (at shut-down, and in tests).
+// Drops every cached file (at shut-down, and in tests); names marked
+// private stay private.
 void ini_cache_clear();
 
 // --- untyped access; `file` is used as given (relative to the working dir) ---
@@ -37,9 +38,12 @@ wxString ini_get(const wxString& file, const wxString& section, const wxString& 
 // Sets the first `key` of the first `section` (appending the key, or a new
 // section, at the end when missing) and rewrites the file; false when the
 // save fails (the cached change stays and goes out with the next save).
-// Names and values the file format cannot hold (CR or LF anywhere; an empty
-// key or one with '=' or a blank; a section name that is empty or has ']' or
-// a blank) are refused: false and nothing changes.
+// Names and values the file format cannot hold are refused (false, nothing
+// changes): CR or LF anywhere; an empty key, or one with '=' or a blank, or
+// starting with '['; a section name that is empty or has ']' or a blank; a
+// value starting or ending with a blank; a code point UTF-8 cannot hold.
+// So whatever is accepted reads back unchanged (an empty value reads back
+// as a missing one: "").
 bool ini_set(const wxString& file, const wxString& section, const wxString& key, const wxString& value);
 
 // Removes the first `key` of the first `section` and rewrites the file;

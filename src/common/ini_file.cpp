@@ -5,29 +5,99 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+bool ini_text_encodable(unsigned cp) { return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF); }
 
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_eol(char c) { return c == '\r' || c == '\n'; }
 
-// Our files are UTF-8; text that is not valid UTF-8 (a hand-edited file in
-// another encoding) is read byte by byte as Latin-1 rather than dropped.
+// Strict UTF-8 (RFC 3629): no overlong forms, no surrogates, nothing above
+// U+10FFFF. False on the first fault.
+bool decode_utf8(const unsigned char* p, size_t n, std::wstring& out)
+{
+  out.clear();
+  out.reserve(n);
+  size_t i = 0;
+  while (i < n) {
+    const unsigned c = p[i];
+    if (c < 0x80) {
+      out += static_cast<wchar_t>(c);
+      ++i;
+      continue;
+    }
+    size_t len;
+    unsigned cp, min;
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2, cp = c & 0x1F, min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3, cp = c & 0x0F, min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4, cp = c & 0x07, min = 0x10000;
+    } else {
+      return false;  // a continuation byte, an overlong lead (C0, C1) or F5..FF
+    }
+    if (n - i < len) return false;
+    for (size_t k = 1; k < len; ++k) {
+      const unsigned b = p[i + k];
+      if ((b & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    out += static_cast<wchar_t>(cp);
+    i += len;
+  }
+  return true;
+}
+
+// Our files are UTF-8; a token that is not valid UTF-8 (a hand-edited file
+// in another encoding, or damage) is read byte by byte as Latin-1 rather
+// than dropped. Either way the text holds only code points that write back
+// as UTF-8 and read back the same.
 wxString text_from_bytes(const char* p, size_t n)
 {
   if (n == 0) return wxString();
-  wxString s = wxString::FromUTF8(p, n);
-  if (s.empty()) s = wxString(p, wxConvISO8859_1, n);
-  return s;
+  std::wstring w;
+  if (!decode_utf8(reinterpret_cast<const unsigned char*>(p), n, w)) {
+    w.clear();
+    for (size_t i = 0; i < n; ++i) w += static_cast<wchar_t>(static_cast<unsigned char>(p[i]));
+  }
+  return wxString(w.data(), w.size());
 }
 
+// UTF-8 of the text; a code point UTF-8 cannot hold (a lone surrogate, or
+// one above U+10FFFF, only ever set by a caller) is written as U+FFFD.
 std::string bytes_from_text(const wxString& s)
 {
-  const wxScopedCharBuffer b = s.utf8_str();
-  return std::string(b.data(), b.length());
+  std::string out;
+  out.reserve(s.length());
+  for (wxUniChar ch : s) {
+    unsigned cp = static_cast<unsigned>(ch.GetValue());
+    if (!ini_text_encodable(cp)) cp = 0xFFFD;
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
 }
 
 std::string path_bytes(const wxString& file) { return bytes_from_text(file); }
@@ -52,6 +122,31 @@ std::string directory_of(const std::string& path)
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+// Temporary files of a save are "<name>.tmp<pid>.<n>", held under an
+// exclusive flock by the process writing them until they are renamed. One
+// that can be locked belongs to nobody: its writer was killed mid-save. It
+// may hold a whole copy of private settings, so it goes.
+const char kTempInfix[] = ".tmp";
+
+void remove_stale_temporaries(const std::string& target)
+{
+  const size_t slash = target.rfind('/');
+  const std::string dir = directory_of(target);
+  const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + kTempInfix;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  while (const dirent* e = ::readdir(d)) {
+    if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+    const std::string path = dir + "/" + e->d_name;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+    ::close(fd);
+  }
+  ::closedir(d);
 }
 
 // Makes the rename itself durable; failures here cost only durability.
@@ -184,7 +279,9 @@ ini_file_t parse_ini_text(const char* data, size_t size)
 
 ini_file_t load_ini_file(const wxString& file)
 {
-  std::FILE* f = std::fopen(path_bytes(file).c_str(), "rb");
+  const std::string path = path_bytes(file);
+  if (!path.empty()) remove_stale_temporaries(path);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return ini_file_t();
   std::string data;
   char buf[65536];
@@ -229,23 +326,37 @@ bool save_ini_file(const wxString& file, const ini_file_t& ini, ini_file_mode mo
   bool exists = ::stat(target.c_str(), &st) == 0;
   mode_t create_mode = mode == ini_file_mode::private_ ? 0600 : 0666;
 
+  remove_stale_temporaries(target);
+
   static std::atomic<unsigned> counter{0};
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".tmp%ld.%u", static_cast<long>(::getpid()), counter.fetch_add(1));
+    std::snprintf(suffix, sizeof suffix, "%s%ld.%u", kTempInfix, static_cast<long>(::getpid()), counter.fetch_add(1));
     temp = target + suffix;
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, create_mode);
-    if (fd < 0 && errno != EEXIST) return false;
+    if (fd < 0) {
+      if (errno != EEXIST) return false;
+      continue;
+    }
+    // Held until the rename: the lock tells a cleaner the file is in use.
+    // A cleaner that took the file between open and lock has unlinked it.
+    struct stat own;
+    if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &own) != 0 || own.st_nlink == 0) {
+      ::close(fd);
+      fd = -1;
+    }
   }
   if (fd < 0) return false;
 
   bool ok = true;
   if (mode == ini_file_mode::keep && exists) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
   ok = ok && write_all(fd, text) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
+  // Renamed while still open and locked, so no cleaner can take it first;
+  // the data reached the disk (fsync) before, so the close cannot lose any.
   ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  ::close(fd);
   if (!ok) {
     ::unlink(temp.c_str());
     return false;

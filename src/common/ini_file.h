@@ -54,17 +54,29 @@ enum class ini_file_mode {
   private_  // owner read/write only (0600): files that hold player data
 };
 
-// Parses the whole text (never reads past `size`).
+// Parses the whole text (never reads past `size`). Each name and value is
+// decoded as strict UTF-8, or byte by byte as Latin-1 when it is not valid
+// UTF-8; so for any bytes, what is read writes back as text that reads back
+// the same.
+
 ini_file_t parse_ini_text(const char* data, size_t size);
 // The exact bytes save_ini_file writes: "\n[name]\n" then "key=value\n" lines.
 std::string format_ini_text(const ini_file_t& ini);
 
+// True when code point `cp` can be written to a file and read back (UTF-8
+// holds it: no surrogate, nothing above U+10FFFF).
+bool ini_text_encodable(unsigned cp);
+
 // A missing, unreadable or empty file gives an empty ini_file_t, silently.
+// Loading and saving first remove the temporary files that an interrupted
+// save of the same file left behind (see save_ini_file).
 ini_file_t load_ini_file(const wxString& file);
 
-// Writes the file atomically: a temporary file in the same directory, every
-// write checked, fsync, rename over the old one. On any failure returns false
-// and the previous file is left as it was.
+// Writes the file atomically: a temporary file "<file>.tmp<pid>.<n>" in the
+// same directory, locked (flock) while it is written, every write checked,
+// fsync, rename over the old one. On any failure returns false and the
+// previous file is left as it was. A temporary file nobody holds locked is
+// left over from a killed save and is removed by the next load or save.
 bool save_ini_file(const wxString& file, const ini_file_t& ini,
                    ini_file_mode mode = ini_file_mode::keep);
 

@@ -85,15 +85,18 @@ wxColour sf_parse_colour(const wxString& text);
 
 // Where untrusted text goes into a mark-up template.
 enum class markup_context {
-  text,       // plain text or the text of a "[b", "[c", "[d", "[w" tag
-  link_name,  // the name attribute of "[l|...]"
-  link_href,  // the href (or color) attribute of "[l|...]"
+  text,         // plain text or the text of a "[b", "[c#RRGGBB", "[d#RRGGBB" tag
+  fixed_width,  // the text of a plain fixed-width run: "[w" and four digits, then it, then "]"
+  link_name,    // the name attribute of "[l|...]"
+  link_href,    // the href (or color) attribute of "[l|...]"
 };
 
 // Escapes untrusted text so that sf_parse reads it back as that text and no
 // tag, header, link attribute or picture can be planted through it:
 // - text: "[" and "]" get a backslash; a final backslash gets a zero-width
 //   space after it, so it cannot escape the template's next bracket.
+// - fixed_width: as text, and a first letter the parser would read as a tag
+//   (b, c, d, i, l) gets a zero-width space before it.
 // - link_name: as text, and "|" becomes "\|"; "]" (which always ends a link
 //   tag, escaped or not) becomes the full-width bracket U+FF3D.
 // - link_href: "|" becomes "\|", "]" becomes "%5D", "\" becomes "%5C".

@@ -9,6 +9,7 @@
 #include <wx/arrstr.h>
 
 #include <memory>
+#include <vector>
 
 // A tab stop as found for a position: its kind and its x from the line's left.
 struct sf_tab_stop_t {
@@ -51,6 +52,14 @@ enum sf_layout_mode {
 // Cuts `item` to fit `width` and returns what was cut off (null when the item
 // fits or cannot be cut; it is then unchanged).
 std::unique_ptr<sf_item_t> sf_layout(sf_item_t& item, int width, text_measurer& m, int mode);
+
+// Every line of `item` wrapped to `width`: the lines sf_layout gives when
+// each returned rest is cut again until it fits or cannot be cut (the last
+// line), in time linear in the line's length. Cutting one long line again
+// and again with sf_layout copies what is left each time. (With
+// sf_cut_ellipsis a cut that keeps nothing ends the list with its rest.)
+std::vector<std::unique_ptr<sf_item_t>> sf_wrap_lines(const sf_item_t& item, int width, text_measurer& m,
+                                                      int mode);
 
 // The text between pixel positions from and to (to = -1: to the end), both
 // moved to character boundaries.

@@ -310,6 +310,7 @@ wxString escape_markup(const wxString& text, markup_context where)
   for (wxUniChar c : text) {
     switch (where) {
       case markup_context::text:
+      case markup_context::fixed_width:
         if (c == '[' || c == ']') out += '\\';
         out += c;
         break;
@@ -336,6 +337,10 @@ wxString escape_markup(const wxString& text, markup_context where)
   // A final backslash would escape whatever bracket or bar the template puts
   // next; an invisible zero-width space keeps it apart.
   if (where != markup_context::link_href && !out.empty() && out.Last() == '\\') out += wxUniChar(0x200B);
+  // After "[wNNNN" the next character picks the tag; an invisible zero-width
+  // space keeps a leading letter text.
+  if (where == markup_context::fixed_width && !out.empty() && wxString("bcdil").Find(out[0]) != wxNOT_FOUND)
+    out.Prepend(wxUniChar(0x200B));
   return out;
 }
 

@@ -5,7 +5,9 @@
 // - a plain run with a fixed width whose text starts with a tag letter
 //   (c, d, b, l, i, w) comes back as that tag;
 // - a link comes back not underlined and always coloured (black when it had
-//   no colour); a link name or target holding "]" cannot be written;
+//   no colour); a link name or target holding "]" cannot be written; one
+//   ending in a backslash comes back with a zero-width space (U+200B) after
+//   it, the same link otherwise;
 // - a tag's text ending in a backslash reads "\]" as an escaped bracket;
 // - numbers are clamped to what the parser reads (span 1..99, widths and
 //   picture numbers 0..9999, tab stops 0..32767).
@@ -28,10 +30,23 @@ wxString escape_brackets(const wxString& text)
   return out;
 }
 
-wxString escape_bars(const wxString& text)
+// A link attribute: "|" written "\|". In the name, which is read again as
+// tag text, a bracket after a backslash is escaped too ("\[" would read as
+// "["). A final backslash would escape the "|" or "]" that follows and make
+// the rest of the tag part of this value (name "bob\" and target "trny:5"
+// would read back as the name "bob|href=trny:5"); a zero-width space after it
+// keeps it a backslash.
+wxString escape_link_value(const wxString& text, bool name)
 {
-  wxString out = text;
-  out.Replace("|", "\\|");
+  wxString out;
+  out.reserve(text.length() + 2);
+  wxUniChar previous = 0;
+  for (wxUniChar c : text) {
+    if (c == '|' || (name && c == '[' && previous == '\\')) out += '\\';
+    out += c;
+    previous = c;
+  }
+  if (!out.empty() && out.Last() == '\\') out += wxUniChar(0x200B);
   return out;
 }
 
@@ -66,7 +81,7 @@ wxString sf_serialize(const sf_item_t& item)
       p = out.length();
     }
     if (run.is_link()) {
-      out += "[l|name=" + escape_bars(run.str) + "|href=" + escape_bars(run.target) +
+      out += "[l|name=" + escape_link_value(run.str, true) + "|href=" + escape_link_value(run.target, false) +
              "|color=" + hex_colour(run.has_color ? run.color : *wxBLACK) + "|bold=" + (run.bold ? "1" : "0") + "]";
     } else if (run.bold && run.has_color) {
       out += "[d" + hex_colour(run.color) + escape_brackets(run.str) + "]";

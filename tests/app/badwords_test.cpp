@@ -81,6 +81,31 @@ TEST(BadWords, IgnoresPatternsThatCouldMatchTheirOwnMask)
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
+// Every match in a long line full of them is masked, and the text between
+// them stays; a chat line is cut to its bound before it is filtered.
+TEST(BadWords, LongLinesAreBoundedAndFullyMasked)
+{
+  BadWords words;
+  words.add_lines("cat\n!dog\n");
+  wxString line, expected;
+  for (size_t i = 0; i < 4000; ++i) {
+    line += i % 2 ? "c.a.t, " : "hotdogs ";
+    expected += i % 2 ? "***, " : "hot***s ";
+  }
+  wxString out;
+  EXPECT_TRUE(words.mask(line, out));
+  EXPECT_EQ(out, expected);
+
+  ASSERT_GT(line.length(), chat_line_max_length);
+  const wxString bounded = chat_line_bounded(line);
+  EXPECT_EQ(bounded, line.Left(chat_line_max_length));
+  EXPECT_TRUE(words.filter(line, out));
+  wxString masked_bounded;
+  words.mask(bounded, masked_bounded);
+  EXPECT_EQ(out, masked_bounded);
+  EXPECT_LE(out.length(), chat_line_max_length);
+}
+
 TEST(BadWords, ScrambleRoundTripAndLoad)
 {
   const std::string text = "cat\n!dog\nx";  // 10 bytes: ends in a partial word

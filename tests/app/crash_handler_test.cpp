@@ -279,7 +279,11 @@ TEST(CrashHandlerInstallTest, RestorePutsBackThePreviousActions)
   EXPECT_TRUE(during.sa_flags & SA_ONSTACK);
   EXPECT_NE(reinterpret_cast<void*>(during.sa_sigaction), reinterpret_cast<void*>(before.sa_sigaction));
   EXPECT_EQ(reinterpret_cast<void*>(after.sa_sigaction), reinterpret_cast<void*>(before.sa_sigaction));
-  EXPECT_EQ(after.sa_flags, before.sa_flags);
+  // The C library adds flags of its own (SA_RESTORER) to what it installs;
+  // the ones a handler's behaviour depends on must come back as they were.
+  const int meaningful = SA_SIGINFO | SA_ONSTACK | SA_RESTART | SA_NODEFER | SA_RESETHAND | SA_NOCLDSTOP;
+  EXPECT_EQ(after.sa_flags & meaningful, before.sa_flags & meaningful);
+  for (int s = 1; s < NSIG; ++s) EXPECT_EQ(sigismember(&after.sa_mask, s), sigismember(&before.sa_mask, s)) << s;
 }
 
 TEST(CrashHandlerInstallTest, ThreadsGetAnAlternateStack)

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <random>
 #include <sys/stat.h>
 
 namespace {
@@ -141,6 +142,13 @@ TEST_F(IniCache, RefusesWhatTheFileCannotHold)
   EXPECT_FALSE(ini_set(f, "a]", "x", "1"));
   EXPECT_FALSE(ini_set(f, "my section", "x", "1"));
   EXPECT_FALSE(ini_set(f, "", "x", "1"));
+  // The reader trims the blanks around a value.
+  EXPECT_FALSE(ini_set(f, "a", "x", " 1"));
+  EXPECT_FALSE(ini_set(f, "a", "x", "1\t"));
+  EXPECT_FALSE(ini_set(f, "a", "x", "  "));
+  // Code points UTF-8 cannot hold.
+  EXPECT_FALSE(ini_set(f, "a", "x", wxString(wchar_t(0xD800))));
+  EXPECT_FALSE(ini_set(f, "a", wxString(L"k") + wxString(wchar_t(0xDFFF)), "1"));
   EXPECT_EQ(get_cached_ini(f).contents.sections.count(), 0);
   EXPECT_EQ(dir.read("settings.ini"), "");
 }
@@ -162,5 +170,36 @@ TEST_F(IniCache, PrivateFilesAreOwnerOnly)
   EXPECT_TRUE(ini_set(f, "registry", "lang", "en"));
   struct stat st;
   ASSERT_EQ(stat(dir.file("settings.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// Whatever ini_set accepts reads back unchanged from the file.
+TEST_F(IniCache, AcceptedValuesReadBackUnchanged)
+{
+  const wxString f = path("settings.ini");
+  const wchar_t alphabet[] = L" \t=[]x;#\u00e9\u0219\u20ac\U0001F600\r\n";
+  std::mt19937 rng(99);
+  std::vector<std::pair<wxString, wxString>> accepted;
+  for (int i = 0; i < 400; ++i) {
+    wxString key = wxString::Format("k%d", i);
+    wxString value;
+    for (unsigned n = rng() % 8; n > 0; --n) value += alphabet[rng() % (sizeof alphabet / sizeof alphabet[0] - 1)];
+    if (ini_set(f, "s", key, value)) accepted.emplace_back(key, value);
+  }
+  EXPECT_GT(accepted.size(), 50u);
+  ini_cache_clear();
+  for (const auto& [key, value] : accepted) EXPECT_EQ(ini_get(f, "s", key), value) << key;
+}
+
+// The private mode belongs to the file name: a file created after the cache
+// was dropped is owner-only too.
+TEST_F(IniCache, PrivateModeOutlivesTheCache)
+{
+  const wxString f = path("private.ini");
+  ini_set_private(f);
+  ini_cache_clear();
+  EXPECT_TRUE(ini_set(f, "registry", "lang", "en"));
+  struct stat st;
+  ASSERT_EQ(stat(dir.file("private.ini").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <sys/resource.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -79,6 +82,36 @@ TEST(IniFile, InvalidUtf8IsReadAsLatin1)
 {
   ini_file_t ini = parse("[a]\nx=caf\xe9\n");
   EXPECT_EQ(ini.find_section("a")->entries.first()->data.value, wxString(L"caf\u00e9"));
+}
+
+// Only strict UTF-8 is read as UTF-8: an overlong form, a surrogate or a
+// code point above U+10FFFF makes its token Latin-1, so an overlong line end
+// or bracket cannot start an entry or a section once the file is saved.
+TEST(IniFile, MalformedUtf8IsReadAsLatin1)
+{
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string expected;  // describe() of the result
+  };
+  const std::vector<Case> cases = {
+      {"overlong line feed in a value", "[a]\nx=1\xc0\x8ay=2\n", "[a]x=1\xc3\x80\xc2\x8ay=2;"},
+      {"three-byte overlong line feed", "[a]\nx=1\xe0\x80\x8ay=2\n", "[a]x=1\xc3\xa0\xc2\x80\xc2\x8ay=2;"},
+      {"overlong ] in a section name", "[a\xc1\x9d\n", "[a\xc3\x81\xc2\x9d];"},
+      {"surrogate", "[a]\nx=\xed\xa0\x80\n", "[a]x=\xc3\xad\xc2\xa0\xc2\x80;"},
+      {"above U+10FFFF", "[a]\nx=\xf4\x90\x80\x80\n", "[a]x=\xc3\xb4\xc2\x90\xc2\x80\xc2\x80;"},
+      {"truncated sequence", "[a]\nx=\xe2\x82\n", "[a]x=\xc3\xa2\xc2\x82;"},
+      {"valid four-byte form stays", "[a]\nx=\xf0\x9f\x98\x80\n", "[a]x=\xf0\x9f\x98\x80;"},
+      {"per token: the key stays UTF-8", "[a]\n\xc8\x99=\xc0\x80\n", "[a]\xc8\x99=\xc3\x80\xc2\x80;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ini_file_t once = parse(c.text);
+    EXPECT_EQ(describe(once), c.expected);
+    const std::string saved = format_ini_text(once);
+    EXPECT_EQ(describe(parse(saved)), c.expected);
+    EXPECT_EQ(format_ini_text(parse(saved)), saved);
+  }
 }
 
 TEST(IniFile, CopiesAreDeep)
@@ -199,4 +232,117 @@ TEST(IniFile, RandomInputRoundTrips)
     ASSERT_EQ(describe(once), describe(twice)) << "input: " << testing::PrintToString(text);
     ASSERT_EQ(format_ini_text(twice), saved);
   }
+}
+
+namespace {
+
+// Both files give the same sections, names, entries and values.
+bool same_contents(const ini_file_t& a, const ini_file_t& b)
+{
+  auto* p = a.sections.first();
+  auto* q = b.sections.first();
+  while (p && q) {
+    const ini_section_t* s = a.sections.next(p);
+    const ini_section_t* t = b.sections.next(q);
+    if (s->name != t->name) return false;
+    auto* e = s->entries.first();
+    auto* f = t->entries.first();
+    while (e && f) {
+      const ini_entry_t& x = s->entries.next(e);
+      const ini_entry_t& y = t->entries.next(f);
+      if (x.key != y.key || x.value != y.value) return false;
+    }
+    if (e || f) return false;
+  }
+  return !p && !q;
+}
+
+}  // namespace
+
+// Any bytes at all, malformed UTF-8 in particular: load, save, load is a
+// fixed point, through real files for part of the rounds.
+TEST(IniFile, AnyBytesLoadSaveLoadIsAFixedPoint)
+{
+  const std::vector<std::string> pieces = {
+      "[", "]", "=", " ", "\t", "\r", "\n", "a", "b", std::string(1, '\0'),
+      "\xc0\x8a", "\xc1\x9d", "\xe0\x80\x8a", "\xed\xa0\x80", "\xed\xbf\xbf", "\xf4\x90\x80\x80",
+      "\xf8\x88\x80\x80\x80", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xc3", "\x80", "\xff", "\xfe"};
+  TempDir dir;
+  std::mt19937 rng(2024);
+  for (int round = 0; round < 4000; ++round) {
+    std::string text;
+    for (unsigned n = rng() % 40; n > 0; --n) {
+      if (rng() % 4 == 0)
+        text += static_cast<char>(rng() % 256);
+      else
+        text += pieces[rng() % pieces.size()];
+    }
+    std::vector<char> exact(text.begin(), text.end());  // heap block of the exact size
+    ini_file_t once = parse_ini_text(exact.data(), exact.size());
+    std::string saved;
+    ini_file_t twice;
+    if (round % 20 == 0) {
+      dir.write("f.ini", text);
+      once = load_ini_file(dir.file("f.ini"));
+      ASSERT_TRUE(save_ini_file(dir.file("f.ini"), once));
+      saved = dir.read("f.ini");
+      twice = load_ini_file(dir.file("f.ini"));
+    } else {
+      saved = format_ini_text(once);
+      twice = parse(saved);
+    }
+    ASSERT_TRUE(same_contents(once, twice)) << "input: " << testing::PrintToString(text);
+    ASSERT_EQ(format_ini_text(twice), saved) << "input: " << testing::PrintToString(text);
+  }
+}
+
+// A save killed half-way leaves "<name>.tmp<pid>.<n>" behind, nobody holding
+// it: the next load or save removes it. A temporary file still locked by a
+// live writer, and files of other names, are left alone.
+TEST(IniFile, LeftoverTemporaryFilesAreRemoved)
+{
+  TempDir dir;
+  dir.write("settings.ini", "\n[a]\nx=1\n");
+  dir.write("settings.ini.tmp4242.0", "\n[a]\npassword=secret\n");
+  dir.write("other.ini.tmp4242.0", "keep");
+  dir.write("settings.ini.bak", "keep");
+  ini_file_t ini = load_ini_file(dir.file("settings.ini"));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("settings.ini.tmp4242.0")));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("other.ini.tmp4242.0")));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("settings.ini.bak")));
+
+  dir.write("settings.ini.tmp4243.7", "stale");
+  ASSERT_TRUE(save_ini_file(dir.file("settings.ini"), ini));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("settings.ini.tmp4243.7")));
+
+  // A writer in another process, still at work: its file stays.
+  const std::string busy = dir.write("settings.ini.tmp4244.0", "busy");
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(ready[0]);
+    close(done[1]);
+    int fd = open(busy.c_str(), O_RDWR);
+    char c = flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+    if (write(ready[1], &c, 1) != 1) _exit(1);
+    if (read(done[0], &c, 1) < 0) _exit(1);  // until the parent closes the pipe
+    _exit(0);
+  }
+  close(ready[1]);
+  close(done[0]);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  EXPECT_EQ(c, 'y');
+  ASSERT_TRUE(save_ini_file(dir.file("settings.ini"), ini));
+  EXPECT_TRUE(std::filesystem::exists(busy));
+  close(done[1]);  // the writer goes away without renaming its file
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(ready[0]);
+  load_ini_file(dir.file("settings.ini"));
+  EXPECT_FALSE(std::filesystem::exists(busy));
+  EXPECT_EQ(dir.read("settings.ini"), "\n[a]\nx=1\n");
 }

@@ -241,3 +241,41 @@ TEST(HandFormats, ShippedCatalogsAreUsable)
   wxTranslations::Set(nullptr);
   translate_hand_texts();
 }
+
+// What a player reads in the shipped Hungarian and Romanian catalogs: the
+// straight's two ranks joined by their case suffixes (no dash as well), and
+// plural ranks that are words or figures of the language.
+TEST(HandFormats, ShippedCatalogTexts)
+{
+  const wxString dir = wxString::FromUTF8(MORVASK_BINARY_DIR "/locale");
+  if (!wxFileName::FileExists(dir + "/hu/LC_MESSAGES/morvaskholdem.mo")) GTEST_SKIP() << "catalogs not built";
+  wxFileTranslationsLoader::AddCatalogLookupPathPrefix(dir);
+  struct Case {
+    const char* lang;
+    const char* cards;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"hu", "9c 8d 7h 6s 5c 2d", "Sor, Ötös-től Kilences-ig"},
+      {"hu", "9c 8c 7c 6c 5c 2d", "Színsor, Ötös-től Kilences-ig, Treff"},
+      {"hu", "Tc 9d 8h 7s 6c 2d", "Sor, Hatos-tól Tízes-ig"},
+      {"ro", "5h 5s Ac Kd Qh", "Pereche de 5"},
+      {"ro", "Th Ts Tc Td Qh", "Careu de 10"},
+      {"ro", "Kc Kd Ks 5c 5h 2d", "Full, Regi cu 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto* translations = new wxTranslations;
+    translations->SetLanguage(c.lang);
+    wxTranslations::Set(translations);
+    ASSERT_TRUE(translations->AddCatalog("morvaskholdem"));
+    translate_hand_texts();
+    set_text_language(c.lang);
+    CHand hand;
+    add_all(hand, c.cards);
+    EXPECT_EQ(utf8(describe_hand(&hand)), c.text);
+  }
+  wxTranslations::Set(nullptr);
+  translate_hand_texts();
+  set_text_language("en");
+}

@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
 
 namespace {
 
 std::unique_ptr<sf_item_t> parse(const char* text) { return sf_parse(wxString::FromUTF8(text), fake_image_source()); }
 
-// Tab widths as specified: to the stop, centred or right-aligned on it by
+// Tab widths: to the stop, centred or right-aligned on it by
 // the next run, 30 px steps beyond the last stop.
 TEST(MarkupMeasure, TabStops)
 {
@@ -240,6 +241,138 @@ TEST(MarkupImages, InsertImages)
   auto same = parse("hi :)");
   sf_insert_images(*same, none, none, 200, fake_image_source());
   EXPECT_EQ(describe(*same), ":hi :)");
+}
+
+// The rule of sf_insert_images written out plainly (the first code in list
+// order that occurs anywhere, at its first occurrence; the text before it
+// searched again), to compare the fast version with.
+void insert_images_reference(sf_item_t& item, const wxArrayString& codes, const wxArrayString& texts, int base)
+{
+  const size_t count = std::min(codes.size(), texts.size());
+  size_t i = 0;
+  while (i < item.subitems.size()) {
+    sf_style_t& run = item.subitems[i];
+    if (run.tab || run.is_img) {
+      ++i;
+      continue;
+    }
+    size_t code = count, at = wxString::npos;
+    for (size_t k = 0; k < count && code == count; ++k)
+      if (!codes[k].empty() && (at = run.str.find(codes[k])) != wxString::npos) code = k;
+    if (code == count) {
+      ++i;
+      continue;
+    }
+    sf_style_t picture = run;
+    picture.str = texts[code];
+    picture.is_img = true;
+    picture.img_idx = base + int(code);
+    const wxString rest = run.str.substr(at + codes[code].length());
+    if (!rest.empty()) {
+      sf_style_t tail = run;
+      tail.str = rest;
+      item.subitems.insert(item.subitems.begin() + i + 1, std::move(tail));
+    }
+    if (at > 0) {
+      item.subitems[i].str.Truncate(at);
+      item.subitems.insert(item.subitems.begin() + i + 1, std::move(picture));
+    } else {
+      item.subitems[i] = std::move(picture);
+      ++i;
+    }
+  }
+}
+
+// Overlapping codes, codes inside codes, links and tabs: the result is the
+// plain rule's.
+TEST(MarkupImages, RandomLinesFollowTheRule)
+{
+  std::mt19937 rng(31);
+  const wxString alphabet = ":)(;D* xAs_c";
+  const char* code_pool[] = {":)", ")", ":", ";)", ":):", "As*c_", "As", "s*", "x", "))", ":D"};
+  for (int round = 0; round < 3000; ++round) {
+    wxArrayString codes;
+    for (int n = 1 + rng() % 4; n > 0; --n) codes.Add(code_pool[rng() % (sizeof code_pool / sizeof *code_pool)]);
+    wxString text;
+    for (int n = rng() % 30; n > 0; --n) {
+      const unsigned pick = rng() % 20;
+      text += pick == 0 ? wxString("\t") : pick == 1 ? wxString("[bA:)s]") : wxString(alphabet[rng() % alphabet.length()]);
+    }
+    auto fast = sf_parse(text, no_images());
+    auto slow = sf_clone(*fast);
+    sf_insert_images(*fast, codes, codes, 200, no_images());
+    insert_images_reference(*slow, codes, codes, 200);
+    ASSERT_EQ(describe(*fast), describe(*slow)) << text.utf8_string();
+  }
+}
+
+// Cutting each rest again with sf_layout, as the rule says.
+std::vector<std::string> wrap_by_layout(const sf_item_t& item, int width, text_measurer& m, int mode)
+{
+  std::vector<std::string> lines;
+  std::unique_ptr<sf_item_t> line = sf_clone(item);
+  while (line) {
+    auto rest = sf_layout(*line, width, m, mode);
+    lines.push_back(describe(*line));
+    line = std::move(rest);
+  }
+  return lines;
+}
+
+std::vector<std::string> wrap_in_one_go(const sf_item_t& item, int width, text_measurer& m, int mode)
+{
+  std::vector<std::string> lines;
+  for (const auto& line : sf_wrap_lines(item, width, m, mode)) lines.push_back(describe(*line));
+  return lines;
+}
+
+// sf_wrap_lines gives the very lines of the sf_layout loop, over random
+// lines with long words, tab stops of every kind, pictures and fixed widths.
+TEST(MarkupLayout, WrapLinesMatchesRepeatedLayout)
+{
+  fake_measurer m;
+  std::mt19937 rng(5);
+  const char* pieces[] = {"word ", "a ", "  ", "verylongwordwithoutanyblanksatall", "[bbold text ]", "\t",
+                          "[c#FF0000red words ]", "[i0300]", "[w0040fix]", "x", " "};
+  for (int round = 0; round < 500; ++round) {
+    wxString text;
+    if (rng() % 3 == 0) text += "[tc80,r60,l40]";
+    for (int n = rng() % 40; n > 0; --n) text += pieces[rng() % (sizeof pieces / sizeof *pieces)];
+    if (rng() % 4 == 0) text += wxString('y', 300 + rng() % 900);
+    auto item = sf_parse(text, fake_image_source());
+    const int mode = int(rng() % 2);  // an ellipsis cut is made once, its rest dropped
+    const int width = int(rng() % 400);
+    ASSERT_EQ(wrap_in_one_go(*item, width, m, mode), wrap_by_layout(*item, width, m, mode))
+        << text.utf8_string() << " @" << width << " mode " << mode;
+  }
+}
+
+// Text measured to wrap a long line grows linearly with it (cutting each
+// rest again would measure it again and again).
+class counting_measurer : public text_measurer {
+public:
+  wxSize text_extent(const wxString& text, bool bold) override
+  {
+    characters += text.length();
+    return wxSize(int(text.length()) * (bold ? 8 : 7), 13);
+  }
+  size_t characters = 0;
+};
+
+TEST(MarkupLayout, WrappingALongLineMeasuresLinearly)
+{
+  for (size_t n : {20000u, 100000u}) {
+    wxString text;
+    while (text.length() < n) text += "some words of chat ";
+    auto item = sf_parse("[bPlayer:] " + text, no_images());
+    counting_measurer m;
+    auto lines = sf_wrap_lines(*item, 300, m, sf_wrap_words_chars);
+    EXPECT_GT(lines.size(), n / 50);
+    EXPECT_LT(m.characters, 100 * n) << n;
+    wxString joined;
+    for (const auto& line : lines) joined += sf_to_text(*line);
+    EXPECT_EQ(joined, sf_to_text(*item));
+  }
 }
 
 }  // namespace

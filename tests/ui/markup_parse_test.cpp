@@ -153,6 +153,73 @@ TEST(MarkupParse, EscapedTextReadsBackAsItself)
   }
 }
 
+// Every context escape_markup promises, over random strings of the
+// characters that matter to the parser: the template's runs come back as
+// they were written, with the untrusted text as their text (zero-width
+// spaces aside) and nothing planted.
+TEST(MarkupParse, EscapedTextIsSafeInEveryContext)
+{
+  std::mt19937 rng(11);
+  const wxString alphabet = wxString::FromUTF8("[]\\|=#bcdilwts0123 \u00e9x");
+  const wxString zwsp(wxUniChar(0x200B));
+  auto clean = [&](wxString t) {
+    t.Replace(zwsp, "");
+    return t;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    wxString s;
+    for (int n = rng() % 10; n > 0; --n) s += alphabet[rng() % alphabet.length()];
+    const std::string trace = s.utf8_string();
+    const wxString text = escape_markup(s);
+    struct tagged {
+      wxString before, after;
+      bool bold, coloured;
+    };
+    const tagged tags[] = {{"[b", "]", true, false},
+                           {"[c#FF0000", "]", false, true},
+                           {"[d#00FF00", "]", true, true}};
+    for (const tagged& t : tags) {
+      auto item = sf_parse("[bhead]" + t.before + text + t.after + "tail", fake_image_source());
+      ASSERT_EQ(item->subitems.size(), 3u) << trace << " " << describe(*item);
+      EXPECT_EQ(clean(item->subitems[1].str), s) << trace;
+      EXPECT_EQ(item->subitems[1].bold, t.bold) << trace;
+      EXPECT_EQ(item->subitems[1].has_color, t.coloured) << trace;
+      EXPECT_FALSE(item->subitems[1].is_link() || item->subitems[1].is_img) << trace;
+      EXPECT_EQ(item->subitems[2].str, "tail") << trace;
+    }
+    // plain, at the start of a line and before a tag
+    auto plain = sf_parse(text + "[bafter]", fake_image_source());
+    ASSERT_GE(plain->subitems.size(), 1u) << trace;
+    EXPECT_TRUE(plain->tabs.empty() && plain->span == 1) << trace;
+    EXPECT_EQ(plain->subitems.back().str, "after") << trace;
+    for (size_t i = 0; i + 1 < plain->subitems.size(); ++i)
+      EXPECT_FALSE(plain->subitems[i].bold || plain->subitems[i].has_color || plain->subitems[i].is_img) << trace;
+    EXPECT_EQ(clean(sf_to_text(*plain)), s + "after") << trace;
+    // a fixed-width plain run
+    auto fixed = sf_parse("[w0025" + escape_markup(s, markup_context::fixed_width) + "]tail", fake_image_source());
+    ASSERT_EQ(fixed->subitems.size(), 2u) << trace << " " << describe(*fixed);
+    const sf_style_t& f = fixed->subitems[0];
+    EXPECT_EQ(f.width, 25) << trace;
+    EXPECT_FALSE(f.bold || f.has_color || f.is_link() || f.is_img || f.img_idx != -1) << trace;
+    EXPECT_EQ(clean(f.str), s) << trace;
+    EXPECT_EQ(fixed->subitems[1].str, "tail") << trace;
+    // a link's name and target
+    auto link = sf_parse("[l|name=" + escape_markup(s, markup_context::link_name) + "|href=trny:" +
+                             escape_markup(s, markup_context::link_href) + "|color=#0000FF|bold=1]tail",
+                         fake_image_source());
+    ASSERT_EQ(link->subitems.size(), 2u) << trace << " " << describe(*link);
+    wxString shown = s, target = s;
+    shown.Replace("]", wxString(wxUniChar(0xFF3D)));
+    target.Replace("\\", "%5C");
+    target.Replace("]", "%5D");
+    EXPECT_EQ(clean(link->subitems[0].str), shown) << trace;
+    EXPECT_EQ(link->subitems[0].target, "trny:" + target) << trace;
+    EXPECT_TRUE(link->subitems[0].bold) << trace;
+    EXPECT_EQ(link->subitems[0].color, wxColour(0, 0, 255)) << trace;
+    EXPECT_EQ(link->subitems[1].str, "tail") << trace;
+  }
+}
+
 TEST(MarkupParse, RandomEscapedTextRoundTrips)
 {
   std::mt19937 rng(7);

@@ -91,6 +91,51 @@ TEST(MarkupSerialize, TrailingBackslashInTagDoesNotRoundTrip)
   EXPECT_EQ(describe(*sf_parse(sf_serialize(item), no_images())), "b:x]y");
 }
 
+// A link name or target ending in a backslash stays one link with the same
+// attributes: the backslash comes back with a zero-width space after it
+// instead of escaping the separator after it.
+TEST(MarkupSerialize, LinkValuesWithBackslashesRoundTrip)
+{
+  const wxString zwsp(wxUniChar(0x200B));
+  sf_item_t item;
+  item.subitems.push_back(text_run("bob\\"));
+  item.subitems[0].target = "trny:5";
+  item.subitems.push_back(text_run("x"));
+  auto back = sf_parse(sf_serialize(item), no_images());
+  ASSERT_EQ(back->subitems.size(), 2u) << describe(*back);
+  EXPECT_EQ(back->subitems[0].str, "bob\\" + zwsp);
+  EXPECT_EQ(back->subitems[0].target, "trny:5");
+  EXPECT_EQ(back->subitems[1].str, "x");
+
+  std::mt19937 rng(77);
+  const wxString alphabet = wxString::FromUTF8("ab|\\[=:é");
+  auto random_value = [&] {
+    wxString s;
+    for (int n = 1 + rng() % 8; n > 0; --n) s += alphabet[rng() % alphabet.length()];
+    return s;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    sf_item_t links;
+    for (int r = 1 + rng() % 3; r > 0; --r) {
+      sf_style_t run;
+      run.str = random_value();
+      run.target = random_value();
+      run.has_color = true;
+      run.color = wxColour(rng() % 256, rng() % 256, rng() % 256);
+      run.bold = rng() % 2;
+      links.subitems.push_back(run);
+    }
+    const wxString text = sf_serialize(links);
+    auto parsed = sf_parse(text, no_images());
+    // What comes back: the same runs, a zero-width space after a final backslash.
+    for (sf_style_t& run : links.subitems) {
+      if (run.str.Last() == '\\') run.str += zwsp;
+      if (run.target.Last() == '\\') run.target += zwsp;
+    }
+    ASSERT_EQ(describe(*parsed), describe(links)) << text.utf8_string();
+  }
+}
+
 // parse(serialize(x)) == x over random items, leaving out what the format
 // cannot carry: adjacent plain runs (they merge), fixed-width plain text
 // starting with a tag letter, link underlines, backslashes and brackets in
