@@ -176,8 +176,9 @@ TEST(MoneyLabel, TextsOfAmounts)
                {INT_MIN, true, L"-\u20AC21474836.48"}};
   for (const auto& row : table) {
     EXPECT_EQ(money_label_text(row.value, row.cents), wxString(row.text)) << row.value;
-    if (row.value >= INT_MIN && row.value <= INT_MAX)
+    if (row.value >= INT_MIN && row.value <= INT_MAX) {
       EXPECT_EQ(money_label_text(row.value, row.cents), money_to_text(money_t(row.value), row.cents));
+    }
   }
 }
 

@@ -193,7 +193,9 @@ TEST_F(RenderText, OutlinedTextHasARingOfThePenColour)
   int ring = 0;
   for (int y = 0; y < bare.h; ++y)
     for (int x = 0; x < bare.w; ++x) {
-      if (ink(bare.mask, x, y)) EXPECT_TRUE(ink(outlined.mask, x, y)) << x << "," << y;
+      if (ink(bare.mask, x, y)) {
+        EXPECT_TRUE(ink(outlined.mask, x, y)) << x << "," << y;
+      }
       if (ink(outlined.mask, x, y) && !ink(bare.mask, x, y) && outlined.image.GetBlue(x, y) == 200 &&
           outlined.image.GetRed(x, y) == 0)
         ++ring;

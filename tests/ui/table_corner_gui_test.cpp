@@ -56,13 +56,13 @@ protected:
     const int board[] = {51, 46, 41, 32, 8};  // As Kd Qh Ts 4c
     for (int i = 0; i < 5; ++i) {
       CSceneBitmap* c = sprite();
-      initialize_card(c, board[i], 2, small);
+      initialize_card(c, board[i], 0, small);  // the default deck
       c->show_at(30 + i * (fw + 6), 40, false);
     }
     // The player's hole cards, another player's hidden ones.
     for (int i = 0; i < 2; ++i) {
       CSceneBitmap* c = sprite();
-      initialize_card(c, i ? 49 : 50, 2, small);
+      initialize_card(c, i ? 49 : 50, 2, small);  // the big-index deck
       c->show_at(40 + i * (fw / 2 + 4), 180, false);
       CSceneBitmap* b = sprite();
       initialize_card(b, card_code_small_back, 0, small);
@@ -98,7 +98,7 @@ protected:
     name.col = wxColour(255, 236, 160);
     CSceneBitmap* n = sprite();
     render_text(n, small, wxString::FromUTF8("Zsófia_Ștefănescu"), name);
-    n->show_at(290, 118, false);
+    n->show_at(290, 132, false);
     EXPECT_GT(n->width(), 60);
     EXPECT_TRUE(n->is_visible()) << n->width() << "x" << n->height();
   }
