@@ -35,17 +35,19 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / tick  # utime + stime
 
 
-def wait_line(proc, text, timeout):
+def wait_line(proc, text, timeout, seen=None):
+    """Reads output lines until `text` has been seen (also earlier, when
+    `seen` holds the lines read before)."""
+    seen = set() if seen is None else seen
     end = time.monotonic() + timeout
-    while time.monotonic() < end:
+    while text not in seen and time.monotonic() < end:
         line = proc.stdout.readline()
         if not line:
             if proc.poll() is not None:
                 return False
             continue
-        if line.rstrip("\n") == text:
-            return True
-    return False
+        seen.add(line.rstrip("\n"))
+    return text in seen
 
 
 def one_run(install):
@@ -61,10 +63,11 @@ def one_run(install):
         client = subprocess.Popen(["./morvaskholdem"], cwd=install, env=env, stdout=subprocess.PIPE,
                                   stderr=subprocess.DEVNULL, text=True, bufsize=1)
         try:
-            if not wait_line(client, "lobby: first frame painted", 30):
+            seen = set()
+            if not wait_line(client, "lobby: first frame painted", 30, seen):
                 raise SystemExit("the client painted no lobby frame")
             first_frame = time.monotonic() - started
-            if not wait_line(client, "lobby: CONNECTED", 30):
+            if not wait_line(client, "lobby: CONNECTED", 30, seen):
                 raise SystemExit("the client did not connect")
             # Drain the rest of the output in the background so the client
             # never blocks on a full pipe while idle.
