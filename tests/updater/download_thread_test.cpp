@@ -220,14 +220,20 @@ TEST_F(DownloadThreadTest, HeldListAndStoredFilesWithProgress)
   const std::string gz = gzip(big);
   HttpsTestServer server(serve_files({{"/updates/updates.def.gz", body(gzip("[global]\n"))},
                                       {"/files/dir/big.dat.gz", body(gz)},
-                                      {"/files/with%20blank.gz", body(gzip("blank"))}}));
+                                      {"/files/with%20blank.gz", body(gzip("blank"))},
+                                      {"/files/chunked.gz", [] {
+                                         HttpResponse r = body(gzip("no length"));
+                                         r.chunked = true;
+                                         return r;
+                                       }()}}));
   ASSERT_TRUE(server.start());
   ASSERT_TRUE(connect_start(settings({"localhost:" + std::to_string(server.port()) + ":"}), events));
   EXPECT_FALSE(connect_start(settings({}), events));  // one thread only
   enqueue_download(job("/updates/updates.def.gz", "updates.def.gz", true));
   enqueue_download(job("/files/dir/big.dat.gz", "dir/big.dat.gz", false, md5_hex(big.data(), big.size())));
   enqueue_download(job("/files/with blank.gz", "with blank.gz"));
-  ASSERT_TRUE(events.wait_for(UPD_EVT_FILE_DONE, 3));
+  enqueue_download(job("/files/chunked.gz", "chunked.gz"));
+  ASSERT_TRUE(events.wait_for(UPD_EVT_FILE_DONE, 4));
   auto done = events.of(UPD_EVT_FILE_DONE);
   EXPECT_EQ(done[0].get_text(), "[global]\n");
   EXPECT_EQ(done[0].get_value(), 9);
@@ -236,10 +242,12 @@ TEST_F(DownloadThreadTest, HeldListAndStoredFilesWithProgress)
   ASSERT_TRUE(read_whole_file(dir.file("dir/big.dat"), stored));
   EXPECT_EQ(stored, big);
   EXPECT_EQ(dir.read("with blank"), "blank");
+  EXPECT_EQ(dir.read("chunked"), "no length");
   // Progress for every announced length, in 64 bits, ending with the whole.
   std::map<std::string, std::vector<upd::wxPokerEvent>> progress;
   for (auto& p : events.of(UPD_EVT_PROGRESS)) progress[p.get_text()].push_back(p);
-  ASSERT_EQ(progress.size(), 3u);
+  ASSERT_EQ(progress.size(), 3u);  // none for the body without a length
+  EXPECT_EQ(progress.count("/files/chunked.gz"), 0u);
   EXPECT_EQ(progress["/files/dir/big.dat.gz"].back().get_total(), int64_t(gz.size()));
   for (auto& [path, list] : progress) {
     SCOPED_TRACE(path);
@@ -249,7 +257,7 @@ TEST_F(DownloadThreadTest, HeldListAndStoredFilesWithProgress)
   EXPECT_EQ(events.count(UPD_EVT_ERROR), 0u);
   // Requests went out in order, over HTTP/1.1, for the listed host.
   auto requests = server.requests();
-  ASSERT_EQ(requests.size(), 3u);
+  ASSERT_EQ(requests.size(), 4u);
   EXPECT_EQ(requests[0].target, "/updates/updates.def.gz");
   EXPECT_EQ(requests[0].header("host"), "localhost:" + std::to_string(server.port()));
 }

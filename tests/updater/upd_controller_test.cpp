@@ -317,3 +317,42 @@ TEST(ControllerHelpers, NamesAndPercentages)
   EXPECT_EQ(percent_of(5, 0), 0);
   EXPECT_EQ(percent_of(50, 10), 100);
 }
+
+TEST(ControllerFuzz, DamagedListsNeverQueueAnUnsafeName)
+{
+  TempDir dir;
+  const std::string base = "[global]\nfilesprefix=/files\nexeprefix_gtk=/exe\n[files]\na/b.dat=" + md5_of("x") +
+                           "\nc.dat=" + md5_of("y") + "\n[executables_gtk]\nupdater=" + md5_of("u") + "\nclient=" +
+                           md5_of("c") + "\n";
+  const char alphabet[] = "[]=/.\\\r\n \t\0ab_gtk";
+  uint32_t seed = 12345;
+  auto rnd = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 1500; ++round) {
+    std::string text = base;
+    int edits = 1 + int(rnd() % 8);
+    for (int e = 0; e < edits; ++e) {
+      size_t pos = rnd() % (text.size() + 1);
+      switch (rnd() % 3) {
+        case 0: text.insert(pos, 1, alphabet[rnd() % (sizeof alphabet - 1)]); break;
+        case 1: if (pos < text.size()) text.erase(pos, 1); break;
+        default: if (pos < text.size()) text[pos] = char(rnd() & 0xff); break;
+      }
+    }
+    if (round % 100 == 0) text += std::string(100000, 'k');  // a very long line
+    fake_host h;
+    CUpdController c(h, "morvaskupdater", dir.path());
+    h.ctrl = &c;
+    c.start();
+    c.on_event(file_done(text, true));
+    for (const download_job_t& j : h.jobs) {
+      SCOPED_TRACE(text);
+      EXPECT_TRUE(is_safe_relative_path(j.local_name)) << j.local_name;
+    }
+    for (const std::string& path : h.execs) EXPECT_EQ(path.rfind("./", 0), 0u);
+  }
+  // Nothing was written anywhere.
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
