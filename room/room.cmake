@@ -24,8 +24,15 @@ set(ROOM_OPERATOR_COMPANY "Morvask Development Ltd." CACHE STRING "Operating com
 set(ROOM_OPERATOR_ADDRESS "1 Example Street, Localhost" CACHE STRING "Operating company's postal address")
 set(ROOM_OPERATOR_WEB_DOMAIN "localhost" CACHE STRING "Web site host name as players know it")
 set(ROOM_STATEMENT_DESCRIPTOR "LOCALHOST, +00 000 000 000" CACHE STRING "Text on the players' card statements")
-# Update servers, tried in order; each is the base URL of updates.def.gz.
-set(ROOM_UPDATE_SERVERS "https://127.0.0.1:8445/update/" CACHE STRING "Update servers, separated by ';'")
+# Update servers of the updater, tried in order, separated by ';'. Each is
+# "host:port:vhost": host is a name or an address; vhost, when not empty, is
+# the name the server's certificate carries (the updater connects to host
+# but checks and asks for vhost). The first entry gets five attempts, each
+# further one a single attempt. The development room's update server is
+# started by hand (see README.md) on port 8445.
+set(ROOM_UPDATE_SERVERS "localhost:8445:;127.0.0.1:8445:localhost" CACHE STRING "Update servers (host:port:vhost;...)")
+# Path of the gzip-compressed update list on every update server.
+set(ROOM_UPDATE_LIST_PATH "/updates/updates.def.gz" CACHE STRING "Update list path on the update servers")
 # PEM file of the CA(s) the client trusts for the game server and the updater.
 # Empty: the development CA that the build generates.
 set(ROOM_CA_BUNDLE "" CACHE FILEPATH "PEM CA bundle compiled into the programs")

@@ -56,6 +56,12 @@ HttpsTestServer::HttpsTestServer(Script script)
 {
 }
 
+HttpsTestServer::HttpsTestServer(Script script, std::string cert_file, std::string key_file)
+    : m_script(std::move(script)),
+      m_tls([this](TlsConnection& conn) { serve(conn); }, std::move(cert_file), std::move(key_file))
+{
+}
+
 std::string HttpsTestServer::url(const std::string& path) const
 {
   return "https://127.0.0.1:" + std::to_string(port()) + path;

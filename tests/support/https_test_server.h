@@ -36,6 +36,8 @@ public:
   using Script = std::function<HttpResponse(const HttpRequest&)>;
 
   explicit HttpsTestServer(Script script);
+  // With another certificate (e.g. the foreign CA's "foreign-server.pem").
+  HttpsTestServer(Script script, std::string cert_file, std::string key_file);
   bool start() { return m_tls.start(); }
   void stop() { m_tls.stop(); }
   uint16_t port() const { return m_tls.port(); }

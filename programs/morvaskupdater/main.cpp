@@ -1,0 +1,68 @@
+// morvaskupdater: brings the installation up to date and starts the client.
+//
+//   morvaskupdater                 normal start
+//   tmp_morvaskupdater <path> update
+//                                  second phase of a self-update: replaces
+//                                  <path> (which must be the updater beside
+//                                  it) with itself and starts it
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "updater/upd_app.h"
+
+namespace {
+
+#ifdef MORVASK_UPDATER_TEST_HOOKS
+// Test build: questions are answered by MORVASK_UPDATER_ANSWER ("yes", the
+// default, or "no") and boxes go to standard output, so no one has to
+// click; MORVASK_UPDATER_SERVERS and MORVASK_UPDATER_STALL_S replace the
+// room's update servers and stall time-out; MORVASK_UPDATER_ALLOW_ROOT lets
+// it run as root (test machines do).
+class test_dialogs : public upd::upd_dialogs {
+public:
+  bool confirm(const wxString& text, const wxString& caption, upd::upd_question) override
+  {
+    const char* answer = std::getenv("MORVASK_UPDATER_ANSWER");
+    bool yes = !answer || std::string(answer) != "no";
+    std::printf("question: %s: %s -> %s\n", caption.utf8_string().c_str(), text.utf8_string().c_str(),
+                yes ? "yes" : "no");
+    std::fflush(stdout);
+    return yes;
+  }
+  void message(const wxString& text, const wxString& caption) override
+  {
+    std::printf("box: %s: %s\n", caption.utf8_string().c_str(), text.utf8_string().c_str());
+    std::fflush(stdout);
+  }
+};
+
+void adjust(upd::download_settings_t& s)
+{
+  if (const char* v = std::getenv("MORVASK_UPDATER_SERVERS")) s.servers = upd::split_server_list(v);
+  if (const char* v = std::getenv("MORVASK_UPDATER_STALL_S")) s.low_speed_time_s = std::atol(v);
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  std::signal(SIGPIPE, SIG_IGN);
+  if (!upd::download_global_init()) {
+    std::fprintf(stderr, "cannot initialise libcurl\n");
+    return 1;
+  }
+#ifdef MORVASK_UPDATER_TEST_HOOKS
+  static test_dialogs dialogs;
+  wxApp::SetInstance(new upd::CMyApp(dialogs, adjust, std::getenv("MORVASK_UPDATER_ALLOW_ROOT") == nullptr));
+#else
+  static upd::upd_dialogs dialogs;
+  wxApp::SetInstance(new upd::CMyApp(dialogs));
+#endif
+  return wxEntry(argc, argv);
+}

@@ -1,0 +1,123 @@
+#include "updater/self_update.h"
+
+#include <fcntl.h>
+#include <linux/close_range.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "common/debug.h"
+
+namespace upd {
+
+namespace {
+
+std::string self_exe()
+{
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : p.string();
+}
+
+bool write_all(int fd, const char* p, size_t n)
+{
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += w;
+    n -= size_t(w);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string get_my_name()
+{
+  std::string name = std::filesystem::path(self_exe()).filename().string();
+  debug_print("get_my_name(): '%s'\n", name.c_str());
+  return name;
+}
+
+std::string get_my_path()
+{
+  std::string exe = self_exe();
+  std::string dir = exe.empty() ? std::string() : std::filesystem::path(exe).parent_path().string();
+  debug_print("get_my_path(): '%s'\n", dir.c_str());
+  return dir;
+}
+
+bool is_own_updater_path(const std::string& my_dir, const std::string& my_name, const std::string& target)
+{
+  if (my_dir.empty() || my_name.rfind("tmp_", 0) != 0 || my_name.size() <= 4) return false;
+  namespace fs = std::filesystem;
+  fs::path t(target);
+  if (t.is_relative()) t = fs::path(my_dir) / t;  // the working directory is my_dir
+  fs::path expected = fs::path(my_dir) / my_name.substr(4);
+  return t.lexically_normal() == expected.lexically_normal();
+}
+
+bool replace_updater(const std::string& my_dir, const std::string& my_name, const std::string& target,
+                     std::string& error)
+{
+  if (!is_own_updater_path(my_dir, my_name, target)) {
+    error = "refusing to replace '" + target + "'";
+    return false;
+  }
+  const std::string dest = my_dir + "/" + my_name.substr(4);
+  const std::string tmp = dest + ".new";
+  int in = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    error = std::string("cannot read myself: ") + std::strerror(errno);
+    return false;
+  }
+  ::unlink(tmp.c_str());
+  int out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0755);
+  if (out < 0) {
+    error = std::string("cannot create '") + tmp + "': " + std::strerror(errno);
+    ::close(in);
+    return false;
+  }
+  bool ok = ::fchmod(out, 0755) == 0;
+  char buffer[65536];
+  while (ok) {
+    ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    ok = write_all(out, buffer, size_t(n));
+  }
+  if (ok) ok = ::fsync(out) == 0;
+  if (::close(out) != 0) ok = false;
+  ::close(in);
+  if (ok) ok = ::rename(tmp.c_str(), dest.c_str()) == 0;
+  if (!ok) {
+    error = std::string("copy failed: ") + std::strerror(errno);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+void exec_program(const std::string& path, const std::vector<std::string>& argv)
+{
+  // Sockets, pipes and files of this process are not the next program's.
+  if (::syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC) != 0) {
+    for (int fd = 3; fd < 65536; ++fd) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  debug_print("exec '%s'\n", path.c_str());
+  ::execv(path.c_str(), args.data());
+  debug_print("exec '%s' failed: %s\n", path.c_str(), std::strerror(errno));
+}
+
+}  // namespace upd

@@ -1,0 +1,30 @@
+// The updater's own file, the second phase of its self-replacement, and the
+// step before any exec.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace upd {
+
+// The running program's file name and directory, from /proc/self/exe (the
+// first command-line word is empty of a directory when started through
+// PATH). Empty when it cannot be read.
+std::string get_my_name();
+std::string get_my_path();
+
+// The second phase, run by "tmp_<name>" with (target, "update"): target must
+// be "<my directory>/<my name without tmp_>" (given as "./<name>" or in
+// full). Copies the running file to "<target>.new" (0755), syncs it and
+// renames it over the target. Returns false (and says why) when the target
+// is refused or the copy fails; the old updater is then left as it was.
+bool replace_updater(const std::string& my_dir, const std::string& my_name, const std::string& target,
+                     std::string& error);
+// Whether the target of the second phase is the updater beside us.
+bool is_own_updater_path(const std::string& my_dir, const std::string& my_name, const std::string& target);
+
+// Marks every descriptor above 2 close-on-exec, then replaces the process.
+// Returns only on failure.
+void exec_program(const std::string& path, const std::vector<std::string>& argv);
+
+}  // namespace upd

@@ -1,0 +1,93 @@
+#include "updater/upd_app.h"
+
+#include <wx/intl.h>
+#include <wx/translation.h>
+
+#include <unistd.h>
+
+#include "common/debug.h"
+#include "common/ini_file.h"
+#include "room_config.h"
+#include "updater/self_update.h"
+
+namespace upd {
+
+void select_language()
+{
+  ini_file_t settings = load_ini_file("settings.ini");
+  wxString code;
+  if (ini_section_t* s = settings.find_section("registry")) {
+    for (auto* p = s->entries.first(); p;) {
+      const ini_entry_t& e = s->entries.next(p);
+      if (e.key == "language") {
+        code = e.value;
+        break;
+      }
+    }
+  }
+  if (code != "ro" && code != "hu" && code != "de" && code != "bg") return;
+  wxFileTranslationsLoader::AddCatalogLookupPathPrefix("locale");
+  auto* translations = new wxTranslations;
+  translations->SetLanguage(code);
+  translations->AddCatalog("morvaskholdem");
+  wxTranslations::Set(translations);
+}
+
+bool CMyApp::second_phase(const std::string& dir, const std::string& target)
+{
+  debug_print("updating :):):):):):):):)\n");
+  std::string error;
+  const std::string my_name = get_my_name();
+  if (!replace_updater(dir, my_name, target, error)) {
+    // The old updater stays as it was; nothing is started.
+    debug_print("%s\n", error.c_str());
+    m_dialogs.message(_("copyfile error!"), _("Error"));
+    return false;
+  }
+  const std::string path = "./" + my_name.substr(4);
+  exec_program(path, {path});
+  m_dialogs.message(_("Error updating the updater #2!"), _("Error"));
+  return false;
+}
+
+bool CMyApp::OnInit()
+{
+  const std::string dir = get_my_path();
+  if (dir.empty() || ::chdir(dir.c_str()) != 0) {
+    // Relative names would land wherever the program was started from.
+    m_dialogs.message(_("The installation directory cannot be found."), _("Fatal error"));
+    return false;
+  }
+  select_language();
+  if (m_refuse_root && ::geteuid() == 0) {
+    m_dialogs.message(_("The updater must not be run as root."), _("Fatal error"));
+    return false;
+  }
+  if (argc == 3 && argv[2] == "update") return second_phase(dir, std::string(argv[1].utf8_str()));
+
+  const std::string my_name = get_my_name();
+  ::unlink(("tmp_" + my_name).c_str());
+  debug_print("normal start...\n");
+
+  download_settings_t settings;
+  settings.servers = split_server_list(room::update_servers);
+  settings.root = ".";
+  if (m_adjust) m_adjust(settings);
+
+  m_frame = new CUpdFrame(wxString::FromUTF8(room::display_name), m_dialogs, my_name, ".", room::update_list_path);
+  m_frame->Show();
+  SetTopWindow(m_frame);
+  connect_start(settings, frame_event_gate());
+  m_frame->start();
+  return true;
+}
+
+int CMyApp::OnExit()
+{
+  debug_print("OnExit()....\n");
+  connect_close();
+  m_frame = nullptr;
+  return 0;
+}
+
+}  // namespace upd

@@ -1,0 +1,41 @@
+// The updater's application object: the two ways the program starts (a
+// normal start, or the second phase of a self-update) and its exit.
+#pragma once
+
+#include <wx/app.h>
+
+#include <functional>
+#include <string>
+
+#include "updater/download_thread.h"
+#include "updater/upd_frame.h"
+
+namespace upd {
+
+class CMyApp : public wxApp {
+public:
+  // `adjust` may change the download settings after the room's; only a
+  // test build lets root through (test machines run as root).
+  explicit CMyApp(upd_dialogs& dialogs, std::function<void(download_settings_t&)> adjust = {},
+                  bool refuse_root = true)
+      : m_dialogs(dialogs), m_adjust(std::move(adjust)), m_refuse_root(refuse_root)
+  {
+  }
+
+  bool OnInit() override;
+  int OnExit() override;
+
+private:
+  bool second_phase(const std::string& dir, const std::string& target);
+
+  upd_dialogs& m_dialogs;
+  std::function<void(download_settings_t&)> m_adjust;
+  bool m_refuse_root;
+  CUpdFrame* m_frame = nullptr;
+};
+
+// The player's language from the client's settings file ("settings.ini" in
+// the working directory), when it names one of the translated languages.
+void select_language();
+
+}  // namespace upd

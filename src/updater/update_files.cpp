@@ -1,0 +1,317 @@
+#include "updater/update_files.h"
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "common/debug.h"
+
+namespace upd {
+
+namespace {
+
+struct md5_ctx {
+  md5_ctx() : ctx(EVP_MD_CTX_new()) { ok = ctx && EVP_DigestInit_ex(ctx, EVP_md5(), nullptr) == 1; }
+  ~md5_ctx() { EVP_MD_CTX_free(ctx); }
+  void update(const void* p, size_t n)
+  {
+    if (ok && n) ok = EVP_DigestUpdate(ctx, p, n) == 1;
+  }
+  std::string hex()
+  {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (!ok || EVP_DigestFinal_ex(ctx, digest, &len) != 1) return std::string();
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned i = 0; i < len; ++i) {
+      out += digits[digest[i] >> 4];
+      out += digits[digest[i] & 15];
+    }
+    return out;
+  }
+  EVP_MD_CTX* ctx;
+  bool ok = false;
+};
+
+struct fd_closer {
+  int fd = -1;
+  explicit fd_closer(int f) : fd(f) {}
+  ~fd_closer()
+  {
+    if (fd >= 0) ::close(fd);
+  }
+  fd_closer(const fd_closer&) = delete;
+  fd_closer& operator=(const fd_closer&) = delete;
+};
+
+std::vector<std::string> split_path(const std::string& name)
+{
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t slash = name.find('/', start);
+    parts.push_back(name.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return parts;
+}
+
+// Opens (and with `create` makes, 0755) every directory of `dirs` below
+// root_fd, never following a symbolic link. -1 on failure.
+int open_confined_dir(int root_fd, const std::vector<std::string>& dirs, std::string& error)
+{
+  int fd = ::dup(root_fd);
+  if (fd < 0) return -1;
+  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  for (const std::string& d : dirs) {
+    if (::mkdirat(fd, d.c_str(), 0755) != 0 && errno != EEXIST) {
+      error = "cannot create directory '" + d + "': " + std::strerror(errno);
+      ::close(fd);
+      return -1;
+    }
+    int next = ::openat(fd, d.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int saved = errno;
+    ::close(fd);
+    if (next < 0) {
+      error = "cannot open directory '" + d + "': " + std::strerror(saved);
+      return -1;
+    }
+    fd = next;
+  }
+  return fd;
+}
+
+bool write_all(int fd, const char* p, size_t n)
+{
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += w;
+    n -= size_t(w);
+  }
+  return true;
+}
+
+// Feeds the data, inflated when `compressed`, to `sink` in pieces of at
+// most 16 KiB; false on a damaged or short stream, past `limit`, or when
+// the sink refuses a piece.
+template <class Sink>
+bool produce(const std::string& data, bool compressed, uint64_t limit, Sink&& sink, std::string& error)
+{
+  if (!compressed) {
+    if (data.size() > limit) {
+      error = "file too large";
+      return false;
+    }
+    for (size_t off = 0; off < data.size(); off += 16384)
+      if (!sink(data.data() + off, std::min<size_t>(16384, data.size() - off))) return false;
+    return true;
+  }
+  z_stream zs{};
+  if (inflateInit2(&zs, 15 + 32) != Z_OK) {  // zlib or gzip header
+    error = "inflate init failed";
+    return false;
+  }
+  std::unique_ptr<z_stream, int (*)(z_stream*)> guard(&zs, inflateEnd);
+  unsigned char out[16384];
+  uint64_t produced = 0;
+  size_t offset = 0;
+  int rc = Z_OK;
+  while (rc != Z_STREAM_END) {
+    if (zs.avail_in == 0 && offset < data.size()) {
+      size_t n = std::min<size_t>(data.size() - offset, 1u << 30);
+      zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + offset));
+      zs.avail_in = uInt(n);
+      offset += n;
+    }
+    zs.next_out = out;
+    zs.avail_out = sizeof out;
+    rc = inflate(&zs, Z_NO_FLUSH);
+    if (rc != Z_OK && rc != Z_STREAM_END) {
+      // Z_BUF_ERROR here means the input ended before the stream did.
+      error = rc == Z_BUF_ERROR ? "compressed data cut short" : "compressed data damaged";
+      return false;
+    }
+    size_t got = sizeof out - zs.avail_out;
+    produced += got;
+    if (produced > limit) {
+      error = "inflated data too large";
+      return false;
+    }
+    if (got && !sink(reinterpret_cast<const char*>(out), got)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+uint64_t inflated_limit(uint64_t compressed, bool keep_in_memory)
+{
+  if (keep_in_memory) return max_list_size;
+  uint64_t by_ratio = std::max(compressed * file_inflate_ratio, min_file_allowance);
+  return std::min(by_ratio, max_file_size);
+}
+
+bool is_safe_relative_path(const std::string& name)
+{
+  if (name.empty() || name.size() > 1024) return false;
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7f || c == '\\') return false;
+  for (const std::string& seg : split_path(name))
+    if (seg.empty() || seg == "." || seg == ".." || seg.size() > 200) return false;
+  return true;
+}
+
+std::string md5_hex(const void* data, size_t size)
+{
+  md5_ctx md5;
+  md5.update(data, size);
+  return md5.hex();
+}
+
+std::string file_md5(const std::string& file)
+{
+  debug_print("md5 for '%s'...\n", file.c_str());
+  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return std::string();
+  fd_closer closer(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::string();
+  md5_ctx md5;
+  std::vector<char> buffer(1u << 20);
+  for (;;) {
+    ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::string();
+    }
+    if (n == 0) break;
+    md5.update(buffer.data(), size_t(n));
+  }
+  std::string hex = md5.hex();
+  debug_print("%s\n", hex.c_str());
+  return hex;
+}
+
+bool same_digest(const std::string& have, const std::string& digest)
+{
+  if (have.empty() || have.size() != digest.size()) return false;
+  return std::equal(have.begin(), have.end(), digest.begin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+bool is_file_current(const std::string& file, const std::string& digest) { return same_digest(file_md5(file), digest); }
+
+bool store_download(const std::string& root, const download_job_t& job, const std::string& data,
+                    std::string* held, std::string& error)
+{
+  error.clear();
+  const std::string& name = job.local_name;
+  if (!is_safe_relative_path(name)) {
+    error = "unsafe local name '" + name + "'";
+    return false;
+  }
+  std::vector<std::string> parts = split_path(name);
+  std::string file = parts.back();
+  parts.pop_back();
+  size_t dot = file.rfind('.');
+  std::string ext = dot == std::string::npos ? std::string() : file.substr(dot + 1);
+  const bool compressed = ext == "gz";
+  if (compressed) file.erase(dot);
+  debug_print("directory: '%zu parts', filename='%s', ext='%s', to_file=%d\n", parts.size(), file.c_str(),
+              ext.c_str(), held ? 0 : 1);
+  debug_print("data_size=%zu\nzipped=%d\n", data.size(), compressed ? 1 : 0);
+  if (file.empty()) {
+    error = "empty file name";
+    return false;
+  }
+  const uint64_t limit = inflated_limit(data.size(), held != nullptr);
+
+  if (held) {
+    std::string out;
+    bool ok = produce(data, compressed, limit,
+                      [&](const char* p, size_t n) {
+                        out.append(p, n);
+                        return true;
+                      },
+                      error);
+    if (!ok) return false;
+    if (!job.md5.empty() && !same_digest(md5_hex(out.data(), out.size()), job.md5)) {
+      error = "digest mismatch";
+      return false;
+    }
+    *held = std::move(out);
+    return true;
+  }
+
+  int root_fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (root_fd < 0) {
+    error = "cannot open the installation directory";
+    return false;
+  }
+  fd_closer root_closer(root_fd);
+  int dir_fd = open_confined_dir(root_fd, parts, error);
+  if (dir_fd < 0) return false;
+  fd_closer dir_closer(dir_fd);
+
+  const std::string part = file + ".part";
+  const mode_t mode = job.executable ? 0755 : 0644;
+  ::unlinkat(dir_fd, part.c_str(), 0);  // a stale one from an interrupted run
+  int fd = ::openat(dir_fd, part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) {
+    error = "cannot create '" + name + "': " + std::strerror(errno);
+    return false;
+  }
+  bool ok = ::fchmod(fd, mode) == 0;  // the umask may have taken bits away
+  md5_ctx md5;
+  if (ok)
+    ok = produce(data, compressed, limit,
+                 [&](const char* p, size_t n) {
+                   md5.update(p, n);
+                   if (write_all(fd, p, n)) return true;
+                   error = std::string("write error: ") + std::strerror(errno);
+                   return false;
+                 },
+                 error);
+  if (ok && ::fsync(fd) != 0) {
+    error = std::string("sync error: ") + std::strerror(errno);
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok) {
+    error = std::string("close error: ") + std::strerror(errno);
+    ok = false;
+  }
+  if (ok && !job.md5.empty()) {
+    if (!same_digest(md5.hex(), job.md5)) {
+      error = "digest mismatch for '" + name + "'";
+      ok = false;
+    }
+  }
+  if (ok && ::renameat(dir_fd, part.c_str(), dir_fd, file.c_str()) != 0) {
+    error = "cannot replace '" + file + "': " + std::strerror(errno);
+    ok = false;
+  }
+  if (!ok) {
+    ::unlinkat(dir_fd, part.c_str(), 0);
+    return false;
+  }
+  ::fsync(dir_fd);
+  return true;
+}
+
+}  // namespace upd

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/temp_dir.h"
+#include "updater/update_files.h"
+#include "updater_fixtures.h"
+
+using namespace upd;
+
+TEST(UpdatePaths, OnlyRelativeNamesInsideTheInstallation)
+{
+  struct {
+    const char* name;
+    bool ok;
+  } cases[] = {
+      {"a", true},          {"a/b.dat", true},  {"gfx/small/x.png", true}, {"..a", true},
+      {"", false},          {".", false},       {"..", false},             {"../x", false},
+      {"/abs", false},      {"/etc/passwd", false}, {"a/../../x", false},  {"a/./b", false},
+      {"a//b", false},      {"a/", false},      {"a\\b", false},           {"..\\x", false},
+      {"a\tb", false},      {"a\nb", false},    {"a\x7f", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(is_safe_relative_path(c.name), c.ok);
+  }
+  EXPECT_FALSE(is_safe_relative_path(std::string("a\0b", 3)));
+  EXPECT_FALSE(is_safe_relative_path(std::string(300, 'a')));
+  EXPECT_FALSE(is_safe_relative_path(std::string(5000, 'a')));
+}
+
+TEST(FileDigest, EmptyChunkCrossingAndMissingFiles)
+{
+  TempDir dir;
+  EXPECT_EQ(file_md5(dir.write("empty", "")), "d41d8cd98f00b204e9800998ecf8427e");
+  // One byte past the 1 MiB read: the second read must be fed too.
+  std::string big((1u << 20) + 1, 'x');
+  big.back() = 'y';
+  EXPECT_EQ(file_md5(dir.write("big", big)), md5_hex(big.data(), big.size()));
+  EXPECT_NE(md5_hex(big.data(), big.size()), md5_hex(big.data(), big.size() - 1));
+  EXPECT_EQ(file_md5(dir.file("missing")), "");
+  EXPECT_EQ(file_md5(dir.path()), "");  // a directory has no digest
+  // Upper-case notes match.
+  std::string digest = md5_hex("abc", 3);
+  dir.write("abc", "abc");
+  std::string upper = digest;
+  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_TRUE(is_file_current(dir.file("abc"), upper));
+  EXPECT_FALSE(is_file_current(dir.file("abc"), ""));
+  EXPECT_FALSE(is_file_current(dir.file("missing"), digest));
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+  void SetUp() override { old_umask = ::umask(022); }
+  void TearDown() override { ::umask(old_umask); }
+
+  bool store(const std::string& name, const std::string& data, const std::string& md5 = "", bool exe = false)
+  {
+    download_job_t job;
+    job.local_name = name;
+    job.executable = exe;
+    job.md5 = md5;
+    return store_download(install, job, data, nullptr, error);
+  }
+  int mode_of(const std::string& rel)
+  {
+    struct stat st {};
+    if (::lstat((install + "/" + rel).c_str(), &st) != 0) return -1;
+    return int(st.st_mode & 07777);
+  }
+  bool no_part_files()
+  {
+    for (auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+      if (e.path().extension() == ".part") return false;
+    return true;
+  }
+
+  TempDir dir;
+  std::string install = dir.path() + "/install";
+  std::string canary = dir.path() + "/canary";
+  std::string error;
+  mode_t old_umask = 0;
+
+  void make_dirs()
+  {
+    std::filesystem::create_directories(install);
+    std::filesystem::create_directories(canary);
+    dir.write("canary/keep", "canary");
+  }
+};
+
+TEST_F(StoreTest, InflatesIntoNestedDirectoriesWithFixedModes)
+{
+  make_dirs();
+  ::umask(0);  // modes must not depend on the umask
+  std::string data(100000, 'd');
+  ASSERT_TRUE(store("a/b/c.dat.gz", gzip(data), md5_hex(data.data(), data.size()))) << error;
+  EXPECT_EQ(dir.read("install/a/b/c.dat"), data);
+  EXPECT_EQ(mode_of("a/b/c.dat"), 0644);
+  EXPECT_EQ(mode_of("a"), 0755);
+  EXPECT_EQ(mode_of("a/b"), 0755);
+  ASSERT_TRUE(store("client.gz", gzip("#!/bin/sh\n"), "", true)) << error;
+  EXPECT_EQ(mode_of("client"), 0755);
+  // Not ".gz" exactly: stored as received.
+  ASSERT_TRUE(store("raw.GZ", "not inflated")) << error;
+  EXPECT_EQ(dir.read("install/raw.GZ"), "not inflated");
+  // zlib framing is accepted too.
+  ASSERT_TRUE(store("z.gz", zlib_compress("zz"))) << error;
+  EXPECT_EQ(dir.read("install/z"), "zz");
+  EXPECT_TRUE(no_part_files());
+}
+
+TEST_F(StoreTest, DamagedDownloadsLeaveTheOldFileAndNoPartFile)
+{
+  make_dirs();
+  dir.write("install/f", "old");
+  const std::string good = gzip(std::string(50000, 'n') + "tail");
+  struct {
+    const char* what;
+    std::string data;
+    std::string md5;
+  } cases[] = {
+      {"truncated gzip", good.substr(0, good.size() / 2), ""},
+      {"gzip without its trailer", good.substr(0, good.size() - 4), ""},
+      {"not gzip at all", "plain text", ""},
+      {"empty", "", ""},
+      {"digest mismatch", gzip("other"), md5_hex("new", 3)},
+      {"bomb", gzip(std::string(40u << 20, '\0')), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(store("f.gz", c.data, c.md5));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(dir.read("install/f"), "old");
+    EXPECT_TRUE(no_part_files());
+  }
+}
+
+TEST_F(StoreTest, NeverWritesThroughLinksOrOutside)
+{
+  make_dirs();
+  std::filesystem::create_directory_symlink(canary, install + "/link");
+  EXPECT_FALSE(store("link/x.gz", gzip("evil")));
+  EXPECT_FALSE(store("../canary/x.gz", gzip("evil")));
+  EXPECT_FALSE(store("/tmp/x.gz", gzip("evil")));
+  // A link in the file's own place is replaced, not followed.
+  std::filesystem::create_symlink(canary + "/keep", install + "/target");
+  ASSERT_TRUE(store("target.gz", gzip("mine"))) << error;
+  EXPECT_EQ(dir.read("canary/keep"), "canary");
+  EXPECT_EQ(dir.read("install/target"), "mine");
+  EXPECT_FALSE(std::filesystem::is_symlink(install + "/target"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(canary), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(StoreTest, HeldDownloadsAreAssembledAndCapped)
+{
+  std::string held;
+  download_job_t job;
+  job.local_name = "updates.def.gz";
+  job.keep_in_memory = true;
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "file" + std::to_string(i) + "=0123456789abcdef0123456789abcdef\n";
+  ASSERT_GT(text.size(), 16384u);
+  ASSERT_TRUE(store_download(dir.path(), job, gzip(text), &held, error)) << error;
+  EXPECT_EQ(held, text);
+  // Over 1 MiB inflated: refused.
+  EXPECT_FALSE(store_download(dir.path(), job, gzip(std::string((1u << 20) + 1, 'a')), &held, error));
+  EXPECT_EQ(held, text);
+}
+
+TEST(InflateLimit, SmallFilesGetAFloorLargeOnesACeiling)
+{
+  EXPECT_EQ(inflated_limit(10, true), max_list_size);
+  EXPECT_EQ(inflated_limit(10, false), min_file_allowance);
+  EXPECT_EQ(inflated_limit(1u << 20, false), 20ull << 20);
+  EXPECT_EQ(inflated_limit(100ull << 20, false), max_file_size);
+}
