@@ -247,3 +247,36 @@ wxString card_rules_text(const std::vector<registered_card_t>& cards)
     text += "       **** **** **** " + escape_markup(wire_to_text(card.digits)) + "\n";
   return text;
 }
+
+std::vector<cashier_field> secret_fields()
+{
+  return {cashier_field::card_number, cashier_field::cvv, cashier_field::secure_id, cashier_field::c2p_pan};
+}
+
+std::vector<cashier_field> fields_cleared_after_send(int method)
+{
+  switch (method) {
+  case DEP_CARD: return {cashier_field::amount, cashier_field::card_number, cashier_field::cvv};
+  case CASH_CARD: return {cashier_field::amount, cashier_field::card_number};
+  case DEP_NETELLER: return {cashier_field::amount, cashier_field::secure_id};
+  case DEP_C2P: return {cashier_field::amount, cashier_field::c2p_pan};
+  default: return {cashier_field::amount};
+  }
+}
+
+wxString bonus_line_text(const cashier_info_t& info)
+{
+  if (info.bonus_amount == -2) return wxString();
+  wxString text;
+  if (info.bonus_kind == 1) {
+    text = _("[tl120][bPending bonus:]\t");
+    if (info.bonus_amount == -1) return text + _("None");
+    text += wxString::Format(points_needed_format, money(info.bonus_amount), money_to_text(info.bonus_points, false));
+  } else {
+    text = _("[tl120][bLocked bonus:]\t");
+    text += wxString::Format(points_unlock_format, money(info.bonus_amount), money_to_text(info.bonus_points, false));
+  }
+  text += "\n" + wxString::Format(_("[bTotal bonuses:]\t%s"), money(info.total_bonuses));
+  text += wxString::Format(_("\n[bTotal locked:]\t%s"), money(info.total_locked));
+  return text;
+}

@@ -141,5 +141,17 @@ enum class logo_action {
 logo_action on_logo_click(cashier_pages_t& pages, int hot_id, bool same_sprite, int account_flags,
                           money_t card_cashout_limit);
 
+// The fields emptied after a request of the method was sent (besides its
+// amount): the card number and security code, the Click2Pay PAN and the
+// Neteller secure id, so that no card or account secret stays on the page.
+std::vector<cashier_field> fields_cleared_after_send(int method);
+// The fields a tab change empties: the amounts, both bonus codes (the caller
+// empties those) and these secrets.
+std::vector<cashier_field> secret_fields();
+
+// The account page's bonus line from the cashier information (no line, i.e.
+// empty, while bonus_amount is -2).
+wxString bonus_line_text(const cashier_info_t& info);
+
 // The card-rules box text with the registered cards.
 wxString card_rules_text(const std::vector<registered_card_t>& cards);

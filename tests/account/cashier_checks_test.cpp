@@ -211,6 +211,33 @@ TEST(CashierPages, CardRulesListEveryCard)
             "       **** **** **** 2222\n       **** **** **** 3333\n");
 }
 
+TEST(CashierPages, SecretsAreEmptiedAfterASend)
+{
+  using F = cashier_field;
+  EXPECT_EQ(fields_cleared_after_send(DEP_CARD), (std::vector<F>{F::amount, F::card_number, F::cvv}));
+  EXPECT_EQ(fields_cleared_after_send(CASH_CARD), (std::vector<F>{F::amount, F::card_number}));
+  EXPECT_EQ(fields_cleared_after_send(DEP_NETELLER), (std::vector<F>{F::amount, F::secure_id}));
+  EXPECT_EQ(fields_cleared_after_send(DEP_C2P), (std::vector<F>{F::amount, F::c2p_pan}));
+  EXPECT_EQ(fields_cleared_after_send(CASH_MB), (std::vector<F>{F::amount}));
+  EXPECT_EQ(secret_fields(), (std::vector<F>{F::card_number, F::cvv, F::secure_id, F::c2p_pan}));
+}
+
+TEST(CashierPages, BonusLine)
+{
+  points_needed_format = "%1$s, needed: %2$s";
+  points_unlock_format = "%1$s, %2$s to unlock";
+  cashier_info_t info;
+  EXPECT_EQ(bonus_line_text(info), "");
+  info.bonus_amount = -1;
+  info.bonus_kind = 1;
+  EXPECT_EQ(bonus_line_text(info), "[tl120][bPending bonus:]\tNone");
+  info = {2500, 300, 0, 4000, 1500, 0, 1};
+  EXPECT_EQ(bonus_line_text(info), "[tl120][bPending bonus:]\t" + E + "25, needed: 300\n[bTotal bonuses:]\t" + E +
+                                       "40\n[bTotal locked:]\t" + E + "15");
+  info.bonus_kind = 0;
+  EXPECT_TRUE(bonus_line_text(info).StartsWith("[tl120][bLocked bonus:]\t" + E + "25, 300 to unlock\n"));
+}
+
 TEST(CashierChecks, BonusCodesBlockedAboveFourFailures)
 {
   const int saved = bonus_failures;
