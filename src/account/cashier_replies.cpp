@@ -1,0 +1,300 @@
+#include "account/cashier_replies.h"
+
+#include <wx/intl.h>
+
+#include <algorithm>
+
+#include "account/notice_texts.h"
+#include "account/s3d_page.h"
+#include "common/debug.h"
+#include "net/payload.h"
+#include "ui/markup.h"
+
+int bonus_failures = 0;
+
+namespace {
+
+// The deposit limits named in the "more than the available limits" texts.
+constexpr money_t kDayLimit = 100000;
+constexpr money_t kWeekLimit = 300000;
+constexpr money_t kMonthLimit = 1000000;
+constexpr int kMaxRegisteredCards = 2;
+
+cashier_result_t error_result(const wxString& text)
+{
+  cashier_result_t r;
+  r.text = text;
+  r.caption = _("Error");
+  r.style = CASHIER_STYLE_ERROR;
+  return r;
+}
+
+void success(cashier_result_t& r, const wxString& text, const wxString& caption, int style)
+{
+  r.text = text;
+  r.caption = caption;
+  r.style = style;
+}
+
+wxString money(money_t cents) { return money_to_text(cents, true); }
+
+// The payload as one text, escaped for the box.
+wxString status_message(const void* payload, size_t size)
+{
+  if (!payload || size == 0) return wxString();
+  CPayloadReader reader(payload, size);
+  return escape_markup(reader.text(0, size));
+}
+
+wxString too_many_cards_text()
+{
+  return wxString::Format(_("Your card is not registered and you already have %d cards registered!"),
+                          kMaxRegisteredCards);
+}
+
+wxString limits_text(const wxString& format)
+{
+  return wxString::Format(format, money(kDayLimit), money(kWeekLimit), money(kMonthLimit));
+}
+
+}  // namespace
+
+wxString unknown_error_text() { return _("Unknown error. Please contact support!"); }
+
+bool bonus_code_error_text(int status, wxString& text)
+{
+  switch (status) {
+  case -1000:
+    text = _("The bonus code you entered is invalid. Please try again!");
+    ++bonus_failures;
+    return true;
+  case -1001: text = _("The bonus code you entered needs a minimum deposit amount!"); return true;
+  case -1002: text = _("Your existing rights don't allow to use this bonus code!"); return true;
+  default: return false;
+  }
+}
+
+wxString reference_text(const tableEventOut& h, int low)
+{
+  uint64_t ref = uint64_t(uint32_t(h.w[low])) | (uint64_t(uint32_t(h.w[low + 1])) << 32);
+  return wxString::Format("%llu", static_cast<unsigned long long>(ref));
+}
+
+std::optional<cashier_info_reply_t> decode_cashier_info(const tableEventOut& h, const void* payload,
+                                                        size_t size)
+{
+  if (!payload || size < kCashierInfoSize) return std::nullopt;
+  CPayloadReader r(payload, size);
+  cashier_info_reply_t out;
+  out.max_deposit = h.w[6];
+  out.info.bonus_amount = r.i32(0);
+  out.info.bonus_points = r.i32(4);
+  out.info.transfer_limit = r.i32(8);
+  out.info.total_bonuses = r.i32(12);
+  out.info.total_locked = r.i32(16);
+  out.info.unused = r.i32(20);
+  out.info.bonus_kind = r.i32(24);
+  return out;
+}
+
+std::vector<registered_card_t> decode_registered_cards(const tableEventOut& h, const void* payload,
+                                                       size_t size)
+{
+  std::vector<registered_card_t> cards;
+  if (!payload || h.w[1] <= 0) return cards;
+  CPayloadReader r(payload, size);
+  const size_t announced = size_t(h.w[1]);
+  const size_t present = (size + kRegisteredCardSize - 1) / kRegisteredCardSize;
+  const size_t count = std::min(announced, present);
+  for (size_t i = 0; i < count; ++i) {
+    const size_t off = i * kRegisteredCardSize;
+    const size_t room = std::min(kRegisteredCardSize - 1, size - off);
+    std::string digits = r.cstr(off, room);
+    if (digits.empty() || digits[0] < '0' || digits[0] > '9') continue;
+    cards.push_back({digits});
+  }
+  return cards;
+}
+
+cashier_result_t OnSrv_TKVRDeposit(const tableEventOut& h, const void* payload, size_t size,
+                                   const s3d_writer_t& write_page)
+{
+  const int status = h.w[1];
+  cashier_result_t r = error_result(wxString());
+  debug_print("status=%d\n", status);
+  if (bonus_code_error_text(status, r.text)) return r;
+  r.request_cards = true;
+  switch (status) {
+  case 0:
+    success(r,
+            wxString::Format(_("Your deposit has been recorded.\nYour reference ID for this transaction is TKVR%s"),
+                             reference_text(h, 3)),
+            _("Success"), CASHIER_STYLE_NOTE);
+    break;
+  case 1: {
+    // Three texts one after another: the form's action, PaReq, MD.
+    wxString values[3];
+    bool complete = payload != nullptr;
+    size_t off = 0;
+    if (complete) {
+      CPayloadReader reader(payload, size);
+      for (wxString& value : values) {
+        std::string bytes = reader.cstr(off, size);
+        if (reader.is_short()) {
+          complete = false;
+          break;
+        }
+        value = wire_to_text(bytes);
+        off += bytes.size() + 1;
+      }
+    }
+    if (!complete || !is_https_url(values[0])) {
+      r.text = unknown_error_text();
+      break;
+    }
+    success(r,
+            _("/center/In order to complete this transaction a browser window will open\nand you will be "
+              "redirected to the Secure 3D gateway page.\nPlease authenticate yourself on this page and wait "
+              "until\nyour transaction is being processed.\nDo not start another transaction until this one is "
+              "finished.\n"),
+            _("Information"), CASHIER_STYLE_NOTE);
+    if (write_page) r.url = write_page(values[0], values[1], values[2]);
+    break;
+  }
+  case -3: r.text = _("The deposit amount cannot be less than the minimum!"); break;
+  case -5: r.text = _("The deposit amount cannot be more than the maximum!"); break;
+  case -7: r.text = _("Unknown card type"); break;
+  case -8: r.text = _("You have too many attempts in the last 24 hours!"); break;
+  case -9: r.text = _("We cannot accept payments from this country!"); break;
+  case -10: r.text = too_many_cards_text(); break;
+  default: r.text = unknown_error_text(); break;
+  }
+  return r;
+}
+
+cashier_result_t OnSrv_TKVRWithdraw(const tableEventOut& h)
+{
+  cashier_result_t r = error_result(unknown_error_text());
+  switch (h.w[1]) {
+  case 0:
+    success(r,
+            wxString::Format(_("Your transaction has been recorded.\nReference ID: TKVR%s.\nYou will receive an "
+                               "email on completion."),
+                             reference_text(h, 3)),
+            _("Success"), CASHIER_STYLE_NOTE);
+    break;
+  case -3:
+    r.text = _("/center/The cashout amount is out of bounds!\nPlease note that we cannot process credit/debit "
+               "card withdrawals\nwithout an existing credit/debit card deposit.");
+    break;
+  case -5: r.text = _("You cannot withdraw without having deposited first!"); break;
+  default: break;  // -4 and unlisted statuses: the unknown-error text
+  }
+  return r;
+}
+
+namespace {
+
+cashier_result_t deposit_status(const tableEventOut& h, const void* payload, size_t size, bool approved,
+                                const wxString& approved_format, const wxString& cancelled_format)
+{
+  const wxString amount = money(h.w[2]);
+  const wxString ref = reference_text(h, 3);
+  cashier_result_t r;
+  if (approved) {
+    r.text = wxString::Format(approved_format, amount, ref);
+    r.caption = _("Deposit success");
+    r.style = CASHIER_STYLE_INFO;
+  } else {
+    r.text = wxString::Format(cancelled_format, amount, ref, status_message(payload, size));
+    r.caption = _("Deposit failed");
+    r.style = CASHIER_STYLE_ERROR;
+  }
+  return r;
+}
+
+}  // namespace
+
+cashier_result_t OnSrv_TKVRDepositStatus(const tableEventOut& h, const void* payload, size_t size)
+{
+  return deposit_status(
+      h, payload, size, h.w[1] == 2,
+      _("Your deposit of %1$s has been approved.\nReference ID: TKVR%2$s\nThank you for playing with us!"),
+      _("Your deposit of %1$s has been cancelled.\nReference ID: TKVR%2$s\nStatus message: %3$s"));
+}
+
+cashier_result_t OnSrv_WCDepositStatus(const tableEventOut& h, const void* payload, size_t size)
+{
+  return deposit_status(
+      h, payload, size, h.w[1] == 3 || h.w[1] == 5,
+      _("Your deposit of %1$s has been approved.\nReference ID: W%2$s\nThank you for playing with us!"),
+      _("Your deposit of %1$s has been cancelled.\nReference ID: W%2$s\nStatus message: %3$s"));
+}
+
+cashier_result_t OnSrv_WCDeposit(const tableEventOut& h)
+{
+  const int status = h.w[1];
+  cashier_result_t r = error_result(wxString());
+  debug_print("status=%d\n", status);
+  if (bonus_code_error_text(status, r.text)) return r;
+  r.request_cards = true;
+  switch (status) {
+  case 0:
+    success(r,
+            wxString::Format(_("Your deposit has been recorded.\nYour reference ID for this transaction is W%s"),
+                             reference_text(h, 3)),
+            _("Success"), CASHIER_STYLE_NOTE);
+    break;
+  case -3: r.text = _("The deposit amount cannot be less than the minimum!"); break;
+  case -5:
+    r.text = limits_text(_("/center/You cannot deposit more than the available limits:\n%s/day\n%s/week\n%s/month"));
+    break;
+  case -7: r.text = _("Unknown card type"); break;
+  case -8: r.text = _("You have too many attempts in the last 24 hours!"); break;
+  case -9: r.text = _("We cannot accept payments from this country!"); break;
+  case -10: r.text = too_many_cards_text(); break;
+  case -11: r.text = _("The card processing system is temporarily unavailable. Please retry later."); break;
+  case -12: r.text = deposit_verification_notice; break;
+  default: r.text = unknown_error_text(); break;
+  }
+  return r;
+}
+
+cashier_result_t OnSrv_WCWithdraw(const tableEventOut& h)
+{
+  cashier_result_t r = error_result(unknown_error_text());
+  r.request_cards = true;
+  switch (h.w[1]) {
+  case 0:
+    success(r,
+            wxString::Format(_("Your transaction has been recorded.\nReference ID: W%s.\nYou will receive an email "
+                               "on completion."),
+                             reference_text(h, 3)),
+            _("Success"), CASHIER_STYLE_NOTE);
+    break;
+  case -3:
+    r.text = _("/center/The cashout amount is out of bounds!\nPlease note that we cannot process credit/debit "
+               "card withdrawals\nwithout an existing credit/debit card deposit.");
+    break;
+  case -5: r.text = _("You cannot withdraw without having deposited first!"); break;
+  case -6: r.text = _("Invalid data from the client. Please contact support!"); break;
+  case -7: r.text = _("You cannot withdraw to the specified type of card!"); break;
+  case -8:
+    r.text = _("In order to be able to withdraw to this card,\nyou must have a successfull deposit transaction "
+               "with this card first");
+    break;
+  case -9: r.text = _("Your card you tried to withdraw to is not registered!"); break;
+  case -10: r.text = too_many_cards_text(); break;
+  case -11:
+    r.text = limits_text(_("/center/You cannot cashout more than the available limits:\n%s/day\n%s/week\n%s/month"));
+    break;
+  default: break;  // -4 and unlisted statuses: the unknown-error text
+  }
+  return r;
+}
+
+bool OnSrv_BonusCodeInvalid(bool invalid, int account_flags)
+{
+  if (invalid) ++bonus_failures;
+  return bonus_failures <= 4 && (account_flags & 0x10) == 0;
+}
