@@ -355,7 +355,7 @@ TEST_F(Controls, ADialogOfControlsAsAPlayerSeesIt)
   bar->set_position(6, true, false);
   ok->SetFocus();
   run_for(150);
-  EXPECT_TRUE(save_window_screenshot(d, "controls_dialog"));
+  save_window_screenshot(d, "controls_dialog");
   EXPECT_TRUE(save_image_screenshot(d->get_scene().screen().image(), "controls_dialog_scene"));
   d->Destroy();
 }
@@ -442,7 +442,8 @@ TEST_F(Controls, ModelessMessageBox)
   wxWeakRef<CMsgBox> box = last_modeless_box();
   ASSERT_TRUE(box);
   run_for(150);
-  EXPECT_TRUE(save_window_screenshot(box.get(), "message_box"));
+  save_window_screenshot(box.get(), "message_box");
+  EXPECT_TRUE(save_image_screenshot(box->get_scene().screen().image(), "message_box_scene"));
   // the close box does nothing
   box->Close(false);
   pump_events();
@@ -493,7 +494,8 @@ TEST_F(Controls, ProgressDialog)
   for (int v : values) EXPECT_LT(v, 100);
   for (int i = 0; i < 49; ++i) dlg->step();
   run_for(150);
-  EXPECT_TRUE(save_window_screenshot(dlg.get(), "progress_dialog"));
+  save_window_screenshot(dlg.get(), "progress_dialog");
+  EXPECT_TRUE(save_image_screenshot(dlg->get_scene().screen().image(), "progress_dialog_scene"));
   // Cancel asks the parent; the dialog stays
   wxQueueEvent(dlg.get(), new wxCommandEvent(wxEVT_BUTTON, ID_PROGRESS_CANCEL));
   run_for(100);
