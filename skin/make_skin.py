@@ -422,6 +422,81 @@ def banner_svg(w, h, top, bottom, rim):
             f'<rect x="3" y="2.5" width="{w - 6}" height="{h / 2 - 2}" rx="5" fill="#ffffff" fill-opacity="0.08"/>')
 
 
+# ---------------------------------------------------------------- controls
+# Button strips hold five frames side by side: normal, pressed (or the
+# checked mark), disabled, hover, focus mark.
+def push_frame(i, w, h):
+    if i == 4:  # focus mark: an inner ring only
+        return (f'<rect x="3" y="3" width="{w - 6}" height="{h - 6}" rx="3" fill="none" '
+                'stroke="#1d4ed8" stroke-width="1.2" stroke-dasharray="2,1.5"/>')
+    top, bottom, rim = [("#f3f5f9", "#c8d0dc", "#4b5a70"), ("#aab6c6", "#d6dde7", "#36445a"),
+                        ("#e4e4e4", "#d6d6d6", "#a8a8a8"), ("#ffffff", "#d7e3f3", "#1d4ed8")][i]
+    return (f'<defs><linearGradient id="b{i}" x1="0" y1="0" x2="0" y2="1">'
+            f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient></defs>'
+            f'<rect x="0.75" y="0.75" width="{w - 1.5}" height="{h - 1.5}" rx="4" fill="url(#b{i})" '
+            f'stroke="{rim}" stroke-width="1.5"/>')
+
+
+def check_frame(i, radio):
+    """A 24 x 16 frame: the box (or circle) at the left, the rest clear."""
+    if radio:
+        shape = lambda fill, stroke: f'<circle cx="8" cy="8" r="6.5" fill="{fill}" stroke="{stroke}" stroke-width="1.3"/>'
+        mark = '<circle cx="8" cy="8" r="3.2" fill="#1d4ed8"/>'
+        ring = '<circle cx="8" cy="8" r="7.6" fill="none" stroke="#1d4ed8" stroke-width="0.9" stroke-dasharray="1.5,1"/>'
+    else:
+        shape = lambda fill, stroke: (f'<rect x="1.5" y="1.5" width="13" height="13" rx="2" fill="{fill}" '
+                                      f'stroke="{stroke}" stroke-width="1.3"/>')
+        mark = ('<path d="M4.2,8.3 L7,11 L12,4.8" fill="none" stroke="#1d4ed8" stroke-width="2.2" '
+                'stroke-linecap="round" stroke-linejoin="round"/>')
+        ring = ('<rect x="0.5" y="0.5" width="15" height="15" rx="2.5" fill="none" stroke="#1d4ed8" '
+                'stroke-width="0.9" stroke-dasharray="1.5,1"/>')
+    return [shape("#ffffff", "#4b5a70"), mark, shape("#e4e4e4", "#a8a8a8"), shape("#eef4ff", "#1d4ed8"), ring][i]
+
+
+def arrow_frame(i, direction, w, h):
+    angle = {"up": 0, "right": 90, "down": 180, "left": 270}[direction]
+    back = push_frame(i, w, h).replace('id="b', f'id="a{direction}').replace('url(#b', f'url(#a{direction}')
+    if i == 4:
+        return back
+    colour = "#a8a8a8" if i == 2 else "#1f2937"
+    return (back + f'<g transform="rotate({angle} {w / 2} {h / 2})"><path d="M{w / 2},{h * 0.3} '
+            f'L{w * 0.75},{h * 0.65} L{w * 0.25},{h * 0.65} Z" fill="{colour}"/></g>')
+
+
+def thumb_frame(i, vertical, w, h):
+    if i == 4:
+        return ""
+    top, bottom, rim = [("#c3ccd9", "#9eabbd", "#4b5a70"), ("#7f95b3", "#5d7699", "#1d4ed8"),
+                        ("#dcdcdc", "#cfcfcf", "#b0b0b0"), ("#d5deeb", "#aebcd0", "#1d4ed8")][i]
+    x2, y2 = ("1", "0") if vertical else ("0", "1")
+    return (f'<defs><linearGradient id="t{i}" x1="0" y1="0" x2="{x2}" y2="{y2}">'
+            f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient></defs>'
+            f'<rect x="0.75" y="0.75" width="{w - 1.5}" height="{h - 1.5}" rx="3.5" fill="url(#t{i})" '
+            f'stroke="{rim}" stroke-width="1.2"/>')
+
+
+def strip(frames, w, h):
+    return svg(5 * w, h, "".join(f'<g transform="translate({w * i},0)">{f}</g>' for i, f in enumerate(frames)))
+
+
+def control_pictures():
+    out = []
+    out.append(("lobbybuttons.png", strip([push_frame(i, 24, 24) for i in range(5)], 24, 24), 120, 24))
+    out.append(("checkbox.png", strip([check_frame(i, False) for i in range(5)], 24, 16), 120, 16))
+    out.append(("radio.png", strip([check_frame(i, True) for i in range(5)], 24, 16), 120, 16))
+    for d in ("up", "down", "left", "right"):
+        out.append((f"scroll_{d}.png", strip([arrow_frame(i, d, 16, 16) for i in range(5)], 16, 16), 80, 16))
+    out.append(("scrollthumb_v.png", strip([thumb_frame(i, True, 14, 24) for i in range(5)], 14, 24), 70, 24))
+    out.append(("scrollthumb_h.png", strip([thumb_frame(i, False, 24, 14) for i in range(5)], 24, 14), 120, 14))
+    out.append(("scrollback.png", svg(14, 24, '<rect x="0.5" y="0.5" width="13" height="23" rx="3" fill="#e9edf2" '
+                                      'stroke="#b4bdc9" stroke-width="1"/>'), 14, 24))
+    # PNG data under the name the message box reads; the format is detected from the content.
+    out.append(("msg_back.jpg", svg(64, 64, '<rect width="64" height="64" fill="#f4f1ea"/>'
+                                    '<path d="M0,16 H64 M0,48 H64" stroke="#ebe6da" stroke-width="1"/>'
+                                    '<path d="M16,0 V64 M48,0 V64" stroke="#efebe1" stroke-width="1"/>'), 64, 64))
+    return out
+
+
 # ---------------------------------------------------------------- output
 def svg(w, h, body):
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
@@ -477,6 +552,7 @@ def pictures():
     out.append(("chatbanner.bmp", svg(64, 28, banner_svg(64, 28, "#1f2937", "#0b0f17", "#4b5563")), 64, 28))
     for d in ("nw", "ne", "sw", "se"):
         out.append((f"arrow_{d}.bmp", svg(24, 24, arrow_svg(d)), 24, 24))
+    out.extend(control_pictures())
     out.append(("smileys.png", svg(18 * len(SMILEYS), 18, "".join(
         f'<g transform="translate({18 * i},0)">{smiley(k)}</g>' for i, (_, k) in enumerate(SMILEYS))), 18 * len(SMILEYS), 18))
     out.append(("lock.png", svg(14, 16, lock_svg(False)), 14, 16))
@@ -511,7 +587,8 @@ def main():
             f.write(body)
         jobs.append((svg_path, os.path.join(out_dir, name), w, h))
         # The small skin holds the pictures of the table: cards, chips, plates, seats.
-        if not name.startswith(("lobby_back", "bannerback", "chatbanner", "arrow_", "smileys", "lock", "cards_chat", "state_circle")):
+        if not name.startswith(("lobby_back", "bannerback", "chatbanner", "arrow_", "smileys", "lock", "cards_chat", "state_circle",
+                                    "lobbybuttons", "checkbox", "radio", "scroll", "msg_back")):
             sw, sh = small_size(name, w, h)
             jobs.append((svg_path, os.path.join(out_dir, "small", name), sw, sh))
     with ThreadPoolExecutor(max_workers=4) as pool:

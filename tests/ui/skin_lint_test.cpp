@@ -1,6 +1,7 @@
 // The default skin holds every picture and key the code reads, in both
 // sizes, and its strips divide evenly.
 #include "skin_fixture.h"
+#include "ui/dialog_layout.h"
 #include "ui/skin_inline.h"
 
 #include <wx/filename.h>
@@ -105,6 +106,61 @@ TEST_F(DefaultSkin, TextStylesAndBannerKeys)
   // the empty style name stays undefined: its defaults are relied upon
   for (const char* suffix : {"_col", "_fface", "_height", "_weight", "_only_text", "_id", "_maxw"})
     EXPECT_TRUE(ini_get_string("banners", suffix, ini()).empty()) << suffix;
+}
+
+// The skinned controls: every button style names a strip of five equal
+// frames that loads, the scroll-bar sections name their pictures and
+// arrow styles, the message box has its background, margins and buttons.
+TEST_F(DefaultSkin, ControlStylesAndPictures)
+{
+  auto picture = [](const wxString& name) {
+    wxImage img;
+    const wxString path = wxString(MORVASK_SKIN_DIR) + "/" + name;
+    if (wxFileName::FileExists(path)) img.LoadFile(path);
+    return img;
+  };
+  auto check_style = [&](const wxString& key) {
+    SCOPED_TRACE(key.ToStdString());
+    const wxString record = ini_get_string("common", key, ini());
+    ASSERT_FALSE(record.empty());
+    const wxString file = get_ctrl_field(record, "file", "");
+    ASSERT_FALSE(file.empty());
+    const wxImage strip = picture(file);
+    ASSERT_TRUE(strip.IsOk()) << file;
+    EXPECT_EQ(strip.GetWidth() % 5, 0) << file;
+    EXPECT_TRUE(strip.HasAlpha()) << file;
+    const wxRect bounds = parse_rect(get_ctrl_field(record, "bounds", "1,1,1,1"));
+    EXPECT_LE(bounds.x + bounds.width, strip.GetWidth() / 5) << file;
+    EXPECT_LE(bounds.y + bounds.height, strip.GetHeight()) << file;
+  };
+  for (const char* key : {"btn_button_default", "btn_button_common1", "btn_check_default", "btn_radio_default"})
+    check_style(key);
+  for (const char* section : {"scrollbar_", "scrollbar_raise"}) {
+    SCOPED_TRACE(section);
+    for (const char* key : {"button_width", "button_height"}) EXPECT_GT(ini_get_int(section, key, ini()), 0) << key;
+    for (const char* key : {"scrollback", "scrollthumb_v", "scrollthumb_h"}) {
+      const wxImage img = picture(ini_get_string(section, key, ini()));
+      ASSERT_TRUE(img.IsOk()) << key;
+      if (wxString(key).StartsWith("scrollthumb")) EXPECT_EQ(img.GetWidth() % 5, 0) << key;
+    }
+    for (const char* key : {"back_bounds", "thumb_bounds"})
+      EXPECT_FALSE(ini_get_string(section, key, ini()).empty()) << key;
+    for (const char* key : {"scrollbar_up", "scrollbar_down", "scrollbar_left", "scrollbar_right"}) {
+      const wxString style = ini_get_string(section, key, ini());
+      ASSERT_FALSE(style.empty()) << key;
+      check_style("btn_button_" + style);
+    }
+  }
+  EXPECT_GT(ini_get_int("scrollbar_raise", "thumb_size", ini()), 0);
+  EXPECT_TRUE(picture("msg_back.jpg").IsOk());
+  const wxRect r = parse_rect(ini_get_string("common", "rect_msgbox_button", ini()));
+  EXPECT_GT(r.width, 0);
+  EXPECT_GT(r.height, 0);
+  EXPECT_FALSE(ini_get_string("common", "pos_msgbox_icon", ini()).empty());
+  // a message never makes the box wider than a screen
+  const int maxw = ini_get_int("banners", "msgbox_maxw", ini());
+  EXPECT_GT(maxw, 200);
+  EXPECT_LE(maxw, 480);
 }
 
 }  // namespace

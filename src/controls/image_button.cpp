@@ -1,0 +1,400 @@
+#include "controls/image_button.h"
+
+#include "common/skin_path.h"
+#include "scene/fonts.h"
+#include "scene/frames.h"
+#include "scene/my_scene.h"
+#include "scene/scene_bitmap.h"
+#include "scene/text_style.h"
+#include "ui/render_text.h"
+
+#include <wx/dcclient.h>
+
+#include <algorithm>
+
+namespace {
+constexpr int kRepeatTimerId = 65;
+constexpr int kButtonTooltipDelay = 1000;
+}  // namespace
+
+label_place_t place_label(int kind, const wxSize& button, const wxSize& line1, const wxSize* line2, int left)
+{
+  label_place_t p;
+  if (!line2) {
+    p.first.x = kind == BUTTON_PUSH ? button.x / 2 - line1.x / 2 : left;
+    p.first.y = button.y / 2 - line1.y / 2;
+    return p;
+  }
+  p.first.x = button.x / 2 - line1.x / 2;
+  p.second.x = button.x / 2 - line2->x / 2;
+  p.first.y = button.y / 2 - (line1.y + line2->y - 4) / 2;
+  p.second.y = p.first.y + line1.y - 4;
+  return p;
+}
+
+CImageButton::CImageButton() : m_logic(*this), m_timer(this, kRepeatTimerId) {}
+
+CImageButton::~CImageButton()
+{
+  m_timer.Stop();
+  if (HasCapture()) ReleaseMouse();
+  release_frames();
+  for (CSceneBitmap*& l : m_labels)
+    if (l) {
+      l->release();
+      l = nullptr;
+    }
+}
+
+bool CImageButton::Create(CMyBase* owner, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                          const wxString& label)
+{
+  if (!owner || !owner->get_window()) return false;
+  if (!wxControl::Create(owner->get_window(), id, pos, size, wxBORDER_NONE, wxDefaultValidator, "control"))
+    return false;
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  m_owner = owner;
+  m_target = owner->get_window();
+  Bind(wxEVT_PAINT, &CImageButton::OnPaint, this);
+  Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+  Bind(wxEVT_LEAVE_WINDOW, &CImageButton::OnMouseLeave, this);
+  Bind(wxEVT_LEFT_UP, &CImageButton::OnLeftUp, this);
+  Bind(wxEVT_LEFT_DOWN, &CImageButton::OnLeftDown, this);
+  Bind(wxEVT_LEFT_DCLICK, &CImageButton::OnLeftDown, this);
+  Bind(wxEVT_MOTION, &CImageButton::OnMouseMove, this);
+  Bind(wxEVT_TIMER, &CImageButton::OnTimer, this, kRepeatTimerId);
+  Bind(wxEVT_KEY_DOWN, &CImageButton::OnKeyDown, this);
+  Bind(wxEVT_KEY_UP, &CImageButton::OnKeyUp, this);
+  Bind(wxEVT_SET_FOCUS, &CImageButton::OnSetFocus, this);
+  Bind(wxEVT_KILL_FOCUS, &CImageButton::OnKillFocus, this);
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, &CImageButton::OnCaptureLost, this);
+  SetLabel(label);
+  return true;
+}
+
+void CImageButton::release_frames()
+{
+  for (CSceneBitmap*& f : m_frames)
+    if (f) {
+      f->release();
+      f = nullptr;
+    }
+}
+
+bool CImageButton::load_skin(const wxString& style, int kind, CMyScene* scene)
+{
+  release_frames();
+  m_logic.set_kind(kind);
+  if (scene)
+    m_scene = scene;
+  else if (m_owner)
+    m_scene = &m_owner->get_scene();
+  if (!m_owner) return false;
+  m_record = m_owner->skin_string("common", button_style_prefix(m_logic.kind()) + style, wxString());
+  m_style = parse_button_style(m_record);
+  m_logic.set_repeat(m_style.repeat);
+
+  bool ok = false;
+  auto* tmp = new CSceneBitmap(nullptr);
+  const wxString mask = m_style.mask.empty() ? wxString() : skin_get_path(m_style.mask);
+  if (tmp->Initialize(skin_get_path(m_style.file), mask) && tmp->image().is_ok() && tmp->mask().is_ok() &&
+      strip_frame_w(tmp->image().width()) > 0) {
+    const wxSize real = GetSize();
+    const int w = m_scene ? m_scene->unscale(real.x) : real.x;
+    const int h = m_scene ? m_scene->unscale(real.y) : real.y;
+    const int iw = tmp->image().width(), ih = tmp->image().height();
+    for (int step = 0; step < 5; ++step) {
+      const int i = button_frame_order(m_logic.kind(), step);
+      const wxRect src(strip_frame_x(iw, i), 0, strip_frame_w(iw), ih);
+      CMyBitmap img, msk;
+      stretch_nine_patch(m_style.bounds, src, w, h, tmp->image().image(), img);
+      stretch_nine_patch(m_style.bounds, src, w, h, tmp->mask().image(), msk);
+      auto* f = new CSceneBitmap(m_scene);
+      if (img.is_ok() && msk.is_ok()) {
+        f->set_mybitmaps(img, msk, false, false, false);
+        f->resize(real.x, real.y);
+      }
+      f->set_layer(LAYER_CONTROLS);
+      m_frames[size_t(i)] = f;
+    }
+    ok = true;
+  }
+  tmp->release();
+  render_label();
+  update_state();
+  return ok;
+}
+
+void CImageButton::SetLabel(const wxString& label)
+{
+  wxControl::SetLabel(label);
+  render_label();
+  update_state();
+}
+
+void CImageButton::render_label()
+{
+  for (CSceneBitmap*& l : m_labels)
+    if (l) {
+      l->release();
+      l = nullptr;
+    }
+  if (!m_scene) return;
+  const wxString text = GetLabel();
+  if (text.empty()) return;
+  const int nl = text.Find('\n');
+  const wxString lines[2] = {nl == wxNOT_FOUND ? text : text.Left(size_t(nl)),
+                             nl == wxNOT_FOUND ? wxString() : text.Mid(size_t(nl) + 1)};
+  const int sizes[2] = {nl == wxNOT_FOUND ? m_style.size1 : m_style.size2a, m_style.size2b};
+  const int count = nl == wxNOT_FOUND ? 1 : 2;
+  const wxSize button = GetSize();
+  for (int i = 0; i < count; ++i) {
+    auto* s = new CSceneBitmap(m_scene);
+    text_style_t st("");
+    st.col = m_style.color;
+    st.fface = m_style.face;
+    st.height = sprite_font_size(sizes[i], s);
+    st.weight = (m_style.flags & 2) ? 92 : (m_style.flags & 8) ? 91 : 90;
+    st.italic = (m_style.flags & 1) != 0;
+    st.outlined = (m_style.flags & 4) != 0;
+    st.only_text = true;
+    st.spacing_in_pixels = true;
+    st.use_ellipses = true;
+    st.maxw = std::max(1, button.x - m_scene->scale(m_style.bounds.x + m_style.bounds.width));
+    st.scale = false;
+    render_text(s, false, lines[i], st);
+    s->set_flags(SBF_NO_HIT);
+    m_labels[size_t(i)] = s;
+  }
+  const wxSize l1(m_labels[0]->width(), m_labels[0]->height());
+  const wxSize l2 = count == 2 ? wxSize(m_labels[1]->width(), m_labels[1]->height()) : wxSize();
+  const label_place_t p =
+      place_label(m_logic.kind(), button, l1, count == 2 ? &l2 : nullptr, m_scene->scale(m_style.bounds.x + 3));
+  m_label_pos = {p.first, p.second};
+}
+
+void CImageButton::update_state()
+{
+  for (CSceneBitmap* f : m_frames)
+    if (f && f->is_visible()) f->hide();
+  if (!GetHandle()) return;
+  if (!IsShown()) {
+    for (CSceneBitmap* l : m_labels)
+      if (l && l->is_visible()) l->hide();
+    Refresh(false);
+    return;
+  }
+  const wxPoint p = GetPosition();
+  wxPoint shift;
+  if (m_frames[0]) {
+    const int st = std::clamp(m_logic.state(), 0, 3);
+    if (m_frames[size_t(st)]) m_frames[size_t(st)]->show_at_unscaled(p.x, p.y);
+    if (!m_logic.is_push() && m_logic.checked() && m_frames[1]) m_frames[1]->show_at_unscaled(p.x, p.y);
+    if (m_logic.is_push() && m_logic.state() == BS_PRESSED) shift = m_style.press_offset;
+  }
+  for (size_t i = 0; i < 2; ++i) {
+    CSceneBitmap* l = m_labels[i];
+    if (!l) continue;
+    if (l->is_visible()) l->hide();
+    l->show_at_unscaled(p.x + m_label_pos[i].x + shift.x, p.y + m_label_pos[i].y + shift.y);
+  }
+  if (m_logic.focused() && m_frames[4]) m_frames[4]->show_at_unscaled(p.x, p.y);
+  for (CSceneBitmap* f : m_frames) {
+    if (!f) continue;
+    f->clear_hot_regions();
+    if (!m_tooltip.empty() && f->is_visible()) f->set_hot_region(m_tooltip, -1, wxNullCursor, kButtonTooltipDelay);
+  }
+  Refresh(false);
+}
+
+bool CImageButton::Enable(bool enable)
+{
+  if (!wxControl::Enable(enable)) return false;
+  m_logic.enable(enable);
+  update_dependents();
+  return true;
+}
+
+bool CImageButton::Show(bool show)
+{
+  const bool r = wxControl::Show(show);
+  m_logic.shown(show);
+  return r;
+}
+
+bool CImageButton::set_checked(bool checked, bool uncheck_peers)
+{
+  if (m_logic.is_push()) return false;
+  return m_logic.set_checked(checked, uncheck_peers);
+}
+
+bool CImageButton::add_radio_peer(CImageButton* button)
+{
+  return button && m_logic.add_radio_peer(&button->m_logic);
+}
+
+bool CImageButton::remove_radio_peer(CImageButton* button)
+{
+  return button && m_logic.remove_radio_peer(&button->m_logic);
+}
+
+bool CImageButton::add_dependent(wxWindow* window, bool apply)
+{
+  if (!window || std::find(m_dependents.begin(), m_dependents.end(), window) != m_dependents.end()) return false;
+  m_dependents.push_back(window);
+  if (apply) update_dependents();
+  return true;
+}
+
+bool CImageButton::remove_dependent(wxWindow* window, bool apply)
+{
+  auto it = std::find(m_dependents.begin(), m_dependents.end(), window);
+  if (!window || it == m_dependents.end()) return false;
+  m_dependents.erase(it);
+  if (apply) update_dependents();
+  return true;
+}
+
+void CImageButton::update_dependents()
+{
+  const bool on = m_logic.checked() && IsEnabled();
+  for (wxWindow* w : m_dependents) w->Enable(on);
+}
+
+// --- host ---------------------------------------------------------------------
+
+void CImageButton::post_click()
+{
+  if (!m_target) return;
+  auto* e = new wxCommandEvent(wxEVT_BUTTON, GetId());
+  e->SetEventObject(this);
+  wxQueueEvent(m_target->GetEventHandler(), e);
+}
+
+void CImageButton::start_repeat(int ms, bool one_shot) { m_timer.Start(std::max(ms, 1), one_shot); }
+void CImageButton::stop_repeat() { m_timer.Stop(); }
+
+void CImageButton::capture_mouse()
+{
+  if (!HasCapture()) CaptureMouse();
+}
+
+void CImageButton::release_mouse()
+{
+  if (HasCapture()) ReleaseMouse();
+}
+
+// --- events -------------------------------------------------------------------
+
+button_hit CImageButton::hit_at(const wxPoint& p) const
+{
+  const wxSize sz = GetSize();
+  if (p.x < 0 || p.y < 0 || p.x >= sz.x || p.y >= sz.y) return button_hit::outside;
+  const CSceneBitmap* f = m_frames[size_t(std::clamp(m_logic.state(), 0, 3))];
+  if (!f) return button_hit::shape;  // no pictures: the whole window is the button
+  if (p.x >= f->width() || p.y >= f->height()) return button_hit::outside;
+  const CMyBitmap& m = f->mask();
+  if (m.is_ok() && p.x < m.width() && p.y < m.height() && m.image().GetRed(p.x, p.y) == 255)
+    return button_hit::transparent;
+  return button_hit::shape;
+}
+
+void CImageButton::OnPaint(wxPaintEvent& event)
+{
+  if (m_owner && m_owner->paint(event)) {
+    wxPaintDC dc(this);
+    m_owner->paint_region(dc, this, GetPosition());
+  }
+}
+
+void CImageButton::OnMouseLeave(wxMouseEvent& event)
+{
+  m_logic.leave();
+  event.Skip();
+}
+
+void CImageButton::OnLeftUp(wxMouseEvent& event)
+{
+  m_logic.left_up();
+  event.Skip();
+}
+
+void CImageButton::OnLeftDown(wxMouseEvent& event)
+{
+  if (AcceptsFocus() && FindFocus() != this) SetFocus();
+  m_logic.left_down(hit_at(event.GetPosition()));
+  event.Skip();
+}
+
+void CImageButton::OnMouseMove(wxMouseEvent& event)
+{
+  const button_hit hit = hit_at(event.GetPosition());
+  m_logic.motion(hit);
+  if (hit == button_hit::shape && !m_tooltip.empty() && m_owner && m_owner->get_window()) {
+    // The owner's pointer handling shows the tool tip of our frames.
+    wxMouseEvent e(event);
+    e.SetPosition(event.GetPosition() + GetPosition());
+    e.SetEventObject(m_owner->get_window());
+    m_owner->get_window()->GetEventHandler()->ProcessEvent(e);
+  }
+}
+
+void CImageButton::OnTimer(wxTimerEvent&) { m_logic.timer(); }
+
+void CImageButton::OnKeyDown(wxKeyEvent& event)
+{
+  if (event.GetKeyCode() == WXK_SPACE)
+    m_logic.space_down();
+  else
+    event.Skip();
+}
+
+void CImageButton::OnKeyUp(wxKeyEvent& event)
+{
+  if (event.GetKeyCode() == WXK_SPACE)
+    m_logic.space_up();
+  else
+    event.Skip();
+}
+
+void CImageButton::OnSetFocus(wxFocusEvent& event)
+{
+  m_logic.focus(true);
+  event.Skip();
+}
+
+void CImageButton::OnKillFocus(wxFocusEvent& event)
+{
+  m_logic.focus(false);
+  event.Skip();
+}
+
+void CImageButton::OnCaptureLost(wxMouseCaptureLostEvent&) { m_logic.capture_lost(); }
+
+// --- helpers ------------------------------------------------------------------
+
+void move_control(wxWindow* control, int x, int y, bool redraw)
+{
+  if (!control) return;
+  control->Move(x, y);
+  if (redraw && control->IsShown()) {
+    control->Hide();
+    control->Show();
+  }
+}
+
+void link_radio_buttons(int count, CImageButton** buttons)
+{
+  if (!buttons) return;
+  for (int i = 0; i < count; ++i)
+    for (int j = 0; j < count; ++j)
+      if (i != j && buttons[i]) buttons[i]->add_radio_peer(buttons[j]);
+}
+
+void link_radio_button_array(int count, CImageButton* first)
+{
+  if (!first) return;
+  for (int i = 0; i < count; ++i)
+    for (int j = 0; j < count; ++j)
+      if (i != j) first[i].add_radio_peer(&first[j]);
+}

@@ -1,0 +1,247 @@
+#include "controls/msg_box.h"
+
+#include "common/skin_path.h"
+#include "controls/image_button.h"
+#include "scene/my_scene.h"
+#include "scene/scene_bitmap.h"
+#include "scene/text_style.h"
+#include "ui/modal_stack.h"
+#include "ui/render_text.h"
+
+#include <wx/artprov.h>
+#include <wx/intl.h>
+
+#include <algorithm>
+
+msgbox_style_t msgbox_style(int style)
+{
+  msgbox_style_t s;
+  const unsigned u = unsigned(style);
+  s.two_buttons = (u & MB_TWO_BUTTONS) != 0;
+  s.yes_no_labels = (u & MB_YES_NO_LABELS) != 0;
+  const bool yes = (u & MB_YES_RESULTS) != 0;
+  s.first_result = yes ? wxID_YES : wxID_OK;
+  s.second_result = yes ? wxID_NO : wxID_CANCEL;
+  if (u & MB_ICON_WARN)
+    s.art_id = "wxART_WARNING";
+  else if (u & MB_ICON_ERR)
+    s.art_id = "wxART_ERROR";
+  else if (u & MB_ICON_ASK)
+    s.art_id = "wxART_QUESTION";
+  return s;
+}
+
+msgbox_layout_t msgbox_layout(const wxSize& icon, const wxSize& text, const wxRect& button, const wxPoint& p,
+                              bool two_buttons)
+{
+  msgbox_layout_t l;
+  const bool has_icon = icon.x > 0 && icon.y > 0;
+  long long h = 3LL * p.y + std::max(has_icon ? icon.y : 0, text.y);
+  l.buttons_top = int(h - p.y);
+  h += button.height;
+  long long w = 2LL * p.x + (has_icon ? icon.x : 0);
+  l.text_left = int(w - p.x);
+  w += text.x;
+  long long bw = button.width + 2LL * p.x;
+  if (two_buttons) bw += button.width + p.x;
+  l.group_width = int(bw - 2LL * p.x);
+  w = std::max(w, bw);
+  l.width = int(std::clamp<long long>(w, 1, 16384));
+  l.height = int(std::clamp<long long>(h, 1, 16384));
+  return l;
+}
+
+namespace {
+wxWeakRef<CMsgBox>& last_modeless()
+{
+  static wxWeakRef<CMsgBox> box;
+  return box;
+}
+
+// Blends an image with alpha over a picture at (x, y).
+void blend_onto(CMyBitmap& dst, const wxImage& src, int x, int y)
+{
+  if (!dst.is_ok() || !src.IsOk()) return;
+  wxImage& d = const_cast<wxImage&>(dst.image());
+  for (int j = 0; j < src.GetHeight(); ++j)
+    for (int i = 0; i < src.GetWidth(); ++i) {
+      const int dx = x + i, dy = y + j;
+      if (dx < 0 || dy < 0 || dx >= d.GetWidth() || dy >= d.GetHeight()) continue;
+      const int a = src.HasAlpha() ? src.GetAlpha(i, j) : 255;
+      auto mix = [a](int s, int b) { return (unsigned char)((s * a + b * (255 - a)) / 255); };
+      d.SetRGB(dx, dy, mix(src.GetRed(i, j), d.GetRed(dx, dy)), mix(src.GetGreen(i, j), d.GetGreen(dx, dy)),
+               mix(src.GetBlue(i, j), d.GetBlue(dx, dy)));
+    }
+}
+}  // namespace
+
+CMsgBox::CMsgBox(CMyBase* owner, const wxString& message, const wxString& caption, int style)
+    : m_caption(caption), m_message(message), m_style(style)
+{
+  build(owner);
+}
+
+CMsgBox::CMsgBox(CMyBase* owner, const wxString& message, const wxString& caption, int style, int seconds,
+                 int result)
+    : m_caption(caption), m_message(message), m_style(style), m_timeout_result(result),
+      m_seconds(std::min(seconds, kMsgBoxMaxSeconds))
+{
+  if (m_seconds > 0) {
+    m_timer = std::make_unique<wxTimer>(this, ID_MSGBOX_TIMER);
+    m_timer->StartOnce(m_seconds * 1000);
+  }
+  build(owner);
+}
+
+CMsgBox::~CMsgBox()
+{
+  if (m_timer) m_timer->Stop();
+  if (m_text) m_text->release();
+}
+
+void CMsgBox::build(CMyBase* owner)
+{
+  Bind(wxEVT_TIMER, &CMsgBox::on_timer, this, ID_MSGBOX_TIMER);
+  Bind(wxEVT_BUTTON, &CMsgBox::on_button, this, ID_MSGBOX_FIRST);
+  Bind(wxEVT_BUTTON, &CMsgBox::on_button, this, ID_MSGBOX_SECOND);
+  const msgbox_style_t s = msgbox_style(m_style);
+  m_icon = wxArtProvider::GetBitmap(s.art_id, wxART_MESSAGE_BOX).ConvertToImage();
+  if (m_icon.IsOk()) m_icon_size = m_icon.GetSize();
+  m_text = new CSceneBitmap(&get_scene());
+  text_style_t st("msgbox");
+  render_text(m_text, false, m_message, st);
+  m_text->set_flags(SBF_HIT_WHOLE_RECT);
+  m_button_rect = skin_rect("common", "rect_msgbox_button", wxRect(0, 0, 0, 0));
+  m_icon_pos = skin_pos("common", "pos_msgbox_icon", wxPoint(0, 0));
+  m_layout = msgbox_layout(m_icon_size, wxSize(m_text->width(), m_text->height()), m_button_rect, m_icon_pos,
+                           s.two_buttons);
+  wxWindow* parent = owner ? owner->get_window() : nullptr;
+  Create(parent, wxID_ANY, m_caption, wxDefaultPosition, wxSize(m_layout.width, m_layout.height),
+         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER |
+             wxCLIP_CHILDREN,
+         "frame");
+  if (m_icon.IsOk()) {
+    blend_onto(get_scene().screen(), m_icon, m_icon_pos.x, m_icon_pos.y);
+    blend_onto(get_scene().backdrop(), m_icon, m_icon_pos.x, m_icon_pos.y);
+  }
+  Show();
+  Refresh(false);
+  Update();
+}
+
+bool CMsgBox::init_background()
+{
+  set_background_file(skin_get_path("msg_back.jpg"));
+  get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_TILE);
+  return true;
+}
+
+void CMsgBox::create_controls()
+{
+  m_first = new CImageButton;
+  m_first->Create(this, ID_MSGBOX_FIRST, wxPoint(-1, -1), wxDefaultSize, "default");
+  m_second = new CImageButton;
+  m_second->Create(this, ID_MSGBOX_SECOND, wxPoint(-1, -1), wxDefaultSize, "default");
+}
+
+void CMsgBox::layout()
+{
+  for (CImageButton* b : {m_first, m_second})
+    skin_buttons().push_back(skin_button_t{"rect_msgbox_button", "common", BUTTON_PUSH, "common1", b});
+}
+
+void CMsgBox::post_initialize()
+{
+  place_buttons();
+  if (m_text) m_text->show_at(m_layout.text_left, m_icon_pos.y);
+  wxRect r = m_button_rect;
+  r.x += (m_layout.width - m_layout.group_width) / 2;
+  r.y += m_layout.buttons_top;
+  const msgbox_style_t s = msgbox_style(m_style);
+  move_control(m_first, r.x, r.y, true);
+  if (s.two_buttons) {
+    r.x += r.width + m_icon_pos.x;
+    move_control(m_second, r.x, r.y, true);
+    m_first->SetLabel(s.yes_no_labels ? _("Yes") : _("OK"));
+    m_second->SetLabel(s.yes_no_labels ? _("No") : _("Cancel"));
+  } else {
+    m_first->SetLabel(_("OK"));
+    m_second->Hide();
+    m_second->Enable(false);
+  }
+  if (unsigned(m_style) & MB_CENTRE_SCREEN) {
+    CentreOnScreen(wxBOTH);
+    Refresh(false);
+  }
+}
+
+void CMsgBox::on_enter() { answer(ID_MSGBOX_FIRST); }
+
+void CMsgBox::finish(int code)
+{
+  if (m_done) return;
+  if (m_modal) {
+    EndModal(code);
+  } else {
+    m_done = true;
+    Destroy();
+  }
+}
+
+void CMsgBox::answer(int id)
+{
+  const msgbox_style_t s = msgbox_style(m_style);
+  if (id == ID_MSGBOX_TIMER) {
+    finish(m_timeout_result);
+    return;
+  }
+  if (m_timer) m_timer->Stop();
+  if (id == ID_MSGBOX_FIRST)
+    finish(s.first_result);
+  else if (id == ID_MSGBOX_SECOND && s.two_buttons)
+    finish(s.second_result);
+}
+
+// --- entry points -------------------------------------------------------------
+
+namespace {
+int run_box(CMsgBox* box, CMyBase* owner)
+{
+  wxWeakRef<CMsgBox> ref(box);
+  const int code = show_modal(box, owner);
+  if (CMsgBox* b = ref.get()) b->Destroy();
+  return code;
+}
+}  // namespace
+
+int my_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style)
+{
+  return run_box(new CMsgBox(owner, message, caption, style), owner);
+}
+
+int my_message_box_timed(CMyBase* owner, const wxString& message, const wxString& caption, int style, int seconds,
+                         int result)
+{
+  return run_box(new CMsgBox(owner, message, caption, style, seconds, result), owner);
+}
+
+bool show_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style)
+{
+  auto* box = new CMsgBox(owner, message, caption, style);
+  box->set_modal(false);
+  box->Show();
+  last_modeless() = box;
+  return true;
+}
+
+bool show_message_box_timed(CMyBase* owner, const wxString& message, const wxString& caption, int style,
+                            int seconds)
+{
+  auto* box = new CMsgBox(owner, message, caption, style, seconds, wxID_CANCEL);
+  box->set_modal(false);
+  box->Show();
+  last_modeless() = box;
+  return true;
+}
+
+CMsgBox* last_modeless_box() { return last_modeless().get(); }

@@ -1,0 +1,113 @@
+// The skinned message box: tiled "msg_back.jpg", the toolkit's stock icon,
+// the message in text style "msgbox", one or two skinned buttons. Modal
+// (my_message_box), modal with a time-out (my_message_box_timed) or
+// modeless and self-destroying (show_message_box...). GUI thread only.
+#pragma once
+
+#include "ui/dlg_base.h"
+
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+class CImageButton;
+class CSceneBitmap;
+
+// Style bits: the toolkit's message-box flags plus bit 31 (centre on the
+// screen).
+enum : unsigned {
+  MB_YES_RESULTS = 0x2,   // results 5103 / 5104 instead of 5100 / 5101
+  MB_TWO_BUTTONS = 0x1a,  // any of these: two buttons
+  MB_YES_NO_LABELS = 0xa, // any of these: "Yes" / "No"
+  MB_ICON_WARN = 0x100,
+  MB_ICON_ERR = 0x200,
+  MB_ICON_ASK = 0x400,
+  MB_CENTRE_SCREEN = 0x80000000u,
+};
+
+constexpr int ID_MSGBOX_FIRST = 1201;
+constexpr int ID_MSGBOX_SECOND = 1202;
+constexpr int ID_MSGBOX_TIMER = 3;
+// Longest time-out: what the timer can hold in milliseconds.
+constexpr int kMsgBoxMaxSeconds = 2000000;
+
+// What a style asks for, without a window.
+struct msgbox_style_t {
+  bool two_buttons = false;
+  bool yes_no_labels = false;
+  int first_result = 5100;
+  int second_result = 5101;
+  const char* art_id = "wxART_INFORMATION";
+};
+msgbox_style_t msgbox_style(int style);
+
+// The computed layout: icon size 0 x 0 when there is none.
+struct msgbox_layout_t {
+  int width = 0, height = 0;
+  int buttons_top = 0;
+  int group_width = 0;
+  int text_left = 0;
+};
+msgbox_layout_t msgbox_layout(const wxSize& icon, const wxSize& text, const wxRect& button, const wxPoint& margins,
+                              bool two_buttons);
+
+class CMsgBox : public CDlgBase {
+public:
+  CMsgBox(CMyBase* owner, const wxString& message, const wxString& caption, int style);
+  // A time-out of `seconds` (clamped to kMsgBoxMaxSeconds; 0 or less: none)
+  // answering `result`.
+  CMsgBox(CMyBase* owner, const wxString& message, const wxString& caption, int style, int seconds, int result);
+  ~CMsgBox() override;
+
+  void set_modal(bool modal) { m_modal = modal; }
+  bool is_modal_box() const { return m_modal; }
+  bool cancels_on_close() const override { return false; }
+
+  bool init_background() override;
+  void create_controls() override;
+  void layout() override;
+  void post_initialize() override;
+  void on_enter() override;
+
+  // For tests.
+  CImageButton* first_button() const { return m_first; }
+  CImageButton* second_button() const { return m_second; }
+  CSceneBitmap* text_sprite() const { return m_text; }
+  const msgbox_layout_t& box_layout() const { return m_layout; }
+  const wxSize& icon_size() const { return m_icon_size; }
+  bool timer_running() const { return m_timer && m_timer->IsRunning(); }
+  // Acts as the button (1201 or 1202) or the time-out (3) would.
+  void answer(int id);
+
+private:
+  void build(CMyBase* owner);
+  void finish(int code);
+  void on_button(wxCommandEvent& event) { answer(event.GetId()); }
+  void on_timer(wxTimerEvent&) { answer(ID_MSGBOX_TIMER); }
+
+  CSceneBitmap* m_text = nullptr;
+  wxString m_caption;
+  wxString m_message;
+  wxRect m_button_rect;
+  wxPoint m_icon_pos;
+  int m_style = 0;
+  msgbox_layout_t m_layout;
+  int m_timeout_result = 5101;
+  int m_seconds = -1;
+  CImageButton* m_first = nullptr;   // children of the box
+  CImageButton* m_second = nullptr;
+  bool m_modal = true;
+  bool m_done = false;
+  wxSize m_icon_size;
+  wxImage m_icon;
+  std::unique_ptr<wxTimer> m_timer;
+};
+
+int my_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style);
+int my_message_box_timed(CMyBase* owner, const wxString& message, const wxString& caption, int style, int seconds,
+                         int result);
+// Modeless: the box destroys itself when answered (or timed out).
+bool show_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style);
+bool show_message_box_timed(CMyBase* owner, const wxString& message, const wxString& caption, int style,
+                            int seconds);
+// The modeless box shown last, while it lives (tests).
+CMsgBox* last_modeless_box();
