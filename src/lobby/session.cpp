@@ -235,3 +235,45 @@ wxString version_mismatch_text(int server_major, int server_minor)
         "software!"),
       wxString::Format("%d.%d", kProtocolMajor, kProtocolMinor), wxString::Format("%d.%d", server_major, server_minor));
 }
+
+namespace {
+tableEventIn client_record(int msg)
+{
+  tableEventIn h;
+  h.w[0] = msg;
+  return h;
+}
+}  // namespace
+
+tableEventIn keep_alive_record() { return client_record(MSG_KEEP_ALIVE); }
+tableEventIn login_ack_record() { return client_record(MSG_LOGIN_ACK); }
+
+tableEventIn enrolled_tourneys_request(int mode)
+{
+  tableEventIn h = client_record(MSG_ENROLLED_TOURNEYS);
+  h.w[1] = mode;
+  return h;
+}
+
+tableEventIn to_my_table_record(uint64_t tourney)
+{
+  tableEventIn h = client_record(MSG_TO_MY_TABLE);
+  h.set_id(tourney);
+  return h;
+}
+
+tableEventIn ping_echo(const tableEventOut& ping)
+{
+  tableEventIn h = client_record(MSG_PING);
+  h.w[1] = ping.w[1];
+  h.w[2] = ping.w[2];
+  return h;
+}
+
+std::vector<uint8_t> date_of_birth_payload(const wxString& date, const wxString& phone)
+{
+  CRecordWriter w;
+  w.append_text(date);
+  w.append_text(phone);
+  return w.data();
+}

@@ -153,6 +153,17 @@ std::vector<int64_t> parse_enrolled_ids(const void* payload, size_t size);
 enum class close_action_t { ask_server, do_exit, nothing };
 close_action_t close_request(int& close_tries, bool connected, bool logged_in);
 
+// Client records of the session.
+tableEventIn keep_alive_record();                    // 1092
+tableEventIn login_ack_record();                     // 25
+tableEventIn enrolled_tourneys_request(int mode);    // 1122, word 1 = mode (1 close, 2 login)
+tableEventIn to_my_table_record(uint64_t tourney);   // 1075
+tableEventIn ping_echo(const tableEventOut& ping);    // 1141 with the received words 1 and 2
+// Record 1133: the date of birth and the phone, each NUL-terminated.
+std::vector<uint8_t> date_of_birth_payload(const wxString& date, const wxString& phone);
+// Record 1135: whether the new account flags ask for the connection to be shut.
+inline bool account_flags_disconnect(uint32_t flags) { return (flags & 0x80) != 0; }
+
 // The title of the lobby window.
 wxString lobby_title(const wxString& product, bool logged_in, const wxString& login_name);
 // The version mismatch text.

@@ -224,3 +224,24 @@ TEST(CloseRequests, AskOnceThenExitOnTheFourth)
   EXPECT_EQ(lobby_title("Morvask Hold'em", false, ""), "Morvask Hold'em Lobby");
   EXPECT_EQ(lobby_title("Morvask Hold'em", true, "ann"), "Morvask Hold'em Lobby: logged in as ann");
 }
+
+TEST(SessionRecords, HeadersAndPayloads)
+{
+  EXPECT_EQ(keep_alive_record().w[0], MSG_KEEP_ALIVE);
+  EXPECT_EQ(login_ack_record().w[1], 0);
+  EXPECT_EQ(enrolled_tourneys_request(2).w[1], 2);
+  EXPECT_EQ(to_my_table_record(uint64_t(3) << 40).id(), uint64_t(3) << 40);
+  tableEventOut ping;
+  ping.w[0] = MSG_PING;
+  ping.w[1] = 7;
+  ping.w[2] = -8;
+  ping.w[3] = 9;
+  const tableEventIn echo = ping_echo(ping);
+  EXPECT_EQ(echo.w[0], MSG_PING);
+  EXPECT_EQ(echo.w[1], 7);
+  EXPECT_EQ(echo.w[2], -8);
+  EXPECT_EQ(echo.w[3], 0);
+  EXPECT_EQ(date_of_birth_payload("1990-01-01", "07").size(), 14u);
+  EXPECT_TRUE(account_flags_disconnect(0x80 | 0x20));
+  EXPECT_FALSE(account_flags_disconnect(0x40));
+}
