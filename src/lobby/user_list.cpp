@@ -94,7 +94,9 @@ void apply_user_list(lobby_table_t& table, const user_list_t& parsed, int32_t ob
         if (op.flags & 0x4) s.amount = op.chips;
         break;
       }
-      case user_list_op_t::join: table.waiting_list.push_back({op.name, op.city, 0}); break;
+      case user_list_op_t::join:
+        if (table.waiting_list.size() < kMaxWaitingList) table.waiting_list.push_back({op.name, op.city, 0});
+        break;
       case user_list_op_t::remove:
         if (op.position >= 1 && size_t(op.position) <= table.waiting_list.size())
           table.waiting_list.erase(table.waiting_list.begin() + (op.position - 1));

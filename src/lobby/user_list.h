@@ -31,6 +31,9 @@ struct user_list_t {
 
 // Reads the payload of record 24 as a byte stream.
 user_list_t parse_user_list(const void* payload, size_t size);
+// A waiting list longer than this takes no more joins (a real one is a few
+// players; the cap keeps removals from a hostile stream linear).
+inline constexpr size_t kMaxWaitingList = 500;
 // Applies the ops and the observer count (word 6) to the table's row.
 void apply_user_list(lobby_table_t& table, const user_list_t& parsed, int32_t observers);
 

@@ -130,3 +130,19 @@ TEST(PlayerPanel, MarkupToPlain)
   EXPECT_EQ(markup_to_plain("[bBig] table"), "Big table");
   EXPECT_EQ(markup_to_plain("plain"), "plain");
 }
+
+TEST(UserList, WaitingListIsCappedSoRemovalsStayLinear)
+{
+  payload_bytes p;
+  for (int i = 0; i < 20000; ++i) p.u8(0x10).u8(0).str("w").str("");
+  for (int i = 0; i < 20000; ++i) p.u8(0x08).u8(1);
+  lobby_table_t t;
+  const auto parsed = parse_user_list(p.data(), p.size());
+  EXPECT_EQ(parsed.ops.size(), 40000u);
+  apply_user_list(t, parsed, 0);
+  EXPECT_TRUE(t.waiting_list.empty());
+  payload_bytes joins;
+  for (size_t i = 0; i < kMaxWaitingList + 10; ++i) joins.u8(0x10).u8(0).str("w").str("");
+  apply_user_list(t, parse_user_list(joins.data(), joins.size()), 0);
+  EXPECT_EQ(t.waiting_list.size(), kMaxWaitingList);
+}
