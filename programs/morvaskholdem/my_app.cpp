@@ -8,6 +8,7 @@
 #include "app/single_instance.h"
 #include "common/debug.h"
 #include "common/skin_path.h"
+#include "controls/tooltip.h"
 #include "hands/hand_texts.h"
 #include "lobby_shell.h"
 #include "net/connect_thread.h"
@@ -123,6 +124,8 @@ bool MyApp::OnInit()
   // 7. The skin repositories.
   skin_init();
   m_step = step_t::skin;
+  // Hot regions of every window show their tool tips in our pop-up.
+  install_tooltip_window();
   // 8. (TZ was set in main(), before any thread.)
   // 9. The lobby window, the main frame of every record and notification.
   m_main_frame = new CDlgLobby;

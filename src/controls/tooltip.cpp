@@ -74,8 +74,12 @@ void CMyToolTip::open()
   if (m_popup || !m_parent) return;
   // A pop-up window never takes the focus from the window under it.
   auto* w = new wxPopupWindow(m_parent.get(), wxBORDER_NONE);
-  w->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
-  w->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
+  // The theme's tool-tip colours may be translucent (a dark veil meant for a
+  // composited desktop): drawn opaque here.
+  const wxColour fg = wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT);
+  const wxColour bg = wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK);
+  w->SetForegroundColour(wxColour(fg.Red(), fg.Green(), fg.Blue()));
+  w->SetBackgroundColour(wxColour(bg.Red(), bg.Green(), bg.Blue()));
   w->SetBackgroundStyle(wxBG_STYLE_PAINT);
   {
     wxClientDC dc(w);

@@ -28,7 +28,10 @@ void stretch_nine_patch(const wxRect& insets, const wxRect& src_rect, int W, int
                         CMyBitmap& dst)
 {
   if (W <= 0 || H <= 0) return;
-  if (!dst.create(W, H, true, 0)) return;
+  // White where no piece lands: in a mask that is transparent, so a piece
+  // that comes out empty (a zero inset, a source used up by its insets)
+  // adds nothing instead of an opaque black bar.
+  if (!dst.create(W, H, true, 255)) return;
   wxRect s;
   if (!src.IsOk() || !src_rect.Intersects(wxRect(0, 0, src.GetWidth(), src.GetHeight()))) return;
   s = src_rect.Intersect(wxRect(0, 0, src.GetWidth(), src.GetHeight()));

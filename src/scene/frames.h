@@ -14,7 +14,8 @@ class wxDC;
 // insets holds the left, top, right and bottom border widths in x, y,
 // width, height. Nothing when w or h is 0 or less. The source rectangle is
 // cut to the image, the insets to the source rectangle; pieces that come
-// out empty are skipped. Masks are stretched by a second call.
+// out empty are skipped and leave the target white (transparent in a
+// mask). Masks are stretched by a second call.
 void stretch_nine_patch(const wxRect& insets, const wxRect& src_rect, int w, int h,
                         const wxImage& src, CMyBitmap& dst);
 

@@ -122,7 +122,15 @@ int CDlgBase::ShowModal()
 
 bool CDlgBase::Show(bool show)
 {
-  if (show) return wxDialog::Show(true);
+  if (show) {
+    // GTK sizes a window without a resize border from its size request
+    // when it is first shown, which drops the client size set before (the
+    // dialog came up 1 x 1): set it again once the window exists.
+    const wxSize client = GetClientSize();
+    const bool changed = wxDialog::Show(true);
+    if (client.x > 1 && client.y > 1 && GetClientSize() != client) SetClientSize(client);
+    return changed;
+  }
   m_hiding = true;
   const bool changed = wxDialog::Show(false);
   m_hiding = false;

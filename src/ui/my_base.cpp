@@ -6,6 +6,7 @@
 #include "common/ini_cache.h"
 #include "net/events.h"
 #include "net/main_frame.h"
+#include "scene/buffered_paint.h"
 #include "scene/scene_bitmap.h"
 
 #include <wx/dcclient.h>
@@ -334,8 +335,9 @@ void CMyBase::paint_window(wxPaintEvent& event)
 
 void CMyBase::paint_buffered(wxWindow* painted, const wxPoint& offset)
 {
-  // GTK 3 double-buffers every paint, so a plain paint DC draws off screen.
-  wxPaintDC dc(painted);
+  // The buffered context draws the update box off screen in one go and
+  // records the screen resolution the fonts are sized by.
+  CMyBufferedPaintDC dc(painted);
   paint_region(dc, painted, offset);
 }
 

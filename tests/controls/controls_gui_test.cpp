@@ -355,7 +355,9 @@ TEST_F(Controls, ADialogOfControlsAsAPlayerSeesIt)
   bar->set_position(6, true, false);
   ok->SetFocus();
   run_for(150);
-  save_window_screenshot(d, "controls_dialog");
+  // the size set at creation survives the first show
+  EXPECT_EQ(d->GetClientSize(), wxSize(360, 260));
+  EXPECT_TRUE(save_window_screenshot(d, "controls_dialog"));
   EXPECT_TRUE(save_image_screenshot(d->get_scene().screen().image(), "controls_dialog_scene"));
   d->Destroy();
 }
@@ -442,7 +444,8 @@ TEST_F(Controls, ModelessMessageBox)
   wxWeakRef<CMsgBox> box = last_modeless_box();
   ASSERT_TRUE(box);
   run_for(150);
-  save_window_screenshot(box.get(), "message_box");
+  EXPECT_EQ(box->GetClientSize(), box->get_scene().screen().image().GetSize());
+  EXPECT_TRUE(save_window_screenshot(box.get(), "message_box"));
   EXPECT_TRUE(save_image_screenshot(box->get_scene().screen().image(), "message_box_scene"));
   // the close box does nothing
   box->Close(false);
@@ -494,7 +497,8 @@ TEST_F(Controls, ProgressDialog)
   for (int v : values) EXPECT_LT(v, 100);
   for (int i = 0; i < 49; ++i) dlg->step();
   run_for(150);
-  save_window_screenshot(dlg.get(), "progress_dialog");
+  EXPECT_EQ(dlg->GetClientSize(), wxSize(250, 100));
+  EXPECT_TRUE(save_window_screenshot(dlg.get(), "progress_dialog"));
   EXPECT_TRUE(save_image_screenshot(dlg->get_scene().screen().image(), "progress_dialog_scene"));
   // Cancel asks the parent; the dialog stays
   wxQueueEvent(dlg.get(), new wxCommandEvent(wxEVT_BUTTON, ID_PROGRESS_CANCEL));
@@ -531,7 +535,7 @@ TEST_F(Controls, ToolTipOpensAfterItsDelayWithoutTheFocus)
   EXPECT_EQ(pop->GetScreenPosition().x, mouse.x);
   EXPECT_GT(pop->GetScreenPosition().y, mouse.y);
   run_for(50);
-  save_window_screenshot(pop, "tooltip");
+  EXPECT_TRUE(save_window_screenshot(pop, "tooltip"));
   tip.reset();
   pump_events();
   // the owner dies first: the tool tip lets go without touching the pop-up

@@ -72,7 +72,38 @@ TEST(Frames, NinePatchOddInputs)
   EXPECT_EQ(px(cut, 19, 19), px(src, 59, 19));
   CMyBitmap outside;
   stretch_nine_patch(wxRect(2, 2, 2, 2), wxRect(100, 100, 5, 5), 4, 4, src, outside);
-  EXPECT_EQ(px(outside, 3, 3), 0u);
+  EXPECT_EQ(px(outside, 3, 3), 0xFFFFFFu);  // nothing lands: transparent in a mask
+}
+
+// Pieces that come out empty (zero insets, a source used up by its insets)
+// add nothing: the target stays white there (transparent in a mask), never
+// an opaque black bar; everything else comes from the source.
+TEST(Frames, NinePatchEmptyPiecesAddNothing)
+{
+  const CMyBitmap src = solid_image(60, 20, 0x808080);
+  struct Case {
+    wxRect insets;
+    int w, h;
+    wxRect empty;  // the part no piece covers
+  } cases[] = {
+      {wxRect(0, 0, 0, 0), 90, 25, wxRect()},
+      {wxRect(4, 4, 4, 0), 200, 30, wxRect()},
+      {wxRect(0, 4, 0, 4), 200, 30, wxRect()},
+      {wxRect(4, 0, 4, 0), 200, 30, wxRect()},
+      {wxRect(0, 0, 4, 4), 8, 8, wxRect()},
+      {wxRect(30, 4, 30, 4), 200, 30, wxRect(30, 0, 140, 30)},  // no source middle across
+      {wxRect(4, 20, 4, 0), 200, 30, wxRect(0, 20, 200, 10)},   // bottom inset 0, top uses it all
+  };
+  for (const Case& c : cases) {
+    CMyBitmap dst;
+    stretch_nine_patch(c.insets, wxRect(0, 0, 60, 20), c.w, c.h, src, dst);
+    ASSERT_EQ(dst.width(), c.w);
+    int wrong = 0;
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x)
+        wrong += px(dst, x, y) != (c.empty.Contains(x, y) ? 0xFFFFFFu : 0x808080u);
+    EXPECT_EQ(wrong, 0) << c.insets.x << "," << c.insets.y << "," << c.insets.width << "," << c.insets.height;
+  }
 }
 
 TEST(Frames, ColourShading)

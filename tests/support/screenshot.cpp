@@ -4,9 +4,14 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 std::string screenshot_path(const std::string& name)
 {
@@ -21,11 +26,38 @@ bool save_image_screenshot(const wxImage& image, const std::string& name)
   return image.IsOk() && image.SaveFile(wxString::FromUTF8(screenshot_path(name)), wxBITMAP_TYPE_PNG);
 }
 
+namespace {
+
+// Runs pending events for about ms milliseconds.
+void settle(int ms)
+{
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    if (wxTheApp) wxTheApp->ProcessPendingEvents();
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+      while (loop->Pending()) loop->Dispatch();
+    wxYield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+}  // namespace
+
 bool save_window_screenshot(wxWindow* window, const std::string& name)
 {
   if (!window || !window->IsShown()) return false;
+  // A top-level window is mapped and sized by the X server some time after
+  // Show(): until its size event arrives it reads 1 x 1 and nothing of it is
+  // on the screen. Wait for the size to settle (at most two seconds).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const wxSize client = window->GetClientSize();
+    if (window->IsShownOnScreen() && client.x > 1 && client.y > 1) break;
+    settle(20);
+  }
   window->Refresh();
   window->Update();
+  settle(100);
   const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
   const wxSize size = window->GetClientSize();
   if (size.x <= 0 || size.y <= 0) return false;
