@@ -20,22 +20,6 @@ constexpr money_t kWeekLimit = 300000;
 constexpr money_t kMonthLimit = 1000000;
 constexpr int kMaxRegisteredCards = 2;
 
-cashier_result_t error_result(const wxString& text)
-{
-  cashier_result_t r;
-  r.text = text;
-  r.caption = _("Error");
-  r.style = CASHIER_STYLE_ERROR;
-  return r;
-}
-
-void success(cashier_result_t& r, const wxString& text, const wxString& caption, int style)
-{
-  r.text = text;
-  r.caption = caption;
-  r.style = style;
-}
-
 wxString money(money_t cents) { return money_to_text(cents, true); }
 
 // The payload as one text, escaped for the box.
@@ -58,6 +42,22 @@ wxString limits_text(const wxString& format)
 }
 
 }  // namespace
+
+cashier_result_t error_result(const wxString& text)
+{
+  cashier_result_t r;
+  r.text = text;
+  r.caption = _("Error");
+  r.style = CASHIER_STYLE_ERROR;
+  return r;
+}
+
+void success(cashier_result_t& r, const wxString& text, const wxString& caption, int style)
+{
+  r.text = text;
+  r.caption = caption;
+  r.style = style;
+}
 
 wxString unknown_error_text() { return _("Unknown error. Please contact support!"); }
 

@@ -51,6 +51,12 @@ wxString reference_text(const tableEventOut& h, int low);
 // "Unknown error. Please contact support!" (statuses with no text of their own).
 wxString unknown_error_text();
 
+// A result in the error box with `text` (caption "Error").
+cashier_result_t error_result(const wxString& text);
+
+// Turns `r` into a box of `style` with `text` and `caption`.
+void success(cashier_result_t& r, const wxString& text, const wxString& caption, int style);
+
 // Record 1103: header word 6 the largest deposit in cents; a 28-byte
 // payload of seven int32: 0 bonus_amount (-2 no line, -1 "None"),
 // 4 bonus_points, 8 transfer_limit, 12 total_bonuses, 16 total_locked,

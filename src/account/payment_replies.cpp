@@ -13,21 +13,7 @@
 
 namespace {
 
-cashier_result_t error_result(const wxString& text)
-{
-  cashier_result_t r;
-  r.text = text;
-  r.caption = _("Error");
-  r.style = CASHIER_STYLE_ERROR;
-  return r;
-}
-
-void set_success(cashier_result_t& r, const wxString& text, int style)
-{
-  r.text = text;
-  r.caption = _("Success");
-  r.style = style;
-}
+void set_success(cashier_result_t& r, const wxString& text, int style) { success(r, text, _("Success"), style); }
 
 wxString unexpected_text()
 {
