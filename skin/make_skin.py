@@ -3,6 +3,8 @@
 rendered to PNG (with alpha) by rsvg-convert, in the normal size and in the
 small size (gfx/small/). Usage: make_skin.py OUTPUT_DIR SVG_DIR [RSVG_CONVERT]"""
 
+import glob
+import importlib.util
 import os
 import subprocess
 import sys
@@ -562,6 +564,20 @@ def pictures():
     return out
 
 
+def control_modules():
+    """Each skin/controls_*.py adds the pictures of one family of controls:
+    PICTURES(svg) returns (file, svg text, width, height) tuples; they are
+    not drawn in the small skin, which holds the table's pictures only."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = []
+    for path in sorted(glob.glob(os.path.join(here, "controls_*.py"))):
+        spec = importlib.util.spec_from_file_location(os.path.basename(path)[:-3], path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        out.extend(module.PICTURES(svg))
+    return out
+
+
 def small_size(name, w, h):
     """Size of a picture in the small skin: strips keep 52 (or the smiley
     count) equal frames, chips keep one size."""
@@ -581,16 +597,25 @@ def main():
     for d in (out_dir, os.path.join(out_dir, "small"), src_dir):
         os.makedirs(d, exist_ok=True)
     jobs = []
-    for name, body, w, h in pictures():
+    extra = control_modules()
+    extra_names = {name for name, _, _, _ in extra}
+    for name, body, w, h in pictures() + extra:
         svg_path = os.path.join(src_dir, name + ".svg")
         with open(svg_path, "w", encoding="utf-8") as f:
             f.write(body)
         jobs.append((svg_path, os.path.join(out_dir, name), w, h))
         # The small skin holds the pictures of the table: cards, chips, plates, seats.
-        if not name.startswith(("lobby_back", "bannerback", "chatbanner", "arrow_", "smileys", "lock", "cards_chat", "state_circle",
+        if name not in extra_names and not name.startswith(("lobby_back", "bannerback", "chatbanner", "arrow_", "smileys", "lock", "cards_chat", "state_circle",
                                     "lobbybuttons", "checkbox", "radio", "scroll", "msg_back")):
             sw, sh = small_size(name, w, h)
             jobs.append((svg_path, os.path.join(out_dir, "small", name), sw, sh))
+    # skin.ini: the base file, then every ini/*.ini (one per family of controls).
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(out_dir, "skin.ini"), "w", encoding="utf-8") as ini:
+        for path in [os.path.join(here, "skin.ini")] + sorted(glob.glob(os.path.join(here, "ini", "*.ini"))):
+            with open(path, encoding="utf-8") as part:
+                text = part.read()
+            ini.write(text if text.endswith("\n") else text + "\n")
     with ThreadPoolExecutor(max_workers=4) as pool:
         for f in [pool.submit(render, rsvg, *job) for job in jobs]:
             f.result()
