@@ -319,14 +319,23 @@ void CMyListBox::OnPaint(wxPaintEvent& event)
       line = r.line;
     }
     const listbox_line_t& p = m_model.piece(r);
-    if (p.whole_selected()) {
+    wxRect selected;
+    if (p.whole_selected())
+      selected = wxRect(kInset, y, p.width, p.height);
+    else if (p.has_selection())
+      selected = wxRect(p.sel_start + kInset, y, p.sel_end - p.sel_start + 1, p.height);
+    if (!selected.IsEmpty()) {
       dc.SetBrush(highlight);
-      dc.DrawRectangle(kInset, y, p.width, p.height);
-    } else if (p.has_selection()) {
-      dc.SetBrush(highlight);
-      dc.DrawRectangle(p.sel_start + kInset, y, p.sel_end - p.sel_start + 1, p.height);
+      dc.DrawRectangle(selected);
     }
     sf_draw(*p.item, wxPoint(kInset, y), canvas, *wxBLACK, false, -1);
+    if (selected.width > 1) {
+      // Black on the dark highlight is hard to read: the selected part
+      // again in white.
+      dc.SetClippingRegion(selected);
+      sf_draw(*p.item, wxPoint(kInset, y), canvas, *wxWHITE, true, -1);
+      dc.DestroyClippingRegion();
+    }
     y += p.height;
   }
 }
