@@ -217,6 +217,9 @@ void CMyListBox::set_size(int w, int h)
   }
   const wxSize c = GetClientSize();
   m_model.set_view_size(c.x, c.y);
+  // Callers may follow with refresh_scroll_range; until then the bar must
+  // not offer rows the new width no longer has.
+  update_scroll_range(true);
   Refresh(false);
 }
 

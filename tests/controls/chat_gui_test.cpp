@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <chrono>
@@ -241,7 +242,13 @@ TEST_F(Chat, DragSelectsAcrossLinesAndCtrlCCopiesToTheClipboard)
     wxTheClipboard->SetData(new wxTextDataObject("before"));
     wxTheClipboard->Close();
   }
-  ctrl_c(box);
+  // the keyboard's Ctrl+C, as the toolkit delivers it to the focused box
+  box->SetFocus();
+  wxUIActionSimulator sim;
+  sim.MouseMove(box->GetScreenRect().GetPosition() + wxPoint(20, 40));
+  run_for(100);
+  sim.Char('c', wxMOD_CONTROL);
+  run_for(300);
   EXPECT_EQ(clipboard_text(), "hello world\nsecond line");
   // other keys pass; Ctrl+C without a selection leaves the clipboard alone
   box->SetFocus();
