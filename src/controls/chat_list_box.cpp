@@ -225,12 +225,20 @@ void CMyListBox::set_size(int w, int h)
 
 bool CMyListBox::Show(bool show)
 {
+  // A hidden box holds no capture.
+  if (!show) end_drag();
   if (m_owner && m_frame) {
     m_frame->hide();
     if (show) m_frame->show_at_unscaled(GetPosition().x, GetPosition().y);
   }
   if (CMyScrollBar* bar = m_bar.get()) bar->Show(show);
   return wxControl::Show(show);
+}
+
+bool CMyListBox::Enable(bool enable)
+{
+  if (!enable) end_drag();
+  return wxControl::Enable(enable);
 }
 
 // --- scrolling --------------------------------------------------------------------

@@ -275,6 +275,19 @@ TEST_F(Chat, CaptureLossEndsTheDragWithoutAnAssert)
   EXPECT_FALSE(box->model().dragging());
   mouse(box, wxEVT_MOTION, row_point(box, 0, 40));
   EXPECT_TRUE(box->selected_text().empty());  // no drag runs any more
+  // hiding or disabling mid-drag lets the mouse go
+  for (bool hide : {true, false}) {
+    mouse(box, wxEVT_LEFT_DOWN, row_point(box, 0, 2));
+    ASSERT_TRUE(box->HasCapture());
+    if (hide)
+      box->Show(false);
+    else
+      box->Enable(false);
+    EXPECT_FALSE(box->HasCapture());
+    EXPECT_FALSE(box->model().dragging());
+    box->Show(true);
+    box->Enable(true);
+  }
   pump_events();
 }
 
