@@ -16,27 +16,28 @@ def tab_svg():
 
 
 def menu_svg():
-    # The drop-down's panel with a shadow to the right and below.
+    # The drop-down's panel, dark so that the white highlight bar shows, with
+    # a shadow to the right and below.
     return ('<defs><filter id="s" x="-0.2" y="-0.2" width="1.4" height="1.4">'
             '<feGaussianBlur stdDeviation="1.5"/></filter></defs>'
             '<rect x="3" y="3" width="61" height="61" fill="#000000" fill-opacity="0.45" filter="url(#s)"/>'
-            '<rect x="0" y="0" width="59" height="59" fill="#f7f5ef"/>'
-            '<rect x="0.5" y="0.5" width="58" height="58" fill="none" stroke="#6b6b6b" stroke-width="1"/>')
+            '<rect x="0" y="0" width="59" height="59" fill="#262a33"/>'
+            '<rect x="0.5" y="0.5" width="58" height="58" fill="none" stroke="#c9a227" stroke-width="1"/>')
 
 
 def check_svg():
-    return ('<path d="M1.8,6 L4.2,8.6 L8.2,2.6" fill="none" stroke="#1d4ed8" stroke-width="1.8" '
+    return ('<path d="M1.2,4.6 L3.3,6.8 L6.8,1.6" fill="none" stroke="#fbbf24" stroke-width="1.6" '
             'stroke-linecap="round" stroke-linejoin="round"/>')
 
 
 def sub_svg():
-    return '<path d="M1.5,1 L6,4.5 L1.5,8 Z" fill="#1f2937"/>'
+    return '<path d="M1.5,1 L6,4.5 L1.5,8 Z" fill="#e5e7eb"/>'
 
 
 def PICTURES(svg):
     return [
         ("tabctrl.png", svg(32, 22, tab_svg()), 32, 22),
         ("menu.png", svg(64, 64, menu_svg()), 64, 64),
-        ("menu_check.png", svg(10, 10, check_svg()), 10, 10),
+        ("menu_check.png", svg(8, 8, check_svg()), 8, 8),
         ("menu_sub.png", svg(7, 9, sub_svg()), 7, 9),
     ]
