@@ -344,12 +344,12 @@ TEST_F(ListFixture, CellsAreFittedToTheirColumnsOnce)
   EXPECT_TRUE(cut.EndsWith("...")) << cut;
   EXPECT_LE(int(cut.length()) * 6, 100);
   // a cell spanning two columns gets their room together
-  list.set_item_text(0, 0, "[s02]a text far too long for one hundred pixels");
+  list.set_item_text(0, 0, "[s02a text far too long for one hundred pixels]");
   const wxString wide = list.get_item_text(0, 0);
   EXPECT_GT(wide.length(), cut.length());
   EXPECT_LE(int(wide.length()) * 6, 200);
   // a span past the last column stops there
-  list.set_item_text(0, 2, "[s05]a text far too long for one hundred pixels");
+  list.set_item_text(0, 2, "[s05a text far too long for one hundred pixels]");
   EXPECT_LE(int(list.get_item_text(0, 2).length()) * 6, 100);
   EXPECT_EQ(list.get_item_markup(0, 1), cut);
 }
