@@ -38,6 +38,8 @@ public:
   bool is_ascending() const;
   int get_column_count() const;
   bool Show(bool show = true) override;
+  // Clicks only: the keyboard focus passes it by.
+  bool AcceptsFocus() const override { return false; }
 
   // Re-places every sprite from the model (columns added, widths or the
   // sort changed).

@@ -246,14 +246,22 @@ TEST_F(ListWindow, KeysAndWheel)
   EXPECT_EQ(list->get_first_visible(), 5);
   wheel(list, -120, wxMOUSE_WHEEL_HORIZONTAL);  // a side-swipe
   EXPECT_EQ(list->get_first_visible(), 5);
-  // Tab moves the focus on, Shift+Tab back
-  auto* other = new wxWindow(dlg, wxID_ANY, wxPoint(12, 250), wxSize(40, 20));
+  // Tab moves the focus on (after the key's handling), Shift+Tab back
   list->SetFocus();
   pump_events();
+  ASSERT_TRUE(list->HasFocus());
   key(list, WXK_TAB);
+  EXPECT_TRUE(list->HasFocus());
   run_for(50);
-  EXPECT_FALSE(list->HasFocus());
-  (void)other;
+  wxWindow* next = wxWindow::FindFocus();
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next, list);
+  EXPECT_NE(next, list->get_header());  // the header only takes clicks
+  list->SetFocus();
+  pump_events();
+  key(list, WXK_TAB, true);
+  run_for(50);
+  EXPECT_NE(wxWindow::FindFocus(), list);
 }
 
 TEST_F(ListWindow, HeaderClickResortsAndMovesTheArrow)
