@@ -530,7 +530,6 @@ TEST_F(SpinCtrls, ADialogOfTextFieldsAsAPlayerSeesIt)
   fields[0]->SetFocus();
   focus(fields[0], true);
   fields[0]->set_selection(5, 9);
-  dlg->Refresh();
   run_for(150);
   EXPECT_TRUE(save_window_screenshot(dlg, "text_fields_dialog"));
   EXPECT_TRUE(save_image_screenshot(dlg->get_scene().screen().image(), "text_fields_dialog_scene"));
