@@ -136,6 +136,10 @@ TEST_F(DefaultSkin, ControlStylesAndPictures)
   };
   for (const char* key : {"btn_button_default", "btn_button_common1", "btn_check_default", "btn_radio_default"})
     check_style(key);
+  // text entries: the frame picture, the selection colour, the spin arrows
+  for (const char* key : {"btn_button_spinup", "btn_button_spindown"}) check_style(key);
+  EXPECT_TRUE(picture("textctrl.png").HasAlpha());
+  EXPECT_FALSE(ini_get_string("textctrl", "sel_col", ini()).empty());
   for (const char* section : {"scrollbar_", "scrollbar_raise"}) {
     SCOPED_TRACE(section);
     for (const char* key : {"button_width", "button_height"}) EXPECT_GT(ini_get_int(section, key, ini()), 0) << key;
