@@ -2,6 +2,7 @@
 
 #include "common/debug.h"
 #include "controls/image_button.h"
+#include "controls/list_ctrl.h"
 #include "controls/static_text.h"
 #include "ui/dialog_ini.h"
 #include "ui/dlg_base.h"
@@ -137,6 +138,18 @@ bool make_datepicker(CDlgBase& dlg, const ctrl_def_t& e, const wxString& record,
   return true;
 }
 
+// The skinned list with its header in the rectangle's top 26 pixels; no
+// scroll bar (style 0).
+bool make_listctrl(CDlgBase& dlg, const ctrl_def_t& e, const wxString& record, const wxPoint& offset, bool show)
+{
+  CMyListCtrl* l = e.control.get<CMyListCtrl>();
+  if (!l) return false;
+  const wxRect r = field_rect(record, "0, 0, 100, 80", offset);
+  if (!l->Create(&dlg, e.id, r.GetPosition(), r.GetSize(), 0)) return false;
+  l->Show(show);
+  return true;
+}
+
 }  // namespace
 
 int static_text_style(const wxString& record)
@@ -157,7 +170,7 @@ const void* ctrl_ref_t::address() const
 const char* ctrl_ref_t::kind_name() const
 {
   static const char* const names[] = {"none", "image button", "static text", "group frame", "text control",
-                                      "list box", "date picker"};
+                                      "list box", "date picker", "list control"};
   static_assert(std::variant_size_v<decltype(m_v)> == std::size(names));
   return names[m_v.index()];
 }
@@ -184,6 +197,7 @@ bool load_control(CDlgBase& dlg, const ctrl_def_t& e, const wxString& type, cons
   else if (type == "staticgroup") kind_ok = !c.address() || c.get<CMyStaticGroup>();
   else if (type == "listbox") kind_ok = c.get<wxListBox>();
   else if (type == "datepicker") kind_ok = c.get<wxDatePickerCtrl>();
+  else if (type == "listctrl") kind_ok = c.get<CMyListCtrl>();
   else return false;  // a type the factory does not make
 
   if (!kind_ok) {
@@ -201,6 +215,7 @@ bool load_control(CDlgBase& dlg, const ctrl_def_t& e, const wxString& type, cons
   if (type == "statictext") return make_static(dlg, e, record, offset, show);
   if (type == "staticgroup") return make_group(dlg, e, record, offset, show);
   if (type == "listbox") return make_listbox(dlg, e, record, offset, show);
+  if (type == "listctrl") return make_listctrl(dlg, e, record, offset, show);
   return make_datepicker(dlg, e, record, offset, show);
 }
 

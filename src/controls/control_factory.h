@@ -18,6 +18,7 @@
 
 class CDlgBase;
 class CImageButton;
+class CMyListCtrl;
 class CMyStaticGroup;
 class CMyStaticText;
 class wxDatePickerCtrl;
@@ -38,6 +39,7 @@ public:
   ctrl_ref_t(wxTextCtrl* c) : m_v(c) {}
   ctrl_ref_t(wxListBox* c) : m_v(c) {}
   ctrl_ref_t(wxDatePickerCtrl* c) : m_v(c) {}
+  ctrl_ref_t(CMyListCtrl* c) : m_v(c) {}
 
   // The object when it is of exactly that kind, else null.
   template <class T>
@@ -56,7 +58,7 @@ public:
 
 private:
   std::variant<std::monostate, CImageButton*, CMyStaticText*, CMyStaticGroup*, wxTextCtrl*, wxListBox*,
-               wxDatePickerCtrl*>
+               wxDatePickerCtrl*, CMyListCtrl*>
       m_v;
 };
 
