@@ -297,6 +297,16 @@ TEST_F(ListWindow, HeaderClickResortsAndMovesTheArrow)
   EXPECT_TRUE(h->delete_column(9));
   EXPECT_EQ(h->background_sprite(9), nullptr);
   EXPECT_NE(h->title_sprite(8), nullptr);
+  // deleting a column left of the sort column: the sprites and the sort follow
+  EXPECT_TRUE(h->delete_column(1));
+  EXPECT_EQ(h->get_sort_column(), 1);
+  EXPECT_EQ(list->get_row(0, true)->cells[1].text, "9/10");
+  ASSERT_TRUE(h->get_column_rect(1, players));
+  EXPECT_EQ(h->title_sprite(1)->x(), h->GetPosition().x + players.x + 3);
+  EXPECT_EQ(h->background_sprite(1)->x() + h->background_sprite(1)->width(),
+            h->GetPosition().x + players.GetRight() + 1);
+  EXPECT_GT(h->arrow_sprite()->x(), h->GetPosition().x + players.x);
+  EXPECT_LT(h->arrow_sprite()->x(), h->GetPosition().x + players.GetRight());
 }
 
 TEST_F(ListWindow, AFilledSortedListAsAPlayerSeesIt)
