@@ -1,6 +1,7 @@
 #include "my_app.h"
 
 #include "account/notice_texts.h"
+#include "account/s3d_page.h"
 #include "app/crash_handler.h"
 #include "app/badwords.h"
 #include "app/language.h"
@@ -130,6 +131,8 @@ bool MyApp::OnInit()
   m_step = step_t::skin;
   // Hot regions of every window show their tool tips in our pop-up.
   install_tooltip_window();
+  // A 3-D Secure page left by an earlier run carries a card session: remove it.
+  remove_s3d_page(s3d_default_dir());
   // 8. (TZ was set in main(), before any thread.)
   // 9. The lobby window, the main frame of every record and notification.
   m_main_frame = new CDlgLobby;

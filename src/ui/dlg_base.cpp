@@ -75,6 +75,7 @@ CDlgBase::~CDlgBase()
   remove_all_timers(this);
   for (wxWindow* w : m_owned_controls) delete w;
   m_owned_controls.clear();
+  m_owned_objects.clear();
   DestroyChildren();
   teardown_window_base();
 }
