@@ -217,17 +217,28 @@ void CMyListBox::set_size(int w, int h)
   }
   const wxSize c = GetClientSize();
   m_model.set_view_size(c.x, c.y);
+  // Callers may follow with refresh_scroll_range; until then the bar must
+  // not offer rows the new width no longer has.
+  update_scroll_range(true);
   Refresh(false);
 }
 
 bool CMyListBox::Show(bool show)
 {
+  // A hidden box holds no capture.
+  if (!show) end_drag();
   if (m_owner && m_frame) {
     m_frame->hide();
     if (show) m_frame->show_at_unscaled(GetPosition().x, GetPosition().y);
   }
   if (CMyScrollBar* bar = m_bar.get()) bar->Show(show);
   return wxControl::Show(show);
+}
+
+bool CMyListBox::Enable(bool enable)
+{
+  if (!enable) end_drag();
+  return wxControl::Enable(enable);
 }
 
 // --- scrolling --------------------------------------------------------------------

@@ -67,7 +67,9 @@ public:
   void init_back();
   void move(int x, int y);
   virtual void set_size(int w, int h);
+  // Hiding or disabling ends a drag and lets the mouse go.
   bool Show(bool show = true) override;
+  bool Enable(bool enable = true) override;
   void init_scroll_bar();
   void update_scroll_range(bool redraw);
   void refresh_scroll_range() { update_scroll_range(true); }

@@ -99,7 +99,7 @@ void CMyVListBox::OnChar(wxKeyEvent& event)
 
 void CMyVListBox::OnKillFocus(wxFocusEvent& event)
 {
-  if (m_armed && m_popup) m_popup->close(false);
+  if (m_armed && m_popup) m_popup->focus_lost();
   event.Skip();
 }
 
@@ -156,6 +156,13 @@ void CMyComboBoxPopup::close(bool pick)
   if (CComboPopupHost* host = std::exchange(m_host, nullptr)) host->on_popup_closed(m_result);
   Destroy();  // hidden now, deleted when idle
   Disable();
+}
+
+void CMyComboBoxPopup::focus_lost()
+{
+  if (m_closed) return;
+  m_focus_lost = true;
+  close(false);
 }
 
 void CMyComboBoxPopup::forward_key(wxKeyEvent& event)

@@ -93,6 +93,9 @@ public:
   // close does anything: the focus loss the host's reaction causes, or a
   // second Escape, finds it closed.
   void close(bool pick);
+  // The list lost the focus: a close without pick.
+  void focus_lost();
+  bool closed_by_focus_loss() const { return m_focus_lost; }
   void forward_key(wxKeyEvent& event);
   // The combo box goes away: the pop-up calls nothing any more and is
   // destroyed.
@@ -108,4 +111,5 @@ private:
   int m_result;
   CComboPopupHost* m_host;
   bool m_closed = false;
+  bool m_focus_lost = false;
 };

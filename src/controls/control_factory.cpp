@@ -1,8 +1,10 @@
 #include "controls/control_factory.h"
 
 #include "common/debug.h"
+#include "controls/combo_box.h"
 #include "controls/image_button.h"
 #include "controls/static_text.h"
+#include "controls/text_ctrl.h"
 #include "ui/dialog_ini.h"
 #include "ui/dlg_base.h"
 
@@ -69,11 +71,20 @@ bool make_button(CDlgBase& dlg, const ctrl_def_t& e, int kind, const wxString& r
 
 bool make_edit(CDlgBase& dlg, const ctrl_def_t& e, const wxString& record, const wxPoint& offset, bool show)
 {
+  const wxRect r = field_rect(record, "0, 0, 100, 40", offset);
+  const bool password = layout_flag_not_zero(field(record, "password", "0"));
+  if (CMyTextCtrl* skinned = e.control.get<CMyTextCtrl>()) {
+    // Single-line only: `multiline` does not apply.
+    if (!skinned->Create(&dlg, e.id, wxString(), r.GetPosition(), r.GetSize(), password ? wxTE_PASSWORD : 0,
+                         wxDefaultValidator, "text"))
+      return false;
+    skinned->Show(show);
+    return true;
+  }
   wxTextCtrl* t = e.control.get<wxTextCtrl>();
   if (!t) return false;
-  const wxRect r = field_rect(record, "0, 0, 100, 40", offset);
   long style = wxBORDER_SUNKEN;
-  if (layout_flag_not_zero(field(record, "password", "0"))) style |= wxTE_PASSWORD;
+  if (password) style |= wxTE_PASSWORD;
   if (layout_flag_not_zero(field(record, "multiline", "0"))) style |= wxTE_MULTILINE;
   if (!t->Create(&dlg, e.id, wxString(), r.GetPosition(), r.GetSize(), style, wxDefaultValidator, "text"))
     return false;
@@ -111,6 +122,19 @@ bool make_group(CDlgBase& dlg, const ctrl_def_t& e, const wxString& record, cons
   g->Create(&dlg, e.id, r.GetPosition(), r.GetSize(), field_label(record, ""), 0, "staticGroup");
   g->Show(show);
   if (made) dlg.own_object(std::move(made));
+  return true;
+}
+
+bool make_combo(CDlgBase& dlg, const ctrl_def_t& e, const wxString& record, const wxPoint& offset, bool show)
+{
+  CMyComboBox* c = e.control.get<CMyComboBox>();
+  if (!c) return false;
+  const wxRect r = field_rect(record, "0, 0, 100, 40", offset);
+  // "0" (the default) makes a choice combo box with a read-only text.
+  const bool writable = layout_flag_not_zero(field(record, "writable", "0"));
+  if (!c->Create(&dlg, e.id, wxString(), r.GetPosition(), r.GetSize(), 0, nullptr, writable ? 0 : wxCB_READONLY))
+    return false;
+  c->Show(show);
   return true;
 }
 
@@ -156,8 +180,8 @@ const void* ctrl_ref_t::address() const
 
 const char* ctrl_ref_t::kind_name() const
 {
-  static const char* const names[] = {"none", "image button", "static text", "group frame", "text control",
-                                      "list box", "date picker"};
+  static const char* const names[] = {"none",     "image button", "static text",  "group frame", "toolkit text control",
+                                      "list box", "date picker",  "text control", "combo box"};
   static_assert(std::variant_size_v<decltype(m_v)> == std::size(names));
   return names[m_v.index()];
 }
@@ -179,7 +203,8 @@ bool load_control(CDlgBase& dlg, const ctrl_def_t& e, const wxString& type, cons
   bool kind_ok = false;
   const ctrl_ref_t& c = e.control;
   if (type == "button" || type == "checkbox" || type == "radio") kind_ok = c.get<CImageButton>();
-  else if (type == "edit") kind_ok = c.get<wxTextCtrl>();
+  else if (type == "edit") kind_ok = c.get<wxTextCtrl>() || c.get<CMyTextCtrl>();
+  else if (type == "combo") kind_ok = c.get<CMyComboBox>();
   else if (type == "statictext") kind_ok = !c.address() || c.get<CMyStaticText>();
   else if (type == "staticgroup") kind_ok = !c.address() || c.get<CMyStaticGroup>();
   else if (type == "listbox") kind_ok = c.get<wxListBox>();
@@ -200,6 +225,7 @@ bool load_control(CDlgBase& dlg, const ctrl_def_t& e, const wxString& type, cons
   if (type == "edit") return make_edit(dlg, e, record, offset, show);
   if (type == "statictext") return make_static(dlg, e, record, offset, show);
   if (type == "staticgroup") return make_group(dlg, e, record, offset, show);
+  if (type == "combo") return make_combo(dlg, e, record, offset, show);
   if (type == "listbox") return make_listbox(dlg, e, record, offset, show);
   return make_datepicker(dlg, e, record, offset, show);
 }

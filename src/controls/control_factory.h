@@ -5,8 +5,10 @@
 //
 // Each entry names the kind of object it binds, so a record can only create
 // the control it was written for: a record whose type asks for another kind
-// (a "button" record bound to a combo box), or an object bound twice, is
-// skipped with a debug line instead of being created as the wrong class.
+// (a "button" record bound to a combo box, an "edit" record bound to a combo
+// box), or an object bound twice, is skipped with a debug line instead of
+// being created as the wrong class. An "edit" record makes the skinned text
+// control when it binds one, else a plain toolkit text control.
 // GUI thread only.
 #pragma once
 
@@ -18,8 +20,10 @@
 
 class CDlgBase;
 class CImageButton;
+class CMyComboBox;
 class CMyStaticGroup;
 class CMyStaticText;
+class CMyTextCtrl;
 class wxDatePickerCtrl;
 class wxListBox;
 class wxTextCtrl;
@@ -35,6 +39,8 @@ public:
   ctrl_ref_t(CImageButton* c) : m_v(c) {}
   ctrl_ref_t(CMyStaticText* c) : m_v(c) {}
   ctrl_ref_t(CMyStaticGroup* c) : m_v(c) {}
+  ctrl_ref_t(CMyTextCtrl* c) : m_v(c) {}
+  ctrl_ref_t(CMyComboBox* c) : m_v(c) {}
   ctrl_ref_t(wxTextCtrl* c) : m_v(c) {}
   ctrl_ref_t(wxListBox* c) : m_v(c) {}
   ctrl_ref_t(wxDatePickerCtrl* c) : m_v(c) {}
@@ -56,7 +62,7 @@ public:
 
 private:
   std::variant<std::monostate, CImageButton*, CMyStaticText*, CMyStaticGroup*, wxTextCtrl*, wxListBox*,
-               wxDatePickerCtrl*>
+               wxDatePickerCtrl*, CMyTextCtrl*, CMyComboBox*>
       m_v;
 };
 

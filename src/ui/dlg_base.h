@@ -108,6 +108,8 @@ public:
               const wxSize& size = wxDefaultSize, long style = wxDEFAULT_FRAME_STYLE,
               const wxString& name = wxFrameNameStr);
 
+  // Keeps the client size set at creation through the first show.
+  bool Show(bool show = true) override;
   // While a modal dialog of this frame runs, the frame is only hidden; it is
   // destroyed once the last of them has ended.
   bool Destroy() override;

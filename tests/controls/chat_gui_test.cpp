@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <chrono>
@@ -241,7 +242,13 @@ TEST_F(Chat, DragSelectsAcrossLinesAndCtrlCCopiesToTheClipboard)
     wxTheClipboard->SetData(new wxTextDataObject("before"));
     wxTheClipboard->Close();
   }
-  ctrl_c(box);
+  // the keyboard's Ctrl+C, as the toolkit delivers it to the focused box
+  box->SetFocus();
+  wxUIActionSimulator sim;
+  sim.MouseMove(box->GetScreenRect().GetPosition() + wxPoint(20, 40));
+  run_for(100);
+  sim.Char('c', wxMOD_CONTROL);
+  run_for(300);
   EXPECT_EQ(clipboard_text(), "hello world\nsecond line");
   // other keys pass; Ctrl+C without a selection leaves the clipboard alone
   box->SetFocus();
@@ -268,6 +275,19 @@ TEST_F(Chat, CaptureLossEndsTheDragWithoutAnAssert)
   EXPECT_FALSE(box->model().dragging());
   mouse(box, wxEVT_MOTION, row_point(box, 0, 40));
   EXPECT_TRUE(box->selected_text().empty());  // no drag runs any more
+  // hiding or disabling mid-drag lets the mouse go
+  for (bool hide : {true, false}) {
+    mouse(box, wxEVT_LEFT_DOWN, row_point(box, 0, 2));
+    ASSERT_TRUE(box->HasCapture());
+    if (hide)
+      box->Show(false);
+    else
+      box->Enable(false);
+    EXPECT_FALSE(box->HasCapture());
+    EXPECT_FALSE(box->model().dragging());
+    box->Show(true);
+    box->Enable(true);
+  }
   pump_events();
 }
 

@@ -3,8 +3,11 @@
 // the mouse selection and its copied text, pictures, hostile lines.
 #include "controls/chat_list_model.h"
 
+#include "common/ini_cache.h"
+#include "common/skin_path.h"
 #include "ui/markup_fakes.h"
 #include "ui/markup_layout.h"
+#include "ui/skin_rep.h"
 
 #include <gtest/gtest.h>
 
@@ -356,6 +359,35 @@ TEST(ChatLines, HostileLinesShowAsPlainTextInBoundedTime)
   narrow.model.append_line(wxString('x', 500));
   EXPECT_GE(narrow.model.total_rows(), 1);
   EXPECT_EQ(narrow.text(0), std::string(500, 'x'));
+}
+
+// The default skin gives the chat box its frame, smileys and chat cards.
+TEST(ChatSkin, DefaultSkinPicturesTheCodesAndTheFrame)
+{
+  ini_cache_clear();
+  skin_set_dir(MORVASK_SKIN_DIR);
+  skin_init();
+  {
+    fake_measurer m;
+    ChatListModel model(m);
+    chat_inline_t codes = skin_chat_inline();
+    codes.show_cards = [] { return true; };
+    model.set_inline(codes);
+    model.set_view_size(400, 100);
+    model.append_line(":) Ah*c_ :O");
+    const sf_item_t& item = *model.line(0).pieces[0].item;
+    std::vector<int> pictures;
+    for (const sf_style_t& r : item.subitems)
+      if (r.is_img && r.bitmap.IsOk()) pictures.push_back(r.img_idx);
+    EXPECT_EQ(pictures, (std::vector<int>{200, 100 + 12 * 4 + 2, 205}));
+    wxImage frame(skin_get_path("listbox_back.png"));
+    ASSERT_TRUE(frame.IsOk());
+    EXPECT_TRUE(frame.HasAlpha());
+    EXPECT_GE(frame.GetWidth(), 5);  // insets of 2 on both sides and a middle
+    EXPECT_GE(frame.GetHeight(), 5);
+  }
+  skin_done();
+  ini_cache_clear();
 }
 
 }  // namespace

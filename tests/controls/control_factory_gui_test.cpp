@@ -3,9 +3,11 @@
 // records bound to the wrong kind of object or to one object twice are
 // skipped; factory-made labels go with the dialog. A screenshot of the
 // dialog is written for inspection.
+#include "controls/combo_box.h"
 #include "controls/control_factory.h"
 #include "controls/image_button.h"
 #include "controls/static_text.h"
+#include "controls/text_ctrl.h"
 
 #include "common/ini_cache.h"
 #include "common/skin_path.h"
@@ -27,7 +29,7 @@ namespace {
 
 const char* const kLayout =
     "[dlgfactory]\n"
-    "dialog_size=460, 310\n"
+    "dialog_size=460, 370\n"
     "dialog_title=Factory\n"
     "checkbox_1=rect=20, 12, 170, 20;label=Remember me\n"
     "radio_1=rect=20, 36, 170, 20;label=Real money\n"
@@ -42,6 +44,9 @@ const char* const kLayout =
     "statictext_3=rect=230, 152, 210, 40;label=Line one\\nLine two \\\\ C:\\\\dir\n"
     "button_1=rect=230, 210, 100, 30;label=OK\n"
     "button_2=rect=340, 210, 100, 30;label=Cancel\n"
+    "edit_3=rect=20, 280, 180, 24;password=yes\n"
+    "combo_1=rect=230, 280, 210, 24\n"
+    "combo_2=rect=20, 312, 180, 24;writable=1\n"
     "statictext1=rect=0, 0, 50, 20;label=never\n"
     "mystery_1=rect=0, 0, 50, 20\n"
     "[dlgother]\n"
@@ -69,13 +74,15 @@ public:
   wxTextCtrl name, password;
   wxListBox& list = *new wxListBox;
   wxDatePickerCtrl date;
+  CMyTextCtrl nick;
+  CMyComboBox country, city;
   // For the tests that bind their own tables.
   CImageButton spare;
   CMyStaticGroup spare_group;
 
   // Bound the way a dialog binds its members; the group and two labels are
   // left to the factory.
-  const ctrl_def_t table[17] = {
+  const ctrl_def_t table[20] = {
       {"checkbox_1", -1, &remember},
       {"radio_1", -1, &real},
       {"radio_2", -1, &play},
@@ -89,6 +96,9 @@ public:
       {"statictext_3", -1, nullptr},
       {"button_1", wxID_OK, &ok},
       {"button_2", wxID_CANCEL, &cancel},
+      {"edit_3", 7105, &nick},
+      {"combo_1", 7106, &country},
+      {"combo_2", 7107, &city},
       {"statictext1", -1, nullptr},  // no "_": not a control key
       {"mystery_1", -1, nullptr},    // a type the factory does not make
       {"missing_1", -1, nullptr},    // not in the section
@@ -132,7 +142,7 @@ wxRect moved(int x, int y, int w, int h) { return wxRect(x + 10, y + 20, w, h); 
 TEST_F(ControlFactory, EveryTypeAtItsRectanglePlusOffsetWithItsFlags)
 {
   FactoryDlg* d = dialog();
-  EXPECT_EQ(load_controls(*d, d->table, wxPoint(10, 20)), 13);
+  EXPECT_EQ(load_controls(*d, d->table, wxPoint(10, 20)), 16);
 
   // Image buttons of the three kinds, with their ids and translated labels.
   struct button_row_t {
@@ -174,6 +184,21 @@ TEST_F(ControlFactory, EveryTypeAtItsRectanglePlusOffsetWithItsFlags)
   EXPECT_EQ(d->date.GetPosition(), moved(230, 112, 0, 0).GetPosition());
   EXPECT_TRUE(d->date.GetValue().IsSameDate(wxDateTime::Today()));
 
+  // The skinned text control and the combo boxes: exact rectangles (the
+  // combo box's text part leaves 18 px to its drop button).
+  EXPECT_EQ(d->nick.GetRect(), moved(20, 280, 180, 24));
+  EXPECT_TRUE(d->nick.is_password());
+  EXPECT_EQ(d->nick.GetId(), 7105);
+  EXPECT_EQ(d->country.GetRect(), moved(230, 280, 192, 24));
+  ASSERT_NE(d->country.drop_button(), nullptr);
+  EXPECT_EQ(d->country.drop_button()->GetRect(), moved(422, 283, 18, 18));
+  EXPECT_TRUE(d->country.choice_mode());  // writable defaults to "0"
+  EXPECT_TRUE(d->country.is_read_only());
+  EXPECT_FALSE(d->city.choice_mode());
+  EXPECT_FALSE(d->city.is_read_only());
+  EXPECT_EQ(d->city.GetId(), 7107);
+  EXPECT_TRUE(d->city.drop_button()->IsShown());
+
   // The bound label: at its place, shown.
   EXPECT_EQ(d->password_label.GetLabel(), "Password:");
   EXPECT_EQ(d->password_label.position(), moved(20, 170, 0, 0).GetPosition());
@@ -191,6 +216,17 @@ TEST_F(ControlFactory, EveryTypeAtItsRectanglePlusOffsetWithItsFlags)
   EXPECT_TRUE(found_lines);
   EXPECT_TRUE(found_group);
 
+  // Some content, as a dialog would fill in, for the pictures.
+  d->name.SetValue("Player One");
+  d->nick.set_value("secret");
+  for (const char* row : {"Austria", "Belgium", "Hungary"}) {
+    d->list.Append(row);
+    d->country.append(row);
+  }
+  d->country.set_selection(2);
+  d->city.set_value("Vienna");
+  d->remember.set_checked(true);
+  d->real.set_checked(true);
   pump_events();
   EXPECT_TRUE(save_window_screenshot(d, "control_factory_dialog"));
   // The scene alone: the labels and the group frame are sprites of it.
@@ -202,15 +238,19 @@ TEST_F(ControlFactory, EveryTypeAtItsRectanglePlusOffsetWithItsFlags)
 TEST_F(ControlFactory, HiddenOnLoadShownByShowControls)
 {
   FactoryDlg* d = dialog();
-  EXPECT_EQ(load_controls(*d, d->table, wxPoint(0, 0), false), 13);
+  EXPECT_EQ(load_controls(*d, d->table, wxPoint(0, 0), false), 16);
   EXPECT_FALSE(d->ok.IsShown());
   EXPECT_FALSE(d->name.IsShown());
   EXPECT_FALSE(d->date.IsShown());
+  EXPECT_FALSE(d->country.IsShown());
+  EXPECT_FALSE(d->country.drop_button()->IsShown());
   EXPECT_FALSE(d->password_label.sprite()->is_visible());
   show_controls(d->table, true);
   EXPECT_TRUE(d->ok.IsShown());
   EXPECT_TRUE(d->name.IsShown());
   EXPECT_TRUE(d->list.IsShown());
+  EXPECT_TRUE(d->country.drop_button()->IsShown());
+  EXPECT_TRUE(d->nick.IsShown());
   EXPECT_TRUE(d->password_label.sprite()->is_visible());
   show_controls(d->table, false);
   EXPECT_FALSE(d->remember.IsShown());
@@ -229,6 +269,8 @@ TEST_F(ControlFactory, WrongKindAndDoubleBindingAreSkipped)
       {"edit_1", -1, &d->ok},            // an edit record on a button
       {"listbox_1", -1, nullptr},        // a list box needs its object
       {"statictext_1", -1, &d->name},    // a label record on a text control
+      {"edit_3", -1, &d->country},       // an edit record on a combo box
+      {"combo_1", -1, &d->nick},         // a combo record on a text control
       {"button_2", -1, &extra},          // fine
       {"checkbox_1", -1, &extra},        // the same object again
       {"staticgroup_1", -1, &group},     // fine: the group's own record
@@ -240,6 +282,8 @@ TEST_F(ControlFactory, WrongKindAndDoubleBindingAreSkipped)
   EXPECT_EQ(extra.kind(), BUTTON_PUSH);
   EXPECT_EQ(d->ok.GetHandle(), nullptr);
   EXPECT_EQ(d->name.GetHandle(), nullptr);
+  EXPECT_EQ(d->country.GetHandle(), nullptr);
+  EXPECT_EQ(d->nick.GetHandle(), nullptr);
   // Loading again: everything bound exists already.
   EXPECT_EQ(load_controls(*d, table), 0);
   d->Destroy();

@@ -1,6 +1,7 @@
 // The text control's editing model and the text fields' character rules,
 // without a window: keys, selection, paste, scrolling and hit testing with a
 // fixed-width measure, and the rule table of every kind of field.
+#include "controls/spin_ctrl.h"
 #include "controls/text_edit.h"
 #include "controls/text_validator.h"
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -361,6 +363,51 @@ TEST(TextRules, CharListHasOneEntryPerCharacter)
   const wxArrayString list = string_to_char_list(wxString::FromUTF8("a\xE2\x82\xAC" "b"));
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[1], wxString(wxUniChar(0x20AC)));
+}
+
+}  // namespace
+
+// --- spin control arithmetic --------------------------------------------------
+
+namespace {
+
+TEST(Spin, ParsesLikeStrtolAndClamps)
+{
+  struct row_t {
+    const char* text;
+    int value;
+  } rows[] = {
+      {"", 0},          {"42", 42},         {"  7", 7},       {"+8", 8},          {"-3", -3},
+      {"12ab", 12},     {"ab12", 0},        {"-", 0},         {"007", 7},         {"1 2", 1},
+      {"2147483647", INT_MAX},              {"2147483648", INT_MAX},              {"99999999999999999999", INT_MAX},
+      {"-2147483648", INT_MIN},             {"-99999999999999999999", INT_MIN},
+  };
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(r.text);
+    EXPECT_EQ(spin_parse(r.text), r.value);
+  }
+}
+
+TEST(Spin, ArrowsStepInsideTheRange)
+{
+  struct row_t {
+    int value, min, max;
+    bool up;
+    bool acts;
+    int next;
+  } rows[] = {
+      {5, 0, 100, true, true, 6},      {5, 0, 100, false, true, 4},
+      {100, 0, 100, true, false, 0},   {0, 0, 100, false, false, 0},
+      {150, 0, 100, true, false, 0},   {150, 0, 100, false, true, 100},  // typed beyond: down shows the maximum
+      {2, 5, 10, true, true, 5},       {2, 5, 10, false, false, 0},      // typed below: up shows the minimum
+      {INT_MAX, 0, INT_MAX, true, false, 0}, {INT_MIN, INT_MIN, 0, false, false, 0},
+  };
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.value << " in " << r.min << ".." << r.max << (r.up ? " up" : " down"));
+    int next = 0;
+    EXPECT_EQ(spin_step(r.value, r.min, r.max, r.up, next), r.acts);
+    if (r.acts) EXPECT_EQ(next, r.next);
+  }
 }
 
 }  // namespace

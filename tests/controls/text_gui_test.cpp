@@ -3,6 +3,8 @@
 // object, as the toolkit delivers them, so the validator sees them first),
 // the real clipboard, focus, mouse selection, the frame sprite, the
 // dialog's transfer; a screenshot for inspection.
+#include "controls/image_button.h"
+#include "controls/spin_ctrl.h"
 #include "controls/static_text.h"
 #include "controls/text_ctrl.h"
 #include "controls/text_validator.h"
@@ -22,6 +24,7 @@
 #include <wx/spinctrl.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -358,6 +361,178 @@ TEST_F(TextCtrls, TheFrameFollowsShowEnableAndSize)
   // the frame's corners come from the picture, its middle is the field
   const wxImage& img = f->image().image();
   EXPECT_EQ(img.GetRed(80, 13), 255);
+}
+
+// --- spin control ---------------------------------------------------------------
+
+class SpinCtrls : public TextCtrls {
+protected:
+  void SetUp() override
+  {
+    TextCtrls::SetUp();
+    dlg->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent& e) { spins.push_back(e.GetPosition()); });
+  }
+  CMySpinCtrl* spin(int initial, int minimum = 0, int maximum = 100, long style = 0)
+  {
+    auto* s = new CMySpinCtrl;
+    EXPECT_TRUE(s->Create(dlg, 7100, wxString(), wxPoint(20, 20), wxSize(80, 22), style, minimum, maximum, initial));
+    return s;
+  }
+  // A click of an arrow, as the button queues it to the spin control.
+  void click(CMySpinCtrl* s, CImageButton* arrow)
+  {
+    wxCommandEvent e(wxEVT_BUTTON, arrow->GetId());
+    e.SetEventObject(arrow);
+    s->GetEventHandler()->ProcessEvent(e);
+  }
+  std::vector<int> spins;
+};
+
+TEST_F(SpinCtrls, ArrowsStepAndReportInsideTheRange)
+{
+  CMySpinCtrl* s = spin(150);
+  ASSERT_NE(s->up_button(), nullptr);
+  ASSERT_NE(s->down_button(), nullptr);
+  EXPECT_EQ(s->CMyTextCtrl::get_value(), "100");
+  EXPECT_EQ(s->GetSize(), wxSize(68, 22));
+  EXPECT_EQ(s->up_button()->GetRect(), wxRect(87, 23, 12, 8));
+  EXPECT_EQ(s->down_button()->GetRect(), wxRect(87, 31, 12, 8));
+  EXPECT_EQ(s->frame_sprite()->rect(), wxRect(20, 20, 80, 22));
+  click(s, s->up_button());
+  pump_events();
+  EXPECT_TRUE(spins.empty());
+  click(s, s->down_button());
+  EXPECT_TRUE(spins.empty());  // queued
+  pump_events();
+  EXPECT_EQ(spins, std::vector<int>{99});
+  EXPECT_EQ(s->get_value(), 99);
+  // a real click on the arrow reaches the spin control through the button
+  wxMouseEvent down(wxEVT_LEFT_DOWN);
+  down.SetPosition(wxPoint(6, 4));
+  down.SetEventObject(s->up_button());
+  s->up_button()->logic().motion(button_hit::shape);
+  s->up_button()->GetEventHandler()->ProcessEvent(down);
+  wxMouseEvent up(wxEVT_LEFT_UP);
+  up.SetPosition(wxPoint(6, 4));
+  up.SetEventObject(s->up_button());
+  s->up_button()->GetEventHandler()->ProcessEvent(up);
+  pump_events();
+  EXPECT_EQ(spins.back(), 100);
+  EXPECT_EQ(s->get_value(), 100);
+}
+
+TEST_F(SpinCtrls, RangeAndValueTable)
+{
+  CMySpinCtrl* s = spin(3, 0, 100);
+  s->set_range(10, 5);  // not a range: nothing changes
+  EXPECT_EQ(s->minimum(), 0);
+  EXPECT_EQ(s->get_value(), 3);
+  s->set_range(5, 10);
+  EXPECT_EQ(s->get_value(), 5);
+  s->set_value(7);
+  s->set_range(6, 9);
+  EXPECT_EQ(s->get_value(), 7);
+  s->set_value(-1);
+  EXPECT_EQ(s->get_value(), 7);
+  s->set_range(0, 100);
+  // typed below the minimum: the up arrow shows and reports the same number
+  s->set_range(5, 10);
+  s->CMyTextCtrl::set_value("2");
+  click(s, s->up_button());
+  pump_events();
+  EXPECT_EQ(s->get_value(), 5);
+  EXPECT_EQ(spins, std::vector<int>{5});
+  EXPECT_TRUE(texts.empty());  // set_value and set_range post nothing
+}
+
+TEST_F(SpinCtrls, OnlyDigitsGetIn)
+{
+  CMySpinCtrl* s = spin(0);
+  focus(s, true);
+  type_char(s, 'a');
+  type_char(s, '4');
+  type_char(s, '-');
+  type_char(s, '2');
+  pump_events();
+  EXPECT_EQ(s->CMyTextCtrl::get_value(), "42");
+  set_clipboard("12ab");
+  s->set_selection(-1, -1);
+  type_char(s, 22, wxMOD_CONTROL);
+  EXPECT_EQ(s->CMyTextCtrl::get_value(), "12");
+  EXPECT_EQ(s->get_value(), 12);
+  // a read-only spin field still steps with its arrows
+  CMySpinCtrl* ro = new CMySpinCtrl;
+  ASSERT_TRUE(ro->Create(dlg, wxID_ANY, wxString(), wxPoint(20, 60), wxSize(80, 22), wxTE_READONLY, 0, 5, 1));
+  type_char(ro, '3');
+  click(ro, ro->up_button());
+  EXPECT_EQ(ro->get_value(), 2);
+}
+
+TEST_F(SpinCtrls, HidingAndDisablingReachTheArrows)
+{
+  CMySpinCtrl* s = spin(1);
+  s->Hide();
+  EXPECT_FALSE(s->up_button()->IsShown());
+  EXPECT_FALSE(s->down_button()->IsShown());
+  EXPECT_FALSE(s->frame_sprite()->is_visible());
+  s->Show();
+  EXPECT_TRUE(s->up_button()->IsShown());
+  s->Enable(false);
+  EXPECT_FALSE(s->up_button()->IsEnabled());
+  EXPECT_FALSE(s->down_button()->IsEnabled());
+  s->Enable(true);
+  EXPECT_TRUE(s->down_button()->IsEnabled());
+  // the arrows follow the control
+  s->set_rect(100, 60, 90, 30);
+  EXPECT_EQ(s->GetRect(), wxRect(100, 60, 78, 30));
+  EXPECT_EQ(s->up_button()->GetPosition(), wxPoint(177, 67));
+  EXPECT_EQ(s->down_button()->GetPosition(), wxPoint(177, 75));
+  // destroying the spin control takes its arrows along; the dialog's own
+  // teardown (arrows first or last) is covered by every other test
+  wxWeakRef<CImageButton> up = s->up_button();
+  s->Destroy();
+  EXPECT_FALSE(up);
+}
+
+// --- as a player sees it ------------------------------------------------------------
+
+TEST_F(SpinCtrls, ADialogOfTextFieldsAsAPlayerSeesIt)
+{
+  struct row_t {
+    const char* label;
+    long style;
+    const char* value;
+  } rows[] = {
+      {"Player name:", 0, "Anna Kov\xC3\xA1" "cs"},
+      {"Password:", wxTE_PASSWORD, "secret"},
+      {"Table:", wxTE_READONLY, "Budapest 5/10 \xE2\x82\xAC"},
+      {"Disabled:", 0, "cannot change"},
+  };
+  std::vector<std::unique_ptr<CMyStaticText>> labels;
+  std::vector<CMyTextCtrl*> fields;
+  int y = 24;
+  for (const row_t& r : rows) {
+    auto label = std::make_unique<CMyStaticText>();
+    label->Create(dlg, wxID_ANY, r.label, wxPoint(8, y + 3), wxSize(116, 20), ST_ALIGN_RIGHT);
+    label->Show(true);
+    labels.push_back(std::move(label));
+    fields.push_back(text(wxRect(130, y, 200, 22), r.style, wxString::FromUTF8(r.value)));
+    y += 34;
+  }
+  fields[3]->Enable(false);
+  auto label = std::make_unique<CMyStaticText>();
+  label->Create(dlg, wxID_ANY, "Minimum players:", wxPoint(8, y + 3), wxSize(116, 20), ST_ALIGN_RIGHT);
+  label->Show(true);
+  labels.push_back(std::move(label));
+  auto* s = new CMySpinCtrl;
+  ASSERT_TRUE(s->Create(dlg, wxID_ANY, wxString(), wxPoint(130, y), wxSize(60, 22), 0, 2, 10, 6));
+  // the player has selected part of the name
+  fields[0]->SetFocus();
+  focus(fields[0], true);
+  fields[0]->set_selection(5, 9);
+  run_for(150);
+  EXPECT_TRUE(save_window_screenshot(dlg, "text_fields_dialog"));
+  EXPECT_TRUE(save_image_screenshot(dlg->get_scene().screen().image(), "text_fields_dialog_scene"));
 }
 
 }  // namespace
