@@ -288,6 +288,15 @@ TEST_F(ListWindow, HeaderClickResortsAndMovesTheArrow)
   EXPECT_TRUE(arrow->is_visible());
   EXPECT_GT(arrow->x(), h->GetPosition().x + players.x);
   EXPECT_LT(arrow->x() + arrow->width(), h->GetPosition().x + players.GetRight() + 1);
+  // Each column's background stays inside its column (the picture is wider).
+  for (int c = 0; c < h->get_column_count(); ++c) {
+    wxRect r;
+    ASSERT_TRUE(h->get_column_rect(c, r));
+    const CSceneBitmap* back = h->background_sprite(c);
+    ASSERT_NE(back, nullptr);
+    EXPECT_GE(back->x(), h->GetPosition().x + r.x) << c;
+    EXPECT_LE(back->x() + back->width(), h->GetPosition().x + r.GetRight() + 1) << c;
+  }
   mouse(h, wxEVT_LEFT_UP, wxPoint(players.x + 5, 10));
   EXPECT_FALSE(h->is_ascending());
   EXPECT_EQ(list->get_row(0, true)->cells[0].text, "Hunedoara");  // 9/10 at the top
