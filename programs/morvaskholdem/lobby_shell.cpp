@@ -1,5 +1,6 @@
 #include "lobby_shell.h"
 
+#include "account/notice_texts.h"
 #include "app/settings.h"
 #include "common/debug.h"
 #include "common/skin_path.h"
@@ -8,6 +9,7 @@
 #include "net/msg_ids.h"
 #include "net/records.h"
 #include "scene/scene_bitmap.h"
+#include "tourney/tourney_routing.h"
 #include "ui/modal_stack.h"
 #include "ui/record_routing.h"
 #include "ui/table_tmpl.h"
@@ -16,6 +18,8 @@
 
 #include <wx/dcmemory.h>
 #include <wx/intl.h>
+
+#include <cstring>
 
 wxBEGIN_EVENT_TABLE(CDlgLobby, CFrameBase)
   EVT_SERVER(CDlgLobby::OnServerEvent)
@@ -32,6 +36,7 @@ CDlgLobby::CDlgLobby()
 
 CDlgLobby::~CDlgLobby()
 {
+  if (tourney_lobby() == this) set_tourney_lobby(nullptr);
   if (m_status) m_status->release();
   m_status = nullptr;
 }
@@ -63,6 +68,9 @@ void CDlgLobby::OnServerEvent(wxServerEvent& event)
     waiter->GetEventHandler()->ProcessEvent(event);
     return;
   }
+  // Tourney records: 1064 opens a tournament window, 1072 and 67 go to the
+  // window of the table's tourney.
+  if (route_tourney_record(event)) return;
   if (auto* window = dynamic_cast<CTableTmpl*>(find_table_window(rec->id()))) {
     window->enqueue(event);
     return;
@@ -187,6 +195,23 @@ void CDlgLobby::open_table(uint64_t id)
   join.w[0] = MSG_JOIN_TABLE;
   join.set_id(id);
   connect_send(&join, nullptr, 0);
+}
+
+wxString CDlgLobby::points_name() const { return points_label; }
+
+void CDlgLobby::show_login(uint64_t window_id)
+{
+  wxPokerEvent show(POKER_EVT_SHOW_LOGIN);
+  show.resize_blob(8);
+  const uint32_t words[2] = {uint32_t(window_id), uint32_t(window_id >> 32)};
+  std::memcpy(show.get_blob(), words, sizeof words);
+  wxQueueEvent(this, show.Clone());
+}
+
+void CDlgLobby::table_window_closed(CTableTmpl* window)
+{
+  unregister_table_window(window);
+  if (!m_closing) bring_to_front();
 }
 
 void CDlgLobby::show_status()

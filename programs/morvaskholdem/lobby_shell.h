@@ -7,6 +7,8 @@
 
 #include "net/events.h"
 #include "net/main_frame.h"
+#include "tourney/tourney_lobby_link.h"
+#include "tourney/tourney_tables.h"
 #include "ui/dlg_base.h"
 #include "ui/link_target.h"
 
@@ -15,7 +17,7 @@
 
 class CSceneBitmap;
 
-class CDlgLobby : public CFrameBase, public CMainFrame, public CLinkServices {
+class CDlgLobby : public CFrameBase, public CMainFrame, public CLinkServices, public CTourneyLobby {
 public:
   CDlgLobby();
   ~CDlgLobby() override;
@@ -30,6 +32,16 @@ public:
   bool is_logged_in() const override { return m_logged_in; }
   int32_t get_user_id() const override { return m_user_id; }
   uint64_t get_session_id() const override { return m_session_id; }
+
+  // --- CTourneyLobby (the account's name and balances come with the login)
+  wxString get_login_name() const override { return wxString(); }
+  balances_t get_balances() const override { return {}; }
+  wxString points_name() const override;
+  int32_t get_server_time() const override { return 0; }
+  CTableUsersCache& get_table_users_cache() override { return m_tourney_cache; }
+  // POKER_EVT_SHOW_LOGIN with the window's id, to the lobby's own queue.
+  void show_login(uint64_t window_id) override;
+  void table_window_closed(CTableTmpl* window) override;
 
   bool get_opt_notify_my_turn() const;
   bool get_opt_show_chat_cards() const;
@@ -67,6 +79,7 @@ private:
   int m_records = 0;
   int m_idle_countdown = 12;
   CSceneBitmap* m_status = nullptr;
+  CTableUsersCache m_tourney_cache;  // players at tourney tables, for every tournament window
 
   wxDECLARE_EVENT_TABLE();
 };

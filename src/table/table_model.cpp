@@ -536,14 +536,8 @@ void CTableModel::on_your_turn(table_effects_t& fx, const tableEventOut& h)
   const uint32_t flags =
       adjust_turn_flags(uint32_t(h.w[3]), me.state.chips, me.state.in_front, m_bet.bet_unit, m_turn);
   m_turn.raise_amount = initial_raise_amount(m_bet.last_raise, m_turn);
-  turn_context_t ctx;
-  ctx.chips = me.state.chips;
-  ctx.in_front = me.state.in_front;
-  ctx.last_raise = m_bet.last_raise;
-  ctx.small_bet = m_table.small_bet;
-  ctx.fixed_limit = m_table.limit == LIMIT_FIXED;
-  ctx.cents = real_money();
-  m_buttons = make_action_buttons(flags, m_turn, ctx);
+  m_turn_flags = flags;
+  m_buttons = make_action_buttons(flags, m_turn, turn_context());
   set_acting(m_my_seat);
   fx.push_back({table_effect_kind::all_seats});
   fx.push_back({table_effect_kind::buttons});
@@ -551,19 +545,85 @@ void CTableModel::on_your_turn(table_effects_t& fx, const tableEventOut& h)
   sound(fx, "myturn.wav", true);
 }
 
-table_effects_t CTableModel::click(int button)
+turn_context_t CTableModel::turn_context() const
 {
-  table_effects_t fx;
-  if (m_my_seat < 0) return fx;
-  const seat_view_t& me = m_seats[size_t(m_my_seat)];
   turn_context_t ctx;
-  ctx.chips = me.state.chips;
-  ctx.in_front = me.state.in_front;
+  if (m_my_seat >= 0) {
+    const seat_view_t& me = m_seats[size_t(m_my_seat)];
+    ctx.chips = me.state.chips;
+    ctx.in_front = me.state.in_front;
+  }
   ctx.last_raise = m_bet.last_raise;
   ctx.small_bet = m_table.small_bet;
   ctx.fixed_limit = m_table.limit == LIMIT_FIXED;
   ctx.cents = real_money();
-  auto rec = button_record(button, m_buttons, m_turn, ctx);
+  return ctx;
+}
+
+raise_limits_t CTableModel::raise_limits() const
+{
+  raise_limits_t l;
+  l.raise_min = m_turn.raise_min;
+  l.raise_max = m_turn.raise_max;
+  l.last_raise = m_bet.last_raise;
+  l.bet_unit = m_bet.bet_unit;
+  return l;
+}
+
+quick_raise_input_t CTableModel::quick_input() const
+{
+  quick_raise_input_t in;
+  in.stage = m_table.stage;
+  in.limit = m_table.limit;
+  in.pot = m_table.pot;
+  in.rake = m_table.rake;
+  in.call_amount = m_turn.call_amount;
+  in.chips = turn_context().chips;
+  in.real_money = real_money();
+  in.limits = raise_limits();
+  return in;
+}
+
+quick_buttons_t CTableModel::quick_buttons(bool wide) const
+{
+  return quick_button_states(quick_input(), true, wide);
+}
+
+void CTableModel::set_raise_amount(table_effects_t& fx, money_t amount)
+{
+  m_turn.raise_amount = amount;
+  if (!m_buttons.any()) return;
+  const bool raise_open = m_buttons.raise_controls;
+  m_buttons = make_action_buttons(m_turn_flags, m_turn, turn_context());
+  m_buttons.raise_controls = raise_open;
+  fx.push_back({table_effect_kind::buttons});
+}
+
+table_effects_t CTableModel::slide_raise(int position)
+{
+  table_effects_t fx;
+  if (!m_buttons.raise_controls) return fx;
+  set_raise_amount(fx, raise_slider_increment(raise_limits(), position));
+  return fx;
+}
+
+std::optional<int> CTableModel::quick_raise(int button, table_effects_t& fx)
+{
+  if (!m_buttons.raise_controls) return std::nullopt;
+  const raise_limits_t l = raise_limits();
+  const money_t amount = quick_raise_amount(button, quick_input());
+  // Only an amount the turn allows is taken; a refused one changes nothing.
+  const bool allowed = (amount >= l.raise_min && amount <= l.raise_max) || (l.last_raise > 0 && amount == l.last_raise);
+  if (amount <= 0 || !allowed) return std::nullopt;
+  set_raise_amount(fx, amount);
+  return raise_slider_position(l, amount);
+}
+
+table_effects_t CTableModel::click(int button)
+{
+  table_effects_t fx;
+  if (m_my_seat < 0) return fx;
+  auto rec = button_record(button, m_buttons, m_turn, turn_context());
   if (!rec) return fx;
   send(fx, rec->msg, rec->arg);
   m_buttons = action_buttons_t();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "net/records.h"
+#include "table/bet_sizing.h"
 #include "table/betting_state.h"
 #include "table/hand_history.h"
 #include "table/hand_records.h"
@@ -99,6 +100,15 @@ public:
 
   // A click on action button 205..209 (after the window's click guard).
   table_effects_t click(int button);
+  // --- sizing the bet or raise (the raise controls of the turn) ------------
+  raise_limits_t raise_limits() const;
+  // The slider moved: the increment of that position; button 207 relabelled.
+  table_effects_t slide_raise(int position);
+  // A quick button (215..219): its amount when allowed. The slider position
+  // that shows it, or nullopt when the amount is refused (nothing changes).
+  std::optional<int> quick_raise(int button, table_effects_t& fx);
+  quick_buttons_t quick_buttons(bool wide) const;
+
   // The buttons of the turn appeared (the click guard counts from here).
   void set_turn_started(int64_t ms) { m_turn.started_ms = ms; }
   // The window closes: the pending history is written, 22 goes out when
@@ -149,7 +159,9 @@ private:
   void history(const wxString& line);
   void write_history();
   void set_acting(int seat);
-  bool own_hand_ready() const;
+  turn_context_t turn_context() const;
+  quick_raise_input_t quick_input() const;
+  void set_raise_amount(table_effects_t& fx, money_t amount);
   int seats_with_chips_in_hand() const;
   wxString name_of(int seat) const { return m_seats[size_t(seat)].state.name; }
 
@@ -165,6 +177,7 @@ private:
   int m_preferred_place = -1;
   betting_state_t m_bet;
   turn_state_t m_turn;
+  uint32_t m_turn_flags = 0;  // as offered (after the adjustments)
   action_buttons_t m_buttons;
   std::vector<deal_step_t> m_deal;
   std::vector<wxString> m_chat;

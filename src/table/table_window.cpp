@@ -7,6 +7,7 @@
 #include "common/debug.h"
 #include "common/skin_path.h"
 #include "controls/image_button.h"
+#include "controls/scroll_bar.h"
 #include "net/connection.h"
 #include "net/events.h"
 #include "net/msg_ids.h"
@@ -40,7 +41,14 @@ const table_button_t kButtons[] = {
     {ID_TBL_BETRAISE, "rect_btn_betraise", 0, "action"},
     {ID_TBL_FOLDSHOW, "rect_btn_foldshow", 0, "action"},
     {ID_TBL_DOUBLE, "rect_btn_dbetraise", 0, "action"},
+    {BTN_RAISE_X2, "rect_slider_raise2", 0, "raise"},
+    {BTN_RAISE_X3, "rect_slider_raise3", 0, "raise"},
+    {BTN_RAISE_X5, "rect_slider_raise5", 0, "raise"},
+    {BTN_RAISE_POT, "rect_slider_pot", 0, "raise"},
+    {BTN_RAISE_ALLIN, "rect_slider_allin", 0, "raise"},
 };
+
+bool is_quick_button(int id) { return id >= BTN_RAISE_X2 && id <= BTN_RAISE_ALLIN; }
 
 constexpr int kLayerBoard = 2;
 constexpr int kLayerPot = 3;
@@ -148,8 +156,12 @@ void CDlgTabl::create_controls()
     button->SetLabel(wxString());
     m_buttons[b.id] = button;
     const bool action = b.id >= ID_TBL_FOLD && b.id <= ID_TBL_DOUBLE;
-    if (action || b.id == ID_TBL_TIMEBANK) button->Hide();
+    if (action || b.id == ID_TBL_TIMEBANK || is_quick_button(b.id)) button->Hide();
   }
+  m_slider = new CMyScrollBar("raise");
+  m_slider->Create(this, ID_TBL_SLIDER, wxPoint(0, 0), wxSize(200, 22), 0);
+  m_slider->Hide();
+  Bind(wxEVT_SCROLL_CHANGED, &CDlgTabl::OnSlider, this, ID_TBL_SLIDER);
 }
 
 void CDlgTabl::layout()
@@ -179,6 +191,12 @@ void CDlgTabl::layout()
   for (const auto& t : tips)
     if (CImageButton* b = button(t.id)) b->set_tooltip(t.tip);
   if (CImageButton* b = button(ID_TBL_TIMEBANK)) b->SetLabel(_("Time bank"));
+  if (m_slider) {
+    wxRect r = skin_rect("table", "rect_slider_scroll", wxRect(484, 398, 204, 22));
+    get_scene().scale_rect(r);
+    m_slider->move(r.x, r.y);
+    m_slider->set_size(r.width, r.height);
+  }
 }
 
 void CDlgTabl::post_initialize()
@@ -323,6 +341,25 @@ void CDlgTabl::draw_pots()
 void CDlgTabl::show_buttons()
 {
   const action_buttons_t& b = m_model.buttons();
+  // The raise controls: opened at position 0 when the turn offers a free
+  // bet or raise; kept where the player moved them while it runs.
+  if (b.raise_controls != m_raise_open) {
+    m_raise_open = b.raise_controls;
+    if (m_raise_open && m_slider) {
+      m_slider->set_range(std::max(1, raise_slider_range(m_model.raise_limits())), false);
+      m_slider->set_position(0, false, false);
+    }
+    if (m_slider) m_slider->Show(m_raise_open);
+    const quick_buttons_t quick = m_model.quick_buttons(!get_scene().is_scaled());
+    for (int id = BTN_RAISE_X2; id <= BTN_RAISE_ALLIN; ++id) {
+      CImageButton* q = button(id);
+      if (!q) continue;
+      const int i = id - BTN_RAISE_X2;
+      q->SetLabel(i < 3 ? quick.labels[size_t(i)] : id == BTN_RAISE_POT ? _("Pot") : _("All-in"));
+      q->Enable(quick.enabled[size_t(i)]);
+      q->Show(m_raise_open);
+    }
+  }
   for (int i = 0; i < kActionButtons; ++i) {
     CImageButton* button = this->button(kFirstActionButton + i);
     if (!button) continue;
@@ -352,13 +389,29 @@ void CDlgTabl::click(int id)
     apply(m_model.click(id));
     return;
   }
+  if (is_quick_button(id)) {
+    table_effects_t fx;
+    if (auto position = m_model.quick_raise(id, fx)) {
+      if (m_slider) m_slider->set_position(*position, true, false);
+      apply(fx);
+    }
+    return;
+  }
   if (id == ID_TBL_LEAVE) Close();
 }
+
+void CDlgTabl::slide(int position)
+{
+  if (m_slider) m_slider->set_position(position, true, false);
+  apply(m_model.slide_raise(m_slider ? m_slider->get_position() : position));
+}
+
+void CDlgTabl::OnSlider(wxScrollEvent& event) { apply(m_model.slide_raise(event.GetPosition())); }
 
 void CDlgTabl::OnButton(wxCommandEvent& event)
 {
   const int id = event.GetId();
-  if ((id >= ID_TBL_FOLD && id <= ID_TBL_DOUBLE) || id == ID_TBL_LEAVE)
+  if ((id >= ID_TBL_FOLD && id <= ID_TBL_DOUBLE) || id == ID_TBL_LEAVE || is_quick_button(id))
     click(id);
   else
     event.Skip();

@@ -19,6 +19,8 @@
 #include "ui/table_tmpl.h"
 
 class CImageButton;
+class CMyScrollBar;
+class wxScrollEvent;
 class CSceneBitmap;
 class CTablGamer;
 class wxCloseEvent;
@@ -39,6 +41,7 @@ enum : int {
   ID_TBL_BUYIN = 210,
   ID_TBL_STATS = 211,
   ID_TBL_HISTORY = 212,
+  ID_TBL_SLIDER = 220,  // the raise slider
 };
 
 // The street of a stage word: 0 before the flop .. 4 the seventh street, else 5.
@@ -67,6 +70,9 @@ public:
 
   // A click on a button as the toolkit delivers it.
   void click(int id);
+  // The raise slider moved to a position.
+  void slide(int position);
+  CMyScrollBar* slider() const { return m_slider; }
 
   // --- views, for tests ------------------------------------------------------
   CImageButton* button(int id) const;
@@ -86,6 +92,7 @@ private:
   void OnServerEvent(wxServerEvent& event);
   void OnButton(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
+  void OnSlider(wxScrollEvent& event);
 
   void apply(const table_effects_t& fx);
   void draw_seats();
@@ -106,6 +113,8 @@ private:
   CSceneBitmap* m_total = nullptr;
   sender_t m_send;
   clock_t_ m_clock;
+  CMyScrollBar* m_slider = nullptr;  // child of the frame
+  bool m_raise_open = false;
   bool m_shown_once = false;
   bool m_leaving = false;
   int m_handled = 0;

@@ -215,6 +215,40 @@ TEST_F(TableModelTest, SeatEvents)
   EXPECT_EQ(m.table().pot, 0);
 }
 
+// The raise controls of a no-limit turn: the slider's last position is the
+// maximum, the label shows the total, a refused quick amount changes nothing.
+TEST_F(TableModelTest, SizingTheRaise)
+{
+  CTableModel m(5 << 10, lobby, wxString::FromUTF8(dir.file("h").c_str()));
+  const std::vector<scripted_record> hand = oak_hand();
+  size_t turn = 0;
+  while (!hand[turn].turn) feed(m, hand[turn++]);
+  feed(m, hand[turn]);  // call 5 (in front 5), raise 10..990, unit 10
+  ASSERT_TRUE(m.buttons().raise_controls);
+  EXPECT_EQ(utf8(m.buttons().labels[2]), "Raise to\n20");
+  const int range = raise_slider_range(m.raise_limits());
+  ASSERT_GT(range, 2);
+  m.slide_raise(range - 1);
+  EXPECT_EQ(m.turn().raise_amount, 990);
+  EXPECT_EQ(utf8(m.buttons().labels[2]), "Raise to\n1000");
+  table_effects_t fx;
+  const std::optional<int> at = m.quick_raise(BTN_RAISE_POT, fx);
+  ASSERT_TRUE(at.has_value());
+  EXPECT_GE(m.turn().raise_amount, 10);
+  EXPECT_LE(m.turn().raise_amount, 990);
+  EXPECT_EQ(*at, raise_slider_position(m.raise_limits(), m.turn().raise_amount));
+  const money_t kept = m.turn().raise_amount;
+  EXPECT_FALSE(m.quick_raise(999, fx).has_value());
+  EXPECT_EQ(m.turn().raise_amount, kept);
+  m.slide_raise(range - 1);
+  const auto sent = sends(m.click(207));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].w[0], 32);
+  EXPECT_EQ(sent[0].w[3], 990);
+  // Without an open turn the slider changes nothing.
+  EXPECT_TRUE(m.slide_raise(0).empty());
+}
+
 // The turn flags become labels, action words and records.
 TEST(TurnButtons, FlagsToButtonsAndRecords)
 {

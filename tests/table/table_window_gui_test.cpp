@@ -17,6 +17,7 @@
 #include "common/ini_cache.h"
 #include "common/skin_path.h"
 #include "controls/image_button.h"
+#include "controls/scroll_bar.h"
 #include "morvask_gameserver/game_script.h"
 #include "net/connect_thread.h"
 #include "net/events.h"
@@ -176,6 +177,13 @@ TEST_F(TableWindow, InjectedHandMovesSpritesAndSendsTheAnswers)
   EXPECT_TRUE(w->button(ID_TBL_FOLD)->IsShown());
   EXPECT_TRUE(w->button(ID_TBL_BETRAISE)->IsShown());
   EXPECT_FALSE(w->button(ID_TBL_FOLDSHOW)->IsShown());
+  // No limit: the raise slider and the quick buttons open with the turn.
+  ASSERT_NE(w->slider(), nullptr);
+  EXPECT_TRUE(w->slider()->IsShown());
+  EXPECT_TRUE(w->button(BTN_RAISE_POT)->IsShown());
+  w->slide(w->slider()->get_range() - 1);
+  EXPECT_EQ(w->model().turn().raise_amount, 970);
+  EXPECT_EQ(w->button(ID_TBL_BETRAISE)->GetLabel(), "Raise to\n990");
   w->Refresh();
   w->Update();
   pump_events();
@@ -190,6 +198,7 @@ TEST_F(TableWindow, InjectedHandMovesSpritesAndSendsTheAnswers)
   EXPECT_EQ(sent[1].w[0], 28);
   EXPECT_EQ(sent[1].w[3], 20);
   EXPECT_FALSE(w->button(ID_TBL_CHECKCALL)->IsShown());
+  EXPECT_FALSE(w->slider()->IsShown());
 
   play(w, std::vector<scripted_record>(hand.begin() + long(flop_turn) + 1, hand.end()), hand.size());
   EXPECT_EQ(w->model().seat(0).state.chips, 1030);
