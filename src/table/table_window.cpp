@@ -191,12 +191,16 @@ void CDlgTabl::layout()
   for (const auto& t : tips)
     if (CImageButton* b = button(t.id)) b->set_tooltip(t.tip);
   if (CImageButton* b = button(ID_TBL_TIMEBANK)) b->SetLabel(_("Time bank"));
-  if (m_slider) {
-    wxRect r = skin_rect("table", "rect_slider_scroll", wxRect(484, 398, 204, 22));
-    get_scene().scale_rect(r);
-    m_slider->move(r.x, r.y);
-    m_slider->set_size(r.width, r.height);
-  }
+  place_slider();
+}
+
+void CDlgTabl::place_slider()
+{
+  if (!m_slider) return;
+  wxRect r = skin_rect("table", "rect_slider_scroll", wxRect(484, 398, 204, 22));
+  get_scene().scale_rect(r);
+  m_slider->move(r.x, r.y);
+  m_slider->set_size(r.width, r.height);
 }
 
 void CDlgTabl::post_initialize()
@@ -346,6 +350,8 @@ void CDlgTabl::show_buttons()
   if (b.raise_controls != m_raise_open) {
     m_raise_open = b.raise_controls;
     if (m_raise_open && m_slider) {
+      m_slider->Show();
+      place_slider();  // sized while shown: a hidden control keeps its old size
       m_slider->set_range(std::max(1, raise_slider_range(m_model.raise_limits())), false);
       m_slider->set_position(0, false, false);
     }

@@ -100,6 +100,7 @@ private:
   void draw_board();
   void draw_pots();
   void show_buttons();
+  void place_slider();
   void update_title();
   void leave();
   void drop(CSceneBitmap*& sprite);
