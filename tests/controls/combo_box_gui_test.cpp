@@ -14,6 +14,7 @@
 #include "ui/skin_rep.h"
 
 #include <gtest/gtest.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <string>
@@ -228,10 +229,22 @@ TEST_F(ComboBox, EscapeEnterAndFocusLoss)
   EXPECT_EQ(w->get_selection(), -1);
   EXPECT_TRUE(reports.empty());
 
-  // Focus loss: a close without pick.
+  // A real pop-up keeps the focus while the events run (without a window
+  // manager the keyboard focus follows the pointer, so it rests where the
+  // list opens) ...
+  wxUIActionSimulator().MouseMove(dlg->ClientToScreen(w->GetPosition()) + wxPoint(20, w->GetSize().y + 8));
+  pump_events();
   w->show_popup();
+  const auto until = wxGetLocalTimeMillis() + 300;
+  while (wxGetLocalTimeMillis() < until) {
+    pump_events();
+    wxMilliSleep(10);
+  }
+  ASSERT_TRUE(w->popup_open());
+  // ... and closes without a pick when another window takes the focus.
   wxFocusEvent lost(wxEVT_KILL_FOCUS);
   lost.SetEventObject(&w->popup()->list());
+  lost.SetWindow(c);
   w->popup()->list().GetEventHandler()->ProcessEvent(lost);
   EXPECT_FALSE(w->popup_open());
   pump_events();
@@ -279,3 +292,4 @@ TEST_F(ComboBox, DestroyedWithItsPopupOpen)
 }
 
 }  // namespace
+

@@ -55,10 +55,12 @@ void key(wxWindow* w, int code)
   w->GetEventHandler()->ProcessEvent(e);
 }
 
-void lose_focus(wxWindow* w)
+// The focus goes from w to `to` (null: out of the program's windows).
+void lose_focus(wxWindow* w, wxWindow* to)
 {
   wxFocusEvent e(wxEVT_KILL_FOCUS, w->GetId());
   e.SetEventObject(w);
+  e.SetWindow(to);
   w->GetEventHandler()->ProcessEvent(e);
 }
 
@@ -125,7 +127,7 @@ TEST_F(ComboPopup, OpensBelowTheControlAndPicksTheClickedRow)
   EXPECT_EQ(host.closed, std::vector<int>{3});
   EXPECT_FALSE(p->IsShown());
   // The focus loss that follows, and a second close, do nothing.
-  lose_focus(&p->list());
+  lose_focus(&p->list(), owner);
   p->close(false);
   EXPECT_EQ(host.closed.size(), 1u);
   pump_events();
@@ -145,7 +147,7 @@ TEST_F(ComboPopup, EscapeAndFocusLossGiveBackTheOldSelection)
     CMyComboBoxPopup* p = open(6, r.selection);
     mouse(&p->list(), wxEVT_MOTION, wxPoint(10, 5));  // row 0 highlighted
     if (std::string(r.how) == "escape") key(&p->list(), WXK_ESCAPE);
-    else if (std::string(r.how) == "focus") lose_focus(&p->list());
+    else if (std::string(r.how) == "focus") lose_focus(&p->list(), owner);
     else p->close(false);
     EXPECT_EQ(host.closed, std::vector<int>{r.selection});
     pump_events();
@@ -174,7 +176,7 @@ TEST_F(ComboPopup, NeitherSideOutlivesTheOther)
   CMyComboBoxPopup* p = open(4, 1);
   wxWeakRef<CMyComboBoxPopup> weak(p);
   p->detach();
-  lose_focus(&p->list());
+  lose_focus(&p->list(), owner);
   key(&p->list(), 'x');
   EXPECT_TRUE(host.closed.empty());
   EXPECT_TRUE(host.keys.empty());
