@@ -71,13 +71,15 @@ int CMyHeaderCtrl::add_column_aligned(const wxString& title, int weight, int ali
 bool CMyHeaderCtrl::delete_column(int index)
 {
   if (index < 0 || index >= get_column_count()) return false;
-  if (!m_list->model().delete_column(index)) return false;
+  // The column's sprites go first, so that the re-placing that follows
+  // the model's change sees the remaining columns in their order.
   if (size_t(index) < m_columns.size()) {
     release(m_columns[size_t(index)]);
     m_columns.erase(m_columns.begin() + index);
   }
-  sync();
-  return true;
+  const bool deleted = m_list->model().delete_column(index);
+  if (!deleted) sync();  // refused: the column's sprites come back
+  return deleted;
 }
 
 bool CMyHeaderCtrl::set_column_text(int index, const wxString& title)
@@ -141,10 +143,21 @@ void CMyHeaderCtrl::sync()
     column_sprites_t& c = m_columns[size_t(i)];
     wxRect r;
     get_column_rect(i, r);
-    if (!c.background) {
-      c.background = new CSceneBitmap(scene);
+    if (!c.background || c.background_width != r.width) {
+      if (!c.background) c.background = new CSceneBitmap(scene);
       c.background->Initialize(skin_get_path("hdrctrl.png"), wxString());
+      // Only the column's width of the picture, its right end, may show:
+      // sprites are not clipped to the header window, and a list that does
+      // not start at the window's left edge must not paint left of itself.
+      const wxImage full = c.background->image().image();
+      const wxImage full_mask = c.background->mask().image();
+      if (r.width > 0 && full.IsOk() && full.GetWidth() > r.width && full_mask.IsOk() &&
+          full_mask.GetSize() == full.GetSize()) {
+        const wxRect part(full.GetWidth() - r.width, 0, r.width, full.GetHeight());
+        c.background->set_images(full.GetSubImage(part), full_mask.GetSubImage(part), false, false, false);
+      }
       c.background->set_layer(LAYER_CONTROLS);
+      c.background_width = r.width;
     }
     // The picture sits at the column's right end, not stretched.
     show_sprite(c.background, at.x + r.x + r.width - c.background->width(), at.y + r.y);

@@ -53,6 +53,7 @@ public:
 private:
   struct column_sprites_t {
     CSceneBitmap* background = nullptr;
+    int background_width = -1;  // the column width the background was cut for
     CSceneBitmap* title = nullptr;
     wxString rendered;  // the title text the sprite shows
     int rendered_width = -1;

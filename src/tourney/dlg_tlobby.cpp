@@ -108,8 +108,6 @@ CDlgTLobby::CDlgTLobby(uint64_t tourney_id, const void* payload, size_t size)
   Bind(wxEVT_BUTTON, &CDlgTLobby::OnButton, this);
   Bind(wxEVT_TIMER, &CDlgTLobby::OnTimer, this);
   Bind(wxEVT_ACTIVATE, &CDlgTLobby::OnActivate, this);
-  Bind(wxEVT_LEFT_DCLICK, &CDlgTLobby::OnDoubleClick, this);
-  Bind(wxEVT_MOUSEWHEEL, &CDlgTLobby::OnWheel, this);
 }
 
 CDlgTLobby::~CDlgTLobby()
@@ -694,30 +692,6 @@ void CDlgTLobby::OnActivate(wxActivateEvent& event)
     on_table_selected();
     update_tlist(false);
   }
-  event.Skip();
-}
-
-void CDlgTLobby::OnLeftDown(wxMouseEvent& event)
-{
-  const wxPoint p = event.GetPosition();
-  for (CTourneyList* list : {m_table_list.get(), m_table_player_list.get(), m_player_list.get()})
-    if (list && list->on_click(p, false)) return;
-  CTableTmpl::OnLeftDown(event);
-}
-
-void CDlgTLobby::OnDoubleClick(wxMouseEvent& event)
-{
-  const wxPoint p = event.GetPosition();
-  for (CTourneyList* list : {m_table_list.get(), m_table_player_list.get(), m_player_list.get()})
-    if (list && list->on_click(p, true)) return;
-  event.Skip();
-}
-
-void CDlgTLobby::OnWheel(wxMouseEvent& event)
-{
-  const int rows = event.GetWheelRotation() / std::max(1, event.GetWheelDelta()) * 3;
-  for (CTourneyList* list : {m_table_list.get(), m_player_list.get()})
-    if (list && list->on_wheel(event.GetPosition(), rows)) return;
   event.Skip();
 }
 

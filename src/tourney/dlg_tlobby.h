@@ -56,7 +56,6 @@ public:
   void layout() override;
   void post_initialize() override;
   void handle_target(const wxString& target) override;
-  void OnLeftDown(wxMouseEvent& event) override;
 
   // Leaves the tourney on the server and closes; waits while a modal child
   // of the window is open.
@@ -111,8 +110,6 @@ private:
   void OnButton(wxCommandEvent& event);
   void OnTimer(wxTimerEvent& event);
   void OnActivate(wxActivateEvent& event);
-  void OnDoubleClick(wxMouseEvent& event);
-  void OnWheel(wxMouseEvent& event);
   void OnLoginOk();
   void OnLanguageChanged();
 

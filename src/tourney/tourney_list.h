@@ -3,9 +3,8 @@
 // and a 64-bit id, one selected row, and callbacks for a selection and a
 // double click. The window hands every list its whole set of rows at once
 // (the records change many rows together); the list keeps its selection on
-// the row id. A factory makes the lists, so the skinned list control can
-// stand behind this interface; the built-in one draws the rows itself.
-// GUI thread only.
+// the row id. A factory makes the lists: the skinned list control unless
+// another factory is installed. GUI thread only.
 #pragma once
 
 #include <wx/gdicmn.h>
@@ -41,10 +40,9 @@ public:
   virtual ~CTourneyList() = default;
 
   virtual void set_column_titles(const std::vector<wxString>& titles) = 0;
-  // Replaces every row. With a sort column set the rows are shown sorted by
-  // group, then by that column's sort value (ties keep the given order);
-  // otherwise in the given order, by group. The selection stays on its row
-  // id when that row is still there, else none is selected.
+  // Replaces every row. The rows are shown by group, then by the sort
+  // column's sort values. The selection stays on its row id when that row
+  // is still there (without a selection callback), else none is selected.
   virtual void set_rows(std::vector<tlist_row_t> rows) = 0;
   virtual const std::vector<tlist_row_t>& rows() const = 0;  // in shown order
   // Sort column (-1 none) and direction.
@@ -60,11 +58,6 @@ public:
   virtual int find_row(uint64_t id) const = 0;
   // Lays the list's scroll bar out again (after a language change).
   virtual void init_scroll_bar() {}
-  // Pointer input the window passes on (window coordinates); true when the
-  // point was on the list. A list that is a window of its own takes its
-  // input itself and answers false.
-  virtual bool on_click(const wxPoint& /*p*/, bool /*double_click*/) { return false; }
-  virtual bool on_wheel(const wxPoint& /*p*/, int /*rows*/) { return false; }
 
   // Set by the window.
   std::function<void()> on_selected;   // a selection by the player or select_row
@@ -87,11 +80,7 @@ struct tlist_spec_t {
 };
 
 using tourney_list_factory_t = std::function<std::unique_ptr<CTourneyList>(CMyBase& owner, const tlist_spec_t& spec)>;
-// The factory the tournament window uses (the built-in drawn list until one
-// is installed).
+// The factory the tournament window uses (the skinned list control until
+// another one is installed).
 void set_tourney_list_factory(tourney_list_factory_t factory);
 std::unique_ptr<CTourneyList> make_tourney_list(CMyBase& owner, const tlist_spec_t& spec);
-
-// The shown order of `rows`: stable by group, then by the sort column's value
-// (descending when not ascending); by group alone without a sort column.
-void sort_tlist_rows(std::vector<tlist_row_t>& rows, int column, bool ascending);

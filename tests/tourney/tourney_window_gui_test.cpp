@@ -27,8 +27,11 @@
 #include "ui/skin_rep.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/stopwatch.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -92,6 +95,25 @@ void run_for(int ms)
     pump_events();
     wxMilliSleep(5);
   }
+}
+
+// The window's picture read from its own drawable (the screen grab of the
+// support library reads the screen once per process here, so a second
+// window would show the first one's picture).
+bool save_own_screenshot(wxWindow* w, const std::string& name)
+{
+  w->Raise();
+  w->Refresh();
+  run_for(400);
+  const wxSize size = w->GetClientSize();
+  if (size.x <= 1 || size.y <= 1) return false;
+  wxBitmap shot(size.x, size.y, 24);
+  {
+    wxClientDC from(w);
+    wxMemoryDC to(shot);
+    if (!to.Blit(0, 0, size.x, size.y, &from, 0, 0)) return false;
+  }
+  return save_image_screenshot(shot.ConvertToImage(), name);
 }
 
 CDlgTLobby* window_of(uint64_t id) { return dynamic_cast<CDlgTLobby*>(find_table_window(id)); }
@@ -250,7 +272,10 @@ TEST_F(TourneyWindow, RoomTourneysOpenFillRegisterWithPasswordAndGoToTable)
   // The first table is selected; its seats from the lobby's cache, then the observers.
   EXPECT_EQ(running->table_list()->selected_id(), std::optional<uint64_t>(5121));
   EXPECT_TRUE(running->observe_button()->IsShown());
-  EXPECT_EQ(running->table_player_list()->rows()[1].cells[0], "Mara");
+  const auto& seats = running->table_player_list()->rows();
+  EXPECT_TRUE(std::any_of(seats.begin(), seats.end(), [](const tlist_row_t& r) {
+    return r.group == 0 && r.cells[0] == "Mara" && r.cells[1] == "5480" && r.data == 1;
+  }));
   EXPECT_EQ(running->table_player_list()->rows().back().cells[1], "2");
   // Mara is still in: the main button takes her to her table.
   EXPECT_EQ(running->main_button()->GetLabel(), "To my table");
@@ -280,8 +305,7 @@ TEST_F(TourneyWindow, RoomTourneysOpenFillRegisterWithPasswordAndGoToTable)
   ASSERT_TRUE(pump_until([&] { return sng->main_button()->GetLabel() == "Unregister"; }));
   ASSERT_TRUE(pump_until([&] { return sng->player_list()->rows().size() == 4; }));
   EXPECT_EQ(sng->state().info().registered, 4);
-  run_for(300);
-  EXPECT_TRUE(save_image_screenshot(sng->get_scene().screen().image(), "tourney_window_registered"));
+  EXPECT_TRUE(save_own_screenshot(sng, "tourney_window_registered"));
 
   // To her table in #5: no question.
   running->click_main_button();
@@ -368,7 +392,7 @@ TEST_F(TourneyWindow, LanguageChangeRelabelsAndRedrawsWithoutRequests)
   EXPECT_EQ(w->panel_sprite_count(), sprites);
   EXPECT_EQ(w->GetPosition(), where);
   EXPECT_EQ(server.received().size(), sent);
-  EXPECT_TRUE(save_image_screenshot(w->get_scene().screen().image(), "tourney_window_de"));
+  EXPECT_TRUE(save_own_screenshot(w, "tourney_window_de"));
 }
 
 TEST_F(TourneyWindow, FindingAPlayersTableSelectsAndOpensIt)
