@@ -194,6 +194,8 @@ TEST_F(CashierWindow, OpensOnTheAccountPageAndAsksForItsData)
 
 TEST_F(CashierWindow, CardDepositFromFieldsToRecord)
 {
+  // Nothing of the card reaches the standard output on the way.
+  testing::internal::CaptureStdout();
   info(500000, -2, 0);
   cards({"4821", "ab12", "0042", "7777"});
   cashier->select_tab(TAB_DEPOSIT);
@@ -217,7 +219,7 @@ TEST_F(CashierWindow, CardDepositFromFieldsToRecord)
   CMyTextCtrl* amount = cashier->field(DEP_CARD, cashier_field::amount);
   type(amount, "50");
   type(cashier->field(DEP_CARD, cashier_field::card_number), "4111111111111111");
-  type(cashier->field(DEP_CARD, cashier_field::cvv), "123");
+  type(cashier->field(DEP_CARD, cashier_field::cvv), "9731");
   cashier->card_type_list(true)->set_selection(1);
   cashier->Hide();  // mapped again, so that the screen shows this window
   cashier->Show();
@@ -229,7 +231,7 @@ TEST_F(CashierWindow, CardDepositFromFieldsToRecord)
   ok();
   EXPECT_EQ(lobby.boxes.back().text, "Not connected. Nothing was sent.");
   EXPECT_EQ(amount->get_value(), "50");
-  EXPECT_EQ(cashier->field(DEP_CARD, cashier_field::cvv)->get_value(), "123");
+  EXPECT_EQ(cashier->field(DEP_CARD, cashier_field::cvv)->get_value(), "9731");
 
   lobby.connected = true;
   ok();
@@ -249,6 +251,9 @@ TEST_F(CashierWindow, CardDepositFromFieldsToRecord)
   EXPECT_EQ(amount->get_value(), "");
   EXPECT_EQ(cashier->field(DEP_CARD, cashier_field::card_number)->get_value(), "");
   EXPECT_EQ(cashier->field(DEP_CARD, cashier_field::cvv)->get_value(), "");
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("4111111111111111"), std::string::npos);
+  EXPECT_EQ(out.find("9731"), std::string::npos);
 }
 
 TEST_F(CashierWindow, DepositChecksAndNoAnswerSendNothing)
