@@ -1,5 +1,6 @@
 #include "my_app.h"
 
+#include "account/notice_texts.h"
 #include "app/crash_handler.h"
 #include "app/badwords.h"
 #include "app/language.h"
@@ -10,7 +11,7 @@
 #include "common/skin_path.h"
 #include "controls/tooltip.h"
 #include "hands/hand_texts.h"
-#include "lobby_shell.h"
+#include "lobby_window.h"
 #include "net/connect_thread.h"
 #include "net/events.h"
 #include "net/http_thread.h"
@@ -119,6 +120,7 @@ bool MyApp::OnInit()
   if (std::getenv("LOCAL_TEST")) debug_print("LOCAL_TEST: test server and test back-end\n");
   // 6. Language: hand texts follow every switch; English when unknown.
   add_texts_changed_hook(translate_hand_texts);
+  install_notice_texts();
   skin_set_language_source(current_language_index);
   if (!set_language(settings_language())) set_language("en");
   // 7. The skin repositories.
