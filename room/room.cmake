@@ -14,6 +14,8 @@ set(ROOM_TEST_BACKEND_URL "https://127.0.0.1:8444/backend/index.php" CACHE STRIN
 set(ROOM_BACKEND_URL "https://127.0.0.1:8443/backend/index.php" CACHE STRING "Back-end script")
 set(ROOM_WEB_URL "https://127.0.0.1:8443/" CACHE STRING "Web site base URL (news, banners, help)")
 set(ROOM_REGISTER_URL "https://127.0.0.1:8443/register.php" CACHE STRING "Registration page")
+# Host of the e-wallet payment service whose payment page a deposit opens.
+set(ROOM_MONEYBOOKERS_HOST "127.0.0.1:8443" CACHE STRING "Payment service host (Moneybookers)")
 set(ROOM_PRODUCT_NAME "MorvaskHoldem" CACHE STRING "Product name")
 set(ROOM_DISPLAY_NAME "Morvask Hold'em" CACHE STRING "Display name")
 set(ROOM_SUPPORT_EMAIL "support@localhost" CACHE STRING "Support address")

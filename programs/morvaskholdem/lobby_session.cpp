@@ -292,6 +292,7 @@ void CDlgLobby::quit()
   debug_print("lobby: quit\n");
   connect_stop_posting();
   cancel_all_modals();
+  save_filters();
 }
 
 void CDlgLobby::do_exit()

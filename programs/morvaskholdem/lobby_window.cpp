@@ -5,6 +5,7 @@
 #include "common/debug.h"
 #include "common/skin_path.h"
 #include "controls/image_button.h"
+#include "controls/static_text.h"
 #include "controls/msg_box.h"
 #include "controls/progress_dialog.h"
 #include "lobby/record_dispatch.h"
@@ -14,6 +15,7 @@
 #include "net/timer_thread.h"
 #include "platform/mac_addresses.h"
 #include "scene/scene_bitmap.h"
+#include "tourney/tourney_routing.h"
 #include "ui/modal_stack.h"
 #include "ui/record_routing.h"
 #include "ui/render_text.h"
@@ -21,6 +23,7 @@
 
 #include <wx/intl.h>
 
+#include <cstring>
 #include <unordered_map>
 
 namespace {
@@ -80,6 +83,7 @@ CDlgLobby::CDlgLobby()
       m_keepalive_timer(this, ID_KEEPALIVE_TIMER)
 {
   init_table_map(m_table_map);
+  m_tourney_link = make_tourney_link(*this);
   Bind(wxEVT_POKER, &CDlgLobby::OnPokerEvent, this);
   Bind(wxEVT_PAINT, &CDlgLobby::OnFirstPaint, this);
 }
@@ -94,6 +98,7 @@ void CDlgLobby::OnFirstPaint(wxPaintEvent& event)
 
 CDlgLobby::~CDlgLobby()
 {
+  if (installed_tourney_link() == m_tourney_link.get()) install_tourney_link(nullptr);
   m_list_timer.Stop();
   m_clock_timer.Stop();
   m_keepalive_timer.Stop();
@@ -147,7 +152,14 @@ void CDlgLobby::layout()
 
 void CDlgLobby::post_initialize()
 {
-  if (get_init_count() == 0) m_list_timer.Start(6000);
+  if (get_init_count() == 0) {
+    create_lists();
+    m_list_timer.Start(6000);
+    // Go to table and Join waitlist show once a row is selected.
+    m_buttons[0]->Show(false);
+    m_buttons[1]->Show(false);
+  }
+  relabel_lists();
   place_buttons();
   update_money_panel();
   update_title();
@@ -202,6 +214,34 @@ void CDlgLobby::update_clock()
   if (!m_clock.running()) return;
   const wxString text = clock_text(std::time_t(get_server_time()));
   show_text(m_clock_sprite, text, "ost", skin_pos("lobby", "pos_official_time", wxPoint(0, 0)), 0);
+}
+
+void CDlgLobby::get_money(money_t& real_money, money_t& tourney_money, int32_t& points) const
+{
+  real_money = m_balances.real_money;
+  tourney_money = m_balances.tourney_money;
+  points = int32_t(m_balances.points);
+}
+
+void CDlgLobby::show_login(uint64_t window_id)
+{
+  wxPokerEvent show(POKER_EVT_SHOW_LOGIN);
+  show.resize_blob(int(sizeof window_id));
+  std::memcpy(show.get_blob(), &window_id, sizeof window_id);
+  wxQueueEvent(this, show.Clone());
+}
+
+void CDlgLobby::table_window_closed(CTableTmpl* window)
+{
+  if (!window) return;
+  const uint64_t front = front_after_close(window->get_id(), [window](uint64_t id) {
+    CRoutedWindow* w = find_table_window(id);
+    return w && w != window;
+  });
+  unregister_table_window(window);
+  if (m_closing) return;
+  if (auto* tourney = dynamic_cast<CTableTmpl*>(front ? find_table_window(front) : nullptr)) tourney->bring_to_front();
+  else bring_to_front();
 }
 
 int32_t CDlgLobby::get_server_time() const { return m_clock.get_server_time(get_tick_count64()); }
@@ -290,6 +330,9 @@ void CDlgLobby::OnServerEvent(wxServerEvent& event)
       update_money_panel();
     }
   }
+  // Tournament records: 1064 opens a tournament window, 1072 teaches the
+  // table cache and goes on with 67 to the window of the table's tourney.
+  if (!find_waiter(msg) && route_tourney_record(event)) return;
   const route_t route = route_record(*rec);
   switch (route.kind) {
   case route_kind_t::waiter:
@@ -357,6 +400,7 @@ void CDlgLobby::OnButton(wxCommandEvent& event)
   switch (event.GetId()) {
   case ID_EXIT: request_close(); break;
   case ID_LOGIN: request_login(); break;
+  case 100: join_table(); break;
   default: event.Skip(); break;
   }
 }

@@ -11,8 +11,10 @@
 #include "lobby/lobby_table.h"
 #include "lobby/notices.h"
 #include "lobby/session.h"
+#include "lobby/table_rows.h"
 #include "net/events.h"
 #include "net/main_frame.h"
+#include "tourney_link.h"
 #include "ui/dlg_base.h"
 #include "ui/link_target.h"
 
@@ -24,11 +26,22 @@
 #include <vector>
 
 class CDlgProgress;
+class CMyComboBox;
+class CMyListCtrl;
+class CMyStaticText;
+class CMyTabCtrl;
+class wxBookCtrlEvent;
+class wxListEvent;
 class CImageButton;
 class CSceneBitmap;
+class CTableTmpl;
 class wxMyEventBase;
 
-class CDlgLobby : public CFrameBase, public CMainFrame, public CLinkServices, public CLobbySender {
+class CDlgLobby : public CFrameBase,
+                  public CMainFrame,
+                  public CLinkServices,
+                  public CLobbySender,
+                  public CTourneyLinkHost {
 public:
   CDlgLobby();
   ~CDlgLobby() override;
@@ -47,12 +60,21 @@ public:
   // --- CLobbySender -------------------------------------------------------
   void send(const tableEventIn& header, const std::vector<uint8_t>& payload) override;
 
+  // --- CTourneyLinkHost ------------------------------------------------------
+  wxString get_login_name() const override { return m_session.login_name(); }
+  void get_money(money_t& real_money, money_t& tourney_money, int32_t& points) const override;
+  int32_t get_server_time() const override;
+  void show_login(uint64_t window_id) override;
+  // A table or tournament window closes: it leaves the open-window list and
+  // the front goes to its tournament window, else to the lobby.
+  void table_window_closed(CTableTmpl* window) override;
+  // The lobby as the tournament windows see it.
+  CTourneyLobby& tourney_link() { return *m_tourney_link; }
+
   // --- getters of the other windows ---------------------------------------
-  wxString get_login_name() const { return m_session.login_name(); }
   uint32_t get_account_flags() const { return m_account.account_flags; }
   const account_data_t& account() const { return m_account; }
   const balances_t& balances() const { return m_balances; }
-  int32_t get_server_time() const;
   bool get_opt_notify_my_turn() const;
   bool get_opt_show_chat_cards() const;
   // The table or tournament row of the lists, or null (valid for the run).
@@ -143,10 +165,25 @@ private:
   // The list on screen (1-7) and the table selected in a list (0: none).
   int current_list() const;
   uint64_t selected_table_id(int list) const;
-  // The rows of `touched` (empty: all) of the list changed.
-  void tables_changed(int list, const std::vector<uint64_t>& touched);
-  // The players of a table changed.
-  void players_changed(uint64_t table_id);
+  // The seven lists, their tabs and filters, the player panel (first
+  // initialisation) and their texts (every initialisation).
+  void create_lists();
+  void relabel_lists();
+  void init_filters();
+  void save_filters();
+  void show_filters();
+  filter_sel_t filter_selection(int list) const;
+  // Rebuilds list L from the map: the touched ids only, or every row.
+  void fill_tables(int list, const std::vector<uint64_t>& touched);
+  // The player panel shows the table's players (0: none).
+  void show_table_players(uint64_t id);
+  // Opens the selected table or tournament of the list on screen.
+  void join_table();
+  void OnListItemSelected(wxListEvent& event);
+  void OnListItemDeselected(wxListEvent& event);
+  void OnListItemActivated(wxListEvent& event);
+  void OnListTabChanged(wxBookCtrlEvent& event);
+  void OnFilterSelected(wxCommandEvent& event);
 
   // --- panels -----------------------------------------------------------------
   void update_money_panel();
@@ -189,6 +226,17 @@ private:
   CSceneBitmap* m_clock_sprite = nullptr;
   CSceneBitmap* m_totals_sprite = nullptr;
   std::array<CSceneBitmap*, 5> m_money_sprites{};
+  // The lists and their controls are children of the window.
+  std::array<CMyListCtrl*, kListCount> m_table_lists{};
+  CMyListCtrl* m_player_list = nullptr;
+  CMyTabCtrl* m_tables_tab = nullptr;
+  CMyTabCtrl* m_players_tab = nullptr;
+  std::array<std::array<CMyComboBox*, 4>, kListCount> m_filter_combos{};
+  std::array<std::array<std::unique_ptr<CMyStaticText>, 4>, kListCount> m_filter_labels;
+  std::array<wxColour, 3> m_colours;  // real-money rows, play-money rows, player panel
+  bool m_filters_loaded = false;
+  uint64_t m_panel_table_id = 0;
+  tourney_link_ptr m_tourney_link;
   wxDECLARE_EVENT_TABLE();
 };
 

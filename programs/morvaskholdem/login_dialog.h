@@ -8,13 +8,8 @@
 #include "lobby/login_form.h"
 #include "ui/dlg_base.h"
 
-#include <array>
-#include <memory>
-
 class CImageButton;
-class CMyStaticGroup;
-class CMyStaticText;
-class wxTextCtrl;
+class CMyTextCtrl;
 
 class CDlgLogin : public CDlgBase {
 public:
@@ -29,19 +24,18 @@ public:
   // Live login dialogs (the lobby refuses a second login request).
   static int get_instance_count();
 
-  wxTextCtrl* name_edit() const { return m_name_edit; }
-  wxTextCtrl* password_edit() const { return m_password_edit; }
+  CMyTextCtrl* name_edit() const { return m_name_edit; }
+  CMyTextCtrl* password_edit() const { return m_password_edit; }
   CImageButton* remember_box() const { return m_remember; }
 
 private:
   void OnButton(wxCommandEvent& event);
 
   login_form_t m_form;
-  wxTextCtrl* m_name_edit = nullptr;  // children of the dialog
-  wxTextCtrl* m_password_edit = nullptr;
+  // Children of the dialog once created (the toolkit destroys them).
+  CMyTextCtrl* m_name_edit = nullptr;
+  CMyTextCtrl* m_password_edit = nullptr;
   CImageButton* m_remember = nullptr;
-  std::unique_ptr<CMyStaticGroup> m_group;
-  std::array<std::unique_ptr<CMyStaticText>, 2> m_labels;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -1,6 +1,7 @@
 #include "my_app.h"
 
 #include "account/notice_texts.h"
+#include "account/s3d_page.h"
 #include "app/crash_handler.h"
 #include "app/badwords.h"
 #include "app/language.h"
@@ -17,6 +18,7 @@
 #include "net/http_thread.h"
 #include "net/main_frame.h"
 #include "net/timer_thread.h"
+#include "tourney_link.h"
 #include "ui/skin_images.h"
 #include "ui/skin_rep.h"
 
@@ -88,6 +90,7 @@ void MyApp::abandon_start()
   }
   if (m_step >= step_t::connection) connect_close();
   if (m_step >= step_t::lobby) {
+    install_tourney_link(nullptr);
     main_frame_close();
     delete m_main_frame;
     m_main_frame = nullptr;
@@ -128,6 +131,8 @@ bool MyApp::OnInit()
   m_step = step_t::skin;
   // Hot regions of every window show their tool tips in our pop-up.
   install_tooltip_window();
+  // A 3-D Secure page left by an earlier run carries a card session: remove it.
+  remove_s3d_page(s3d_default_dir());
   // 8. (TZ was set in main(), before any thread.)
   // 9. The lobby window, the main frame of every record and notification.
   m_main_frame = new CDlgLobby;
@@ -138,6 +143,7 @@ bool MyApp::OnInit()
     return fail_start("cannot create the lobby window");
   }
   main_frame_open(m_main_frame);
+  install_tourney_link(&m_main_frame->tourney_link());
   m_step = step_t::lobby;
   // 10. The game-server connection, then the bad-words list.
   if (!connect_start()) return fail_start("cannot start the game-server connection");
@@ -162,6 +168,7 @@ int MyApp::OnExit()
   debug_print("connect_close()\n");
   connect_close();
   skin_done();
+  install_tourney_link(nullptr);
   main_frame_close();
   m_main_frame = nullptr;
   restore_crash_handler();

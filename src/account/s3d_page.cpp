@@ -1,5 +1,7 @@
 #include "account/s3d_page.h"
 
+#include "platform/open_url.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,6 +132,9 @@ wxString write_s3d_page(const std::string& dir, const wxString& action, const wx
     unlink(path.c_str());
     return wxString();
   }
+  // The browser is handed this page through open_url, which opens pages of
+  // known folders only.
+  add_url_file_root(dir);
   return "file://" + wxString::FromUTF8(path.c_str());
 }
 

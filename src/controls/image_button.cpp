@@ -103,12 +103,26 @@ bool CImageButton::load_skin(const wxString& style, int kind, CMyScene* scene)
     const int w = m_scene ? m_scene->unscale(real.x) : real.x;
     const int h = m_scene ? m_scene->unscale(real.y) : real.y;
     const int iw = tmp->image().width(), ih = tmp->image().height();
+    // The box or circle of a check box or radio button keeps its height (a
+    // circle stretched to a taller button came out oval): the frame is
+    // stretched across only and centred in the button's height.
+    const bool keep_height = !m_logic.is_push() && h > ih;
+    const int fh = keep_height ? ih : h;
     for (int step = 0; step < 5; ++step) {
       const int i = button_frame_order(m_logic.kind(), step);
       const wxRect src(strip_frame_x(iw, i), 0, strip_frame_w(iw), ih);
       CMyBitmap img, msk;
-      stretch_nine_patch(m_style.bounds, src, w, h, tmp->image().image(), img);
-      stretch_nine_patch(m_style.bounds, src, w, h, tmp->mask().image(), msk);
+      stretch_nine_patch(m_style.bounds, src, w, fh, tmp->image().image(), img);
+      stretch_nine_patch(m_style.bounds, src, w, fh, tmp->mask().image(), msk);
+      if (keep_height && img.is_ok() && msk.is_ok()) {
+        CMyBitmap tall_img, tall_msk;
+        tall_img.create(w, h, true, 255);
+        tall_msk.create(w, h, true, 255);
+        tall_img.BitBlt(0, (h - fh) / 2, w, fh, img.image(), 0, 0, BLT_COPY);
+        tall_msk.BitBlt(0, (h - fh) / 2, w, fh, msk.image(), 0, 0, BLT_COPY);
+        img = tall_img;
+        msk = tall_msk;
+      }
       auto* f = new CSceneBitmap(m_scene);
       if (img.is_ok() && msk.is_ok()) {
         f->set_mybitmaps(img, msk, false, false, false);

@@ -42,6 +42,8 @@ public:
   bool Show(bool show = true);
   void move(int x, int y);
   CSceneBitmap* sprite() const { return m_sprite; }
+  // Null until Create.
+  CMyBase* get_owner() const { return m_owner; }
   wxPoint position() const { return m_pos; }
   wxSize size() const { return m_size; }
 
@@ -90,6 +92,8 @@ public:
   CSceneBitmap* frame_sprite() const { return m_frame; }
   CSceneBitmap* caption_sprite() const { return m_caption_sprite; }
   bool is_shown() const { return m_shown; }
+  // Null until Create.
+  CMyBase* get_owner() const { return m_owner; }
 
 private:
   void render();

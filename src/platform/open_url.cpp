@@ -1,11 +1,13 @@
 #include "platform/open_url.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -13,6 +15,7 @@ namespace {
 
 url_launcher_t g_launcher;
 std::string g_file_root;
+std::vector<std::string> g_extra_roots;
 
 bool starts_with_nocase(const std::string& s, const char* prefix)
 {
@@ -90,10 +93,16 @@ std::string checked_file_url(const std::string& url)
   std::string path;
   if (!percent_decode(rest, path)) return {};
   std::string resolved = real_path(path);
-  std::string root = real_path(g_file_root.empty() ? "." : g_file_root);
-  if (resolved.empty() || root.empty()) return {};
-  if (root != "/") root += '/';
-  if (resolved.compare(0, root.size(), root) != 0) return {};
+  if (resolved.empty()) return {};
+  auto inside = [&resolved](const std::string& dir) {
+    std::string root = real_path(dir);
+    if (root.empty()) return false;
+    if (root != "/") root += '/';
+    return resolved.compare(0, root.size(), root) == 0;
+  };
+  bool allowed = inside(g_file_root.empty() ? "." : g_file_root);
+  for (size_t i = 0; !allowed && i < g_extra_roots.size(); ++i) allowed = inside(g_extra_roots[i]);
+  if (!allowed) return {};
   size_t dot = resolved.rfind('.');
   if (dot == std::string::npos || resolved.find('/', dot) != std::string::npos) return {};
   std::string ext = resolved.substr(dot);
@@ -117,7 +126,17 @@ bool spawn_xdg_open(const std::string& url)
 
 void set_url_launcher(url_launcher_t launcher) { g_launcher = std::move(launcher); }
 
-void set_url_file_root(const std::string& dir) { g_file_root = dir; }
+void set_url_file_root(const std::string& dir)
+{
+  g_file_root = dir;
+  g_extra_roots.clear();
+}
+
+void add_url_file_root(const std::string& dir)
+{
+  if (!dir.empty() && std::find(g_extra_roots.begin(), g_extra_roots.end(), dir) == g_extra_roots.end())
+    g_extra_roots.push_back(dir);
+}
 
 std::string checked_url(const wxString& url)
 {

@@ -14,12 +14,16 @@ using url_launcher_t = std::function<bool(const std::string& url)>;
 void set_url_launcher(url_launcher_t launcher);
 
 // The installation directory whose pages may be opened as file: addresses;
-// the working directory when not set.
+// the working directory when not set. Forgets the added directories.
 void set_url_file_root(const std::string& dir);
+
+// One more directory whose .html pages may be opened (a private folder the
+// program writes its own pages into); adding one twice changes nothing.
+void add_url_file_root(const std::string& dir);
 
 // The address handed to the launcher for `url`, or empty when it may not be
 // opened: only http and https addresses and .html pages inside the
-// installation directory are.
+// installation directory or an added directory are.
 std::string checked_url(const wxString& url);
 
 // Opens the address; anything refused is reported on the debug output.

@@ -75,6 +75,7 @@ CDlgBase::~CDlgBase()
   remove_all_timers(this);
   for (wxWindow* w : m_owned_controls) delete w;
   m_owned_controls.clear();
+  m_owned_objects.clear();
   DestroyChildren();
   teardown_window_base();
 }
@@ -98,10 +99,13 @@ bool CDlgBase::Create(wxWindow* parent, wxWindowID id, const wxString& title, co
     if (client.x > 0 && client.y > 0) SetClientSize(client);
     init_window(true);
   }
-  // A real button outside the visible area: native dialogs want one.
-  auto* hidden = new wxButton(this, wxID_ANY, wxEmptyString, wxPoint(-100, -100), wxSize(10, 10), 0,
+  // A real button, never shown: native dialogs want one. Shown anywhere,
+  // even outside the client area, the native widget keeps GTK from
+  // drawing the dialog's own paint (only the child controls came through).
+  auto* hidden = new wxButton(this, wxID_ANY, wxEmptyString, wxPoint(0, 0), wxSize(10, 10), 0,
                               wxDefaultValidator, "button");
   hidden->Disable();
+  hidden->Hide();
   return created;
 }
 
@@ -220,6 +224,17 @@ bool CFrameBase::Create(wxWindow* parent, wxWindowID id, const wxString& title, 
     init_window(true);
   }
   return created;
+}
+
+bool CFrameBase::Show(bool show)
+{
+  if (!show) return wxFrame::Show(false);
+  // As for dialogs: a frame without a resize border comes up at its size
+  // request on its first show; the client size set before is applied again.
+  const wxSize client = GetClientSize();
+  const bool changed = wxFrame::Show(true);
+  if (client.x > 1 && client.y > 1 && GetClientSize() != client) SetClientSize(client);
+  return changed;
 }
 
 bool CFrameBase::Destroy()

@@ -11,6 +11,7 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 
+#include <memory>
 #include <vector>
 
 class wxEventLoopBase;
@@ -61,6 +62,9 @@ public:
 
   // Controls the dialog created for itself and deletes with itself.
   void own_control(wxWindow* control) { m_owned_controls.push_back(control); }
+  // Objects that are not windows (labels drawn as sprites) the dialog keeps
+  // for itself; deleted with the dialog while its scene still lives.
+  void own_object(std::shared_ptr<void> object) { m_owned_objects.push_back(std::move(object)); }
 
   wxWindow* get_window() override { return this; }
 
@@ -86,6 +90,7 @@ private:
   void on_close(wxCloseEvent& event);
 
   std::vector<wxWindow*> m_owned_controls;
+  std::vector<std::shared_ptr<void>> m_owned_objects;
   int m_end_code = 0;
   bool m_ran_modal = false;
   bool m_hiding = false;
@@ -103,6 +108,8 @@ public:
               const wxSize& size = wxDefaultSize, long style = wxDEFAULT_FRAME_STYLE,
               const wxString& name = wxFrameNameStr);
 
+  // Keeps the client size set at creation through the first show.
+  bool Show(bool show = true) override;
   // While a modal dialog of this frame runs, the frame is only hidden; it is
   // destroyed once the last of them has ended.
   bool Destroy() override;

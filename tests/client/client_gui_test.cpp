@@ -264,6 +264,40 @@ TEST_F(ClientStart, FailedStartUndoesEverythingAndSaysWhy)
   EXPECT_NE(lost.errors().find("gfx/"), std::string::npos) << lost.errors();
 }
 
+TEST_F(ClientStart, TourneyOfTheRoomOpensItsWindowAndIsLeftAtQuit)
+{
+  TestGameServer server;
+  ASSERT_TRUE(server.start(kTestServerPort));
+  Client client(install_dir, runtime.path());
+  ASSERT_TRUE(client.started());
+  ASSERT_TRUE(client.wait_line("lobby: CONNECTED")) << client.errors();
+  ASSERT_TRUE(server.wait_for_client(1));
+
+  // The room's tourney scenario up to the tables of the running tourney
+  // (the rest needs a logged-in player).
+  std::ifstream in(std::string(MORVASK_SOURCE_DIR) + "/programs/morvask_gameserver/scenarios/tourney_room.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<script_step_t> steps;
+  std::string error;
+  ASSERT_TRUE(parse_game_script(text.str(), steps, error)) << error;
+  size_t end = 1;
+  while (end < steps.size() && !(steps[end].kind == script_step_t::kSend && steps[end].header.w[0] == 1072)) ++end;
+  ASSERT_LT(end, steps.size());
+  const std::vector<script_step_t> part(steps.begin() + 1, steps.begin() + long(end) + 1);
+  ASSERT_TRUE(run_game_script(server, part, error)) << error;
+  std::this_thread::sleep_for(1500ms);
+  screenshot("client_tourney_window");
+
+  // Quitting closes the window, which leaves the tourney on the server.
+  kill(client.pid(), SIGTERM);
+  EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
+  bool left = false;
+  for (const ClientRecord& r : server.received())
+    if ((uint32_t(r.header.w[0]) & ~kPayloadFlag) == 22 && r.header.w[1] == 5120) left = true;
+  EXPECT_TRUE(left);
+}
+
 // --- the lobby against the development room's lobby scenario ------------------
 
 // A folder from which the client runs like from its installation, with a

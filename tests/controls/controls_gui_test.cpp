@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -129,6 +130,18 @@ protected:
   }
   TestFrame* lobby = nullptr;
 };
+
+TEST_F(Controls, AFrameKeepsItsClientSizeThroughTheFirstShow)
+{
+  pump_events();
+  EXPECT_EQ(lobby->GetClientSize(), wxSize(500, 400));
+  auto* other = new TestFrame;
+  ASSERT_TRUE(other->Create(lobby, wxID_ANY, "table", wxPoint(60, 60), wxSize(320, 240)));
+  other->Show();
+  pump_events();
+  EXPECT_EQ(other->GetClientSize(), wxSize(320, 240));
+  other->Destroy();
+}
 
 TEST_F(Controls, ARealClickQueuesExactlyOneButtonEvent)
 {
@@ -261,6 +274,43 @@ TEST_F(Controls, CheckBoxDependentsAndRadioGroup)
   d->Destroy();
 }
 
+// Rows and columns of the frame's mask that hold a visible pixel, within
+// the first `span` columns.
+wxSize opaque_extent(const CSceneBitmap* f, int span)
+{
+  const wxImage& m = f->mask().image();
+  int top = m.GetHeight(), bottom = -1, left = span, right = -1;
+  for (int y = 0; y < m.GetHeight(); ++y)
+    for (int x = 0; x < std::min(span, m.GetWidth()); ++x)
+      if (m.GetRed(x, y) != 255) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  return wxSize(right - left + 1, bottom - top + 1);
+}
+
+TEST_F(Controls, CheckAndRadioPicturesKeepTheirShapeInTallerButtons)
+{
+  TestDlg* d = dialog(wxSize(300, 200));
+  for (int kind : {BUTTON_RADIO, BUTTON_CHECK}) {
+    SCOPED_TRACE(kind);
+    for (int h : {16, 20, 30}) {
+      CImageButton* b = button(d, wxID_ANY, wxRect(20, 20, 150, h), "Label", kind);
+      const CSceneBitmap* f = b->frame(0);
+      ASSERT_TRUE(f);
+      EXPECT_EQ(f->height(), h);
+      // as wide as high: a circle stays round, a box square
+      const wxSize e = opaque_extent(f, 18);
+      EXPECT_EQ(e.x, e.y) << "height " << h;
+      EXPECT_LE(e.y, 16);
+      b->Destroy();
+    }
+  }
+  d->Destroy();
+}
+
 TEST_F(Controls, ScrollBarDragAndArrows)
 {
   TestDlg* d = dialog(wxSize(300, 260));
@@ -357,7 +407,11 @@ TEST_F(Controls, ADialogOfControlsAsAPlayerSeesIt)
   run_for(150);
   // the size set at creation survives the first show
   EXPECT_EQ(d->GetClientSize(), wxSize(360, 260));
-  EXPECT_TRUE(save_window_screenshot(d, "controls_dialog"));
+  // the window shows what its scene holds: backdrop, group frame, labels
+  // and controls alike
+  const wxImage shown = grab_window_image(d);
+  EXPECT_LT(image_difference(shown, d->get_scene().screen().image()), 0.01);
+  EXPECT_TRUE(save_image_screenshot(shown, "controls_dialog"));
   EXPECT_TRUE(save_image_screenshot(d->get_scene().screen().image(), "controls_dialog_scene"));
   d->Destroy();
 }

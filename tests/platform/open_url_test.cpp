@@ -86,6 +86,23 @@ TEST_F(OpenUrl, OwnPageOpensByItsResolvedPath)
   EXPECT_FALSE(open(wxString::FromUTF8("file://" + dir_.path() + "/link.html")));
 }
 
+TEST_F(OpenUrl, AddedDirectoryPagesOpenAndOnlyThere)
+{
+  TempDir other;
+  other.write("s3d.html", "<html></html>");
+  other.write("note.txt", "x");
+  const std::string page = "file://" + other.path() + "/s3d.html";
+  EXPECT_FALSE(open(wxString::FromUTF8(page)));
+  add_url_file_root(other.path());
+  add_url_file_root(other.path());
+  EXPECT_TRUE(open(wxString::FromUTF8(page)));
+  EXPECT_FALSE(open(wxString::FromUTF8("file://" + other.path() + "/note.txt")));
+  EXPECT_FALSE(open(wxString::FromUTF8("file://" + other.path() + "/../etc/passwd")));
+  set_url_file_root(dir_.path());
+  EXPECT_FALSE(open(wxString::FromUTF8(page)));
+  EXPECT_EQ(launched_.size(), 1u);
+}
+
 // The real launcher runs xdg-open found on PATH, handing it the address as
 // one argument and no shell in between.
 TEST(OpenUrlLauncher, HandsTheAddressToXdgOpenAsOneArgument)

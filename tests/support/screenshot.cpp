@@ -10,6 +10,7 @@
 #include <wx/window.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -45,7 +46,13 @@ void settle(int ms)
 
 bool save_window_screenshot(wxWindow* window, const std::string& name)
 {
-  if (!window || !window->IsShown()) return false;
+  const wxImage shot = grab_window_image(window);
+  return shot.IsOk() && save_image_screenshot(shot, name);
+}
+
+wxImage grab_window_image(wxWindow* window)
+{
+  if (!window || !window->IsShown()) return wxImage();
   // A top-level window is mapped and sized by the X server some time after
   // Show(): until its size event arrives it reads 1 x 1 and nothing of it is
   // on the screen. Wait for the size to settle (at most two seconds).
@@ -60,12 +67,28 @@ bool save_window_screenshot(wxWindow* window, const std::string& name)
   settle(100);
   const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
   const wxSize size = window->GetClientSize();
-  if (size.x <= 0 || size.y <= 0) return false;
+  if (size.x <= 0 || size.y <= 0) return wxImage();
   wxBitmap shot(size.x, size.y, 24);
   {
     wxScreenDC screen;
     wxMemoryDC mem(shot);
-    if (!mem.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y)) return false;
+    if (!mem.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y)) return wxImage();
   }
-  return save_image_screenshot(shot.ConvertToImage(), name);
+  return shot.ConvertToImage();
+}
+
+double image_difference(const wxImage& a, const wxImage& b)
+{
+  if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) return 1.0;
+  const long n = long(a.GetWidth()) * a.GetHeight();
+  const unsigned char* pa = a.GetData();
+  const unsigned char* pb = b.GetData();
+  long differ = 0;
+  for (long i = 0; i < n; ++i)
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(int(pa[3 * i + c]) - int(pb[3 * i + c])) > 8) {
+        ++differ;
+        break;
+      }
+  return n ? double(differ) / double(n) : 0.0;
 }

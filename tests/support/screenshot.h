@@ -2,9 +2,10 @@
 // <build>/screenshots/<name>.png.
 #pragma once
 
+#include <wx/image.h>
+
 #include <string>
 
-class wxImage;
 class wxWindow;
 
 // <build>/screenshots/<name>.png (the folder is created).
@@ -12,5 +13,11 @@ std::string screenshot_path(const std::string& name);
 // The window's area of the screen as it is shown now; false when the window
 // is not shown or the grab fails.
 bool save_window_screenshot(wxWindow* window, const std::string& name);
+// The window's client area as the screen shows it (waits until the window
+// is mapped and painted); invalid when it is not shown or the grab fails.
+wxImage grab_window_image(wxWindow* window);
+// The share of pixels (0..1) whose channels differ by more than a little;
+// 1 for images of different sizes or an invalid one.
+double image_difference(const wxImage& a, const wxImage& b);
 // An image the test composed itself (a scene's screen image).
 bool save_image_screenshot(const wxImage& image, const std::string& name);

@@ -94,7 +94,8 @@ TEST_F(DefaultSkin, StripsDivideAndChipsShareOneShape)
 
 TEST_F(DefaultSkin, TextStylesAndBannerKeys)
 {
-  const char* styles[] = {"msgbox", "valuestr", "static", "grouptext", "tabctrl", "tabctrlh", "headerctrl"};
+  const char* styles[] = {"msgbox", "valuestr", "static", "grouptext", "tabctrl", "tabctrlh", "headerctrl",
+                          "menuitem", "menu"};
   for (const char* style : styles) {
     for (const char* suffix : {"_col", "_fface", "_height"})
       EXPECT_FALSE(ini_get_string("banners", wxString(style) + suffix, ini()).empty()) << style << suffix;
@@ -135,6 +136,10 @@ TEST_F(DefaultSkin, ControlStylesAndPictures)
   };
   for (const char* key : {"btn_button_default", "btn_button_common1", "btn_check_default", "btn_radio_default"})
     check_style(key);
+  // text entries: the frame picture, the selection colour, the spin arrows
+  for (const char* key : {"btn_button_spinup", "btn_button_spindown"}) check_style(key);
+  EXPECT_TRUE(picture("textctrl.png").HasAlpha());
+  EXPECT_FALSE(ini_get_string("textctrl", "sel_col", ini()).empty());
   for (const char* section : {"scrollbar_", "scrollbar_raise"}) {
     SCOPED_TRACE(section);
     for (const char* key : {"button_width", "button_height"}) EXPECT_GT(ini_get_int(section, key, ini()), 0) << key;
@@ -153,6 +158,18 @@ TEST_F(DefaultSkin, ControlStylesAndPictures)
   }
   EXPECT_GT(ini_get_int("scrollbar_raise", "thumb_size", ini()), 0);
   EXPECT_TRUE(picture("msg_back.jpg").IsOk());
+  // tabs and menus: the nine-slice pictures are larger than their insets
+  const wxImage tab = picture("tabctrl.png");
+  ASSERT_TRUE(tab.IsOk());
+  EXPECT_GT(tab.GetWidth(), 8);
+  EXPECT_GT(tab.GetHeight(), 5);
+  const wxImage menu = picture("menu.png");
+  ASSERT_TRUE(menu.IsOk());
+  EXPECT_TRUE(menu.HasAlpha());
+  EXPECT_GT(menu.GetWidth(), 5);
+  EXPECT_GT(menu.GetHeight(), 5);
+  EXPECT_TRUE(picture("menu_check.png").IsOk());
+  EXPECT_TRUE(picture("menu_sub.png").IsOk());
   const wxRect r = parse_rect(ini_get_string("common", "rect_msgbox_button", ini()));
   EXPECT_GT(r.width, 0);
   EXPECT_GT(r.height, 0);

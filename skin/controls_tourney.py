@@ -1,0 +1,41 @@
+"""Pictures of the tournament window: the overlay that darkens its panels
+on the lobby's backdrop (tlobby.png, the backdrop's size) and the gold push
+button of its main and observe buttons (tlobbybuttons.png, five frames:
+normal, pressed, disabled, hover, focus)."""
+
+W, H = 800, 560
+
+# (x, y, width, height) of the darkened panels; they match skin/ini/tourney.ini.
+PANELS = [
+    (12, 66, 404, 70), (12, 144, 404, 126), (12, 278, 404, 196), (12, 482, 404, 66),
+    (424, 66, 248, 200), (678, 66, 110, 200), (424, 274, 364, 230),
+]
+
+
+def overlay():
+    body = "".join(f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="6" fill="#06120d" fill-opacity="0.72"/>'
+                   for x, y, w, h in PANELS)
+    # A thin gold rule under the title bar.
+    body += '<rect x="12" y="58" width="776" height="1" fill="#e8d48a" fill-opacity="0.6"/>'
+    return body
+
+
+def gold_frame(i, w, h):
+    if i == 4:  # focus mark: an inner ring only
+        return (f'<rect x="3" y="3" width="{w - 6}" height="{h - 6}" rx="3" fill="none" '
+                'stroke="#fff7d6" stroke-width="1.2" stroke-dasharray="2,1.5"/>')
+    top, bottom, rim = [("#f1d77a", "#b88a1c", "#5c430b"), ("#b88a1c", "#e2c35e", "#4a3608"),
+                        ("#8c8c8c", "#6c6c6c", "#4a4a4a"), ("#ffe89a", "#cf9f2a", "#6b4f0e")][i]
+    return (f'<defs><linearGradient id="g{i}" x1="0" y1="0" x2="0" y2="1">'
+            f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient></defs>'
+            f'<rect x="0.75" y="0.75" width="{w - 1.5}" height="{h - 1.5}" rx="5" fill="url(#g{i})" '
+            f'stroke="{rim}" stroke-width="1.5"/>')
+
+
+def PICTURES(svg):
+    fw, fh = 32, 28
+    strip = "".join(f'<g transform="translate({fw * i},0)">{gold_frame(i, fw, fh)}</g>' for i in range(5))
+    return [
+        ("tlobby.png", svg(W, H, overlay()), W, H),
+        ("tlobbybuttons.png", svg(5 * fw, fh, strip), 5 * fw, fh),
+    ]

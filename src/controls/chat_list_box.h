@@ -1,0 +1,119 @@
+// The chat box: a scrolling list of mark-up lines (chat and dealer
+// messages) with smileys and card pictures, word-wrapped to its width. It
+// paints itself over the owner's scene (its frame is a sprite there), keeps
+// its own vertical scroll bar at its right edge, scrolls by rows with the
+// bar and the wheel, selects text with the mouse across rows and lines and
+// copies it with Ctrl+C. It sends no events to its parent.
+//
+// The lines are mark-up: text from other players must be escaped
+// (escape_markup) before it is put into a line; append_text does that for
+// a line that is plain text as a whole. The lines and their wrapping are
+// ChatListModel's. GUI thread only.
+#pragma once
+
+#include "controls/chat_list_model.h"
+#include "controls/scroll_bar.h"
+#include "ui/wx_text_canvas.h"
+
+#include <wx/bitmap.h>
+#include <wx/control.h>
+#include <wx/dcmemory.h>
+#include <wx/font.h>
+#include <wx/weakref.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class CMyBase;
+class CSceneBitmap;
+
+class CMyListBox : public wxControl {
+public:
+  static constexpr int kScrollBarWidth = 15;
+
+  CMyListBox();
+  ~CMyListBox() override;
+
+  // The native window is the size narrowed by the scroll bar; the frame
+  // sprite and the scroll bar take the rest.
+  bool Create(CMyBase* owner, wxWindowID id, const wxPoint& pos, const wxSize& size, long style = 0);
+
+  // Lines. Indices are display order; insert clamps its index.
+  int append_line(const wxString& markup, bool refresh = true);
+  int insert_line(const wxString& markup, int index, bool refresh = true);
+  // A line of plain text: shown as it stands, nothing in it read as mark-up.
+  int append_text(const wxString& text, bool refresh = true);
+  bool delete_line(int index);
+  void clear();
+  int get_count() const { return m_model.count(); }
+  bool set_line_tag(int index, int tag) { return m_model.set_line_tag(index, tag); }
+  int get_line_tag(int index) const { return m_model.get_line_tag(index); }
+  bool set_line_data(int index, std::int64_t data) { return m_model.set_line_data(index, data); }
+  std::int64_t get_line_data(int index) const { return m_model.get_line_data(index); }
+  // The history bound (oldest lines go first) and the longest line kept.
+  void set_max_lines(size_t n);
+  void set_max_line_chars(size_t n) { m_model.set_max_line_chars(n); }
+
+  // Both fonts become "Arial" of that pixel size scaled by the owner's
+  // scene (never below 9 px); lines are re-wrapped by the next set_size or
+  // set_show_images.
+  void set_font_size(int pixels);
+  void set_show_images(bool show);
+  // The player's option whether card codes become card pictures, asked for
+  // each new line; without one they stay text.
+  void set_show_cards_option(std::function<bool()> option);
+
+  void init_back();
+  void move(int x, int y);
+  virtual void set_size(int w, int h);
+  // Hiding or disabling ends a drag and lets the mouse go.
+  bool Show(bool show = true) override;
+  bool Enable(bool enable = true) override;
+  void init_scroll_bar();
+  void update_scroll_range(bool redraw);
+  void refresh_scroll_range() { update_scroll_range(true); }
+  bool is_at_bottom() const;
+  bool scroll_to_bottom();
+  bool scroll_to(int row, bool refresh);
+
+  // For tests and the table window.
+  const ChatListModel& model() const { return m_model; }
+  CMyScrollBar* scroll_bar() const { return m_bar.get(); }
+  CSceneBitmap* frame_sprite() const { return m_frame; }
+  const wxString& selected_text() const { return m_model.selected_text(); }
+
+private:
+  // The origin of the text inside the window.
+  static constexpr int kInset = ChatListModel::kTextInset;
+
+  void end_drag();
+  void sync_bar(bool redraw);
+  void scroll_rows(int delta);
+
+  void OnLeftDown(wxMouseEvent& event);
+  void OnLeftUp(wxMouseEvent& event);
+  void OnMouseMove(wxMouseEvent& event);
+  void OnMouseWheel(wxMouseEvent& event);
+  void OnPaint(wxPaintEvent& event);
+  void OnEraseBackground(wxEraseEvent&) {}
+  void OnChar(wxKeyEvent& event);
+  void OnKillFocus(wxFocusEvent& event);
+  void OnScroll(wxScrollEvent& event);
+  void OnCaptureLost(wxMouseCaptureLostEvent& event);
+
+  wxFont m_font;
+  wxFont m_bold;
+  wxBitmap m_measure_bitmap;
+  wxMemoryDC m_measure_dc;
+  wx_text_canvas m_measurer;
+  ChatListModel m_model;
+  bool m_show_images = true;
+  std::function<bool()> m_show_cards;
+  int m_wheel_rest = 0;
+  wxWeakRef<CMyScrollBar> m_bar;
+  CMyBase* m_owner = nullptr;
+  CSceneBitmap* m_frame = nullptr;
+
+  wxDECLARE_EVENT_TABLE();
+};

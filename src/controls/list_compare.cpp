@@ -1,0 +1,72 @@
+#include "controls/list_compare.h"
+
+#include <wx/crt.h>
+
+#include <limits>
+
+namespace {
+
+constexpr wxChar kEuro = 0x20AC;
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+int collate(const wxString& a, const wxString& b) { return sign(wxStrcoll(a.wc_str(), b.wc_str())); }
+
+}  // namespace
+
+bool cell_number(const wxString& text, std::int64_t& value)
+{
+  size_t i = 0;
+  const size_t n = text.length();
+  auto skip_euro = [&] {
+    while (i < n && text[i] == kEuro) ++i;
+  };
+  auto at = [&](size_t k) -> wxChar { return text[k]; };
+  skip_euro();
+  while (i < n && (at(i) == ' ' || (at(i) >= '\t' && at(i) <= '\r'))) {
+    ++i;
+    skip_euro();
+  }
+  bool negative = false;
+  if (i < n && (at(i) == '+' || at(i) == '-')) {
+    negative = at(i) == '-';
+    ++i;
+    skip_euro();
+  }
+  // Accumulated negatively: the most negative value has no positive twin.
+  constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+  std::int64_t v = 0;
+  bool digits = false, clamped = false;
+  for (; i < n; ++i) {
+    const wxChar c = at(i);
+    if (c == kEuro) continue;
+    if (c < '0' || c > '9') break;  // "/" ends the number as well
+    digits = true;
+    const int d = c - '0';
+    if (!clamped && (v < lowest / 10 || v * 10 < lowest + d))
+      clamped = true;
+    else if (!clamped)
+      v = v * 10 - d;
+  }
+  if (!digits) return false;
+  if (clamped)
+    value = negative ? lowest : std::numeric_limits<std::int64_t>::max();
+  else if (negative)
+    value = v;
+  else
+    value = v == lowest ? std::numeric_limits<std::int64_t>::max() : -v;
+  return true;
+}
+
+int compare_cell_text(const wxString& a, const wxString& b)
+{
+  std::int64_t x = 0, y = 0;
+  const bool na = cell_number(a, x), nb = cell_number(b, y);
+  if (na && nb) return (x > y) - (x < y);
+  if (!na && !nb) return collate(a, b);
+  // One number: it stands where "0" collates; a text that collates level
+  // with "0" goes before the numbers.
+  const int c = na ? collate(b, "0") : collate(a, "0");
+  const int text_vs_number = c > 0 ? 1 : -1;
+  return na ? -text_vs_number : text_vs_number;
+}

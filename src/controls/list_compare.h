@@ -1,0 +1,20 @@
+// How the list control orders two cell texts. Numbers compare as numbers
+// ("1/2" before "5/10", "€100" after "99"), everything else by the
+// collation of the current LC_COLLATE locale. The result is a consistent
+// ordering, so it can drive std::stable_sort.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstdint>
+
+// The leading number of a cell text as the list reads it: the euro sign
+// removed, the text cut at its first "/", then leading blanks, an optional
+// sign and at least one digit; the rest is ignored. Clamped to 64 bits.
+// False when the text has no leading number.
+bool cell_number(const wxString& text, std::int64_t& value);
+
+// -1, 0 or 1. Both texts numbers: the numbers compare. Otherwise the texts
+// collate; a number then collates as the text "0" does, so that the numbers
+// keep one block between the texts that collate before and after "0".
+int compare_cell_text(const wxString& a, const wxString& b);

@@ -1,0 +1,222 @@
+#include "controls/list_header.h"
+
+#include "common/skin_path.h"
+#include "controls/list_ctrl.h"
+#include "scene/my_scene.h"
+#include "scene/scene_bitmap.h"
+#include "scene/text_style.h"
+#include "ui/my_base.h"
+#include "ui/render_text.h"
+
+#include <wx/dcclient.h>
+
+#include <algorithm>
+
+namespace {
+
+CMyScene* scene_of(CMyListCtrl* list)
+{
+  CMyBase* owner = list ? list->get_owner() : nullptr;
+  return owner ? &owner->get_scene() : nullptr;
+}
+
+}  // namespace
+
+CMyHeaderCtrl::CMyHeaderCtrl(CMyListCtrl* list, wxWindowID id) : m_list(list)
+{
+  if (list && list->GetParent() &&
+      wxControl::Create(list->GetParent(), id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE,
+                        wxDefaultValidator, "control"))
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+  auto* tmp = new CSceneBitmap(nullptr);
+  if (tmp->Initialize(skin_get_path("sort.png"), wxString())) {
+    m_sort_image = tmp->image();
+    m_sort_mask = tmp->mask();
+  }
+  tmp->release();
+  if (GetHandle() && list) {
+    const wxRect r = list->GetRect();
+    SetSize(r.x, r.y - header_height(), r.width, header_height());
+  }
+  Bind(wxEVT_PAINT, &CMyHeaderCtrl::OnPaint, this);
+  Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+  Bind(wxEVT_LEFT_UP, &CMyHeaderCtrl::OnLeftUp, this);
+}
+
+CMyHeaderCtrl::~CMyHeaderCtrl()
+{
+  for (column_sprites_t& c : m_columns) release(c);
+  if (m_arrow) m_arrow->release();
+}
+
+const ListHeaderModel& CMyHeaderCtrl::model() const { return m_list->model().header(); }
+
+void CMyHeaderCtrl::release(column_sprites_t& c)
+{
+  if (c.background) c.background->release();
+  if (c.title) c.title->release();
+  c = column_sprites_t();
+}
+
+int CMyHeaderCtrl::add_column(const wxString& title, int weight)
+{
+  return m_list->model().add_column(title, weight);  // comes back through sync()
+}
+
+int CMyHeaderCtrl::add_column_aligned(const wxString& title, int weight, int alignment)
+{
+  return m_list->model().add_column(title, weight, alignment);
+}
+
+bool CMyHeaderCtrl::delete_column(int index)
+{
+  if (index < 0 || index >= get_column_count()) return false;
+  if (!m_list->model().delete_column(index)) return false;
+  if (size_t(index) < m_columns.size()) {
+    release(m_columns[size_t(index)]);
+    m_columns.erase(m_columns.begin() + index);
+  }
+  sync();
+  return true;
+}
+
+bool CMyHeaderCtrl::set_column_text(int index, const wxString& title)
+{
+  return m_list->model().set_column_text(index, title);
+}
+
+bool CMyHeaderCtrl::set_column_format(int index, int alignment)
+{
+  return m_list->model().set_column_format(index, alignment);
+}
+
+int CMyHeaderCtrl::get_column_format(int index) const { return model().get_column_format(index); }
+
+bool CMyHeaderCtrl::get_column_rect(int index, wxRect& rect) const
+{
+  const wxSize s = GetSize();
+  return model().get_column_rect(index, s.x, s.y, rect);
+}
+
+bool CMyHeaderCtrl::set_sort(int column, bool ascending) { return m_list->model().set_sort(column, ascending); }
+
+int CMyHeaderCtrl::get_sort_column() const { return model().get_sort_column(); }
+
+bool CMyHeaderCtrl::is_ascending() const { return model().is_ascending(); }
+
+int CMyHeaderCtrl::get_column_count() const { return model().get_column_count(); }
+
+CSceneBitmap* CMyHeaderCtrl::background_sprite(int column) const
+{
+  return column >= 0 && size_t(column) < m_columns.size() ? m_columns[size_t(column)].background : nullptr;
+}
+
+CSceneBitmap* CMyHeaderCtrl::title_sprite(int column) const
+{
+  return column >= 0 && size_t(column) < m_columns.size() ? m_columns[size_t(column)].title : nullptr;
+}
+
+void CMyHeaderCtrl::show_sprite(CSceneBitmap* s, int x, int y)
+{
+  if (!s) return;
+  s->hide();
+  s->x() = x;
+  s->y() = y;
+  if (IsShown() && s->image().is_ok()) s->show_at_unscaled(x, y);
+}
+
+void CMyHeaderCtrl::sync()
+{
+  CMyScene* scene = scene_of(m_list);
+  if (!scene) return;
+  const int n = get_column_count();
+  while (m_columns.size() > size_t(n)) {
+    release(m_columns.back());
+    m_columns.pop_back();
+  }
+  m_columns.resize(size_t(n));
+  const wxPoint at = GetPosition();
+  const int arrow_w = m_sort_image.is_ok() ? m_sort_image.width() / 2 : 0;
+  for (int i = 0; i < n; ++i) {
+    column_sprites_t& c = m_columns[size_t(i)];
+    wxRect r;
+    get_column_rect(i, r);
+    if (!c.background) {
+      c.background = new CSceneBitmap(scene);
+      c.background->Initialize(skin_get_path("hdrctrl.png"), wxString());
+      c.background->set_layer(LAYER_CONTROLS);
+    }
+    // The picture sits at the column's right end, not stretched.
+    show_sprite(c.background, at.x + r.x + r.width - c.background->width(), at.y + r.y);
+    const wxString& text = model().column(i)->text;
+    // Titles stop short of the sort arrow's place.
+    const int room = std::max(1, r.width - 3 - arrow_w - 4);
+    if (!c.title || c.rendered != text || c.rendered_width != room) {
+      if (c.title) c.title->release();
+      c.title = new CSceneBitmap(scene);
+      text_style_t st("headerctrl");
+      st.maxw = room;
+      render_text(c.title, false, text, st);
+      c.rendered = text;
+      c.rendered_width = room;
+    }
+    show_sprite(c.title, at.x + r.x + 3, at.y + r.y + r.height / 2 - c.title->height() / 2);
+  }
+  render_sort_arrow();
+  Refresh(false);
+}
+
+void CMyHeaderCtrl::render_sort_arrow()
+{
+  if (m_arrow) m_arrow->release();
+  m_arrow = new CSceneBitmap(scene_of(m_list));
+  const int w2 = m_sort_image.is_ok() ? m_sort_image.width() / 2 : 0;
+  const int h = m_sort_image.is_ok() ? m_sort_image.height() : 0;
+  if (w2 <= 0 || h <= 0) return;
+  const int sx = is_ascending() ? w2 : 0;
+  CMyBitmap img, msk;
+  img.create(w2, h, true, 0);
+  msk.create(w2, h, true, 255);
+  img.BitBlt(0, 0, w2, h, m_sort_image.image(), sx, 0, BLT_COPY);
+  msk.BitBlt(0, 0, w2, h, m_sort_mask.image(), sx, 0, BLT_COPY);
+  m_arrow->set_mybitmaps(img, msk, false, false, false);
+  m_arrow->set_layer(LAYER_PANELS);
+  wxRect r;
+  if (!get_column_rect(get_sort_column(), r)) return;  // no sort column: never shown
+  const wxPoint at = GetPosition();
+  show_sprite(m_arrow, at.x + r.x + r.width - 1 - w2 - 3, at.y + r.height / 2 - h / 2);
+}
+
+bool CMyHeaderCtrl::Show(bool show)
+{
+  const bool changed = wxControl::Show(show);
+  for (column_sprites_t& c : m_columns)
+    for (CSceneBitmap* s : {c.background, c.title})
+      if (s) {
+        s->hide();
+        if (show && s->image().is_ok()) s->show_at_unscaled(s->x(), s->y());
+      }
+  if (m_arrow) {
+    m_arrow->hide();
+    wxRect r;
+    if (show && m_arrow->image().is_ok() && get_column_rect(get_sort_column(), r))
+      m_arrow->show_at_unscaled(m_arrow->x(), m_arrow->y());
+  }
+  (void)changed;
+  return true;
+}
+
+void CMyHeaderCtrl::OnPaint(wxPaintEvent& event)
+{
+  CMyBase* owner = m_list ? m_list->get_owner() : nullptr;
+  if (owner && owner->paint(event)) {
+    wxPaintDC dc(this);
+    owner->paint_region(dc, this, GetPosition());
+  }
+}
+
+void CMyHeaderCtrl::OnLeftUp(wxMouseEvent& event)
+{
+  // Not passed on.
+  if (m_list) m_list->model().header_click(event.GetPosition().x);
+}

@@ -1,0 +1,697 @@
+#include "controls/list_model.h"
+
+#include "common/debug.h"
+#include "controls/list_compare.h"
+#include "ui/markup_layout.h"
+
+#include <wx/defs.h>
+
+#include <algorithm>
+#include <climits>
+
+// --- cells ------------------------------------------------------------------------
+
+list_cell_t::list_cell_t() : item(std::make_unique<sf_item_t>()) {}
+
+list_cell_t::list_cell_t(const list_cell_t& other)
+    : item(sf_clone(*other.item)), sort(other.sort), text(other.text)
+{
+}
+
+list_cell_t& list_cell_t::operator=(const list_cell_t& other)
+{
+  if (this != &other) {
+    item = sf_clone(*other.item);
+    sort = other.sort;
+    text = other.text;
+  }
+  return *this;
+}
+
+// --- set-up and columns ----------------------------------------------------------------
+
+ListModel::ListModel() = default;
+
+ListModel::~ListModel()
+{
+  for (list_row_t* r : m_orders[0]) delete r;
+}
+
+void ListModel::set_client_size(int width, int height)
+{
+  m_width = std::max(0, width);
+  m_height = std::max(0, height);
+}
+
+int ListModel::add_column(const wxString& title, int weight, int alignment)
+{
+  const int c = m_header.add_column(title, weight);
+  if (c < 0) return -1;
+  if (alignment) m_header.set_column_format(c, alignment);
+  if (c > 0) {
+    // Rows already there join the new column's order (sorted when asked).
+    m_orders[c] = m_orders[0];
+    for (size_t i = 0; i < m_orders[c].size(); ++i) {
+      m_orders[c][i]->positions[c] = int(i);
+      m_orders[c][i]->cells.emplace_back();
+    }
+    m_dirty[c] = true;
+  }
+  m_view->header_changed();
+  return c;
+}
+
+bool ListModel::delete_column(int index)
+{
+  const int n = get_column_count();
+  if (index < 0 || index >= n) return false;
+  if (n == 1 && get_item_count() > 0) return false;  // the rows would be in no order
+  list_row_t* selected = selected_row();
+  m_header.delete_column(index);
+  for (list_row_t* r : m_orders[0]) {
+    r->cells.erase(r->cells.begin() + index);
+    for (int c = index; c + 1 < kMaxListColumns; ++c) r->positions[c] = r->positions[c + 1];
+    r->positions[kMaxListColumns - 1] = 0;
+  }
+  for (int c = index; c + 1 < kMaxListColumns; ++c) {
+    m_orders[c] = std::move(m_orders[c + 1]);
+    m_dirty[c] = m_dirty[c + 1];
+  }
+  m_orders[kMaxListColumns - 1].clear();
+  m_dirty[kMaxListColumns - 1] = false;
+  std::vector<int> secondary;
+  for (int s : m_secondary)
+    if (s != index) secondary.push_back(s > index ? s - 1 : s);
+  m_secondary = std::move(secondary);
+  follow_row(selected);
+  m_view->header_changed();
+  refresh();
+  return true;
+}
+
+bool ListModel::set_column_text(int index, const wxString& title)
+{
+  if (!m_header.set_column_text(index, title)) return false;
+  m_view->header_changed();
+  return true;
+}
+
+bool ListModel::set_column_format(int column, int alignment) { return m_header.set_column_format(column, alignment); }
+
+int ListModel::get_column_format(int column) const { return m_header.get_column_format(column); }
+
+bool ListModel::get_column_rect(int column, wxRect& rect) const
+{
+  return m_header.get_column_rect(column, m_width, header_height(), rect);
+}
+
+bool ListModel::set_sort(int column, bool ascending)
+{
+  const int old = m_header.get_sort_column();
+  if (!m_header.set_sort(column, ascending)) return false;
+  m_view->header_changed();
+  sort_notification(old, column, ascending);
+  return true;
+}
+
+void ListModel::header_click(int x)
+{
+  const int column = m_header.column_at(x, m_width);
+  if (column < 0) return;
+  const int old = m_header.click(column);
+  m_view->header_changed();
+  sort_notification(old, column, m_header.is_ascending());
+}
+
+// --- rows ---------------------------------------------------------------------------
+
+int ListModel::current_column() const
+{
+  const int s = m_header.get_sort_column();
+  return s < 0 ? 0 : s;
+}
+
+list_row_t* ListModel::row_at(int index) const
+{
+  const auto& order = m_orders[current_column()];
+  if (index < 0 || size_t(index) >= order.size()) return nullptr;
+  return order[size_t(index)];
+}
+
+list_cell_t* ListModel::cell_at(int index, int column) const
+{
+  list_row_t* r = row_at(index);
+  if (!r || column < 0 || size_t(column) >= r->cells.size()) return nullptr;
+  return &r->cells[size_t(column)];
+}
+
+list_row_t* ListModel::selected_row() const { return m_selection < 0 ? nullptr : row_at(m_selection); }
+
+void ListModel::follow_row(const list_row_t* selected)
+{
+  m_selection = selected ? selected->positions[current_column()] : -1;
+}
+
+void ListModel::mark_all_dirty() { std::fill(std::begin(m_dirty), std::end(m_dirty), true); }
+
+void ListModel::group_add(int key, int delta)
+{
+  auto it = std::lower_bound(m_groups.begin(), m_groups.end(), key,
+                             [](const list_group_t& g, int k) { return g.key < k; });
+  if (it == m_groups.end() || it->key != key) it = m_groups.insert(it, list_group_t{key, 0});
+  it->count += delta;
+}
+
+int ListModel::append_item(const wxString& markup, bool refresh)
+{
+  return insert_item(get_item_count(), markup, refresh);
+}
+
+int ListModel::insert_item(int position, const wxString& markup, bool refresh)
+{
+  const int columns = get_column_count();
+  if (columns == 0) return -1;
+  const int count = get_item_count();
+  position = std::clamp(position, 0, count);
+  list_row_t* selected = selected_row();
+  auto* r = new list_row_t;
+  r->cells.resize(size_t(columns));
+  for (int c = 0; c < columns; ++c) {
+    auto& order = m_orders[c];
+    order.insert(order.begin() + position, r);
+    for (size_t i = size_t(position); i < order.size(); ++i) order[i]->positions[c] = int(i);
+  }
+  set_cell(*r, 0, markup);
+  group_add(0, 1);
+  follow_row(selected);
+  mark_all_dirty();
+  if (m_auto_update) sort_items();
+  update_scroll_range(refresh);
+  if (refresh) this->refresh();
+  return position;
+}
+
+bool ListModel::delete_item(int index, bool refresh)
+{
+  list_row_t* r = row_at(index);
+  if (!r) return false;
+  list_row_t* selected = selected_row();
+  for (int c = 0; c < get_column_count(); ++c) {
+    auto& order = m_orders[c];
+    const size_t at = size_t(r->positions[c]);
+    MV_DEBUG_ASSERT(at < order.size() && order[at] == r);
+    order.erase(order.begin() + ptrdiff_t(at));
+    for (size_t i = at; i < order.size(); ++i) order[i]->positions[c] = int(i);
+  }
+  follow_row(selected == r ? nullptr : selected);
+  group_add(r->group, -1);
+  delete r;
+  update_scroll_range(refresh);
+  if (refresh) this->refresh();
+  return true;
+}
+
+void ListModel::delete_all_items(bool refresh)
+{
+  for (list_row_t* r : m_orders[0]) delete r;
+  for (auto& order : m_orders) order.clear();
+  m_groups.clear();
+  m_selection = -1;
+  m_first = 0;
+  update_scroll_range(refresh);
+  if (refresh) this->refresh();
+}
+
+void ListModel::set_cell(list_row_t& row, int column, const wxString& markup)
+{
+  std::unique_ptr<sf_item_t> item = sf_parse(markup);
+  // The width of the columns the cell spans, up to the last column.
+  int width = 0;
+  const int last = std::min(get_column_count(), column + std::max(1, item->span));
+  for (int c = column; c < last; ++c) {
+    wxRect r;
+    if (get_column_rect(c, r)) width += r.width;
+  }
+  if (m_measurer && width > 0) sf_layout(*item, width, *m_measurer, sf_cut_ellipsis);
+  list_cell_t& cell = row.cells[size_t(column)];
+  cell.text = sf_to_text(*item);
+  cell.item = std::move(item);
+}
+
+bool ListModel::set_item_text(int index, int column, const wxString& markup)
+{
+  list_row_t* r = row_at(index);
+  if (!r || column < 0 || column >= get_column_count()) return false;
+  set_cell(*r, column, markup);
+  m_dirty[column] = true;
+  if (m_auto_update) sort_column(column);
+  return true;
+}
+
+wxString ListModel::get_item_text(int index, int column) const
+{
+  const list_cell_t* c = cell_at(index, column);
+  return c ? c->text : wxString();
+}
+
+bool ListModel::get_item_text_to(int index, int column, wxString& out) const
+{
+  const list_cell_t* c = cell_at(index, column);
+  if (!c) return false;
+  out = c->text;
+  return true;
+}
+
+wxString ListModel::get_item_markup(int index, int column) const
+{
+  const list_cell_t* c = cell_at(index, column);
+  return c ? sf_serialize(*c->item) : wxString();
+}
+
+const sf_item_t* ListModel::get_item(int index, int column) const
+{
+  const list_cell_t* c = cell_at(index, column);
+  return c ? c->item.get() : nullptr;
+}
+
+bool ListModel::set_item_sort(int index, int column, int value)
+{
+  list_cell_t* c = cell_at(index, column);
+  if (!c) return false;
+  c->sort = value;
+  m_dirty[column] = true;
+  return true;
+}
+
+int ListModel::get_item_sort(int index, int column) const
+{
+  const list_cell_t* c = cell_at(index, column);
+  return c ? c->sort : 0;
+}
+
+bool ListModel::set_item_group(int index, int key, const wxColour* colour)
+{
+  list_row_t* r = row_at(index);
+  if (!r) return false;
+  group_add(r->group, -1);
+  r->group = key;
+  group_add(key, 1);
+  if (colour) r->colour = *colour;
+  mark_all_dirty();
+  return true;
+}
+
+int ListModel::get_item_group(int index) const
+{
+  const list_row_t* r = row_at(index);
+  return r ? r->group : 0;
+}
+
+bool ListModel::set_item_data(int index, void* data)
+{
+  list_row_t* r = row_at(index);
+  if (!r) return false;
+  r->data = data;
+  return true;
+}
+
+void* ListModel::get_item_data(int index) const
+{
+  const list_row_t* r = row_at(index);
+  return r ? r->data : nullptr;
+}
+
+bool ListModel::set_item_id(int index, std::uint64_t id)
+{
+  list_row_t* r = row_at(index);
+  if (!r) return false;
+  r->id = id;
+  return true;
+}
+
+std::uint64_t ListModel::get_item_id(int index) const
+{
+  const list_row_t* r = row_at(index);
+  return r ? r->id : 0;
+}
+
+int ListModel::find_item_by_data(const void* data) const
+{
+  const auto& order = m_orders[current_column()];
+  for (size_t i = 0; i < order.size(); ++i)
+    if (order[i]->data == data) return int(i);
+  return -1;
+}
+
+int ListModel::find_item_by_id(std::uint64_t id) const
+{
+  const auto& order = m_orders[current_column()];
+  for (size_t i = 0; i < order.size(); ++i)
+    if (order[i]->id == id) return int(i);
+  return -1;
+}
+
+const list_row_t* ListModel::get_row(int index, bool display_order) const
+{
+  if (index < 0 || index >= get_item_count()) return nullptr;
+  if (display_order) index = display_position(index);
+  return row_at(index);
+}
+
+// --- sorting ------------------------------------------------------------------------
+
+int ListModel::compare_rows(const list_row_t& p, const list_row_t& q, int column) const
+{
+  // Groups always ascend, whatever the direction.
+  if (p.group != q.group) return p.group < q.group ? -1 : 1;
+  static const list_cell_t empty;
+  auto cell = [](const list_row_t& r, int c) -> const list_cell_t& {
+    return c >= 0 && size_t(c) < r.cells.size() ? r.cells[size_t(c)] : empty;
+  };
+  auto compare_at = [&](int c) {
+    const list_cell_t& a = cell(p, c);
+    const list_cell_t& b = cell(q, c);
+    if (a.sort != 0 && b.sort != 0) return (a.sort > b.sort) - (a.sort < b.sort);
+    return compare_cell_text(a.text, b.text);
+  };
+  int result = compare_at(column);
+  bool skipped = false;
+  for (size_t i = 0; result == 0 && i < m_secondary.size(); ++i) {
+    const int c = m_secondary[i];
+    if (c == column && !skipped) {
+      skipped = true;
+      continue;
+    }
+    result = compare_at(c);
+  }
+  return result;
+}
+
+void ListModel::sort_column(int column)
+{
+  if (column < 0 || column >= kMaxListColumns || !m_dirty[column]) return;
+  m_dirty[column] = false;
+  list_row_t* selected = selected_row();
+  auto& order = m_orders[column];
+  std::stable_sort(order.begin(), order.end(), [this, column](const list_row_t* p, const list_row_t* q) {
+    return compare_rows(*p, *q, column) < 0;
+  });
+  for (size_t i = 0; i < order.size(); ++i) order[i]->positions[column] = int(i);
+  follow_row(selected);  // no event
+}
+
+void ListModel::sort_items()
+{
+  for (int c = 0; c < get_column_count(); ++c) sort_column(c);
+  refresh();
+}
+
+void ListModel::set_auto_update(bool on, bool apply)
+{
+  m_auto_update = on;
+  if (on && apply) sort_items();
+}
+
+void ListModel::sort_notification(int old_column, int new_column, bool /*ascending*/)
+{
+  MV_DEBUG_ASSERT(new_column >= 0);
+  if (new_column < 0) return;
+  if (m_selection >= 0) {
+    // The selection is still an index of the old column's order.
+    const auto& old_order = m_orders[old_column < 0 ? 0 : old_column];
+    if (size_t(m_selection) < old_order.size()) {
+      const int index = old_order[size_t(m_selection)]->positions[new_column];
+      const bool moved = index != m_selection;
+      m_selection = index;
+      if (moved) send(list_event::selected, index);
+      if (m_selection >= 0) ensure_visible(m_selection);
+    } else {
+      m_selection = -1;
+    }
+  }
+  refresh();
+}
+
+unsigned ListModel::get_desc_idx(unsigned position) const
+{
+  MV_DEBUG_ASSERT(position < unsigned(get_item_count()));
+  unsigned sum = 0, a = position;
+  for (const list_group_t& g : m_groups) {
+    const unsigned n = unsigned(std::max(0, g.count));
+    if (a < n) return sum + n - 1 - a;
+    sum += n;
+    a -= n;
+  }
+  return position;  // past the end: an invariant is broken; leave it be
+}
+
+int ListModel::display_position(int index) const
+{
+  if (ascending() || index < 0 || index >= get_item_count()) return index;
+  return int(get_desc_idx(unsigned(index)));
+}
+
+// --- display and scrolling ---------------------------------------------------------------
+
+void ListModel::refresh()
+{
+  m_view->refresh_all();
+  update_scroll_range(true);
+}
+
+void ListModel::update_scroll_range(bool redraw)
+{
+  const int count = get_item_count(), v = visible_rows();
+  if (count < v) {
+    m_first = 0;
+    if (m_view->has_scroll_bar()) {
+      m_view->bar_set_position(0, redraw, false);
+      if (m_view->bar_enabled()) m_view->bar_enable(false);
+    }
+    return;
+  }
+  if (m_view->has_scroll_bar()) {
+    // A position beyond the new range comes back through on_scroll.
+    m_view->bar_set_range(count - v + 1, redraw);
+    if (!m_view->bar_enabled()) m_view->bar_enable(true);
+  } else if (m_first > count - v) {
+    m_first = count - v;  // rows went away below: no empty slots under the last row
+  }
+}
+
+bool ListModel::scroll_to(int first, bool refresh)
+{
+  const int count = get_item_count(), v = visible_rows();
+  if (count < v) return first <= 0;
+  if (first < 0 || first > count - v) return false;
+  if (first != m_first) {
+    m_first = first;
+    if (m_view->has_scroll_bar()) m_view->bar_set_position(first, refresh, false);
+  }
+  if (refresh) this->refresh();
+  return true;
+}
+
+bool ListModel::ensure_visible(int index)
+{
+  if (index < 0 || index >= get_item_count()) return false;
+  const int d = display_position(index), v = visible_rows();
+  if (d >= m_first + v)
+    scroll_to(d - v + 1, true);
+  else if (d < m_first)
+    scroll_to(d, true);
+  return true;
+}
+
+bool ListModel::get_item_rect(int index, wxRect& rect) const
+{
+  if (index < 0 || index >= get_item_count()) return false;
+  const int d = display_position(index);
+  if (d < m_first || d > m_first + visible_rows()) return false;
+  rect = wxRect(0, kRowHeight * (d - m_first), m_width, kRowHeight);
+  return true;
+}
+
+bool ListModel::is_item_visible(int index) const
+{
+  if (index < 0 || index >= get_item_count()) return false;
+  const int d = display_position(index);
+  return d >= m_first && d <= m_first + visible_rows() + 1;
+}
+
+int ListModel::row_under(int y) const
+{
+  if (y < 0) return -1;
+  const long long d = (long long)m_first + y / kRowHeight;
+  if (d >= get_item_count()) return -1;
+  return index_at_display(int(d));
+}
+
+// --- selection and input ---------------------------------------------------------------
+
+bool ListModel::select_item(int index)
+{
+  if (index >= get_item_count()) return false;
+  if (index < 0) index = -1;
+  if (index == m_selection && index != -1) return true;
+  if (list_row_t* old = selected_row(); old && (old->flags & LIST_ROW_SELECTED)) {
+    const int old_index = m_selection;
+    old->flags &= ~LIST_ROW_SELECTED;
+    wxRect r;
+    if (get_item_rect(old_index, r)) m_view->refresh_rect(r);
+    // Receivers see the selection already gone.
+    m_selection = -1;
+    send(list_event::deselected, old_index);
+    // The handler may have changed the rows.
+    if (index >= get_item_count()) return false;
+  }
+  if (index < 0) {
+    m_selection = -1;
+    return true;
+  }
+  if (list_row_t* stale = selected_row()) stale->flags &= ~LIST_ROW_SELECTED;  // selected meanwhile by a handler
+  m_selection = index;
+  row_at(index)->flags |= LIST_ROW_SELECTED;
+  wxRect r;
+  if (get_item_rect(index, r)) m_view->refresh_rect(r);
+  send(list_event::selected, index);
+  // The handler may have deleted rows: show what is selected now.
+  if (m_selection >= 0) ensure_visible(m_selection);
+  return true;
+}
+
+void ListModel::left_down(int y)
+{
+  select_item(row_under(y));
+  m_view->take_focus();
+}
+
+void ListModel::right_down(int y)
+{
+  left_down(y);
+  send(list_event::right_click, m_selection);
+}
+
+void ListModel::left_dclick(int y)
+{
+  const int index = row_under(y);
+  if (index < 0) {
+    select_item(-1);
+    return;
+  }
+  select_item(index);
+  if (m_selection == index) send(list_event::activated, index);
+}
+
+void ListModel::wheel(int rotation, int delta, bool horizontal)
+{
+  // Side-swipes of a touch pad must not scroll the rows.
+  if (horizontal || delta <= 0) return;
+  m_wheel = std::clamp(m_wheel + rotation, (long long)INT_MIN, (long long)INT_MAX);
+  if (m_wheel < delta && m_wheel > -delta) return;
+  const long long lines = m_wheel / delta;
+  m_wheel %= delta;
+  // Away from the user (positive) scrolls up; a step past either end is refused whole.
+  if (m_view->has_scroll_bar()) {
+    const long long target = (long long)m_view->bar_position() - lines;
+    if (target >= 0 && target <= INT_MAX) m_view->bar_set_position(int(target), true, true);
+  } else {
+    const long long target = (long long)m_first - lines;
+    if (target >= 0 && target <= INT_MAX) scroll_to(int(target), true);
+  }
+}
+
+bool ListModel::key(int code, bool shift)
+{
+  switch (code) {
+  case WXK_DOWN:
+  case WXK_UP:
+  case WXK_HOME:
+  case WXK_END:
+  case WXK_PAGEUP:
+  case WXK_PAGEDOWN: {
+    const list_row_t* selected = selected_row();
+    if (!selected || !(selected->flags & LIST_ROW_SELECTED)) return true;  // swallowed
+    const int n = get_item_count(), v = visible_rows();
+    int d = display_position(m_selection);
+    switch (code) {
+    case WXK_DOWN:
+      if (d < n - 1) ++d;
+      break;
+    case WXK_UP:
+      if (d > 0) --d;
+      break;
+    case WXK_HOME:
+      d = 0;
+      break;
+    case WXK_END:
+      d = n - 1;
+      break;
+    case WXK_PAGEUP:
+      d = d < v ? 0 : d - v;
+      break;
+    default:
+      d = d + v < n ? d + v : n - 1;
+      break;
+    }
+    select_item(index_at_display(d));
+    return true;
+  }
+  case WXK_SPACE:
+    if (m_selection >= 0) send(list_event::activated, m_selection);
+    return true;
+  case WXK_TAB:
+    m_view->navigate(!shift);
+    return true;
+  default:
+    return false;
+  }
+}
+
+// --- consistency ------------------------------------------------------------------------
+
+bool ListModel::check_consistency(std::string* why) const
+{
+  auto fail = [why](const std::string& text) {
+    if (why) *why = text;
+    return false;
+  };
+  const int columns = get_column_count();
+  const size_t count = m_orders[0].size();
+  std::vector<const list_row_t*> rows(m_orders[0].begin(), m_orders[0].end());
+  std::sort(rows.begin(), rows.end());
+  if (std::adjacent_find(rows.begin(), rows.end()) != rows.end()) return fail("a row twice in order 0");
+  for (int c = 0; c < kMaxListColumns; ++c) {
+    const auto& order = m_orders[c];
+    if (c >= columns) {
+      if (!order.empty()) return fail("order of a missing column " + std::to_string(c) + " not empty");
+      continue;
+    }
+    if (order.size() != count) return fail("order " + std::to_string(c) + " has another row count");
+    std::vector<const list_row_t*> these(order.begin(), order.end());
+    std::sort(these.begin(), these.end());
+    if (these != rows) return fail("order " + std::to_string(c) + " holds other rows");
+    for (size_t i = 0; i < order.size(); ++i) {
+      if (order[i]->positions[c] != int(i)) return fail("position mismatch in column " + std::to_string(c));
+      if (order[i]->cells.size() != size_t(columns)) return fail("a row without a cell per column");
+    }
+  }
+  long long sum = 0;
+  for (size_t i = 0; i < m_groups.size(); ++i) {
+    if (i > 0 && m_groups[i - 1].key >= m_groups[i].key) return fail("groups out of key order");
+    if (m_groups[i].count < 0) return fail("negative group count");
+    sum += m_groups[i].count;
+    long long in_group = 0;
+    for (const list_row_t* r : rows) in_group += r->group == m_groups[i].key;
+    if (in_group != m_groups[i].count) return fail("group count differs from its rows");
+  }
+  if (sum != (long long)count) return fail("group counts do not add up to the row count");
+  int flagged = 0;
+  for (const list_row_t* r : rows) flagged += (r->flags & LIST_ROW_SELECTED) != 0;
+  if (flagged > 1) return fail("more than one row selected");
+  if (m_selection < -1 || m_selection >= int(count)) return fail("selection out of range");
+  if (m_selection >= 0 && !(row_at(m_selection)->flags & LIST_ROW_SELECTED))
+    return fail("the selection is not the selected row");
+  if (m_selection < 0 && flagged) return fail("a selected row without a selection");
+  return true;
+}

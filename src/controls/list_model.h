@@ -1,0 +1,235 @@
+// The rows of the skinned list control without a window: cells of mark-up,
+// one sort order per column (sorted lazily), row groups, secondary sort
+// columns, the descending mapping, the selection, scrolling and what mouse,
+// wheel and keys do. The list window (list_ctrl.h) draws it and feeds it
+// input; everything it needs of that window goes through ListView.
+//
+// Indexes: a row's index is its position in the order of the current sort
+// column (column 0 while there is none). With a descending sort the rows are
+// shown through get_desc_idx, which reverses them inside each group.
+//
+// Sorting is lazy. With auto update on, every insertion re-sorts all orders
+// and every cell text its column's order. Bulk fills switch auto update off,
+// use the indexes append_item returns (nothing moves meanwhile) and switch it
+// on again with apply before the event loop runs: a header click while the
+// orders are unsorted shows an unsorted list.
+//
+// GUI thread only. List events reach the view at once, inside the call that
+// caused them; their handlers may change the list.
+#pragma once
+
+#include "controls/list_header_model.h"
+#include "ui/markup.h"
+#include "ui/text_measurer.h"
+
+#include <wx/colour.h>
+#include <wx/gdicmn.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One cell: the mark-up fitted to its column and its plain text.
+struct list_cell_t {
+  std::unique_ptr<sf_item_t> item;  // never null
+  int sort = 0;                     // sort value; 0 means none
+  wxString text;                    // sf_to_text of the item
+
+  list_cell_t();
+  list_cell_t(const list_cell_t& other);
+  list_cell_t& operator=(const list_cell_t& other);
+  list_cell_t(list_cell_t&&) noexcept = default;
+  list_cell_t& operator=(list_cell_t&&) noexcept = default;
+};
+
+enum { LIST_ROW_SELECTED = 1 };
+
+struct list_row_t {
+  std::vector<list_cell_t> cells;          // one per header column, always
+  int positions[kMaxListColumns] = {};     // index in the order of each column
+  int flags = 0;
+  int group = 0;
+  wxColour colour;                         // not IsOk(): the list's text colour
+  void* data = nullptr;                    // the caller's, not owned
+  std::uint64_t id = 0;
+};
+
+struct list_group_t {
+  int key = 0;
+  int count = 0;
+};
+
+enum class list_event {
+  selected,     // a row became selected: its index
+  deselected,   // the selected row lost its selection: its old index
+  activated,    // double click or Space: the row's index
+  right_click,  // right button anywhere: the selection after the click, -1 for none
+};
+
+// What the model asks of the list window. The defaults do nothing, which
+// is what a model without a window needs.
+class ListView {
+public:
+  virtual ~ListView() = default;
+  // Processed by the receiver before this call returns.
+  virtual void send_list_event(list_event, int /*index*/) {}
+  // Repaints; the model re-evaluates the scroll range itself.
+  virtual void refresh_all() {}
+  virtual void refresh_rect(const wxRect&) {}
+  virtual void take_focus() {}
+  virtual void navigate(bool /*forward*/) {}
+  // The header's columns, sort column or direction changed.
+  virtual void header_changed() {}
+  // The scroll bar beside the list; without one nothing below is called.
+  virtual bool has_scroll_bar() const { return false; }
+  // A position beyond the new range is pulled back and announced (the
+  // announcement comes back through ListModel::on_scroll).
+  virtual void bar_set_range(int /*range*/, bool /*redraw*/) {}
+  // False when refused (outside the range or already there).
+  virtual bool bar_set_position(int /*position*/, bool /*redraw*/, bool /*notify*/) { return false; }
+  virtual int bar_position() const { return 0; }
+  virtual bool bar_enabled() const { return false; }
+  virtual void bar_enable(bool) {}
+};
+
+class ListModel {
+public:
+  static constexpr int kRowHeight = 15;
+
+  ListModel();
+  ~ListModel();
+  ListModel(const ListModel&) = delete;
+  ListModel& operator=(const ListModel&) = delete;
+
+  // Not owned; null for none.
+  void set_view(ListView* view) { m_view = view ? view : &m_no_view; }
+  // Measures cell texts when they are fitted; null: texts are not cut.
+  void set_measurer(text_measurer* measurer) { m_measurer = measurer; }
+  // The list window's client size; the header is as wide.
+  void set_client_size(int width, int height);
+  int client_width() const { return m_width; }
+  // Whole rows the window shows (v); v + 1 slots are painted.
+  int visible_rows() const { return m_height / kRowHeight; }
+
+  // --- columns (the header's) ------------------------------------------------
+  const ListHeaderModel& header() const { return m_header; }
+  // -1 at the tenth column. Rows already there get an empty cell.
+  int add_column(const wxString& title, int weight, int alignment = 0);
+  // Every row loses the cell; orders, secondary sort columns and the sort
+  // column follow. Refused for the last column while there are rows.
+  bool delete_column(int index);
+  bool set_column_text(int index, const wxString& title);
+  bool set_column_format(int column, int alignment);
+  int get_column_format(int column) const;  // -1 when out of range
+  bool get_column_rect(int column, wxRect& rect) const;
+  int get_column_count() const { return m_header.get_column_count(); }
+  // Forwards to the header, then sort_notification.
+  bool set_sort(int column, bool ascending);
+  // A click at x on the header.
+  void header_click(int x);
+
+  // --- rows ------------------------------------------------------------------
+  int append_item(const wxString& markup, bool refresh = true);
+  // The position the row was given; -1 when the list has no column. A
+  // negative position counts as 0, one past the end appends.
+  int insert_item(int position, const wxString& markup, bool refresh = true);
+  bool delete_item(int index, bool refresh = true);
+  void delete_all_items(bool refresh = true);
+  // Parses, fits to the column (and the columns it spans) and stores; with
+  // auto update the column re-sorts. Repaints nothing.
+  bool set_item_text(int index, int column, const wxString& markup);
+  wxString get_item_text(int index, int column) const;
+  bool get_item_text_to(int index, int column, wxString& out) const;
+  wxString get_item_markup(int index, int column) const;
+  const sf_item_t* get_item(int index, int column) const;
+  // Never re-sort by themselves.
+  bool set_item_sort(int index, int column, int value);
+  int get_item_sort(int index, int column) const;
+  bool set_item_group(int index, int key, const wxColour* colour = nullptr);
+  int get_item_group(int index) const;
+  bool set_item_data(int index, void* data);
+  void* get_item_data(int index) const;
+  bool set_item_id(int index, std::uint64_t id);
+  std::uint64_t get_item_id(int index) const;
+  int find_item_by_data(const void* data) const;
+  int find_item_by_id(std::uint64_t id) const;
+  // With display_order and a descending sort, index is a display position.
+  const list_row_t* get_row(int index, bool display_order) const;
+  int get_item_count() const { return int(m_orders[0].size()); }
+  void set_text_colour(const wxColour& colour) { m_text_colour = colour; }
+  const wxColour& text_colour() const { return m_text_colour; }
+  void add_sort_column(int column) { m_secondary.push_back(column); }
+  const std::vector<list_group_t>& groups() const { return m_groups; }
+
+  // --- sorting -----------------------------------------------------------------
+  void set_auto_update(bool on, bool apply);
+  bool auto_update() const { return m_auto_update; }
+  void sort_column(int column);
+  void sort_items();
+  // After the header's sort changed: the selected row keeps its selection
+  // under its index in the new order (a fresh selected event when the index
+  // changed) and is scrolled into view. Sorts nothing.
+  void sort_notification(int old_column, int new_column, bool ascending);
+  // Reverses positions inside each group; its own inverse.
+  unsigned get_desc_idx(unsigned position) const;
+  int current_column() const;
+  bool ascending() const { return m_header.is_ascending(); }
+  int display_position(int index) const;
+  int index_at_display(int position) const { return display_position(position); }
+
+  // --- display and scrolling ---------------------------------------------------
+  int first_visible() const { return m_first; }
+  void refresh();
+  void update_scroll_range(bool redraw);
+  bool scroll_to(int first, bool refresh);
+  bool ensure_visible(int index);
+  bool get_item_rect(int index, wxRect& rect) const;
+  bool is_item_visible(int index) const;
+  // The index of the row at y in the window, -1 for none.
+  int row_under(int y) const;
+  // The scroll bar announced a position.
+  void on_scroll(int position) { scroll_to(position, true); }
+
+  // --- selection and input -------------------------------------------------------
+  int get_selection() const { return m_selection; }
+  // A negative index clears the selection. False for an index past the end.
+  bool select_item(int index);
+  void left_down(int y);
+  void right_down(int y);
+  void left_dclick(int y);
+  void wheel(int rotation, int delta, bool horizontal);
+  // False: the key is not the list's (the window passes it on).
+  bool key(int code, bool shift);
+
+  // For tests: every invariant of the orders, groups and selection; the
+  // first broken one is described in `why`.
+  bool check_consistency(std::string* why = nullptr) const;
+
+private:
+  list_row_t* row_at(int index) const;
+  list_cell_t* cell_at(int index, int column) const;
+  list_row_t* selected_row() const;
+  void follow_row(const list_row_t* selected);
+  void mark_all_dirty();
+  int compare_rows(const list_row_t& p, const list_row_t& q, int column) const;
+  void set_cell(list_row_t& row, int column, const wxString& markup);
+  void group_add(int key, int delta);
+  void send(list_event kind, int index) { m_view->send_list_event(kind, index); }
+
+  ListView m_no_view;
+  ListView* m_view = &m_no_view;
+  text_measurer* m_measurer = nullptr;
+  ListHeaderModel m_header;
+  std::vector<list_row_t*> m_orders[kMaxListColumns];  // rows owned through order 0
+  bool m_dirty[kMaxListColumns] = {};
+  std::vector<list_group_t> m_groups;                  // ascending keys
+  std::vector<int> m_secondary;
+  int m_selection = -1;
+  bool m_auto_update = true;
+  int m_first = 0;
+  long long m_wheel = 0;
+  int m_width = 0;
+  int m_height = 0;
+  wxColour m_text_colour = wxColour(0, 0, 0);
+};

@@ -1,0 +1,97 @@
+// The three lists of the tournament window as the window sees them: rows
+// with texts per column (mark-up), sort values, a sort group, a data word
+// and a 64-bit id, one selected row, and callbacks for a selection and a
+// double click. The window hands every list its whole set of rows at once
+// (the records change many rows together); the list keeps its selection on
+// the row id. A factory makes the lists, so the skinned list control can
+// stand behind this interface; the built-in one draws the rows itself.
+// GUI thread only.
+#pragma once
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CMyBase;
+
+enum { TLIST_ALIGN_LEFT = 1, TLIST_ALIGN_RIGHT = 2, TLIST_ALIGN_CENTRE = 3 };
+
+struct tlist_column_t {
+  wxString title;
+  int weight = 1;  // share of the list's width
+  int align = TLIST_ALIGN_LEFT;
+};
+
+struct tlist_row_t {
+  uint64_t id = 0;
+  std::vector<wxString> cells;  // mark-up, one per column (missing: empty)
+  std::vector<int> sort;        // sort value per column (missing: 0)
+  int group = 0;                // rows sort by group first
+  int data = 0;
+  bool operator==(const tlist_row_t&) const = default;
+};
+
+class CTourneyList {
+public:
+  virtual ~CTourneyList() = default;
+
+  virtual void set_column_titles(const std::vector<wxString>& titles) = 0;
+  // Replaces every row. With a sort column set the rows are shown sorted by
+  // group, then by that column's sort value (ties keep the given order);
+  // otherwise in the given order, by group. The selection stays on its row
+  // id when that row is still there, else none is selected.
+  virtual void set_rows(std::vector<tlist_row_t> rows) = 0;
+  virtual const std::vector<tlist_row_t>& rows() const = 0;  // in shown order
+  // Sort column (-1 none) and direction.
+  virtual void set_sort(int column, bool ascending) = 0;
+  virtual int sort_column() const = 0;
+  // The selected row's id, if any.
+  virtual std::optional<uint64_t> selected_id() const = 0;
+  virtual std::optional<int> selected_data() const = 0;
+  // Selects the shown row (-1: none). When the selection changes, the
+  // selection callback runs before this returns.
+  virtual void select_row(int row) = 0;
+  // The shown row of that id, or -1.
+  virtual int find_row(uint64_t id) const = 0;
+  // Lays the list's scroll bar out again (after a language change).
+  virtual void init_scroll_bar() {}
+  // Pointer input the window passes on (window coordinates); true when the
+  // point was on the list. A list that is a window of its own takes its
+  // input itself and answers false.
+  virtual bool on_click(const wxPoint& /*p*/, bool /*double_click*/) { return false; }
+  virtual bool on_wheel(const wxPoint& /*p*/, int /*rows*/) { return false; }
+
+  // Set by the window.
+  std::function<void()> on_selected;   // a selection by the player or select_row
+  std::function<void()> on_activated;  // a double click on a row
+
+  bool select_id(uint64_t id)
+  {
+    const int row = find_row(id);
+    if (row < 0) return false;
+    select_row(row);
+    return true;
+  }
+};
+
+struct tlist_spec_t {
+  int id = 0;
+  wxRect rect;
+  bool scroll_bar = false;
+  std::vector<tlist_column_t> columns;
+};
+
+using tourney_list_factory_t = std::function<std::unique_ptr<CTourneyList>(CMyBase& owner, const tlist_spec_t& spec)>;
+// The factory the tournament window uses (the built-in drawn list until one
+// is installed).
+void set_tourney_list_factory(tourney_list_factory_t factory);
+std::unique_ptr<CTourneyList> make_tourney_list(CMyBase& owner, const tlist_spec_t& spec);
+
+// The shown order of `rows`: stable by group, then by the sort column's value
+// (descending when not ascending); by group alone without a sort column.
+void sort_tlist_rows(std::vector<tlist_row_t>& rows, int column, bool ascending);

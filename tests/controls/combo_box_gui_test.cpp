@@ -1,0 +1,281 @@
+// The combo box on real windows under Xvfb: completion, type-ahead, the
+// pop-up opened by the drop button (pick, Escape, Enter, focus loss), the
+// button following Show and Enable, and the combo box destroyed with its
+// pop-up open.
+#include "controls/combo_box.h"
+#include "controls/image_button.h"
+
+#include "common/ini_cache.h"
+#include "common/skin_path.h"
+#include "support/gui_app.h"
+#include "support/screenshot.h"
+#include "ui/dlg_base.h"
+#include "ui/modal_stack.h"
+#include "ui/skin_rep.h"
+
+#include <gtest/gtest.h>
+#include <wx/weakref.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class OwnerDlg : public CDlgBase {
+public:
+  bool init_background() override
+  {
+    set_background_file(skin_get_path("msg_back.jpg"));
+    get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_TILE);
+    return true;
+  }
+};
+
+void key(wxWindow* w, int code)
+{
+  wxKeyEvent e(wxEVT_CHAR);
+  e.m_keyCode = code;
+  e.m_uniChar = code;
+  e.SetEventObject(w);
+  w->GetEventHandler()->ProcessEvent(e);
+}
+
+void type(wxWindow* w, const char* text)
+{
+  for (const char* c = text; *c; ++c) {
+    key(w, *c);
+    pump_events();
+  }
+}
+
+void mouse(wxWindow* w, wxEventType type, const wxPoint& at)
+{
+  wxMouseEvent e(type);
+  e.SetPosition(at);
+  e.SetEventObject(w);
+  if (type == wxEVT_LEFT_DOWN) e.m_leftDown = true;
+  w->GetEventHandler()->ProcessEvent(e);
+}
+
+// A click on the drop button as the pointer makes it.
+void click(CImageButton* b)
+{
+  const wxPoint mid(b->GetSize().x / 2, b->GetSize().y / 2);
+  mouse(b, wxEVT_MOTION, mid);
+  mouse(b, wxEVT_LEFT_DOWN, mid);
+  mouse(b, wxEVT_LEFT_UP, mid);
+  pump_events();
+}
+
+class ComboBox : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    modal_stack_reset_for_tests();
+    ini_cache_clear();
+    skin_set_dir(MORVASK_SKIN_DIR);
+    skin_init();
+    dlg = new OwnerDlg;
+    ASSERT_TRUE(dlg->Create(nullptr, wxID_ANY, "owner", wxPoint(60, 60), wxSize(320, 240)));
+    dlg->Show();
+    pump_events();
+    dlg->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) {
+      reports.push_back(e.GetString().utf8_string());
+      ids.push_back(e.GetId());
+    });
+  }
+  void TearDown() override
+  {
+    for (wxWindow* w : wxTopLevelWindows) w->Destroy();
+    pump_events();
+    modal_stack_reset_for_tests();
+    skin_done();
+    ini_cache_clear();
+  }
+  CMyComboBox* combo(long style, std::initializer_list<const char*> items = {"Austria", "Australia", "Belgium"})
+  {
+    auto* c = new CMyComboBox;
+    EXPECT_TRUE(c->Create(dlg, 7301, wxString(), wxPoint(20, 30), wxSize(150, 20), 0, nullptr, style));
+    for (const char* i : items) c->append(i);
+    pump_events();
+    return c;
+  }
+  int sel_start(CMyComboBox* c) const { return std::min(c->edit().sel_start(), c->edit().sel_end()); }
+  int sel_end(CMyComboBox* c) const { return std::max(c->edit().sel_start(), c->edit().sel_end()); }
+
+  OwnerDlg* dlg = nullptr;
+  std::vector<std::string> reports;
+  std::vector<int> ids;
+};
+
+TEST_F(ComboBox, CompletionFromTheItems)
+{
+  CMyComboBox* c = combo(0);
+  c->set_autocomplete(true);
+  type(c, "A");
+  EXPECT_EQ(c->get_value(), "A");  // one letter never completes
+  type(c, "u");
+  EXPECT_EQ(c->get_value(), "Austria");
+  EXPECT_EQ(sel_start(c), 2);  // "stria" selected, caret at the end
+  EXPECT_EQ(sel_end(c), 7);
+  EXPECT_EQ(c->edit().caret(), 7);
+  type(c, "s");  // replaces the added part, completes again
+  EXPECT_EQ(c->get_value(), "Austria");
+  EXPECT_EQ(sel_start(c), 3);
+  key(c, WXK_BACK);  // passed on, no completion pass
+  pump_events();
+  EXPECT_EQ(c->get_value(), "Aus");
+  type(c, "t");
+  EXPECT_EQ(c->get_value(), "Austria");
+  type(c, "r");  // typed over: "Austr" completes to the first match again
+  EXPECT_EQ(c->get_value(), "Austria");
+  EXPECT_TRUE(reports.empty());  // typing reports no choice
+}
+
+TEST_F(ComboBox, ChoiceModeTypeAhead)
+{
+  CMyComboBox* c = combo(wxCB_READONLY);
+  EXPECT_TRUE(c->is_read_only());
+  type(c, "b");
+  EXPECT_EQ(c->get_selection(), 2);
+  EXPECT_EQ(c->get_value(), "Belgium");
+  type(c, "a");  // "ba": nothing, nothing reported
+  EXPECT_EQ(c->get_selection(), 2);
+  EXPECT_EQ(reports, std::vector<std::string>{"Belgium"});
+  c->typing_tick();
+  c->typing_tick();  // a tick without a letter empties the buffer
+  type(c, "a");
+  EXPECT_EQ(c->get_value(), "Austria");
+  type(c, "u");
+  EXPECT_EQ(c->get_value(), "Austria");
+  EXPECT_EQ(reports, (std::vector<std::string>{"Belgium", "Austria", "Austria"}));
+  EXPECT_EQ(ids.back(), 7301);
+  // Non-ASCII letters pick too.
+  c->append(wxString::FromUTF8("Österreich"));
+  c->typing_tick();
+  c->typing_tick();
+  key(c, 0xF6);  // ö
+  pump_events();
+  EXPECT_EQ(c->get_selection(), 3);
+}
+
+TEST_F(ComboBox, DropButtonOpensThePopupAndAClickPicks)
+{
+  CMyComboBox* c = combo(wxCB_READONLY, {"One", "Two", "Three", "Four", "Five"});
+  ASSERT_NE(c->drop_button(), nullptr);
+  EXPECT_EQ(c->drop_button()->GetRect(), wxRect(152, 31, 18, 18));
+  click(c->drop_button());
+  ASSERT_TRUE(c->popup_open());
+  CMyComboBoxPopup* p = c->popup();
+  const wxPoint below = dlg->ClientToScreen(wxPoint(20, 50));
+  EXPECT_EQ(p->GetScreenRect(), wxRect(below, wxSize(150, 79)));
+  EXPECT_EQ(p->list().GetSelection(), wxNOT_FOUND);  // no selection: no row
+  mouse(&p->list(), wxEVT_MOTION, wxPoint(30, 2 * 15 + 4));
+  EXPECT_EQ(p->list().GetSelection(), 2);
+  save_window_screenshot(p, "combo_box_popup");
+  mouse(&p->list(), wxEVT_LEFT_UP, wxPoint(30, 2 * 15 + 4));
+  EXPECT_FALSE(c->popup_open());
+  EXPECT_EQ(c->get_selection(), 2);
+  EXPECT_EQ(c->get_value(), "Three");
+  EXPECT_EQ(sel_start(c), 0);  // the whole text selected
+  EXPECT_EQ(sel_end(c), 5);
+  EXPECT_TRUE(reports.empty());  // queued
+  pump_events();
+  EXPECT_EQ(reports, std::vector<std::string>{"Three"});
+
+  // Open again: the selection is highlighted; the button closes it
+  // without a pick, which reports the same item again.
+  click(c->drop_button());
+  ASSERT_TRUE(c->popup_open());
+  EXPECT_EQ(c->popup()->list().GetSelection(), 2);
+  click(c->drop_button());
+  EXPECT_FALSE(c->popup_open());
+  EXPECT_EQ(reports, (std::vector<std::string>{"Three", "Three"}));
+}
+
+TEST_F(ComboBox, EscapeEnterAndFocusLoss)
+{
+  CMyComboBox* c = combo(wxCB_READONLY, {"One", "Two", "Three", "Four"});
+  // Escape: the item selected before comes back and is reported again.
+  c->set_selection(1);
+  c->show_popup();
+  mouse(&c->popup()->list(), wxEVT_MOTION, wxPoint(30, 3 * 15 + 4));
+  key(&c->popup()->list(), WXK_ESCAPE);
+  pump_events();
+  EXPECT_FALSE(c->popup_open());
+  EXPECT_EQ(c->get_value(), "Two");
+  EXPECT_EQ(reports, std::vector<std::string>{"Two"});
+
+  // Enter with a selection: the old text first, then the highlighted row.
+  reports.clear();
+  c->show_popup();
+  mouse(&c->popup()->list(), wxEVT_MOTION, wxPoint(30, 3 * 15 + 4));
+  key(&c->popup()->list(), WXK_RETURN);
+  pump_events();
+  EXPECT_FALSE(c->popup_open());
+  EXPECT_EQ(reports, (std::vector<std::string>{"Two", "Four"}));
+  EXPECT_EQ(c->get_selection(), 3);
+
+  // Enter with no selection: closes without taking the highlighted row.
+  reports.clear();
+  CMyComboBox* w = combo(0, {"One", "Two"});
+  w->SetPosition(wxPoint(20, 120));
+  w->show_popup();
+  mouse(&w->popup()->list(), wxEVT_MOTION, wxPoint(30, 1 * 15 + 4));
+  key(&w->popup()->list(), WXK_RETURN);
+  pump_events();
+  EXPECT_FALSE(w->popup_open());
+  EXPECT_EQ(w->get_selection(), -1);
+  EXPECT_TRUE(reports.empty());
+
+  // Focus loss: a close without pick.
+  w->show_popup();
+  wxFocusEvent lost(wxEVT_KILL_FOCUS);
+  lost.SetEventObject(&w->popup()->list());
+  w->popup()->list().GetEventHandler()->ProcessEvent(lost);
+  EXPECT_FALSE(w->popup_open());
+  pump_events();
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ComboBox, ShowAndEnableReachTheButton)
+{
+  CMyComboBox* c = combo(0);
+  c->Hide();
+  EXPECT_FALSE(c->drop_button()->IsShown());
+  c->Show();
+  EXPECT_TRUE(c->drop_button()->IsShown());
+  c->Enable(false);
+  EXPECT_FALSE(c->drop_button()->IsEnabled());
+  c->Enable(true);
+  EXPECT_TRUE(c->drop_button()->IsEnabled());
+  // Resizing keeps the button at the right end.
+  c->set_rect(30, 40, 200, 24);
+  EXPECT_EQ(c->GetRect(), wxRect(30, 40, 182, 24));
+  EXPECT_EQ(c->drop_button()->GetRect(), wxRect(212, 43, 18, 18));
+}
+
+TEST_F(ComboBox, DestroyedWithItsPopupOpen)
+{
+  // The combo box goes first (a dialog tearing down its members).
+  CMyComboBox* c = combo(wxCB_READONLY);
+  c->show_popup();
+  wxWeakRef<CMyComboBoxPopup> popup(c->popup());
+  wxWeakRef<CImageButton> button(c->drop_button());
+  c->Destroy();
+  pump_events();
+  EXPECT_FALSE(popup);
+  EXPECT_FALSE(button);
+  EXPECT_TRUE(reports.empty());
+
+  // The whole dialog goes with a pop-up open.
+  CMyComboBox* d = combo(0);
+  d->show_popup();
+  popup = d->popup();
+  dlg->Destroy();
+  pump_events();
+  EXPECT_FALSE(popup);
+  dlg = nullptr;
+}
+
+}  // namespace

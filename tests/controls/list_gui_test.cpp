@@ -1,0 +1,317 @@
+// The list control in a real dialog: pointer, double click, right click,
+// keys and wheel reaching the parent as list events, the header re-sorting
+// on a click, the scroll bar moving the rows; a screenshot of a filled,
+// sorted list for inspection.
+#include "controls/list_ctrl.h"
+
+#include "common/ini_cache.h"
+#include "common/skin_path.h"
+#include "scene/scene_bitmap.h"
+#include "support/gui_app.h"
+#include "support/screenshot.h"
+#include "ui/dlg_base.h"
+#include "ui/modal_stack.h"
+#include "ui/skin_rep.h"
+
+#include <gtest/gtest.h>
+#include <wx/listctrl.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class ListDlg : public CDlgBase {
+public:
+  bool init_background() override
+  {
+    set_background_file(skin_get_path("msg_back.jpg"));
+    get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_TILE);
+    return true;
+  }
+};
+
+void run_for(int ms)
+{
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    pump_events();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// Pointer and key events handed to the window's own event processing, as
+// the toolkit delivers them.
+void mouse(wxWindow* w, wxEventType type, const wxPoint& at)
+{
+  wxMouseEvent e(type);
+  e.SetPosition(at);
+  e.SetEventObject(w);
+  e.SetId(w->GetId());
+  w->GetEventHandler()->ProcessEvent(e);
+}
+
+void wheel(wxWindow* w, int rotation, wxMouseWheelAxis axis = wxMOUSE_WHEEL_VERTICAL)
+{
+  wxMouseEvent e(wxEVT_MOUSEWHEEL);
+  e.m_wheelRotation = rotation;
+  e.m_wheelDelta = 120;
+  e.m_linesPerAction = 3;
+  e.m_wheelAxis = axis;
+  e.SetEventObject(w);
+  w->GetEventHandler()->ProcessEvent(e);
+}
+
+// A key as the toolkit gives it to a wxWANTS_CHARS window: key down, and
+// when the window passes it on, the char event.
+bool key(wxWindow* w, int code, bool shift = false)
+{
+  wxKeyEvent e(wxEVT_CHAR);
+  e.m_keyCode = code;
+  e.m_shiftDown = shift;
+  e.SetEventObject(w);
+  return w->GetEventHandler()->ProcessEvent(e);
+}
+
+struct seen_t {
+  wxEventType type;
+  int index;
+  bool operator==(const seen_t& o) const { return type == o.type && index == o.index; }
+};
+
+std::ostream& operator<<(std::ostream& os, const seen_t& s)
+{
+  const char* name = s.type == wxEVT_LIST_ITEM_SELECTED     ? "selected"
+                     : s.type == wxEVT_LIST_ITEM_DESELECTED ? "deselected"
+                     : s.type == wxEVT_LIST_ITEM_ACTIVATED  ? "activated"
+                                                            : "right_click";
+  return os << name << "(" << s.index << ")";
+}
+
+constexpr int kListId = 7300;
+
+class ListWindow : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    modal_stack_reset_for_tests();
+    ini_cache_clear();
+    skin_set_dir(MORVASK_SKIN_DIR);
+    skin_init();
+    dlg = new ListDlg;
+    ASSERT_TRUE(dlg->Create(nullptr, wxID_ANY, "Cash tables", wxPoint(60, 60), wxSize(520, 300)));
+    dlg->Show();
+    pump_events();
+    auto record = [this](wxListEvent& e) {
+      EXPECT_EQ(e.GetId(), kListId);
+      EXPECT_EQ(e.GetEventObject(), list);
+      seen.push_back({e.GetEventType(), e.GetInt()});
+    };
+    dlg->Bind(wxEVT_LIST_ITEM_SELECTED, record);
+    dlg->Bind(wxEVT_LIST_ITEM_DESELECTED, record);
+    dlg->Bind(wxEVT_LIST_ITEM_ACTIVATED, record);
+    dlg->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, record);
+  }
+  void TearDown() override
+  {
+    if (dlg) dlg->Destroy();
+    pump_events();
+    modal_stack_reset_for_tests();
+    skin_done();
+    ini_cache_clear();
+  }
+  // A 480 x 26+150 list (v = 10) with a scroll bar and the lobby's columns.
+  void make_list(int rows)
+  {
+    list = new CMyListCtrl;
+    ASSERT_TRUE(list->Create(dlg, kListId, wxPoint(12, 12), wxSize(480, 176), LIST_STYLE_SCROLLBAR));
+    CMyHeaderCtrl* h = list->get_header();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->add_column_aligned("Table", 35, LIST_ALIGN_LEFT), 0);
+    EXPECT_EQ(h->add_column("Stakes", 25), 1);
+    EXPECT_EQ(h->add_column_aligned("Players", 20, LIST_ALIGN_RIGHT), 2);
+    EXPECT_EQ(h->add_column("Game", 20), 3);
+    static const char* const names[] = {"Alba", "Brasov", "Cluj", "Debrecen", "Eger", "Fagaras", "Gyor",
+                                        "Hunedoara", "Iasi", "Jena", "Kassel", "Lugoj", "Miskolc", "Nis",
+                                        "Oradea", "Pecs", "Ruse", "Sibiu", "Timisoara", "Varna"};
+    static const char* const stakes[] = {"\xE2\x82\xAC" "1/2", "\xE2\x82\xAC" "5/10", "\xE2\x82\xAC" "0.10/0.25",
+                                         "\xE2\x82\xAC" "2/4"};
+    list->set_auto_update(false, false);
+    for (int i = 0; i < rows; ++i) {
+      const int r = list->append_item(names[i % 20], false);
+      ASSERT_EQ(r, i);
+      list->set_item_text(r, 1, wxString::FromUTF8(stakes[i % 4]));
+      list->set_item_text(r, 2, wxString::Format("%d/%d", (i * 7) % 10, 10));
+      list->set_item_text(r, 3, i % 3 == 0 ? "[bOmaha] PL" : "Hold'em NL");
+      list->set_item_id(r, 1000 + std::uint64_t(i));
+    }
+    list->set_auto_update(true, true);
+    list->Show();
+    ASSERT_TRUE(list->set_sort(0, true));
+    pump_events();
+  }
+  int index_of(std::uint64_t id) const { return list->find_item_by_id(id); }
+
+  ListDlg* dlg = nullptr;
+  CMyListCtrl* list = nullptr;
+  std::vector<seen_t> seen;
+};
+
+TEST_F(ListWindow, PlacementAndScrollRange)
+{
+  make_list(25);
+  // header above the rows, scroll bar beside both
+  EXPECT_EQ(list->GetRect(), wxRect(12, 38, 465, 150));
+  EXPECT_EQ(list->get_header()->GetRect(), wxRect(12, 12, 465, 26));
+  CMyScrollBar* bar = list->scroll_bar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->get_range(), 16);
+  EXPECT_TRUE(bar->IsEnabled());
+  EXPECT_TRUE(list->scroll_to(15, true));
+  EXPECT_EQ(bar->get_position(), 15);
+  EXPECT_FALSE(list->scroll_to(16, true));
+  // the bar's own scrolling moves the rows
+  EXPECT_TRUE(bar->scroll_by(-5));
+  EXPECT_EQ(list->get_first_visible(), 10);
+  // after everything goes, a few new rows start at the top and the bar rests
+  list->delete_all_items();
+  for (int i = 0; i < 4; ++i) list->append_item("row");
+  EXPECT_EQ(list->get_first_visible(), 0);
+  EXPECT_EQ(bar->get_position(), 0);
+  EXPECT_FALSE(bar->IsEnabled());
+}
+
+TEST_F(ListWindow, ClicksSendListEventsAtOnce)
+{
+  make_list(6);
+  mouse(list, wxEVT_LEFT_DOWN, wxPoint(50, 20));  // row 1
+  EXPECT_EQ(seen, (std::vector<seen_t>{{wxEVT_LIST_ITEM_SELECTED, 1}}));  // processed, not queued
+  EXPECT_EQ(list->get_selection(), 1);
+  mouse(list, wxEVT_LEFT_DOWN, wxPoint(50, 20));  // the same row again: nothing
+  mouse(list, wxEVT_LEFT_DOWN, wxPoint(50, 140));  // below the last row
+  mouse(list, wxEVT_LEFT_DOWN, wxPoint(50, 140));  // again, nothing selected: nothing
+  mouse(list, wxEVT_RIGHT_DOWN, wxPoint(50, 140));
+  mouse(list, wxEVT_RIGHT_DOWN, wxPoint(50, 35));
+  mouse(list, wxEVT_LEFT_DCLICK, wxPoint(50, 80));
+  EXPECT_EQ(seen, (std::vector<seen_t>{{wxEVT_LIST_ITEM_SELECTED, 1},
+                                       {wxEVT_LIST_ITEM_DESELECTED, 1},
+                                       {wxEVT_LIST_ITEM_RIGHT_CLICK, -1},
+                                       {wxEVT_LIST_ITEM_SELECTED, 2},
+                                       {wxEVT_LIST_ITEM_RIGHT_CLICK, 2},
+                                       {wxEVT_LIST_ITEM_DESELECTED, 2},
+                                       {wxEVT_LIST_ITEM_SELECTED, 5},
+                                       {wxEVT_LIST_ITEM_ACTIVATED, 5}}));
+  pump_events();
+  EXPECT_TRUE(list->HasFocus());
+  // a handler that empties the list inside the selected event
+  seen.clear();
+  dlg->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) {
+    list->delete_all_items();
+    e.Skip();
+  });
+  mouse(list, wxEVT_LEFT_DOWN, wxPoint(50, 5));
+  EXPECT_EQ(list->get_item_count(), 0);
+  EXPECT_EQ(list->get_selection(), -1);
+}
+
+TEST_F(ListWindow, KeysAndWheel)
+{
+  make_list(20);
+  list->set_sort(0, false);  // Varna first
+  // no selection: arrows are swallowed, Space sends nothing, letters pass on
+  EXPECT_TRUE(key(list, WXK_DOWN));
+  EXPECT_TRUE(key(list, WXK_SPACE));
+  EXPECT_TRUE(seen.empty());
+  list->select_item(list->get_desc_idx(3));
+  seen.clear();
+  key(list, WXK_DOWN);
+  EXPECT_EQ(list->get_item_text(list->get_selection(), 0), "Pecs");  // the row drawn below
+  key(list, WXK_PAGEDOWN);
+  EXPECT_EQ(list->get_item_text(list->get_selection(), 0), "Fagaras");  // display position 14
+  EXPECT_EQ(list->get_first_visible(), 5);
+  key(list, WXK_END);
+  key(list, WXK_PAGEUP);
+  EXPECT_EQ(list->get_item_text(list->get_selection(), 0), "Kassel");  // display position 9
+  key(list, WXK_SPACE);
+  EXPECT_EQ(seen.back(), (seen_t{wxEVT_LIST_ITEM_ACTIVATED, list->get_selection()}));
+  // the wheel: two half notches make one row, on the second
+  list->scroll_to(5, true);
+  wheel(list, -60);
+  EXPECT_EQ(list->get_first_visible(), 5);
+  wheel(list, -60);
+  EXPECT_EQ(list->get_first_visible(), 6);
+  EXPECT_EQ(list->scroll_bar()->get_position(), 6);
+  wheel(list, 120);
+  EXPECT_EQ(list->get_first_visible(), 5);
+  wheel(list, -120, wxMOUSE_WHEEL_HORIZONTAL);  // a side-swipe
+  EXPECT_EQ(list->get_first_visible(), 5);
+  // Tab moves the focus on (after the key's handling), Shift+Tab back
+  list->SetFocus();
+  pump_events();
+  ASSERT_TRUE(list->HasFocus());
+  key(list, WXK_TAB);
+  EXPECT_TRUE(list->HasFocus());
+  run_for(50);
+  wxWindow* next = wxWindow::FindFocus();
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next, list);
+  EXPECT_NE(next, list->get_header());  // the header only takes clicks
+  list->SetFocus();
+  pump_events();
+  key(list, WXK_TAB, true);
+  run_for(50);
+  EXPECT_NE(wxWindow::FindFocus(), list);
+}
+
+TEST_F(ListWindow, HeaderClickResortsAndMovesTheArrow)
+{
+  make_list(8);
+  CMyHeaderCtrl* h = list->get_header();
+  list->select_item(index_of(1002));  // Cluj
+  seen.clear();
+  wxRect players;
+  ASSERT_TRUE(h->get_column_rect(2, players));
+  mouse(h, wxEVT_LEFT_UP, wxPoint(players.x + 5, 10));
+  EXPECT_EQ(h->get_sort_column(), 2);
+  EXPECT_TRUE(h->is_ascending());
+  // players 0/10, 7/10, 4/10, 1/10, 8/10, 5/10, 2/10, 9/10 ascending
+  EXPECT_EQ(list->get_item_text(0, 0), "Alba");
+  EXPECT_EQ(list->get_item_text(1, 0), "Debrecen");
+  EXPECT_EQ(list->get_item_text(list->get_selection(), 0), "Cluj");
+  EXPECT_EQ(seen, (std::vector<seen_t>{{wxEVT_LIST_ITEM_SELECTED, list->get_selection()}}));
+  CSceneBitmap* arrow = h->arrow_sprite();
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_TRUE(arrow->is_visible());
+  EXPECT_GT(arrow->x(), h->GetPosition().x + players.x);
+  EXPECT_LT(arrow->x() + arrow->width(), h->GetPosition().x + players.GetRight() + 1);
+  mouse(h, wxEVT_LEFT_UP, wxPoint(players.x + 5, 10));
+  EXPECT_FALSE(h->is_ascending());
+  EXPECT_EQ(list->get_row(0, true)->cells[0].text, "Hunedoara");  // 9/10 at the top
+  // an eleventh column is refused
+  for (int i = 4; i < 10; ++i) EXPECT_EQ(h->add_column("x", 1), i);
+  EXPECT_EQ(h->add_column("eleventh", 1), -1);
+  EXPECT_TRUE(h->delete_column(9));
+  EXPECT_EQ(h->background_sprite(9), nullptr);
+  EXPECT_NE(h->title_sprite(8), nullptr);
+}
+
+TEST_F(ListWindow, AFilledSortedListAsAPlayerSeesIt)
+{
+  make_list(14);
+  list->set_sort(1, false);
+  list->select_item(index_of(1004));
+  wxColour grey(110, 110, 110);
+  list->set_item_group(index_of(1013), 1, &grey);
+  list->set_item_text(index_of(1013), 0, "[s04[bClosed:] the table is being moved to another server, please wait for it]");
+  list->sort_items();
+  list->scroll_to(4, true);  // down to the closed table, below every open one
+  dlg->Refresh();
+  run_for(200);
+  // the stripes and the highlight come from the skin
+  EXPECT_EQ(list->colour(1), wxColour(247, 249, 252));
+  EXPECT_EQ(list->colour(2), wxColour(255, 214, 110));
+  EXPECT_TRUE(save_window_screenshot(dlg, "list_control"));
+}
+
+}  // namespace

@@ -1,0 +1,699 @@
+// The list control without a window: cell ordering, header geometry and
+// clicks, rows, groups, secondary sort columns, bulk fills, selection,
+// scrolling, keys, wheel and a randomised run keeping every invariant.
+#include "controls/list_compare.h"
+#include "controls/list_header_model.h"
+#include "controls/list_model.h"
+#include "controls/scroll_model.h"
+
+#include <wx/crt.h>
+#include <wx/defs.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+wxString u8(const char* s) { return wxString::FromUTF8(s); }
+
+// --- cell ordering ------------------------------------------------------------------
+
+int collation_sign(const wxString& a, const wxString& b)
+{
+  const int c = wxStrcoll(a.wc_str(), b.wc_str());
+  return (c > 0) - (c < 0);
+}
+
+TEST(ListCompare, CellTextTable)
+{
+  struct row_t {
+    const char *a, *b;
+    int expected;
+  } rows[] = {
+      {"1/2", "5/10", -1},                  // numbers before the slash
+      {"3/10", "3/4", 0},
+      {"\xE2\x82\xAC" "100", "99", 1},       // the euro sign is dropped
+      {"\xE2\x82\xAC" "1,000", "\xE2\x82\xAC" "2", -1},  // "1,000" reads 1: the rest is ignored
+      {"12abc", "11", 1},
+      {"  -7", "-8", 1},                     // blanks and a sign
+      {"+5", "5", 0},
+      {"9999999999", "-9999999999", 1},      // 64-bit: no 32-bit difference
+      {"-9999999999", "9999999999", -1},
+      {"99999999999999999999", "9223372036854775806", 1},  // clamped, still the larger
+      {"-99999999999999999999", "-9223372036854775807", -1},
+  };
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.a << " vs " << r.b);
+    EXPECT_EQ(compare_cell_text(u8(r.a), u8(r.b)), r.expected);
+    EXPECT_EQ(compare_cell_text(u8(r.b), u8(r.a)), -r.expected);
+  }
+  // No number on either side: collation.
+  EXPECT_EQ(compare_cell_text("abc", "abd"), collation_sign("abc", "abd"));
+  // Text against number: the text collates against "0".
+  EXPECT_EQ(compare_cell_text("abc", "12"), collation_sign("abc", "0"));
+  EXPECT_EQ(compare_cell_text("", "12"), -1);
+  EXPECT_EQ(compare_cell_text("12", ""), 1);
+  std::int64_t v = 0;
+  EXPECT_FALSE(cell_number("/5", v));
+  EXPECT_FALSE(cell_number("- 5", v));
+  EXPECT_TRUE(cell_number(u8("-\xE2\x82\xAC" "5"), v));
+  EXPECT_EQ(v, -5);
+}
+
+// Sorting needs a consistent ordering: antisymmetric and transitive over
+// texts that mix numbers, signs, blanks and words.
+TEST(ListCompare, IsAConsistentOrdering)
+{
+  const std::vector<wxString> texts = {"-5", " 7", "+a", "", "abc", "0", u8("\xE2\x82\xAC" "3"), "1/2", ":",
+                                       "-",  "10", "9",  "Z", " ", "007", "-0", "9a", "+", "a/b", "1e5"};
+  auto less = [](const wxString& a, const wxString& b) { return compare_cell_text(a, b) < 0; };
+  for (const wxString& a : texts)
+    for (const wxString& b : texts) {
+      EXPECT_EQ(compare_cell_text(a, b), -compare_cell_text(b, a)) << a << " / " << b;
+      for (const wxString& c : texts) {
+        if (less(a, b) && less(b, c)) EXPECT_TRUE(less(a, c)) << a << " < " << b << " < " << c;
+        if (!less(b, a) && !less(c, b)) EXPECT_FALSE(less(c, a)) << a << " ~ " << b << " ~ " << c;
+      }
+    }
+}
+
+// --- header --------------------------------------------------------------------------------
+
+TEST(ListHeader, GeometryTable)
+{
+  struct row_t {
+    std::vector<int> weights;
+    int width;
+    std::vector<std::pair<int, int>> expected;  // x, width
+  } rows[] = {
+      {{35, 35, 30}, 400, {{0, 140}, {140, 140}, {280, 120}}},
+      {{1, 2}, 100, {{0, 34}, {34, 66}}},
+      {{1, 1, 1}, 100, {{0, 34}, {34, 33}, {67, 33}}},
+      {{5}, 73, {{0, 73}}},
+      {{2000000000, 2000000000}, 2000000000, {{0, 1000000000}, {1000000000, 1000000000}}},  // no overflow
+      {{0, 0}, 100, {{0, 0}, {0, 0}}},  // weight total 0: empty, no division
+  };
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.width << " px, " << r.weights.size() << " columns");
+    ListHeaderModel h;
+    for (int w : r.weights) EXPECT_GE(h.add_column("t", w), 0);
+    for (size_t i = 0; i < r.expected.size(); ++i) {
+      wxRect rect;
+      ASSERT_TRUE(h.get_column_rect(int(i), r.width, 26, rect));
+      EXPECT_EQ(rect.x, r.expected[i].first) << i;
+      EXPECT_EQ(rect.width, r.expected[i].second) << i;
+      EXPECT_EQ(rect.height, 26);
+    }
+    wxRect rect;
+    EXPECT_FALSE(h.get_column_rect(-1, r.width, 26, rect));
+    EXPECT_FALSE(h.get_column_rect(int(r.weights.size()), r.width, 26, rect));
+  }
+}
+
+TEST(ListHeader, SortClicksLimitsAndDeletion)
+{
+  ListHeaderModel h;
+  for (int i = 0; i < kMaxListColumns; ++i) EXPECT_EQ(h.add_column("c", 1), i);
+  EXPECT_EQ(h.add_column("eleventh", 1), -1);  // the list keeps ten orders
+  EXPECT_EQ(h.get_column_count(), kMaxListColumns);
+  EXPECT_FALSE(h.set_sort(kMaxListColumns, true));
+  EXPECT_FALSE(h.set_sort(-1, true));
+  EXPECT_EQ(h.get_sort_column(), -1);
+  // clicks: a new column starts ascending, the sort column reverses
+  EXPECT_EQ(h.click(3), -1);
+  EXPECT_TRUE(h.is_ascending());
+  EXPECT_EQ(h.click(3), 3);
+  EXPECT_FALSE(h.is_ascending());
+  h.click(3);
+  EXPECT_TRUE(h.is_ascending());
+  h.click(3);
+  EXPECT_EQ(h.click(5), 3);
+  EXPECT_TRUE(h.is_ascending());  // another column always starts ascending
+  EXPECT_EQ(h.column_at(0, 100), 0);
+  EXPECT_EQ(h.column_at(99, 100), 9);
+  EXPECT_EQ(h.column_at(100, 100), -1);
+  // deleting keeps the same logical sort column
+  EXPECT_TRUE(h.delete_column(7));
+  EXPECT_EQ(h.get_sort_column(), 5);
+  EXPECT_TRUE(h.delete_column(1));
+  EXPECT_EQ(h.get_sort_column(), 4);
+  EXPECT_TRUE(h.delete_column(4));
+  EXPECT_EQ(h.get_sort_column(), -1);
+  EXPECT_FALSE(h.delete_column(7));
+  // a negative weight total refuses further columns
+  ListHeaderModel neg;
+  EXPECT_EQ(neg.add_column("a", -3), 0);
+  EXPECT_EQ(neg.add_column("b", 5), -1);
+}
+
+// --- the list model ----------------------------------------------------------------
+
+// 6 px a character, 13 px high.
+class fixed_measurer : public text_measurer {
+public:
+  wxSize text_extent(const wxString& text, bool) override
+  {
+    return text.empty() ? wxSize(0, 0) : wxSize(int(text.length()) * 6, 13);
+  }
+};
+
+struct event_t {
+  list_event kind;
+  int index;
+  bool operator==(const event_t& o) const { return kind == o.kind && index == o.index; }
+};
+
+std::ostream& operator<<(std::ostream& os, const event_t& e)
+{
+  static const char* const names[] = {"selected", "deselected", "activated", "right_click"};
+  return os << names[int(e.kind)] << "(" << e.index << ")";
+}
+
+// A window stand-in: records events; with a bar, keeps its position in a
+// real ScrollModel and announces changes back to the list like the bar does.
+class recording_view : public ListView {
+public:
+  explicit recording_view(bool bar) : m_has_bar(bar) {}
+  ListModel* list = nullptr;
+  std::vector<event_t> events;
+  std::function<void(list_event, int)> on_event;
+  ScrollModel bar;
+  bool enabled = true;
+  int refreshes = 0;
+  int navigations = 0;
+  bool last_forward = false;
+
+  void send_list_event(list_event kind, int index) override
+  {
+    events.push_back({kind, index});
+    if (on_event) on_event(kind, index);
+  }
+  void refresh_all() override { ++refreshes; }
+  void navigate(bool forward) override
+  {
+    ++navigations;
+    last_forward = forward;
+  }
+  bool has_scroll_bar() const override { return m_has_bar; }
+  void bar_set_range(int range, bool) override
+  {
+    if (bar.set_range(range)) list->on_scroll(bar.position());
+  }
+  bool bar_set_position(int position, bool, bool notify) override
+  {
+    if (!bar.set_position(position)) return false;
+    if (notify) list->on_scroll(position);
+    return true;
+  }
+  int bar_position() const override { return bar.position(); }
+  bool bar_enabled() const override { return enabled; }
+  void bar_enable(bool on) override { enabled = on; }
+
+private:
+  bool m_has_bar;
+};
+
+class ListFixture : public ::testing::Test {
+protected:
+  explicit ListFixture(bool bar = false) : view(bar) {}
+  void SetUp() override
+  {
+    view.list = &list;
+    list.set_view(&view);
+    list.set_measurer(&measurer);
+    list.set_client_size(300, 150);  // v = 10
+  }
+  // Columns "name" and "stakes" (and more when asked), equal weights.
+  void columns(int n = 2)
+  {
+    for (int i = 0; i < n; ++i) ASSERT_EQ(list.add_column("c" + std::to_string(i), 1), i);
+  }
+  void fill(int rows)
+  {
+    list.set_auto_update(false, false);
+    for (int i = 0; i < rows; ++i) ASSERT_EQ(list.append_item(wxString::Format("r%02d", i), false), i);
+    list.set_auto_update(true, true);
+  }
+  // Column 0 of every row in display order.
+  std::vector<std::string> shown() const
+  {
+    std::vector<std::string> out;
+    for (int i = 0; i < list.get_item_count(); ++i) out.push_back(list.get_row(i, true)->cells[0].text.utf8_string());
+    return out;
+  }
+  void consistent()
+  {
+    std::string why;
+    EXPECT_TRUE(list.check_consistency(&why)) << why;
+  }
+  fixed_measurer measurer;
+  recording_view view;
+  ListModel list;
+};
+
+class ListWithBar : public ListFixture {
+protected:
+  ListWithBar() : ListFixture(true) {}
+};
+
+TEST_F(ListFixture, GroupsStayTogetherInBothDirections)
+{
+  columns();
+  list.append_item("b");
+  list.append_item("a");
+  list.append_item("c");
+  // "c" goes to group 1, the other two stay in group 0
+  int c = -1;
+  for (int i = 0; i < 3; ++i)
+    if (list.get_item_text(i, 0) == "c") c = i;
+  ASSERT_GE(c, 0);
+  list.set_item_group(c, 1);
+  list.sort_items();
+  EXPECT_EQ(list.get_desc_idx(0), 1u);
+  EXPECT_EQ(list.get_desc_idx(1), 0u);
+  EXPECT_EQ(list.get_desc_idx(2), 2u);
+  ASSERT_TRUE(list.set_sort(0, true));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"a", "b", "c"}));
+  ASSERT_TRUE(list.set_sort(0, false));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"b", "a", "c"}));  // group 1 stays below
+  // a group with a smaller key goes above in both directions
+  list.set_item_group(list.get_item_count() - 1, -4);
+  list.sort_items();
+  EXPECT_EQ(shown(), (std::vector<std::string>{"c", "b", "a"}));
+  ASSERT_TRUE(list.set_sort(0, true));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"c", "a", "b"}));
+  consistent();
+}
+
+TEST_F(ListFixture, BulkFillKeepsIndexesUntilAutoUpdate)
+{
+  columns(3);
+  list.set_sort(1, true);
+  list.add_sort_column(1);  // the sort column itself: skipped once
+  list.add_sort_column(2);
+  list.set_auto_update(false, false);
+  const char* names[] = {"d", "a", "c", "b"};
+  const char* stakes[] = {"5/10", "1/2", "5/10", "1/2"};
+  const char* seats[] = {"2", "9", "6", "4"};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(list.append_item(names[i]), i);
+    EXPECT_TRUE(list.set_item_text(i, 1, stakes[i]));
+    EXPECT_TRUE(list.set_item_text(i, 2, seats[i]));
+  }
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(list.get_item_text(i, 0), names[i]);  // nothing moved
+  // sort values and groups never sort by themselves, even with auto update on
+  list.set_auto_update(true, false);
+  EXPECT_TRUE(list.set_item_sort(0, 2, 100));
+  EXPECT_TRUE(list.set_item_group(0, 0));
+  EXPECT_EQ(list.get_item_text(0, 0), "d");
+  list.set_auto_update(true, true);
+  // by stakes, ties by seats (column 1 skipped once)
+  EXPECT_EQ(shown(), (std::vector<std::string>{"b", "a", "d", "c"}));
+  // every column's order was sorted: switching sorts nothing and is right
+  list.set_sort(0, true);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"a", "b", "c", "d"}));
+  list.set_sort(2, false);
+  // column 2 by sort value where both have one, else by text: 100 only on "d"
+  EXPECT_EQ(shown(), (std::vector<std::string>{"a", "c", "b", "d"}));
+  consistent();
+  // with auto update, a cell change re-sorts its column at once
+  list.set_sort(0, true);
+  EXPECT_TRUE(list.set_item_text(0, 0, "zz"));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"b", "c", "d", "zz"}));
+  EXPECT_EQ(list.find_item_by_id(0), 0);
+  EXPECT_TRUE(list.set_item_id(3, 77));
+  EXPECT_EQ(list.find_item_by_id(77), 3);
+  EXPECT_EQ(list.get_item_id(9), 0u);
+  EXPECT_FALSE(list.set_item_text(0, 3, "x"));  // no such column
+  EXPECT_FALSE(list.set_item_text(4, 0, "x"));
+  EXPECT_EQ(list.get_item_sort(-1, 0), 0);
+  consistent();
+}
+
+TEST_F(ListFixture, CellsAreFittedToTheirColumnsOnce)
+{
+  columns(3);  // 100 px each
+  list.append_item("short");
+  EXPECT_EQ(list.get_item_text(0, 0), "short");
+  list.set_item_text(0, 1, "a text far too long for one hundred pixels");
+  const wxString cut = list.get_item_text(0, 1);
+  EXPECT_TRUE(cut.EndsWith("...")) << cut;
+  EXPECT_LE(int(cut.length()) * 6, 100);
+  // a cell spanning two columns gets their room together
+  list.set_item_text(0, 0, "[s02a text far too long for one hundred pixels]");
+  const wxString wide = list.get_item_text(0, 0);
+  EXPECT_GT(wide.length(), cut.length());
+  EXPECT_LE(int(wide.length()) * 6, 200);
+  // a span past the last column stops there
+  list.set_item_text(0, 2, "[s05a text far too long for one hundred pixels]");
+  EXPECT_LE(int(list.get_item_text(0, 2).length()) * 6, 100);
+  EXPECT_EQ(list.get_item_markup(0, 1), cut);
+}
+
+TEST_F(ListFixture, SelectionFollowsRowsAndSendsTheRightEvents)
+{
+  columns();
+  fill(5);
+  EXPECT_TRUE(list.select_item(2));
+  EXPECT_TRUE(list.select_item(2));  // again: nothing
+  EXPECT_TRUE(list.select_item(4));
+  EXPECT_FALSE(list.select_item(5));
+  EXPECT_EQ(view.events, (std::vector<event_t>{{list_event::selected, 2},
+                                               {list_event::deselected, 2},
+                                               {list_event::selected, 4}}));
+  view.events.clear();
+  // deleting a row above lowers the selection, silently
+  EXPECT_TRUE(list.delete_item(1));
+  EXPECT_EQ(list.get_selection(), 3);
+  // inserting above moves it down again
+  list.set_auto_update(false, false);
+  EXPECT_EQ(list.insert_item(0, "new"), 0);
+  EXPECT_EQ(list.get_selection(), 4);
+  EXPECT_EQ(list.get_item_text(4, 0), "r04");
+  list.set_auto_update(true, true);
+  EXPECT_EQ(list.get_item_text(list.get_selection(), 0), "r04");
+  // deleting the selected row: no selection, no event
+  EXPECT_TRUE(list.delete_item(list.get_selection()));
+  EXPECT_EQ(list.get_selection(), -1);
+  EXPECT_TRUE(view.events.empty());
+  consistent();
+  // a sort change keeps the selected row, with a fresh selected event
+  list.select_item(0);  // "new"
+  view.events.clear();
+  list.set_sort(0, false);
+  EXPECT_EQ(list.get_selection(), 0);  // the index in the order is unchanged
+  EXPECT_TRUE(view.events.empty());
+  list.set_item_sort(list.get_selection(), 1, 0);
+  list.set_item_text(list.find_item_by_data(nullptr), 1, "x");
+  list.set_auto_update(true, true);
+  list.set_sort(1, true);
+  consistent();
+  EXPECT_EQ(list.get_item_text(list.get_selection(), 0), "new");
+}
+
+TEST_F(ListFixture, HandlersThatChangeTheListDuringEvents)
+{
+  columns();
+  fill(30);
+  // the selected handler deletes every row: the selection must not be used stale
+  view.on_event = [&](list_event kind, int) {
+    if (kind == list_event::selected) list.delete_all_items();
+  };
+  EXPECT_TRUE(list.select_item(25));
+  EXPECT_EQ(list.get_selection(), -1);
+  EXPECT_EQ(list.first_visible(), 0);
+  consistent();
+  fill(30);
+  list.select_item(3);
+  // the deselected handler deletes rows below: the target row is gone
+  view.on_event = [&](list_event kind, int) {
+    if (kind == list_event::deselected)
+      while (list.get_item_count() > 5) list.delete_item(list.get_item_count() - 1);
+  };
+  EXPECT_FALSE(list.select_item(20));
+  EXPECT_EQ(list.get_selection(), -1);
+  consistent();
+  view.on_event = nullptr;
+}
+
+TEST_F(ListWithBar, ScrollRangeTable)
+{
+  columns();
+  struct row_t {
+    int rows;
+    bool enabled;
+    int range;
+  } rows[] = {{10, true, 1}, {9, false, 1}, {0, false, 1}, {25, true, 16}};
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(r.rows);
+    list.delete_all_items();
+    view.bar.set_range(1);
+    fill(r.rows);
+    EXPECT_EQ(view.enabled, r.enabled);
+    if (r.enabled) EXPECT_EQ(view.bar.range(), r.range);
+  }
+  EXPECT_TRUE(list.scroll_to(15, true));
+  EXPECT_EQ(view.bar.position(), 15);
+  EXPECT_FALSE(list.scroll_to(16, true));
+  EXPECT_FALSE(list.scroll_to(-1, true));
+  EXPECT_EQ(list.first_visible(), 15);
+  // deleting rows pulls the bar and the list back
+  for (int i = 0; i < 10; ++i) list.delete_item(0);
+  EXPECT_EQ(list.first_visible(), 5);
+  EXPECT_EQ(view.bar.position(), 5);
+  // everything gone, then a few rows: shown from the top
+  list.delete_all_items();
+  fill(4);
+  EXPECT_EQ(list.first_visible(), 0);
+  EXPECT_EQ(view.bar.position(), 0);
+  EXPECT_FALSE(view.enabled);
+  wxRect r;
+  EXPECT_TRUE(list.get_item_rect(3, r));
+  EXPECT_EQ(r, wxRect(0, 45, 300, 15));
+  EXPECT_EQ(list.row_under(46), 3);
+  EXPECT_EQ(list.row_under(61), -1);
+  EXPECT_TRUE(list.scroll_to(0, false));
+  EXPECT_FALSE(list.scroll_to(1, false));
+}
+
+TEST_F(ListFixture, WithoutABarDeletingKeepsRowsOnScreen)
+{
+  columns();
+  fill(25);
+  list.delete_all_items();
+  fill(25);
+  EXPECT_TRUE(list.scroll_to(15, true));
+  EXPECT_TRUE(list.ensure_visible(2));
+  EXPECT_EQ(list.first_visible(), 2);
+  EXPECT_TRUE(list.ensure_visible(24));
+  EXPECT_EQ(list.first_visible(), 15);
+  EXPECT_FALSE(list.ensure_visible(25));
+  list.delete_item(0);
+  list.delete_item(0);
+  EXPECT_EQ(list.first_visible(), 13);
+  list.delete_all_items();
+  list.append_item("x");
+  EXPECT_EQ(list.first_visible(), 0);
+  wxRect r;
+  EXPECT_TRUE(list.get_item_rect(0, r));
+}
+
+TEST_F(ListFixture, KeysMoveOverDisplayPositions)
+{
+  columns();
+  fill(8);
+  list.set_sort(0, false);  // shown r07 .. r00
+  // no selection: arrows do nothing, Space sends nothing
+  for (int code : {WXK_DOWN, WXK_UP, WXK_HOME, WXK_END, WXK_PAGEUP, WXK_PAGEDOWN, WXK_SPACE})
+    EXPECT_TRUE(list.key(code, false));
+  EXPECT_TRUE(view.events.empty());
+  EXPECT_EQ(list.get_selection(), -1);
+  list.select_item(list.index_at_display(3));
+  view.events.clear();
+  list.key(WXK_DOWN, false);
+  EXPECT_EQ(list.display_position(list.get_selection()), 4);
+  EXPECT_EQ(list.get_item_text(list.get_selection(), 0), "r03");
+  list.select_item(list.index_at_display(3));
+  list.key(WXK_PAGEDOWN, false);  // 3 + 10 is past the end
+  EXPECT_EQ(list.display_position(list.get_selection()), 7);
+  list.key(WXK_DOWN, false);  // the last stays
+  EXPECT_EQ(list.display_position(list.get_selection()), 7);
+  list.key(WXK_HOME, false);
+  EXPECT_EQ(list.display_position(list.get_selection()), 0);
+  list.key(WXK_UP, false);
+  EXPECT_EQ(list.display_position(list.get_selection()), 0);
+  list.key(WXK_END, false);
+  EXPECT_EQ(list.display_position(list.get_selection()), 7);
+  view.events.clear();
+  list.key(WXK_SPACE, false);
+  EXPECT_EQ(view.events, (std::vector<event_t>{{list_event::activated, list.get_selection()}}));
+  EXPECT_TRUE(list.key(WXK_TAB, true));
+  EXPECT_FALSE(view.last_forward);
+  EXPECT_FALSE(list.key('a', false));  // not the list's
+  // Page Up from display position 12 of 20
+  list.delete_all_items();
+  fill(20);
+  list.set_sort(0, false);
+  list.select_item(list.index_at_display(12));
+  list.key(WXK_PAGEUP, false);
+  EXPECT_EQ(list.display_position(list.get_selection()), 2);
+  list.key(WXK_PAGEUP, false);
+  EXPECT_EQ(list.display_position(list.get_selection()), 0);
+  list.key(WXK_PAGEDOWN, false);
+  EXPECT_EQ(list.display_position(list.get_selection()), 10);
+  EXPECT_EQ(list.first_visible(), 1);  // scrolled to show it
+}
+
+TEST_F(ListFixture, MouseAndWheel)
+{
+  columns();
+  fill(3);
+  list.left_down(200);  // below the last row, nothing selected: no event
+  EXPECT_TRUE(view.events.empty());
+  list.left_down(20);
+  list.left_down(200);
+  EXPECT_EQ(view.events, (std::vector<event_t>{{list_event::selected, 1}, {list_event::deselected, 1}}));
+  view.events.clear();
+  list.right_down(200);
+  EXPECT_EQ(view.events, (std::vector<event_t>{{list_event::right_click, -1}}));
+  view.events.clear();
+  list.right_down(31);
+  EXPECT_EQ(view.events, (std::vector<event_t>{{list_event::selected, 2}, {list_event::right_click, 2}}));
+  view.events.clear();
+  list.left_dclick(1);
+  EXPECT_EQ(view.events, (std::vector<event_t>{{list_event::deselected, 2},
+                                               {list_event::selected, 0},
+                                               {list_event::activated, 0}}));
+  view.events.clear();
+  list.left_dclick(100);
+  EXPECT_EQ(view.events, (std::vector<event_t>{{list_event::deselected, 0}}));
+  // wheel: two slow steps of 60 make one row, on the second
+  list.delete_all_items();
+  fill(25);
+  list.scroll_to(5, false);
+  list.wheel(-60, 120, false);
+  EXPECT_EQ(list.first_visible(), 5);
+  list.wheel(-60, 120, false);
+  EXPECT_EQ(list.first_visible(), 6);
+  list.wheel(240, 120, false);  // away from the user: up
+  EXPECT_EQ(list.first_visible(), 4);
+  list.wheel(-120, 120, true);  // sideways: ignored
+  list.wheel(-120, 0, false);   // no delta: ignored
+  EXPECT_EQ(list.first_visible(), 4);
+  list.wheel(5 * 120, 120, false);  // past the top: refused whole
+  EXPECT_EQ(list.first_visible(), 4);
+}
+
+TEST_F(ListWithBar, WheelGoesThroughTheBar)
+{
+  columns();
+  fill(25);
+  list.wheel(-360, 120, false);
+  EXPECT_EQ(view.bar.position(), 3);
+  EXPECT_EQ(list.first_visible(), 3);
+  list.wheel(-120 * 20, 120, false);  // past the end: refused whole
+  EXPECT_EQ(list.first_visible(), 3);
+}
+
+TEST_F(ListFixture, ColumnsAddedAndDeletedWithRows)
+{
+  columns(2);
+  fill(4);
+  list.set_item_text(1, 1, "b1");
+  list.set_sort(1, true);
+  list.add_sort_column(1);
+  list.select_item(list.find_item_by_data(nullptr));
+  consistent();
+  ASSERT_EQ(list.add_column("c2", 1), 2);  // rows get an empty cell and an order
+  list.sort_items();
+  consistent();
+  list.set_item_text(0, 2, "x");
+  // deleting the column left of the sort column keeps the same logical
+  // column, its cells and the selected row
+  const list_row_t* selected = list.get_row(list.get_selection(), false);
+  ASSERT_TRUE(list.delete_column(0));
+  EXPECT_EQ(list.header().get_sort_column(), 0);
+  EXPECT_EQ(list.get_row(list.get_selection(), false), selected);
+  EXPECT_EQ(list.get_item_text(list.find_item_by_data(nullptr), 0), "");
+  EXPECT_NE(list.find_item_by_data(nullptr), -1);
+  int b1 = 0;
+  for (int i = 0; i < list.get_item_count(); ++i) b1 += list.get_item_text(i, 0) == "b1";
+  EXPECT_EQ(b1, 1);
+  consistent();
+  ASSERT_TRUE(list.delete_column(0));  // the sort column
+  EXPECT_EQ(list.header().get_sort_column(), -1);
+  EXPECT_EQ(list.get_row(list.get_selection(), false), selected);
+  consistent();
+  EXPECT_FALSE(list.delete_column(0));  // the last column while rows remain
+  list.delete_all_items();
+  EXPECT_TRUE(list.delete_column(0));
+}
+
+// Random inserts, deletes, cell texts, sort values, groups, sorts, selections
+// and auto-update switches: after every step each order holds every row once
+// with matching positions, the groups add up and the selection rules hold.
+TEST_F(ListFixture, RandomOperationsKeepEveryInvariant)
+{
+  columns(4);
+  list.add_sort_column(2);
+  list.add_sort_column(0);
+  std::mt19937 rng(12345);
+  auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, std::max(0, n - 1))(rng)); };
+  const char* texts[] = {"", "1/2", "5/10", "abc", "12abc", "-9999999999", "\xE2\x82\xAC" "7", "Z", "07"};
+  for (int step = 0; step < 3000; ++step) {
+    const int n = list.get_item_count();
+    const int op = pick(12);
+    view.events.clear();
+    const int before = list.get_selection();
+    const list_row_t* selected = before >= 0 ? list.get_row(before, false) : nullptr;
+    switch (op) {
+    case 0:
+    case 1:
+      list.insert_item(pick(n + 2) - 1, u8(texts[pick(9)]), pick(2) == 0);
+      break;
+    case 2: {
+      if (n == 0) break;
+      const int at = pick(n);
+      const bool was_selected = at == before;
+      ASSERT_TRUE(list.delete_item(at));
+      if (was_selected) {
+        EXPECT_EQ(list.get_selection(), -1);
+      } else if (before >= 0) {
+        EXPECT_EQ(list.get_row(list.get_selection(), false), selected);
+        if (at < before && list.auto_update()) EXPECT_EQ(list.get_selection(), before - 1);
+      }
+      EXPECT_TRUE(view.events.empty());
+      break;
+    }
+    case 3:
+    case 4:
+      list.set_item_text(pick(n), pick(4), u8(texts[pick(9)]));
+      break;
+    case 5:
+      list.set_item_sort(pick(n), pick(4), pick(3) - 1);
+      break;
+    case 6: {
+      const wxColour red(200, 0, 0);
+      list.set_item_group(pick(n), pick(4) - 1, pick(2) ? &red : nullptr);
+      break;
+    }
+    case 7:
+      list.set_sort(pick(4), pick(2) == 0);
+      break;
+    case 8:
+      list.select_item(pick(n + 1) - 1);
+      break;
+    case 9:
+      list.set_auto_update(pick(3) != 0, true);
+      break;
+    case 10:
+      list.sort_items();
+      break;
+    default:
+      if (pick(50) == 0) list.delete_all_items(pick(2) == 0);
+      list.key(WXK_DOWN, false);
+      break;
+    }
+    std::string why;
+    ASSERT_TRUE(list.check_consistency(&why)) << "step " << step << " op " << op << ": " << why;
+    // a sorted list (auto update on, every column clean) shows each order sorted
+    if (list.auto_update()) {
+      list.sort_items();
+      const int c = list.current_column();
+      for (int i = 1; i < list.get_item_count(); ++i) {
+        const list_row_t* p = list.get_row(i - 1, false);
+        const list_row_t* q = list.get_row(i, false);
+        ASSERT_LE(p->group, q->group);
+        if (p->group == q->group && (p->cells[size_t(c)].sort == 0 || q->cells[size_t(c)].sort == 0))
+          ASSERT_LE(compare_cell_text(p->cells[size_t(c)].text, q->cells[size_t(c)].text), 0)
+              << "step " << step << " row " << i;
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,444 @@
+// The tournament window on a real frame under the test display, fed by the
+// development room's game server over TLS on 127.0.0.1: it opens from the
+// lobby's record, fills its lists and panels from the room's records,
+// registers with a password, goes to the player's table, closes in order.
+#include "app/language.h"
+#include "app/local_time.h"
+#include "app/settings.h"
+#include "common/ini_cache.h"
+#include "common/skin_path.h"
+#include "controls/image_button.h"
+#include "controls/msg_box.h"
+#include "net/connect_thread.h"
+#include "net/connection.h"
+#include "net/main_frame.h"
+#include "net/msg_ids.h"
+#include "scene/scene_bitmap.h"
+#include "support/game_script.h"
+#include "support/gui_app.h"
+#include "support/screenshot.h"
+#include "support/temp_dir.h"
+#include "tourney/dlg_tlobby.h"
+#include "tourney/tourney_lobby_link.h"
+#include "tourney/tourney_routing.h"
+#include "ui/dlg_base.h"
+#include "ui/modal_stack.h"
+#include "ui/record_routing.h"
+#include "ui/skin_rep.h"
+
+#include <gtest/gtest.h>
+#include <wx/stopwatch.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+// The lobby as the tournament windows see it: the main frame of every
+// record, logged in as Mara (user 4242).
+class TestLobby : public CFrameBase, public CMainFrame, public CTourneyLobby {
+public:
+  TestLobby() { Bind(wxEVT_SERVER, &TestLobby::on_record, this); }
+
+  wxEvtHandler* get_event_handler() override { return this; }
+  void reset_idle_countdown() override {}
+
+  bool is_logged_in() const override { return logged_in; }
+  wxString get_login_name() const override { return "Mara"; }
+  int32_t get_user_id() const override { return 4242; }
+  uint64_t get_session_id() const override { return 77; }
+  balances_t get_balances() const override { return balances; }
+  wxString points_name() const override { return "Morvask Points"; }
+  int32_t get_server_time() const override { return 0; }
+  CTableUsersCache& get_table_users_cache() override { return cache; }
+  void open_table(uint64_t id) override { opened.push_back(id); }
+  void show_login(uint64_t id) override { logins.push_back(id); }
+  void table_window_closed(CTableTmpl* window) override
+  {
+    unregister_table_window(window);
+    ++closed;
+  }
+
+  bool logged_in = true;
+  balances_t balances{2500, 0, 0};
+  CTableUsersCache cache;
+  std::vector<uint64_t> opened, logins;
+  int closed = 0;
+
+private:
+  void on_record(wxServerEvent& event)
+  {
+    if (route_tourney_record(event)) return;
+    if (auto* w = dynamic_cast<CTableTmpl*>(find_table_window(event.get_record()->id()))) w->enqueue(event);
+  }
+};
+
+template <class F>
+bool pump_until(F pred, int ms = 20000)
+{
+  wxStopWatch sw;
+  while (!pred() && sw.Time() < ms) {
+    pump_events();
+    wxMilliSleep(5);
+  }
+  return pred();
+}
+
+void run_for(int ms)
+{
+  wxStopWatch sw;
+  while (sw.Time() < ms) {
+    pump_events();
+    wxMilliSleep(5);
+  }
+}
+
+CDlgTLobby* window_of(uint64_t id) { return dynamic_cast<CDlgTLobby*>(find_table_window(id)); }
+
+// Answers the next message box with `id` once its loop runs.
+void answer_box_later(int id, std::function<void()> before = {})
+{
+  wxTheApp->CallAfter([id, before] {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* box = dynamic_cast<CMsgBox*>(w)) {
+        if (!box->modal_loop() || box->IsBeingDeleted()) continue;
+        if (before) before();
+        wxQueueEvent(box, new wxCommandEvent(wxEVT_BUTTON, id));
+        return;
+      }
+    answer_box_later(id, before);
+  });
+}
+
+std::vector<ClientRecord> records_of(const GameServer& server, int msg)
+{
+  std::vector<ClientRecord> out;
+  for (const ClientRecord& r : server.received())
+    if ((uint32_t(r.header.w[0]) & ~kPayloadFlag) == uint32_t(msg)) out.push_back(r);
+  return out;
+}
+
+connect_config_t config_for(const GameServer& server)
+{
+  connect_config_t c;
+  c.servers = {server.entry()};
+  c.connect_timeout_ms = 3000;
+  c.sleep = [](int ms) { return ms / 100; };
+  return c;
+}
+
+class TourneyWindow : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    modal_stack_reset_for_tests();
+    ini_cache_clear();
+    settings_use_file(dir.file("settings.ini"));
+    add_catalog_dir(MORVASK_BINARY_DIR "/locale");
+    set_language("en");
+    set_central_european_time();
+    skin_set_dir(MORVASK_BINARY_DIR "/gfx");
+    skin_init();
+    lobby = new TestLobby;
+    ASSERT_TRUE(lobby->Create(nullptr, wxID_ANY, "lobby", wxPoint(0, 0), wxSize(200, 100)));
+    set_tourney_lobby(lobby);
+    set_tourney_password_dialog([this](CMyBase*, wxString& password) {
+      ++password_asked;
+      password = typed_password;
+      return password_answer;
+    });
+    main_frame_open(lobby);
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(connect_start(config_for(server)));
+    ASSERT_TRUE(server.wait_for_client(1));
+    ASSERT_TRUE(pump_until([] { return connect_is_connected(); }));
+  }
+  void TearDown() override
+  {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* t = dynamic_cast<CDlgTLobby*>(w); t && !t->closing()) t->close_window();
+    pump_events();
+    connect_close();
+    main_frame_close();
+    set_tourney_password_dialog({});
+    set_tourney_lobby(nullptr);
+    lobby->Destroy();
+    pump_events();
+    server.stop();
+    modal_stack_reset_for_tests();
+    skin_done();
+    set_language("en");
+    ini_cache_clear();
+    settings_use_file("settings.ini");
+  }
+
+  // A tourney record of the window tests.
+  static std::vector<uint8_t> record(int32_t state, uint32_t flags)
+  {
+    tourney_record_t r;
+    r.info.name = "Monday Freezeout";
+    r.info.note = "Doors open at [b20:00].";
+    r.info.game = 1;
+    r.info.limit = 1;
+    r.info.state = state;
+    r.info.flags = flags;
+    r.info.buyin = 1000;
+    r.info.fee = 100;
+    r.info.registered = 4;
+    r.info.remaining = 4;
+    r.info.min_players = 2;
+    r.info.start_chips = 1500;
+    r.payout_rules = {{6000, 1, 1, 2, 100}, {4000, 2, 2, 2, 100}};
+    r.info.payout_rule_count = 2;
+    return encode_tourney_record(r);
+  }
+  CDlgTLobby* open(uint64_t id, const std::vector<uint8_t>& payload)
+  {
+    tableEventOut h;
+    h.w[0] = MSG_TOURNEY_INFO;
+    h.set_id(id);
+    wxServerEvent e(h, reinterpret_cast<const char*>(payload.data()), int(payload.size()));
+    EXPECT_TRUE(route_tourney_record(e));
+    return window_of(id);
+  }
+
+  TempDir dir;
+  TestGameServer server;
+  TestLobby* lobby = nullptr;
+  wxString typed_password = "pw";
+  int password_answer = ID_RESULT_OK;
+  int password_asked = 0;
+};
+
+TEST_F(TourneyWindow, RoomTourneysOpenFillRegisterWithPasswordAndGoToTable)
+{
+  std::ifstream in(MORVASK_SOURCE_DIR "/programs/morvask_gameserver/scenarios/tourney_room.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<script_step_t> steps;
+  std::string error;
+  ASSERT_TRUE(parse_game_script(text.str(), steps, error)) << error;
+  // The handshake was the scenario's first wait; the rest runs beside the
+  // GUI thread.
+  steps.erase(steps.begin());
+  bool script_ok = false;
+  std::thread script([&] { script_ok = run_game_script(server, steps, error); });
+
+  // #5: running, 24 entrants in two chunks, three tables, the first one's
+  // players, the standing.
+  CDlgTLobby* running = nullptr;
+  ASSERT_TRUE(pump_until([&] {
+    running = window_of(5120);
+    return running && running->player_list()->rows().size() == 24 && running->table_list()->rows().size() == 3 &&
+           running->table_player_list()->rows().size() == 8 &&
+           !running->player_list()->rows().front().cells[2].empty();
+  })) << "window not filled";
+  EXPECT_EQ(running->GetTitle(), "Tourney #5 Lobby");
+  const auto chunks = records_of(server, MSG_GET_TUSERS);
+  ASSERT_GE(chunks.size(), 2u);
+  EXPECT_EQ(chunks[0].header.w[3], 0);
+  EXPECT_EQ(chunks[1].header.w[3], 14);  // the next start, same serial
+  EXPECT_EQ(chunks[1].header.w[4], chunks[0].header.w[4]);
+  // Rank order: the chip leader first, finished players last in place order.
+  const auto& players = running->player_list()->rows();
+  EXPECT_EQ(players.front().id, 103u);
+  EXPECT_EQ(players.front().cells[1], "6120");
+  EXPECT_EQ(players[1].id, 4242u);
+  EXPECT_EQ(players.back().cells[1], "Finished");
+  EXPECT_EQ(players.back().cells[2], "24");
+  // The first table is selected; its seats from the lobby's cache, then the observers.
+  EXPECT_EQ(running->table_list()->selected_id(), std::optional<uint64_t>(5121));
+  EXPECT_TRUE(running->observe_button()->IsShown());
+  EXPECT_EQ(running->table_player_list()->rows()[1].cells[0], "Mara");
+  EXPECT_EQ(running->table_player_list()->rows().back().cells[1], "2");
+  // Mara is still in: the main button takes her to her table.
+  EXPECT_EQ(running->main_button()->GetLabel(), "To my table");
+  EXPECT_TRUE(running->main_button()->IsShown());
+  ASSERT_NE(running->prize_sprite(), nullptr);
+  EXPECT_NE(running->note_sprite(), nullptr);
+  running->Raise();
+  run_for(300);
+  EXPECT_TRUE(save_window_screenshot(running, "tourney_window_running"));
+  EXPECT_TRUE(save_image_screenshot(running->get_scene().screen().image(), "tourney_window_running_scene"));
+
+  // #6: a private sit'n'go; Mara registers with its password.
+  CDlgTLobby* sng = nullptr;
+  ASSERT_TRUE(pump_until([&] {
+    sng = window_of(6144);
+    return sng && sng->state().users().rusers_done() && sng->player_list()->rows().size() == 3;
+  }));
+  EXPECT_EQ(sng->main_button()->GetLabel(), "Register");
+  answer_box_later(ID_MSGBOX_FIRST);  // Yes
+  sng->click_main_button();
+  EXPECT_EQ(password_asked, 1);
+  ASSERT_TRUE(server.wait_for_message(MSG_TOURNEY_REGISTER));
+  const auto reg = records_of(server, MSG_TOURNEY_REGISTER);
+  ASSERT_EQ(reg.size(), 1u);
+  EXPECT_EQ(reg[0].payload, std::string("pw", 3));
+  EXPECT_EQ(uint32_t(reg[0].header.w[1]), 6144u);
+  ASSERT_TRUE(pump_until([&] { return sng->main_button()->GetLabel() == "Unregister"; }));
+  ASSERT_TRUE(pump_until([&] { return sng->player_list()->rows().size() == 4; }));
+  EXPECT_EQ(sng->state().info().registered, 4);
+  run_for(300);
+  EXPECT_TRUE(save_image_screenshot(sng->get_scene().screen().image(), "tourney_window_registered"));
+
+  // To her table in #5: no question.
+  running->click_main_button();
+  script.join();
+  EXPECT_TRUE(script_ok) << error;
+  EXPECT_EQ(records_of(server, MSG_TO_MY_TABLE).size(), 1u);
+
+  // Closing leaves the tourney on the server and the window list.
+  sng->Close();
+  ASSERT_TRUE(pump_until([&] { return !records_of(server, MSG_LEAVE_TABLE).empty(); }));
+  EXPECT_EQ(uint32_t(records_of(server, MSG_LEAVE_TABLE)[0].header.w[1]), 6144u);
+  EXPECT_EQ(window_of(6144), nullptr);
+  EXPECT_EQ(lobby->closed, 1);
+}
+
+TEST_F(TourneyWindow, CloseWhileTheRegisterBoxIsOpenWaitsAndSendsNothingElse)
+{
+  CDlgTLobby* w = open(5120, record(2, 0));
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(server.wait_for_message(MSG_GET_TUSERS));
+  EXPECT_EQ(w->main_button()->GetLabel(), "Register");
+  bool open_while_box = false;
+  answer_box_later(ID_MSGBOX_FIRST, [&] {
+    w->Close();  // deferred: the box is the window's modal child
+    open_while_box = window_of(5120) == w && !w->closing();
+  });
+  w->click_main_button();
+  EXPECT_TRUE(open_while_box);
+  ASSERT_TRUE(pump_until([&] { return window_of(5120) == nullptr; }));
+  run_for(200);
+  EXPECT_EQ(records_of(server, MSG_LEAVE_TABLE).size(), 1u);
+  EXPECT_TRUE(records_of(server, MSG_TOURNEY_REGISTER).empty());
+}
+
+TEST_F(TourneyWindow, RegistrationAnswersAndRefusals)
+{
+  CDlgTLobby* w = open(5120, record(2, 0x1));
+  ASSERT_NE(w, nullptr);
+  // No: nothing. Yes, then Cancel in the password dialog: nothing.
+  answer_box_later(ID_MSGBOX_SECOND);
+  w->click_main_button();
+  password_answer = ID_RESULT_CANCEL;
+  answer_box_later(ID_MSGBOX_FIRST);
+  w->click_main_button();
+  EXPECT_EQ(password_asked, 1);
+  // Short balance: one OK button, never a registration.
+  lobby->balances = {1099, 0, 0};
+  answer_box_later(ID_MSGBOX_FIRST);
+  w->click_main_button();
+  EXPECT_EQ(password_asked, 1);
+  // Logged out: the lobby's login dialog for this window, nothing else.
+  lobby->logged_in = false;
+  w->click_main_button();
+  EXPECT_EQ(lobby->logins, std::vector<uint64_t>{5120});
+  run_for(200);
+  EXPECT_TRUE(records_of(server, MSG_TOURNEY_REGISTER).empty());
+
+  // A refused registration shows the error box and changes nothing.
+  lobby->logged_in = true;
+  tableEventOut failed;
+  failed.w[0] = MSG_REGISTER_FAILED;
+  failed.set_id(5120);
+  answer_box_later(ID_MSGBOX_FIRST);
+  w->enqueue(wxServerEvent(failed, nullptr, 0));
+  ASSERT_TRUE(pump_until([&] { return w->queue().in_flight() == 0 && w->queue().queued() == 0; }));
+  EXPECT_FALSE(w->state().users().is_registered());
+}
+
+TEST_F(TourneyWindow, LanguageChangeRelabelsAndRedrawsWithoutRequests)
+{
+  CDlgTLobby* w = open(5120, record(2, 0));
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(server.wait_for_message(MSG_GET_TUSERS));
+  run_for(100);
+  const size_t sent = server.received().size();
+  const int sprites = w->panel_sprite_count();
+  const wxPoint where = w->GetPosition();
+  ASSERT_TRUE(set_language("de"));
+  w->enqueue(wxPokerEvent(POKER_EVT_LANGUAGE));
+  ASSERT_TRUE(pump_until([&] { return w->GetTitle() == "Turnier-Lobby #5"; }));
+  run_for(100);
+  EXPECT_EQ(w->main_button()->GetLabel(), "Registrieren");
+  EXPECT_EQ(w->observe_button()->GetLabel(), "Tisch beobachten");
+  EXPECT_EQ(w->panel_sprite_count(), sprites);
+  EXPECT_EQ(w->GetPosition(), where);
+  EXPECT_EQ(server.received().size(), sent);
+  EXPECT_TRUE(save_image_screenshot(w->get_scene().screen().image(), "tourney_window_de"));
+}
+
+TEST_F(TourneyWindow, FindingAPlayersTableSelectsAndOpensIt)
+{
+  tourney_record_t r;
+  r.info.name = "Evening Turbo";
+  r.info.game = 1;
+  r.info.state = 5;
+  r.info.registered = r.info.remaining = 5;
+  r.info.table_count = 2;
+  r.tables = {{uint16_t(0 | 2 << 10), 3000, 1500}, {uint16_t(1 | 3 << 10), 2500, 900}};
+  const std::vector<uint8_t> bytes = encode_tourney_record(r);
+  CDlgTLobby* w = open(5120, bytes);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->table_list()->rows().size(), 2u);
+  EXPECT_FALSE(w->observe_button()->IsShown());  // no table selected yet
+
+  // The whole user list in one chunk.
+  const char entries[] = "Ivo\0Plovdiv\0\0\0\0\0\x68\0\0\0Kati\0Debrecen\0\0\0\0\0\x66\0\0\0";
+  tableEventOut chunk;
+  chunk.w[0] = MSG_GET_TUSERS;
+  chunk.set_id(5120);
+  chunk.w[3] = 2;
+  chunk.w[4] = -2;
+  chunk.w[5] = w->state().users().serial();
+  w->enqueue(wxServerEvent(chunk, entries, int(sizeof entries - 1)));
+  ASSERT_TRUE(pump_until([&] { return w->player_list()->rows().size() == 2; }));
+
+  // A double click on Kati asks for her table and opens it when it is named.
+  ASSERT_TRUE(w->player_list()->select_id(102));
+  w->player_list()->on_activated();
+  ASSERT_TRUE(server.wait_for_message(MSG_FIND_TUSER));
+  const auto finds = records_of(server, MSG_FIND_TUSER);
+  ASSERT_EQ(finds.size(), 1u);
+  EXPECT_EQ(finds[0].header.w[3], 102);
+  tableEventOut found;
+  found.w[0] = MSG_FIND_TUSER;
+  found.set_id(5122);
+  wxServerEvent e(found, nullptr, 0);
+  EXPECT_TRUE(route_tourney_record(e));
+  ASSERT_TRUE(pump_until([&] { return !lobby->opened.empty(); }));
+  EXPECT_EQ(lobby->opened, std::vector<uint64_t>{5122});
+  EXPECT_EQ(w->table_list()->selected_id(), std::optional<uint64_t>(5122));
+  EXPECT_TRUE(w->observe_button()->IsShown());
+  ASSERT_TRUE(pump_until([&] { return !records_of(server, MSG_USER_LIST).empty(); }));
+  EXPECT_EQ(uint32_t(records_of(server, MSG_USER_LIST).back().header.w[1]), 5122u);
+  EXPECT_EQ(records_of(server, MSG_FIND_TUSER).size(), 1u);  // the selection did not move
+}
+
+TEST_F(TourneyWindow, LobbyRoutingOfTourneyRecords)
+{
+  // A record too short to hold a tourney opens nothing.
+  std::vector<uint8_t> short_record(100, 0);
+  EXPECT_EQ(open(9216, short_record), nullptr);
+  // 1072 teaches the cache even without a window; 67 of a table goes to its tourney.
+  CDlgTLobby* w = open(5120, record(5, 0));
+  ASSERT_NE(w, nullptr);
+  tourney_table_users_t entry;
+  entry.table_id = 10241;
+  lobby->cache.put_table_users(entry);
+  const uint8_t seat[] = {0x01, 3, 'I', 'v', 'o', 0};
+  tableEventOut users;
+  users.w[0] = MSG_TABLE_USERS;
+  users.set_id(10241);
+  users.w[4] = 1;
+  users.w[6] = 5;
+  wxServerEvent e(users, reinterpret_cast<const char*>(seat), int(sizeof seat));
+  EXPECT_TRUE(route_tourney_record(e));
+  EXPECT_EQ(lobby->cache.get_table_users(10241).seats[3].name, "Ivo");
+  EXPECT_EQ(lobby->cache.get_table_users(10241).observers, 5);
+}
+
+}  // namespace
