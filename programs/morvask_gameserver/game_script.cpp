@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 
 #include "common/codepage.h"
@@ -14,11 +15,88 @@ namespace {
 
 bool parse_number(const std::string& token, int64_t& value)
 {
+  if (token.compare(0, 3, "now") == 0) {
+    // "now", "now+N", "now-N": seconds since 1970 when the scenario is read.
+    int64_t offset = 0;
+    if (token.size() > 3) {
+      if (token[3] != '+' && token[3] != '-') return false;
+      if (!parse_number(token.substr(4), offset)) return false;
+      if (token[3] == '-') offset = -offset;
+    }
+    value = int64_t(std::time(nullptr)) + offset;
+    return value >= INT32_MIN && value <= int64_t(UINT32_MAX);
+  }
   if (token.empty()) return false;
   char* end = nullptr;
   errno = 0;
   value = std::strtoll(token.c_str(), &end, 0);
   return errno == 0 && *end == '\0' && value >= INT32_MIN && value <= int64_t(UINT32_MAX);
+}
+
+// The escapes \0 \n \\ of a text payload, then code page 1250 (runs between
+// NULs converted apart, so that escaped NULs survive).
+std::string wire_text(const std::string& rest)
+{
+  std::string unescaped;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '\\' && i + 1 < rest.size()) {
+      const char c = rest[++i];
+      unescaped += c == '0' ? '\0' : c == 'n' ? '\n' : c;
+    } else {
+      unescaped += rest[i];
+    }
+  }
+  std::string out;
+  size_t start = 0;
+  for (;;) {
+    const size_t nul = unescaped.find('\0', start);
+    out += codepage_from_text(wxString::FromUTF8(unescaped.substr(start, nul - start)), codepage_t::cp1250);
+    if (nul == std::string::npos) break;
+    out += '\0';
+    start = nul + 1;
+  }
+  return out;
+}
+
+// "u32=5 u64=0x1001 str=\"name\" ...": little-endian values and texts.
+bool parse_fields(const std::string& rest, std::string& out)
+{
+  size_t i = 0;
+  for (;;) {
+    while (i < rest.size() && std::isspace(static_cast<unsigned char>(rest[i]))) ++i;
+    if (i >= rest.size() || rest[i] == '#') return true;
+    const size_t eq = rest.find('=', i);
+    if (eq == std::string::npos) return false;
+    const std::string kind = rest.substr(i, eq - i);
+    i = eq + 1;
+    if (kind == "str") {
+      if (i >= rest.size() || rest[i] != '"') return false;
+      size_t end = i + 1;
+      while (end < rest.size() && rest[end] != '"') end += rest[end] == '\\' ? 2 : 1;
+      if (end >= rest.size()) return false;
+      out += wire_text(rest.substr(i + 1, end - i - 1));
+      out += '\0';
+      i = end + 1;
+      continue;
+    }
+    size_t end = i;
+    while (end < rest.size() && !std::isspace(static_cast<unsigned char>(rest[end]))) ++end;
+    int64_t v = 0;
+    const std::string number = rest.substr(i, end - i);
+    i = end;
+    int bytes = kind == "u8" ? 1 : kind == "u16" ? 2 : kind == "u32" ? 4 : kind == "u64" ? 8 : 0;
+    if (bytes == 0) return false;
+    if (bytes == 8) {
+      char* stop = nullptr;
+      errno = 0;
+      const unsigned long long u = std::strtoull(number.c_str(), &stop, 0);
+      if (number.empty() || errno != 0 || *stop != '\0') return false;
+      v = int64_t(u);
+    } else if (!parse_number(number, v)) {
+      return false;
+    }
+    for (int b = 0; b < bytes; ++b) out += char(uint64_t(v) >> (8 * b));
+  }
 }
 
 bool parse_payload(const std::string& text, std::string& out)
@@ -46,26 +124,10 @@ bool parse_payload(const std::string& text, std::string& out)
     return true;
   }
   if (kind == "text") {
-    std::string unescaped;
-    for (size_t i = 0; i < rest.size(); ++i) {
-      if (rest[i] == '\\' && i + 1 < rest.size()) {
-        const char c = rest[++i];
-        unescaped += c == '0' ? '\0' : c == 'n' ? '\n' : c;
-      } else {
-        unescaped += rest[i];
-      }
-    }
-    // Convert the runs between NULs, so that escaped NULs survive.
-    size_t start = 0;
-    for (;;) {
-      const size_t nul = unescaped.find('\0', start);
-      out += codepage_from_text(wxString::FromUTF8(unescaped.substr(start, nul - start)), codepage_t::cp1250);
-      if (nul == std::string::npos) break;
-      out += '\0';
-      start = nul + 1;
-    }
+    out += wire_text(rest);
     return true;
   }
+  if (kind == "fields") return parse_fields(rest, out);
   return false;
 }
 
@@ -122,6 +184,16 @@ bool parse_game_script(const std::string& text, std::vector<script_step_t>& step
     } else if (cmd == "send" || cmd == "empty") {
       step.kind = cmd == "send" ? script_step_t::kSend : script_step_t::kEmpty;
       if (!header_from(0)) return fail("usage: " + cmd + " <msg> [w1 .. w7]");
+    } else if (cmd == "greet") {
+      step.kind = script_step_t::kGreet;
+      if (!header_from(0)) return fail("usage: greet <msg> [w1 .. w7]");
+    } else if (cmd == "reply") {
+      step.kind = script_step_t::kReply;
+      if (nums.size() < 4 || nums[1] < 0 || nums[1] > 5 || !header_from(3))
+        return fail("usage: reply <client msg> <word 0-5> <value> <msg> [w1 .. w7]");
+      step.reply_to = int(nums[0]);
+      step.match_word = int(nums[1]);
+      step.match_value = int32_t(uint32_t(nums[2]));
     } else if (cmd == "send_chunked") {
       step.kind = script_step_t::kSend;
       if (nums.size() < 3 || nums[0] < 1 || nums[1] < 0 || !header_from(2))
@@ -144,7 +216,9 @@ bool parse_game_script(const std::string& text, std::vector<script_step_t>& step
       return fail("unknown command: " + cmd);
     }
     if (has_payload) {
-      if (step.kind != script_step_t::kSend) return fail("only send takes a payload");
+      if (step.kind != script_step_t::kSend && step.kind != script_step_t::kGreet &&
+          step.kind != script_step_t::kReply)
+        return fail("only send, greet and reply take a payload");
       if (!parse_payload(payload_text, step.payload)) return fail("bad payload: " + payload_text);
     }
     steps.push_back(std::move(step));
@@ -255,6 +329,13 @@ bool run_game_script(GameServer& server, const std::vector<script_step_t>& steps
       server.send_bytes(std::move(bytes));
       break;
     }
+    case script_step_t::kGreet:
+      server.add_greeting(encode_server_record(s.header, s.payload.data(), uint32_t(s.payload.size())));
+      break;
+    case script_step_t::kReply:
+      server.add_reply(s.reply_to, s.match_word, s.match_value,
+                       encode_server_record(s.header, s.payload.data(), uint32_t(s.payload.size())));
+      break;
     case script_step_t::kSleep: server.pause(std::chrono::milliseconds(s.delay_ms)); break;
     case script_step_t::kClose: server.close_client(); break;
     }

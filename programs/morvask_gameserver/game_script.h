@@ -10,9 +10,19 @@
 //   raw_length <msg> <length>          bit 31 and any length, no payload
 //   sleep <ms>                         pause the server's sending
 //   close                              drop the client's connection
+//   greet <msg> [w1 .. w7] [: payload] a record sent to every client right
+//                                      after its handshake (reconnects too)
+//   reply <cmsg> <k> <v> <msg> [w1 .. w7] [: payload]
+//                                      whenever a client record <cmsg> with
+//                                      word k equal to v arrives (k 0: any),
+//                                      answer with this record; several
+//                                      replies to one record go in order
 //
-// A payload is "hex <digits>" or "text <rest of line>" (code page 1250, with
-// the escapes \0 \n \\; no NUL is added).
+// A payload is "hex <digits>", "text <rest of line>" (code page 1250, with
+// the escapes \0 \n \\; no NUL is added) or "fields" followed by
+// little-endian values: u8=N u16=N u32=N u64=N and str="text" (code page
+// 1250, NUL-terminated; the escapes of text). The numbers "now", "now+N" and
+// "now-N" stand for the time in seconds since 1970 when the scenario is read.
 //
 // Sends, sleeps and close are queued to the server's connection and run
 // there in order; waits run on the caller's thread and see every client
@@ -28,13 +38,16 @@
 #include "net/records.h"
 
 struct script_step_t {
-  enum Kind { kWaitClient, kExpect, kSend, kEmpty, kRawLength, kSleep, kClose } kind = kSleep;
+  enum Kind { kWaitClient, kExpect, kSend, kEmpty, kRawLength, kSleep, kClose, kGreet, kReply } kind = kSleep;
   tableEventOut header;
   std::string payload;
   int chunks = 1;
   int delay_ms = 0;      // send_chunked
   int timeout_ms = 20000;  // wait_client, expect
   uint32_t length = 0;   // raw_length
+  int reply_to = 0;      // reply: the client record's id ...
+  int match_word = 0;    // ... the word compared (0: none) ...
+  int32_t match_value = 0;  // ... and its value
   int line = 0;
 };
 

@@ -71,6 +71,35 @@ void GameServer::call(std::function<void()> fn)
   enqueue(std::move(a));
 }
 
+void GameServer::add_greeting(std::vector<uint8_t> bytes)
+{
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_greetings.push_back(std::move(bytes));
+}
+
+void GameServer::add_reply(int msg, int word, int32_t value, std::vector<uint8_t> bytes)
+{
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_replies.push_back(Reply{msg, word, value, std::move(bytes)});
+}
+
+bool GameServer::answer(TlsConnection& conn, const ClientRecord& rec)
+{
+  std::vector<std::vector<uint8_t>> out;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    const int msg = int32_t(uint32_t(rec.header.w[0]) & ~kPayloadFlag);
+    for (const Reply& r : m_replies) {
+      if (r.msg != msg) continue;
+      if (r.word > 0 && (r.word >= 6 || rec.header.w[r.word] != r.value)) continue;
+      out.push_back(r.bytes);
+    }
+  }
+  for (const auto& bytes : out)
+    if (!conn.write_all(bytes.data(), bytes.size())) return false;
+  return true;
+}
+
 void GameServer::close_client() { enqueue(Action{Action::kClose}); }
 
 bool GameServer::wait_idle(std::chrono::milliseconds timeout)
@@ -125,6 +154,9 @@ bool GameServer::read_records(TlsConnection& conn, std::vector<uint8_t>& buffer)
       used += len;
     }
     buffer.erase(buffer.begin(), buffer.begin() + long(used));
+    // Answer first, so that a test that saw the record also finds the reply
+    // on its way.
+    if (!answer(conn, rec)) return false;
     std::lock_guard<std::mutex> lock(m_lock);
     m_received.push_back(std::move(rec));
     m_cv.notify_all();
@@ -134,11 +166,15 @@ bool GameServer::read_records(TlsConnection& conn, std::vector<uint8_t>& buffer)
 void GameServer::serve(TlsConnection& conn)
 {
   int me;
+  std::vector<std::vector<uint8_t>> greetings;
   {
     std::lock_guard<std::mutex> lock(m_lock);
     me = ++m_current;
+    greetings = m_greetings;
     m_cv.notify_all();
   }
+  for (const auto& bytes : greetings)
+    if (!conn.write_all(bytes.data(), bytes.size())) return;
   std::vector<uint8_t> inbound;
   while (!conn.stopping()) {
     Action a{Action::kPause};

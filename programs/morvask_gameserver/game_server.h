@@ -53,6 +53,12 @@ public:
   void call(std::function<void()> fn);
   // Closes the newest connection's TCP link (no close notify).
   void close_client();
+  // Sent to every client right after its handshake, in the order added.
+  void add_greeting(std::vector<uint8_t> bytes);
+  // Sent whenever a client record `msg` arrives whose word `word` equals
+  // `value` (word 0: any record `msg`); several replies go in the order added.
+  void add_reply(int msg, int word, int32_t value, std::vector<uint8_t> bytes);
+
   // Waits until every queued action has run.
   bool wait_idle(std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
@@ -71,7 +77,15 @@ private:
     std::chrono::milliseconds delay{0};
     std::function<void()> fn;
   };
+  struct Reply {
+    int msg = 0;
+    int word = 0;
+    int32_t value = 0;
+    std::vector<uint8_t> bytes;
+  };
   void enqueue(Action a);
+  // Writes the replies to `rec`; false when the link broke.
+  bool answer(TlsConnection& conn, const ClientRecord& rec);
   void serve(TlsConnection& conn);
   bool read_records(TlsConnection& conn, std::vector<uint8_t>& buffer);
 
@@ -82,4 +96,6 @@ private:
   int m_current = 0;  // handshake number of the newest connection
   bool m_busy = false;
   std::vector<ClientRecord> m_received;
+  std::vector<std::vector<uint8_t>> m_greetings;
+  std::vector<Reply> m_replies;
 };

@@ -12,13 +12,13 @@
 #include "common/skin_path.h"
 #include "controls/tooltip.h"
 #include "hands/hand_texts.h"
-#include "lobby_shell.h"
+#include "lobby_window.h"
 #include "net/connect_thread.h"
 #include "net/events.h"
 #include "net/http_thread.h"
 #include "net/main_frame.h"
 #include "net/timer_thread.h"
-#include "tourney/tourney_lobby_link.h"
+#include "tourney_link.h"
 #include "ui/skin_images.h"
 #include "ui/skin_rep.h"
 
@@ -90,7 +90,7 @@ void MyApp::abandon_start()
   }
   if (m_step >= step_t::connection) connect_close();
   if (m_step >= step_t::lobby) {
-    set_tourney_lobby(nullptr);
+    install_tourney_link(nullptr);
     main_frame_close();
     delete m_main_frame;
     m_main_frame = nullptr;
@@ -143,7 +143,7 @@ bool MyApp::OnInit()
     return fail_start("cannot create the lobby window");
   }
   main_frame_open(m_main_frame);
-  set_tourney_lobby(m_main_frame);
+  install_tourney_link(&m_main_frame->tourney_link());
   m_step = step_t::lobby;
   // 10. The game-server connection, then the bad-words list.
   if (!connect_start()) return fail_start("cannot start the game-server connection");
@@ -168,7 +168,7 @@ int MyApp::OnExit()
   debug_print("connect_close()\n");
   connect_close();
   skin_done();
-  set_tourney_lobby(nullptr);
+  install_tourney_link(nullptr);
   main_frame_close();
   m_main_frame = nullptr;
   restore_crash_handler();

@@ -2,6 +2,7 @@
 // development room's test server (LOCAL_TEST, 127.0.0.1:34445, TLS).
 #include "app/single_instance.h"
 #include "net/records.h"
+#include "net/wire.h"
 #include "support/game_script.h"
 #include "support/game_server.h"
 #include "support/gui_app.h"
@@ -9,9 +10,11 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/uiaction.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -151,19 +154,28 @@ private:
   size_t m_checked = 0;
 };
 
-// The whole screen as it is now (the client is the only window on it).
+// The whole screen as the X server holds it now (the client is the only
+// window on it). Read straight from the server: the toolkit's own screen
+// context may hand back pixels it read before.
 void screenshot(const std::string& name)
 {
   pump_events();
-  int w = 0, h = 0;
-  wxDisplaySize(&w, &h);
-  wxBitmap shot(w, h, 24);
-  {
-    wxScreenDC screen;
-    wxMemoryDC mem(shot);
-    mem.Blit(0, 0, w, h, &screen, 0, 0);
-  }
-  save_image_screenshot(shot.ConvertToImage(), name);
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attrs{};
+  XGetWindowAttributes(display, root, &attrs);
+  XImage* shot = XGetImage(display, root, 0, 0, unsigned(attrs.width), unsigned(attrs.height), AllPlanes, ZPixmap);
+  ASSERT_NE(shot, nullptr);
+  wxImage image(attrs.width, attrs.height);
+  for (int y = 0; y < attrs.height; ++y)
+    for (int x = 0; x < attrs.width; ++x) {
+      const unsigned long p = XGetPixel(shot, x, y);
+      image.SetRGB(x, y, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
+    }
+  XDestroyImage(shot);
+  XCloseDisplay(display);
+  save_image_screenshot(image, name);
 }
 
 tableEventOut record(int msg)
@@ -284,6 +296,162 @@ TEST_F(ClientStart, TourneyOfTheRoomOpensItsWindowAndIsLeftAtQuit)
   for (const ClientRecord& r : server.received())
     if ((uint32_t(r.header.w[0]) & ~kPayloadFlag) == 22 && r.header.w[1] == 5120) left = true;
   EXPECT_TRUE(left);
+}
+
+// --- the lobby against the development room's lobby scenario ------------------
+
+// A folder from which the client runs like from its installation, with a
+// settings file of its own.
+class ClientFolder {
+public:
+  ClientFolder(const std::string& install_dir, const std::string& settings)
+  {
+    namespace fs = std::filesystem;
+    for (const char* entry : {"gfx", "locale"})
+      fs::create_directory_symlink(fs::path(install_dir) / entry, fs::path(folder.path()) / entry);
+    for (const char* entry : {"badwords.def", "dialogs.ini"})
+      fs::create_symlink(fs::path(install_dir) / entry, fs::path(folder.path()) / entry);
+    std::ofstream(fs::path(folder.path()) / "settings.ini") << settings;
+  }
+  const std::string& path() const { return folder.path(); }
+
+private:
+  TempDir folder;
+};
+
+// Installs the answers of the shipped lobby scenario (its steps before the
+// first client arrives: the version greeting and the replies to the login
+// and the list requests); the test sends everything else itself.
+bool install_lobby_room(TestGameServer& server)
+{
+  std::ifstream in(devroom_file("scenarios/lobby_room.txt"));
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<script_step_t> steps;
+  std::string error;
+  if (!parse_game_script(text.str(), steps, error)) {
+    ADD_FAILURE() << error;
+    return false;
+  }
+  std::vector<script_step_t> answers;
+  for (const script_step_t& step : steps) {
+    if (step.kind == script_step_t::kWaitClient) break;
+    answers.push_back(step);
+  }
+  EXPECT_FALSE(answers.empty());
+  return run_game_script(server, answers, error);
+}
+
+// Types into the window under the screen's centre (the login dialog sits
+// there; without a window manager the focus follows the pointer).
+void type_at_centre(const std::string& text)
+{
+  int w = 0, h = 0;
+  wxDisplaySize(&w, &h);
+  wxUIActionSimulator sim;
+  sim.MouseMove(w / 2, h / 2);
+  pump_events();
+  std::this_thread::sleep_for(200ms);
+  sim.Text(text.c_str());
+  sim.Char(WXK_RETURN);
+  pump_events();
+}
+
+// The client records `msg` the server received, in order.
+std::vector<ClientRecord> records_of(const GameServer& server, int msg)
+{
+  std::vector<ClientRecord> out;
+  for (const ClientRecord& r : server.received())
+    if (int32_t(uint32_t(r.header.w[0]) & ~kPayloadFlag) == msg) out.push_back(r);
+  return out;
+}
+
+TEST_F(ClientStart, LogsInThroughTheDialogAndAgainAfterAReconnect)
+{
+  TestGameServer server;
+  ASSERT_TRUE(server.start(kTestServerPort));
+  ASSERT_TRUE(install_lobby_room(server));
+  ClientFolder folder(install_dir, "[registry]\nlast_loginname=ana\n");
+  Client client(folder.path(), runtime.path());
+  ASSERT_TRUE(client.started());
+
+  // Version first, then the seven lists, then the dialog with the name
+  // filled in: the password is typed and Enter confirms.
+  ASSERT_TRUE(client.wait_line("lobby: record 18")) << client.errors();
+  ASSERT_TRUE(client.wait_line("lobby: login dialog")) << client.errors();
+  std::this_thread::sleep_for(500ms);
+  screenshot("client_lobby_login_dialog");
+  type_at_centre("secret12");
+  ASSERT_TRUE(server.wait_for_message(20));
+  {
+    const auto logins = records_of(server, 20);
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].payload.size(), 25u);  // "ana", "secret12", two addresses
+    EXPECT_EQ(logins[0].payload.substr(0, 13), std::string("ana\0secret12\0", 13));
+  }
+  ASSERT_TRUE(client.wait_line("login_ok()")) << client.errors();
+  EXPECT_TRUE(client.wait_line("lobby: record 1025"));
+  ASSERT_TRUE(server.wait_for_message(25));    // login acknowledged
+  ASSERT_TRUE(server.wait_for_message(1122));  // the tournaments asked for
+  EXPECT_EQ(records_of(server, 19).size(), 7u);
+  {
+    const auto asks = records_of(server, 1122);
+    ASSERT_FALSE(asks.empty());
+    EXPECT_EQ(asks[0].header.w[1], 2);
+  }
+
+  // A ping comes back with its words.
+  tableEventOut ping = record(1141);
+  ping.w[1] = 7;
+  ping.w[2] = 9;
+  server.send_record(ping);
+  ASSERT_TRUE(client.wait_line("ytping..."));
+  for (int i = 0; i < 50 && records_of(server, 1141).empty(); ++i) std::this_thread::sleep_for(100ms);
+  const auto echoes = records_of(server, 1141);
+  ASSERT_EQ(echoes.size(), 1u);
+  EXPECT_EQ(echoes[0].header.w[1], 7);
+  EXPECT_EQ(echoes[0].header.w[2], 9);
+  std::this_thread::sleep_for(500ms);
+  screenshot("client_lobby_logged_in");
+
+  // The link drops: the client connects again, asks for every list and
+  // logs in with the same credentials, without a dialog.
+  server.close_client();
+  ASSERT_TRUE(client.wait_line("lobby: DISCONNECTED"));
+  ASSERT_TRUE(client.wait_line("lobby: CONNECTED", 30s)) << client.errors();
+  ASSERT_TRUE(client.wait_line("login_ok()")) << client.errors();
+  const auto logins = records_of(server, 20);
+  ASSERT_EQ(logins.size(), 2u);
+  EXPECT_EQ(logins[1].payload, logins[0].payload);
+  EXPECT_GE(records_of(server, 19).size(), 14u);
+  int dialogs = 0;
+  for (const std::string& line : client.lines()) dialogs += line == "lobby: login dialog";
+  EXPECT_EQ(dialogs, 1);
+
+  kill(client.pid(), SIGTERM);
+  EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
+  close_instance_event();
+}
+
+TEST_F(ClientStart, VersionMismatchEndsTheClient)
+{
+  TestGameServer server;
+  ASSERT_TRUE(server.start(kTestServerPort));
+  tableEventOut version = record(18);
+  version.w[1] = 1;
+  version.w[2] = 31;
+  server.add_greeting(encode_server_record(version, nullptr, 0));
+  ClientFolder folder(install_dir, "");
+  Client client(folder.path(), runtime.path());
+  ASSERT_TRUE(client.started());
+  ASSERT_TRUE(client.wait_line("lobby: version mismatch 1.31")) << client.errors();
+  // The box says why; OK ends the client.
+  std::this_thread::sleep_for(500ms);
+  screenshot("client_lobby_version_mismatch");
+  type_at_centre("");
+  EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
+  EXPECT_EQ(client.index_of("lobby: login dialog"), -1);
+  close_instance_event();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <ctime>
 #include <thread>
 
 #include "net/connect_thread.h"
@@ -49,6 +51,86 @@ TEST(GameScript, ParsesCommandsAndRejectsMistakes)
     EXPECT_FALSE(parse_game_script(std::string("sleep 1\n") + bad + "\n", steps, error));
     EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
   }
+}
+
+TEST(GameScript, GreetingsRepliesFieldsAndTheTime)
+{
+  std::vector<script_step_t> steps;
+  std::string error;
+  const int64_t before = int64_t(std::time(nullptr));
+  ASSERT_TRUE(parse_game_script("greet 18 1 32 0 now\n"
+                                "reply 19 3 7 1023 7 : fields u8=255 u16=0x1234 u32=-1 u64=0x0102030405060708 "
+                                "str=\"a b\\0c\" u32=now-60\n"
+                                "reply 20 0 0 1019 5\n",
+                                steps, error))
+      << error;
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[0].kind, script_step_t::kGreet);
+  EXPECT_GE(steps[0].header.w[4], before);
+  EXPECT_EQ(steps[1].kind, script_step_t::kReply);
+  EXPECT_EQ(steps[1].reply_to, 19);
+  EXPECT_EQ(steps[1].match_word, 3);
+  EXPECT_EQ(steps[1].match_value, 7);
+  EXPECT_EQ(steps[1].header.w[0], 1023);
+  const std::string& p = steps[1].payload;
+  ASSERT_EQ(p.size(), 1u + 2 + 4 + 8 + 6 + 4);
+  EXPECT_EQ(p.substr(0, 7), std::string("\xff\x34\x12\xff\xff\xff\xff", 7));
+  EXPECT_EQ(p.substr(7, 8), std::string("\x08\x07\x06\x05\x04\x03\x02\x01", 8));
+  EXPECT_EQ(p.substr(15, 6), std::string("a b\0c\0", 6));
+  uint32_t stamp = 0;
+  std::memcpy(&stamp, p.data() + 21, 4);
+  EXPECT_GE(int64_t(stamp), before - 60);
+  EXPECT_LE(int64_t(stamp), before - 55);
+  EXPECT_EQ(steps[2].match_word, 0);
+
+  for (const char* bad : {"reply 19 3 7", "reply 19 6 0 1023", "greet", "reply 1 0 0 2 : fields u7=1",
+                          "reply 1 0 0 2 : fields str=\"open", "reply 1 0 0 2 : fields u32=x", "send 1 now+x"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(parse_game_script(std::string(bad) + "\n", steps, error));
+  }
+}
+
+// Greetings go to every client after its handshake, replies answer the
+// records they match (word and value), on every connection.
+TEST(GameScript, GreetsEveryClientAndAnswersMatchingRecords)
+{
+  FakeMainFrame frame;
+  TestGameServer server;
+  ASSERT_TRUE(server.start());
+  std::vector<script_step_t> steps;
+  std::string error;
+  ASSERT_TRUE(parse_game_script("greet 18 1 32\n"
+                                "reply 19 3 2 1023 2\n"
+                                "reply 19 3 2 1092\n"
+                                "reply 19 3 5 1023 5\n",
+                                steps, error))
+      << error;
+  ASSERT_TRUE(run_game_script(server, steps, error)) << error;
+  connect_config_t config;
+  config.servers = {server.entry()};
+  config.slice_ms = 50;
+  config.sleep = [](int) { return 10; };
+  ASSERT_TRUE(connect_start(config));
+  ASSERT_TRUE(frame.wait_for(POKER_EVT_CONNECTED));
+  auto ask = [](int list) {
+    tableEventIn h;
+    h.w[0] = 19;
+    h.w[3] = list;
+    connect_send(&h, nullptr, 0);
+  };
+  ask(2);
+  ask(3);  // no reply
+  ask(5);
+  ASSERT_TRUE(server.wait_for_records(3));
+  // A dropped link: the new connection is greeted again.
+  server.close_client();
+  ASSERT_TRUE(server.wait_for_client(2));
+  for (int i = 0; i < 100 && frame.records().size() < 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  connect_close();
+
+  std::vector<int> got;
+  for (const auto& r : frame.records()) got.push_back(r.get_record()->w[0] * 10 + r.get_record()->w[1]);
+  EXPECT_EQ(got, (std::vector<int>{181, 10232, 10920, 10235, 181}));
 }
 
 TEST(GameScript, PlaysAgainstTheConnectionThread)

@@ -1,0 +1,426 @@
+// The lobby's table lists: the seven lists with their tabs, filters and
+// columns, records 1023 (list deltas) and 24 (the players of one table), the
+// list requests (record 19), the player panel and the list events.
+#include "lobby_window.h"
+
+#include "app/settings.h"
+#include "common/debug.h"
+#include "controls/combo_box.h"
+#include "controls/list_ctrl.h"
+#include "controls/static_text.h"
+#include "controls/tab_ctrl.h"
+#include "lobby/lobby_skin.h"
+#include "lobby/table_rows.h"
+#include "lobby/user_list.h"
+#include "net/msg_ids.h"
+
+#include <wx/intl.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+enum {
+  ID_FIRST_LIST = 201,  // list n has id 200 + n
+  ID_PLAYER_LIST = 208,
+  ID_TABLES_TAB = 220,
+  ID_PLAYERS_TAB = 221,
+  ID_FIRST_FILTER = 230,  // list index * 4 + slot
+};
+
+// Column titles (catalog), weights and alignments (1 left, 2 right, 0 centre).
+struct column_t {
+  const char* title;
+  int weight;
+  int align;
+};
+using columns_t = std::array<column_t, 8>;
+constexpr columns_t kRingColumns = {{{wxTRANSLATE("Table"), 27, 1},
+                                     {wxTRANSLATE("Stakes"), 16, 1},
+                                     {wxTRANSLATE("Limit"), 10, 0},
+                                     {wxTRANSLATE("Plrs"), 9, 0},
+                                     {wxTRANSLATE("Wait"), 10, 0},
+                                     {wxTRANSLATE("Avg Pot"), 14, 2},
+                                     {wxTRANSLATE("Plrs/Flop"), 15, 2},
+                                     {wxTRANSLATE("H/Hr"), 9, 2}}};
+constexpr columns_t kStudColumns = {{{wxTRANSLATE("Table"), 27, 1},
+                                     {wxTRANSLATE("Stakes"), 16, 1},
+                                     {wxTRANSLATE("Limit"), 10, 0},
+                                     {wxTRANSLATE("Plrs"), 9, 0},
+                                     {wxTRANSLATE("Wait"), 10, 0},
+                                     {wxTRANSLATE("Avg Pot"), 14, 2},
+                                     {wxTRANSLATE("Plrs/4th"), 15, 2},
+                                     {wxTRANSLATE("H/Hr"), 9, 2}}};
+constexpr columns_t kSngColumns = {{{wxTRANSLATE("ID"), 8, 2},
+                                    {"", 0, 1},
+                                    {wxTRANSLATE("Game"), 46, 1},
+                                    {wxTRANSLATE("Limit"), 7, 0},
+                                    {wxTRANSLATE("Buy-In"), 17, 0},
+                                    {wxTRANSLATE("State"), 16, 0},
+                                    {"", 0, 0},
+                                    {wxTRANSLATE("Enroll."), 10, 2}}};
+constexpr columns_t kScheduledColumns = {{{wxTRANSLATE("ID"), 8, 2},
+                                          {wxTRANSLATE("Date"), 16, 0},
+                                          {wxTRANSLATE("Game"), 33, 1},
+                                          {wxTRANSLATE("Limit"), 7, 0},
+                                          {wxTRANSLATE("Buy-In"), 15, 0},
+                                          {wxTRANSLATE("State"), 14, 0},
+                                          {"", 0, 0},
+                                          {wxTRANSLATE("Plrs"), 7, 2}}};
+
+const columns_t& columns_of(int list)
+{
+  return list <= 3 ? kRingColumns : list <= 5 ? kStudColumns : list == 6 ? kSngColumns : kScheduledColumns;
+}
+
+const char* const kTabTitles[kListCount] = {wxTRANSLATE("Hold'em"),  wxTRANSLATE("Omaha"), wxTRANSLATE("Omaha HL"),
+                                            wxTRANSLATE("Stud"),     wxTRANSLATE("Stud HL"), wxTRANSLATE("SitNGo"),
+                                            wxTRANSLATE("Tourneys")};
+
+// The rectangle keys of the filter slots.
+const char* filter_rect_key(int list, int slot)
+{
+  static const char* const ring[3] = {"rect_rflt_stake", "rect_rflt_bt", "rect_rflt_nrseats"};
+  static const char* const tourney[4] = {nullptr, "rect_tflt_type", "rect_tflt_buyin", "rect_tflt_state"};
+  if (is_ring_list(list)) return slot < 3 ? ring[slot] : nullptr;
+  if (slot == 0) return list == 6 ? "rect_tflt_size" : "rect_tflt_start";
+  return tourney[slot];
+}
+
+// Ids of the heading rows of lists 1-5 (no table id comes near them).
+uint64_t heading_id(int group) { return ~uint64_t(0) - uint64_t(group); }
+
+}  // namespace
+
+// --- set-up -------------------------------------------------------------------------
+
+void CDlgLobby::create_lists()
+{
+  m_colours[0] = parse_colour(skin_string("lobby", "col_realtable", wxString()));
+  m_colours[1] = parse_colour(skin_string("lobby", "col_playtable", wxString()));
+  m_colours[2] = parse_colour(skin_string("lobby", "col_players", wxString()));
+
+  const wxRect list_rect = skin_rect("lobby", "rect_table_list", wxRect());
+  m_tables_tab = new CMyTabCtrl;
+  const wxRect tab_rect = skin_rect("lobby", "rect_tables_tab", wxRect());
+  m_tables_tab->Create(this, ID_TABLES_TAB, tab_rect.GetPosition(), tab_rect.GetSize());
+  for (int i = 0; i < kListCount; ++i) {
+    const int list = i + 1;
+    auto* l = new CMyListCtrl;
+    l->Create(this, ID_FIRST_LIST + i, list_rect.GetPosition(), list_rect.GetSize(), LIST_STYLE_SCROLLBAR);
+    for (const column_t& c : columns_of(list)) l->get_header()->add_column_aligned(wxString(), c.weight, c.align);
+    if (is_ring_list(list)) l->set_sort(3, false);
+    else if (list == 6) l->set_sort(4, false);
+    else l->set_sort(1, true);
+    if (list == 1) {
+      l->add_sort_column(3);
+      l->add_sort_column(1);
+    }
+    m_table_lists[size_t(i)] = l;
+    m_tables_tab->add_tab(l, wxString());
+    for (int slot = 0; slot < filter_slot_count(list); ++slot) {
+      const wxRect r = skin_rect("lobby", filter_rect_key(list, slot), wxRect());
+      auto* combo = new CMyComboBox;
+      combo->Create(this, ID_FIRST_FILTER + i * 4 + slot, wxString(), r.GetPosition(), r.GetSize(), 0, nullptr,
+                    wxCB_READONLY);
+      combo->set_font_size(10);
+      m_filter_combos[size_t(i)][size_t(slot)] = combo;
+      auto label = std::make_unique<CMyStaticText>();
+      label->Create(this, wxID_ANY, wxString(), wxPoint(r.x - 55, r.y), wxSize(50, r.height), ST_ALIGN_RIGHT | ST_VCENTRE,
+                    "lobby_filter");
+      m_filter_labels[size_t(i)][size_t(slot)] = std::move(label);
+    }
+  }
+  init_filters();
+
+  const wxRect player_rect = skin_rect("lobby", "rect_player_list", wxRect());
+  m_player_list = new CMyListCtrl;
+  m_player_list->Create(this, ID_PLAYER_LIST, player_rect.GetPosition(), player_rect.GetSize());
+  m_player_list->get_header()->add_column_aligned(wxString(), 35, 1);
+  m_player_list->get_header()->add_column_aligned(wxString(), 35, 0);
+  m_player_list->get_header()->add_column_aligned(wxString(), 30, 0);
+  m_players_tab = new CMyTabCtrl;
+  const wxRect ptab = skin_rect("lobby", "rect_players_tab", wxRect());
+  m_players_tab->Create(this, ID_PLAYERS_TAB, ptab.GetPosition(), ptab.GetSize());
+  m_players_tab->add_tab(m_player_list, _("Hold'em"));
+
+  Bind(wxEVT_LIST_ITEM_SELECTED, &CDlgLobby::OnListItemSelected, this);
+  Bind(wxEVT_LIST_ITEM_DESELECTED, &CDlgLobby::OnListItemDeselected, this);
+  Bind(wxEVT_LIST_ITEM_ACTIVATED, &CDlgLobby::OnListItemActivated, this);
+  Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CDlgLobby::OnListTabChanged, this, ID_TABLES_TAB);
+  Bind(wxEVT_COMBOBOX, &CDlgLobby::OnFilterSelected, this, ID_FIRST_FILTER, ID_FIRST_FILTER + kListCount * 4 - 1);
+}
+
+// Every initialisation: the texts of the lists in the current language.
+void CDlgLobby::relabel_lists()
+{
+  if (!m_tables_tab) return;
+  for (int i = 0; i < kListCount; ++i) {
+    CMyListCtrl* l = m_table_lists[size_t(i)];
+    const columns_t& cols = columns_of(i + 1);
+    for (size_t c = 0; c < cols.size(); ++c)
+      if (cols[c].title[0]) l->get_header()->set_column_text(int(c), wxGetTranslation(cols[c].title));
+    l->init_scroll_bar();
+    m_tables_tab->set_tab_label(i, wxGetTranslation(kTabTitles[i]));
+  }
+  const bool tourney = is_tourney_list(current_list());
+  m_player_list->get_header()->set_column_text(0, _("Player"));
+  m_player_list->get_header()->set_column_text(1, _("City"));
+  m_player_list->get_header()->set_column_text(2, tourney ? _("Chips") : _("Money"));
+  init_filters();
+  show_filters();
+}
+
+// Fills the filter combos and their labels, keeping each combo's selection;
+// the stored choices apply the first time.
+void CDlgLobby::init_filters()
+{
+  for (int i = 0; i < kListCount; ++i) {
+    const int list = i + 1;
+    for (int slot = 0; slot < filter_slot_count(list); ++slot) {
+      CMyComboBox* combo = m_filter_combos[size_t(i)][size_t(slot)];
+      if (!combo) continue;
+      const wxArrayString items = filter_items(list, slot);
+      int sel = combo->get_selection();
+      if (!m_filters_loaded) sel = filter_value(settings_get(filter_key(list, slot), "registry"), int(items.size()));
+      combo->clear();
+      for (const wxString& item : items) combo->append(item);
+      combo->set_selection(std::clamp(sel, 0, int(items.size()) - 1));
+      m_filter_labels[size_t(i)][size_t(slot)]->SetLabel(filter_label(list, slot));
+    }
+  }
+  m_filters_loaded = true;
+}
+
+void CDlgLobby::save_filters()
+{
+  for (int i = 0; i < kListCount; ++i)
+    for (int slot = 0; slot < 4; ++slot)
+      if (CMyComboBox* combo = m_filter_combos[size_t(i)][size_t(slot)])
+        settings_set(filter_key(i + 1, slot), wxString::Format("%d", std::max(0, combo->get_selection())), "registry");
+}
+
+filter_sel_t CDlgLobby::filter_selection(int list) const
+{
+  filter_sel_t sel{};
+  for (int slot = 0; slot < 4; ++slot)
+    if (const CMyComboBox* combo = m_filter_combos[size_t(list - 1)][size_t(slot)])
+      sel[size_t(slot)] = std::max(0, combo->get_selection());
+  return sel;
+}
+
+// Only the filters of the list on screen show.
+void CDlgLobby::show_filters()
+{
+  const int current = current_list();
+  for (int i = 0; i < kListCount; ++i)
+    for (int slot = 0; slot < 4; ++slot) {
+      CMyComboBox* combo = m_filter_combos[size_t(i)][size_t(slot)];
+      CMyStaticText* label = m_filter_labels[size_t(i)][size_t(slot)].get();
+      if (!combo || !label) continue;
+      const bool on = i + 1 == current;
+      combo->Show(on);
+      label->Show(on);
+    }
+}
+
+// --- records --------------------------------------------------------------------------
+
+// Record 1023 (MSG_TABLE_LIST): word 1 the list 1-7, 2 the entry count,
+// 3 active tables, 4 players connected, 5 and 6 kept. Payload: list flags,
+// the jackpot values the flags announce, then the entries (id, field mask,
+// the values of the set bits, the name last).
+void CDlgLobby::OnSrv_TableList(const tableEventOut& h, const char* p, uint32_t n)
+{
+  const table_list_t parsed = parse_table_list(h, p, n, m_jackpot);
+  if (parsed.truncated) debug_print("lobby: list %d record cut short\n", parsed.list);
+  if (parsed.list_flags != 0) m_jackpot = parsed.jackpot;
+  const std::vector<uint64_t> touched = apply_table_list(m_table_map, parsed);
+  m_active_tables = parsed.stats[0];
+  m_players_connected = parsed.stats[1];
+  update_totals();
+  if (const int again = m_list_requests.on_reply()) request_table_list(again);
+  if (parsed.valid_list()) fill_tables(parsed.list, touched);
+}
+
+// Record 24 (MSG_USER_LIST): words 1-2 the table id, 6 the observers.
+// Payload: an optional note, then seat, join and remove entries.
+void CDlgLobby::OnSrv_UserList(const tableEventOut& h, const char* p, uint32_t n)
+{
+  lobby_table_t* table = find_table(h.id());
+  if (!table) return;
+  apply_user_list(*table, parse_user_list(p, n), h.w[6]);
+  if (h.id() == m_panel_table_id) show_table_players(h.id());
+}
+
+// --- the lists ------------------------------------------------------------------------
+
+void CDlgLobby::fill_tables(int list, const std::vector<uint64_t>& touched)
+{
+  CMyListCtrl* l = list >= 1 && list <= kListCount ? m_table_lists[size_t(list - 1)] : nullptr;
+  if (!l) return;
+  l->set_auto_update(false, false);
+  std::unordered_map<uint64_t, int> index_of;
+  for (int i = 0; i < l->get_item_count(); ++i) index_of[l->get_item_id(i)] = i;
+  fill_plan_t plan = plan_fill_tables(m_table_map, list, touched, filter_selection(list), get_server_time());
+  std::vector<int> doomed;
+  for (lobby_table_t* r : plan.remove) {
+    const auto it = index_of.find(r->id);
+    if (it != index_of.end()) doomed.push_back(it->second);
+    r->row = kRowNone;
+  }
+  for (lobby_table_t* r : plan.write) {
+    const auto it = index_of.find(r->id);
+    const bool listed = it != index_of.end();
+    // A table the server deleted leaves the list in a full rebuild too.
+    if (r->deleted) {
+      if (listed) doomed.push_back(it->second);
+      r->in_list = false;
+      r->row = kRowNone;
+      continue;
+    }
+    const row_cells_t cells = row_cells(*r);
+    int row = listed ? it->second : -1;
+    if (row < 0) {
+      // Column 0 is written only when the row is made (a rename keeps it).
+      row = l->append_item(cells.cells[0].text, false);
+      l->set_item_id(row, r->id);
+      l->set_item_sort(row, 0, cells.cells[0].sort);
+      index_of[r->id] = row;
+    }
+    r->in_list = true;
+    r->row = row;
+    for (int c = 1; c < 8; ++c) {
+      l->set_item_text(row, c, cells.cells[size_t(c)].text);
+      l->set_item_sort(row, c, cells.cells[size_t(c)].sort);
+    }
+    l->set_item_data(row, r);
+    l->set_item_group(row, cells.group, &m_colours[cells.real_colour ? 0 : 1]);
+  }
+  if (is_ring_list(list)) {
+    for (int group : {kGroupPlayHeading, kGroupBlank, kGroupRealHeading}) {
+      if (index_of.count(heading_id(group))) continue;
+      const int row = l->append_item(heading_text(group), false);
+      l->set_item_id(row, heading_id(group));
+      l->set_item_group(row, group);
+      index_of[heading_id(group)] = row;
+    }
+  }
+  std::sort(doomed.begin(), doomed.end(), std::greater<int>());
+  doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+  const uint64_t selected = selected_table_id(list);
+  for (int row : doomed) l->delete_item(row, false);
+  l->set_auto_update(true, true);
+  if (!doomed.empty() && selected && l->find_item_by_id(selected) < 0) show_table_players(0);
+  l->Refresh();
+}
+
+int CDlgLobby::current_list() const
+{
+  const int tab = m_tables_tab ? m_tables_tab->get_selection() : -1;
+  return tab >= 0 && tab < kListCount ? tab + 1 : 1;
+}
+
+uint64_t CDlgLobby::selected_table_id(int list) const
+{
+  const CMyListCtrl* l = list >= 1 && list <= kListCount ? m_table_lists[size_t(list - 1)] : nullptr;
+  if (!l) return 0;
+  const int row = l->get_selection();
+  if (row < 0) return 0;
+  const auto* table = static_cast<const lobby_table_t*>(l->get_item_data(row));
+  return table ? table->id : 0;
+}
+
+void CDlgLobby::request_table_list(int list)
+{
+  if (!m_connected) return;
+  if (auto request = m_list_requests.request(list, selected_table_id(list))) send(*request, {});
+}
+
+void CDlgLobby::OnListTimer(wxTimerEvent&)
+{
+  if (m_connected) request_table_list(current_list());
+}
+
+// --- the player panel -------------------------------------------------------------------
+
+void CDlgLobby::show_table_players(uint64_t id)
+{
+  if (!m_player_list) return;
+  m_panel_table_id = id;
+  m_player_list->set_auto_update(false, false);
+  m_player_list->delete_all_items(false);
+  const lobby_table_t* table = id ? find_table(id) : nullptr;
+  if (table) {
+    m_players_tab->set_tab_label(0, markup_to_plain(table->name));
+    for (const panel_row_t& r : panel_rows(*table)) {
+      const int row = m_player_list->append_item(r.col0, false);
+      m_player_list->set_item_text(row, 1, r.col1);
+      m_player_list->set_item_text(row, 2, r.col2);
+      m_player_list->set_item_group(row, r.group, &m_colours[2]);
+    }
+  }
+  m_player_list->set_auto_update(true, true);
+  m_player_list->Refresh();
+}
+
+// --- list events ----------------------------------------------------------------------------
+
+void CDlgLobby::OnListItemSelected(wxListEvent& event)
+{
+  const int id = event.GetId();
+  if (id < ID_FIRST_LIST || id >= ID_FIRST_LIST + kListCount) return;
+  const int list = current_list();
+  m_buttons[1]->Show(is_ring_list(list));
+  m_buttons[0]->Show(true);
+  const uint64_t table = selected_table_id(list);
+  show_table_players(table);
+  request_table_list(list);
+}
+
+void CDlgLobby::OnListItemDeselected(wxListEvent& event)
+{
+  const int id = event.GetId();
+  if (id < ID_FIRST_LIST || id >= ID_FIRST_LIST + kListCount) return;
+  m_buttons[0]->Show(false);
+  m_buttons[1]->Show(false);
+  show_table_players(0);
+}
+
+void CDlgLobby::OnListItemActivated(wxListEvent& event)
+{
+  const int id = event.GetId();
+  if (id < ID_FIRST_LIST || id >= ID_FIRST_LIST + kListCount) return;
+  join_table();
+}
+
+void CDlgLobby::join_table()
+{
+  const uint64_t id = selected_table_id(current_list());
+  if (!id) return;
+  debug_print("tableid=%16llX\n", static_cast<unsigned long long>(id));
+  open_table(id);
+}
+
+void CDlgLobby::OnListTabChanged(wxBookCtrlEvent&)
+{
+  const int list = current_list();
+  const bool tourney = is_tourney_list(list);
+  m_buttons[0]->SetLabel(tourney ? _("Go to lobby") : _("Go to table"));
+  m_buttons[1]->Show(!tourney && selected_table_id(list) != 0);
+  m_buttons[0]->Show(selected_table_id(list) != 0);
+  m_player_list->get_header()->set_column_text(2, tourney ? _("Chips") : _("Money"));
+  show_filters();
+  show_table_players(selected_table_id(list));
+  request_table_list(list);
+}
+
+void CDlgLobby::OnFilterSelected(wxCommandEvent& event)
+{
+  const int index = event.GetId() - ID_FIRST_FILTER;
+  if (index < 0 || index >= kListCount * 4) return;
+  fill_tables(index / 4 + 1, {});
+}

@@ -1,0 +1,466 @@
+#include "lobby_window.h"
+
+#include "account/notice_texts.h"
+#include "app/settings.h"
+#include "common/debug.h"
+#include "common/skin_path.h"
+#include "controls/image_button.h"
+#include "controls/static_text.h"
+#include "controls/msg_box.h"
+#include "controls/progress_dialog.h"
+#include "lobby/record_dispatch.h"
+#include "net/connect_thread.h"
+#include "net/connection.h"
+#include "net/msg_ids.h"
+#include "net/timer_thread.h"
+#include "platform/mac_addresses.h"
+#include "scene/scene_bitmap.h"
+#include "table/table_window.h"
+#include "table_link.h"
+#include "tourney/tourney_routing.h"
+#include "ui/modal_stack.h"
+#include "ui/record_routing.h"
+#include "ui/render_text.h"
+#include "ui/table_tmpl.h"
+
+#include <wx/intl.h>
+
+#include <cstring>
+#include <unordered_map>
+
+namespace {
+
+enum {
+  ID_LIST_TIMER = 1,
+  ID_CLOCK_TIMER = 11,
+  ID_KEEPALIVE_TIMER = 12,
+};
+
+// The lobby's buttons: id, label (catalog), skin rectangle, button style.
+struct lobby_button_t {
+  int id;
+  const char* label;
+  const char* rect_key;
+  const char* style;
+};
+constexpr std::array<lobby_button_t, 9> kButtons = {{
+    {100, wxTRANSLATE("Go to table"), "rect_btn_jointable", "common1"},
+    {101, wxTRANSLATE("Join waitlist"), "rect_btn_joinwait", "common1"},
+    {103, wxTRANSLATE("Cashier"), "rect_btn_cashier", "common2"},
+    {105, wxTRANSLATE("Promotions"), "rect_btn_promo", "common2"},
+    {106, wxTRANSLATE("Support"), "rect_btn_support", "common2"},
+    {107, wxTRANSLATE("Exit"), "rect_btn_exit", "common2"},
+    {108, wxTRANSLATE("Login"), "rect_btn_login", "common2"},
+    {109, wxTRANSLATE("Deposit"), "rect_btn_deposit", "common3"},
+    {110, wxTRANSLATE("Withdraw"), "rect_btn_withdraw", "common3"},
+}};
+
+std::array<uint8_t, 12> machine_addresses()
+{
+  uint8_t macs[2][6] = {};
+  get_mac_addresses(2, macs);
+  std::array<uint8_t, 12> out{};
+  for (int i = 0; i < 12; ++i) out[size_t(i)] = macs[i / 6][i % 6];
+  return out;
+}
+
+}  // namespace
+
+wxString get_lobby_background_path() { return skin_get_path("lobbyback.png"); }
+
+wxBEGIN_EVENT_TABLE(CDlgLobby, CFrameBase)
+  EVT_CLOSE(CDlgLobby::OnClose)
+  EVT_SERVER(CDlgLobby::OnServerEvent)
+  EVT_TIMER(ID_LIST_TIMER, CDlgLobby::OnListTimer)
+  EVT_TIMER(ID_CLOCK_TIMER, CDlgLobby::OnClockTimer)
+  EVT_TIMER(ID_KEEPALIVE_TIMER, CDlgLobby::OnKeepAliveTimer)
+  EVT_BUTTON(wxID_ANY, CDlgLobby::OnButton)
+  EVT_MENU(CDlgLobby::ID_EXIT, CDlgLobby::OnButton)
+wxEND_EVENT_TABLE()
+
+CDlgLobby::CDlgLobby()
+    : m_session(*this, [] { return get_tick_count64(); }, machine_addresses),
+      m_list_timer(this, ID_LIST_TIMER),
+      m_clock_timer(this, ID_CLOCK_TIMER),
+      m_keepalive_timer(this, ID_KEEPALIVE_TIMER)
+{
+  init_table_map(m_table_map);
+  lobby_table_link().set_session(&m_session);
+  m_tourney_link = make_tourney_link(*this);
+  Bind(wxEVT_POKER, &CDlgLobby::OnPokerEvent, this);
+  Bind(wxEVT_PAINT, &CDlgLobby::OnFirstPaint, this);
+}
+
+void CDlgLobby::OnFirstPaint(wxPaintEvent& event)
+{
+  event.Skip();
+  if (m_painted || !backdrop_ready()) return;
+  m_painted = true;
+  CallAfter([] { debug_print("lobby: first frame painted\n"); });
+}
+
+CDlgLobby::~CDlgLobby()
+{
+  if (installed_tourney_link() == m_tourney_link.get()) install_tourney_link(nullptr);
+  lobby_table_link().set_session(nullptr);
+  m_list_timer.Stop();
+  m_clock_timer.Stop();
+  m_keepalive_timer.Stop();
+  m_session.wipe_credentials();
+  release_sprite(m_server_time_label);
+  release_sprite(m_clock_sprite);
+  release_sprite(m_totals_sprite);
+  for (auto*& s : m_money_sprites) release_sprite(s);
+}
+
+void CDlgLobby::release_sprite(CSceneBitmap*& sprite)
+{
+  if (sprite) sprite->release();
+  sprite = nullptr;
+}
+
+// --- window set-up ------------------------------------------------------------
+
+bool CDlgLobby::init_background()
+{
+  set_background_file(get_lobby_background_path());
+  get_scene().set_bg_flags(SCENE_BG_IMAGE);
+  return true;
+}
+
+void CDlgLobby::create_controls()
+{
+  for (size_t i = 0; i < kButtons.size(); ++i) {
+    auto* b = new CImageButton;
+    b->Create(this, kButtons[i].id, wxPoint(-1, -1), wxDefaultSize, wxGetTranslation(kButtons[i].label));
+    m_buttons[i] = b;
+  }
+  // Deposit and Withdraw show while logged in.
+  m_buttons[7]->Show(false);
+  m_buttons[8]->Show(false);
+}
+
+void CDlgLobby::layout()
+{
+  skin_buttons().clear();
+  for (size_t i = 0; i < kButtons.size(); ++i) {
+    skin_button_t sb;
+    sb.key = kButtons[i].rect_key;
+    sb.section = "lobby";
+    sb.style = kButtons[i].style;
+    sb.button = m_buttons[i];
+    skin_buttons().push_back(sb);
+    m_buttons[i]->SetLabel(wxGetTranslation(kButtons[i].label));
+  }
+}
+
+void CDlgLobby::post_initialize()
+{
+  if (get_init_count() == 0) {
+    create_lists();
+    m_list_timer.Start(6000);
+    // Go to table and Join waitlist show once a row is selected.
+    m_buttons[0]->Show(false);
+    m_buttons[1]->Show(false);
+  }
+  relabel_lists();
+  place_buttons();
+  update_money_panel();
+  update_title();
+  update_totals();
+  update_server_time_label();
+  update_clock();
+  update_menus();
+}
+
+// --- sprites of the panels ------------------------------------------------------
+
+void CDlgLobby::show_text(CSceneBitmap*& sprite, const wxString& text, const wxString& style, const wxPoint& pos,
+                          int align)
+{
+  release_sprite(sprite);
+  if (text.empty()) return;
+  sprite = new CSceneBitmap(&get_scene());
+  text_style_t st(style);
+  render_text(sprite, false, text, st);
+  sprite->set_layer(LAYER_PANELS);
+  const int w = sprite->unscale(sprite->width());
+  const int h = sprite->unscale(sprite->height());
+  const int x = align == 1 ? pos.x - w : align == 2 ? pos.x - w / 2 : pos.x;
+  sprite->show_at(x, pos.y - h / 2);
+}
+
+void CDlgLobby::update_money_panel()
+{
+  const std::vector<wxString> lines = money_panel_lines(m_balances, is_logged_in(), points_label);
+  static const char* const keys[5] = {"pos_cashier", "pos_money1", "pos_money2", "pos_money3", "pos_money4"};
+  for (size_t i = 0; i < m_money_sprites.size(); ++i) {
+    const wxString text = i < lines.size() ? lines[i] : wxString();
+    show_text(m_money_sprites[i], text, i == 0 ? "lobby_cashier" : "lobby_money",
+              skin_pos("lobby", keys[i], wxPoint(0, 0)), 0);
+  }
+}
+
+void CDlgLobby::update_totals()
+{
+  show_text(m_totals_sprite, totals_text(m_active_tables, m_players_connected), "total",
+            skin_pos("lobby", "pos_total", wxPoint(0, 0)), 0);
+}
+
+void CDlgLobby::update_server_time_label()
+{
+  show_text(m_server_time_label, _("Server time:"), "server_time", skin_pos("lobby", "pos_server_time", wxPoint(0, 0)),
+            1);
+}
+
+void CDlgLobby::update_clock()
+{
+  if (!m_clock.running()) return;
+  const wxString text = clock_text(std::time_t(get_server_time()));
+  show_text(m_clock_sprite, text, "ost", skin_pos("lobby", "pos_official_time", wxPoint(0, 0)), 0);
+}
+
+void CDlgLobby::get_money(money_t& real_money, money_t& tourney_money, int32_t& points) const
+{
+  real_money = m_balances.real_money;
+  tourney_money = m_balances.tourney_money;
+  points = int32_t(m_balances.points);
+}
+
+void CDlgLobby::show_login(uint64_t window_id)
+{
+  wxPokerEvent show(POKER_EVT_SHOW_LOGIN);
+  show.resize_blob(int(sizeof window_id));
+  std::memcpy(show.get_blob(), &window_id, sizeof window_id);
+  wxQueueEvent(this, show.Clone());
+}
+
+void CDlgLobby::table_window_closed(CTableTmpl* window)
+{
+  if (!window) return;
+  const uint64_t front = front_after_close(window->get_id(), [window](uint64_t id) {
+    CRoutedWindow* w = find_table_window(id);
+    return w && w != window;
+  });
+  unregister_table_window(window);
+  if (m_closing) return;
+  if (auto* tourney = dynamic_cast<CTableTmpl*>(front ? find_table_window(front) : nullptr)) tourney->bring_to_front();
+  else bring_to_front();
+}
+
+int32_t CDlgLobby::get_server_time() const { return m_clock.get_server_time(get_tick_count64()); }
+
+bool CDlgLobby::get_opt_notify_my_turn() const { return settings_get_option("opt_notify_my_turn"); }
+
+bool CDlgLobby::get_opt_show_chat_cards() const { return settings_get_option("opt_show_chat_cards"); }
+
+void CDlgLobby::update_title()
+{
+  SetTitle(lobby_title(display_name, is_logged_in(), get_login_name()));
+}
+
+void CDlgLobby::update_menus()
+{
+  const bool in = is_logged_in() && !m_relogin_pending;
+  // Login (108) while logged out; Cashier (103), Deposit and Withdraw while in.
+  for (size_t i = 0; i < kButtons.size(); ++i) {
+    CImageButton* b = m_buttons[i];
+    if (!b) continue;
+    switch (kButtons[i].id) {
+    case 108: b->Enable(!in); break;
+    case 103: b->Enable(in); break;
+    case 109:
+    case 110: b->Show(in); break;
+    default: break;
+    }
+  }
+}
+
+lobby_table_t* CDlgLobby::find_table(uint64_t id) { return m_table_map.find(id); }
+
+// --- dispatch ---------------------------------------------------------------------
+
+CDlgLobby::handler_t CDlgLobby::handler_for(int msg)
+{
+  static const std::unordered_map<int, handler_t> handlers = {
+      {MSG_VERSION, &CDlgLobby::OnSrv_Version},
+      {MSG_USER_LIST, &CDlgLobby::OnSrv_UserList},
+      {MSG_BALANCE_UPDATE, &CDlgLobby::OnSrv_BalanceUpdate},
+      {MSG_LOGIN_OK, &CDlgLobby::OnSrv_LoginOk},
+      {MSG_JOIN_OK, &CDlgLobby::OnSrv_JoinOk},
+      {MSG_TABLE_LIST, &CDlgLobby::OnSrv_TableList},
+      {MSG_BALANCE, &CDlgLobby::OnSrv_Balance},
+      {MSG_PLAY_CHIPS_ADDED, &CDlgLobby::OnSrv_PlayChipsAdded},
+      {MSG_TOURNEY_INFO, &CDlgLobby::OnSrv_TourneyInfo},
+      {MSG_VERIFY_EMAIL_RESULT, &CDlgLobby::OnSrv_VerifyEmail},
+      {MSG_FORGOT_PASSWORD, &CDlgLobby::OnSrv_ForgotPassword},
+      {MSG_HIGH_HAND, &CDlgLobby::OnSrv_HighHand},
+      {MSG_TOURNEY_SEATING, &CDlgLobby::OnSrv_TourneySeating},
+      {MSG_BALANCE_DELTA, &CDlgLobby::OnSrv_BalanceDelta},
+      {MSG_BROADCAST, &CDlgLobby::OnSrv_Broadcast},
+      {MSG_ENROLLED_TOURNEYS, &CDlgLobby::OnSrv_EnrolledTourneys},
+      {MSG_MAINTENANCE, &CDlgLobby::OnSrv_Maintenance},
+      {MSG_DUPLICATE_ACCOUNT, &CDlgLobby::OnSrv_DuplicateAccount},
+      {MSG_ACCOUNT_FLAGS, &CDlgLobby::OnSrv_AccountFlags},
+      {MSG_PING, &CDlgLobby::OnSrv_Ping},
+      {MSG_BOUNTY_WON, &CDlgLobby::OnSrv_BountyWon},
+      {MSG_BONUS_RECEIVED, &CDlgLobby::OnSrv_BonusReceived},
+      {MSG_LOGIN_FAILED, &CDlgLobby::OnSrv_LoginFailed},
+      {MSG_SHOW_TABLE, &CDlgLobby::OnSrv_ShowTable},
+      {MSG_ACCOUNT_DATA_ERROR, &CDlgLobby::OnSrv_AccountDataError},
+      {MSG_PLAY_CHIPS_REFUSED, &CDlgLobby::OnSrv_PlayChipsRefused},
+      {MSG_VERIFY_EMAIL_FAILED, &CDlgLobby::OnSrv_VerifyEmail},
+      {MSG_IP_BLOCKED, &CDlgLobby::OnSrv_IPBlocked},
+  };
+  const auto it = handlers.find(msg);
+  return it == handlers.end() ? nullptr : it->second;
+}
+
+// Every record of the game server, in arrival order (connection thread ->
+// main frame gate -> here).
+void CDlgLobby::OnServerEvent(wxServerEvent& event)
+{
+  reset_silence_counter();
+  const tableEventOut* rec = event.get_record();
+  const int msg = int(uint32_t(rec->w[0]) & ~kPayloadFlag);
+  ++m_records;
+  debug_print("lobby: record %d\n", msg);
+  // Record 1043 of a cash table carries the player's money in play and
+  // points, whoever handles it.
+  if (msg == MSG_HAND_END) {
+    if (const auto b = hand_end_balances(*rec)) {
+      m_balances.in_play = b->in_play;
+      m_balances.points = b->points;
+      update_money_panel();
+    }
+  }
+  // Tournament records: 1064 opens a tournament window, 1072 teaches the
+  // table cache and goes on with 67 to the window of the table's tourney.
+  if (!find_waiter(msg) && route_tourney_record(event)) return;
+  const route_t route = route_record(*rec);
+  switch (route.kind) {
+  case route_kind_t::waiter:
+    if (CDlgBase* waiter = find_waiter(msg)) waiter->GetEventHandler()->ProcessEvent(event);
+    break;
+  case route_kind_t::handler:
+    if (handler_t h = handler_for(msg)) {
+      (this->*h)(*rec, event.get_payload(), uint32_t(event.get_payload_size()));
+    } else {
+      debug_print("lobby: record %d has no handler yet\n", msg);
+    }
+    break;
+  case route_kind_t::tourney_users:
+    if (route.window_open) enqueue_to(route.target, event);
+    break;
+  case route_kind_t::window: enqueue_to(route.target, event); break;
+  case route_kind_t::open_table_window:
+    // The first snapshot of a ring table opens its window, which stays
+    // hidden until it has read the snapshot.
+    if ((route.target & 0x3FF) == 0) {
+      auto* table = new CDlgTabl(route.target, lobby_table_link());
+      if (table->Create(nullptr)) {
+        register_table_window(table);
+        table->enqueue(event);
+      } else {
+        table->Destroy();
+      }
+    } else {
+      debug_print("lobby: no window for record %d of %llX\n", msg, static_cast<unsigned long long>(route.target));
+    }
+    break;
+  case route_kind_t::open_tourney_window:
+    // Tournament windows open through the tourney routing above.
+    debug_print("lobby: no window for record %d of %llX\n", msg, static_cast<unsigned long long>(route.target));
+    break;
+  case route_kind_t::drop: break;
+  }
+}
+
+void CDlgLobby::enqueue_to(uint64_t id, const wxMyEventBase& event)
+{
+  if (auto* window = dynamic_cast<CTableTmpl*>(find_table_window(id))) window->enqueue(event);
+}
+
+void CDlgLobby::OnPokerEvent(wxPokerEvent& event)
+{
+  switch (event.get_code()) {
+  case POKER_EVT_CONNECTED: OnConnected(); break;
+  case POKER_EVT_DISCONNECTED: OnDisconnected(); break;
+  case POKER_EVT_SHOW_LOGIN: OnShowLogin(event); break;
+  case POKER_EVT_DIE_NOW: OnDieNow(); break;
+  case POKER_EVT_MODAL_DONE:
+    // A deferred exit: ask again now that no dialog of the lobby runs.
+    if (notify_at_zero()) request_close();
+    break;
+  default: event.Skip(); break;
+  }
+}
+
+void CDlgLobby::send(const tableEventIn& header, const std::vector<uint8_t>& payload)
+{
+  connect_send(&header, payload.empty() ? nullptr : payload.data(), int(payload.size()));
+}
+
+CMyBase* CDlgLobby::owner_for(uint64_t table_id)
+{
+  if (table_id != 0)
+    if (auto* window = dynamic_cast<CTableTmpl*>(find_table_window(table_id))) return window;
+  return this;
+}
+
+void CDlgLobby::error_box(const wxString& text, uint64_t owner)
+{
+  my_message_box(owner_for(owner), text, _("Error"), MB_ICON_ERR);
+}
+
+void CDlgLobby::OnButton(wxCommandEvent& event)
+{
+  switch (event.GetId()) {
+  case ID_EXIT: request_close(); break;
+  case ID_LOGIN: request_login(); break;
+  case 100: join_table(); break;
+  default: event.Skip(); break;
+  }
+}
+
+// --- windows ----------------------------------------------------------------------
+
+void CDlgLobby::open_table(uint64_t id)
+{
+  switch (open_table_action(id, find_table_window(id) != nullptr)) {
+  case open_table_action_t::nothing: break;
+  case open_table_action_t::bring_to_front:
+    if (auto* window = dynamic_cast<CTableTmpl*>(find_table_window(id))) window->bring_to_front();
+    break;
+  case open_table_action_t::send_join: send(join_table_record(id), {}); break;
+  }
+}
+
+void CDlgLobby::rejoin_tables()
+{
+  for (const auto* node = table_windows().first(); node; node = node->next)
+    send(join_table_record(node->data->get_id()), {});
+}
+
+// Record 1021 (MSG_JOIN_OK): words 1-2 the table id; the snapshot follows
+// in the payload for the table window.
+void CDlgLobby::OnSrv_JoinOk(const tableEventOut& h, const char*, uint32_t)
+{
+  if (auto* window = dynamic_cast<CTableTmpl*>(find_table_window(h.id()))) window->Enable(true);
+}
+
+// Record 1064 (MSG_TOURNEY_INFO): words 1-2 the tournament id.
+void CDlgLobby::OnSrv_TourneyInfo(const tableEventOut&, const char*, uint32_t) {}
+
+// Record 20049 (MSG_SHOW_TABLE): words 1-2 the window to show.
+void CDlgLobby::OnSrv_ShowTable(const tableEventOut& h, const char*, uint32_t)
+{
+  if (auto* window = dynamic_cast<CTableTmpl*>(find_table_window(h.id()))) window->Show(true);
+}
+
+// Record 1129 (MSG_MAINTENANCE): no words read.
+void CDlgLobby::OnSrv_Maintenance(const tableEventOut&, const char*, uint32_t)
+{
+  for (const auto* node = table_windows().first(); node; node = node->next)
+    if (auto* window = dynamic_cast<CTableTmpl*>(node->data)) window->set_maintenance(true);
+}

@@ -1,0 +1,244 @@
+// The lobby window: the main frame that receives every server record and
+// every connection notification, routes each record (a waiting dialog, the
+// lobby's own handlers, the table or tournament window it names), runs the
+// session (version check, login, automatic re-login, keep-alive, exit) and
+// shows the player's balances, the server clock, the table lists and the
+// room's notices. The decisions live in the lobby area (src/lobby); this
+// class performs them. GUI thread only.
+#pragma once
+
+#include "lobby/account_data.h"
+#include "lobby/lobby_table.h"
+#include "lobby/notices.h"
+#include "lobby/session.h"
+#include "lobby/table_rows.h"
+#include "net/events.h"
+#include "net/main_frame.h"
+#include "tourney_link.h"
+#include "ui/dlg_base.h"
+#include "ui/link_target.h"
+
+#include <wx/timer.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CDlgProgress;
+class CMyComboBox;
+class CMyListCtrl;
+class CMyStaticText;
+class CMyTabCtrl;
+class wxBookCtrlEvent;
+class wxListEvent;
+class CImageButton;
+class CSceneBitmap;
+class CTableTmpl;
+class wxMyEventBase;
+
+class CDlgLobby : public CFrameBase,
+                  public CMainFrame,
+                  public CLinkServices,
+                  public CLobbySender,
+                  public CTourneyLinkHost {
+public:
+  CDlgLobby();
+  ~CDlgLobby() override;
+
+  // --- CMainFrame ---------------------------------------------------------
+  wxEvtHandler* get_event_handler() override { return this; }
+  void reset_idle_countdown() override { m_keep_alive.reset_idle_countdown(); }
+  void reset_silence_counter() { connect_silence_counter() = 0; }
+
+  // --- CLinkServices ------------------------------------------------------
+  void open_table(uint64_t id) override;
+  bool is_logged_in() const override { return m_session.is_logged_in(); }
+  int32_t get_user_id() const override { return m_account.user_id; }
+  uint64_t get_session_id() const override { return m_account.session_id; }
+
+  // --- CLobbySender -------------------------------------------------------
+  void send(const tableEventIn& header, const std::vector<uint8_t>& payload) override;
+
+  // --- CTourneyLinkHost ------------------------------------------------------
+  wxString get_login_name() const override { return m_session.login_name(); }
+  void get_money(money_t& real_money, money_t& tourney_money, int32_t& points) const override;
+  int32_t get_server_time() const override;
+  void show_login(uint64_t window_id) override;
+  // A table or tournament window closes: it leaves the open-window list and
+  // the front goes to its tournament window, else to the lobby.
+  void table_window_closed(CTableTmpl* window) override;
+  // The lobby as the tournament windows see it.
+  CTourneyLobby& tourney_link() { return *m_tourney_link; }
+
+  // --- getters of the other windows ---------------------------------------
+  uint32_t get_account_flags() const { return m_account.account_flags; }
+  const account_data_t& account() const { return m_account; }
+  const balances_t& balances() const { return m_balances; }
+  bool get_opt_notify_my_turn() const;
+  bool get_opt_show_chat_cards() const;
+  // The table or tournament row of the lists, or null (valid for the run).
+  lobby_table_t* find_table(uint64_t id);
+
+  // The player quits: stop posting, cancel every dialog; the lobby dies on
+  // POKER_EVT_DIE_NOW once no dialog runs.
+  void quit();
+  // Exit command (107): defers while a dialog of the lobby runs.
+  void request_close();
+  // The Login button and menu.
+  void request_login();
+  // Sends record 21 for every open window, in opening order.
+  void rejoin_tables();
+
+  bool is_connected() const { return m_connected; }
+  int records_received() const { return m_records; }
+  const CLoginSession& session() const { return m_session; }
+
+  // --- CMyBase --------------------------------------------------------------
+  bool init_background() override;
+  void create_controls() override;
+  void layout() override;
+  void post_initialize() override;
+  void on_enter() override {}
+
+  static constexpr int ID_EXIT = 107;
+  static constexpr int ID_LOGIN = 108;
+
+private:
+  using handler_t = void (CDlgLobby::*)(const tableEventOut&, const char*, uint32_t);
+  static handler_t handler_for(int msg);
+
+  // --- dispatch ---------------------------------------------------------------
+  void OnServerEvent(wxServerEvent& event);
+  void OnPokerEvent(wxPokerEvent& event);
+  void OnFirstPaint(wxPaintEvent& event);
+  void enqueue_to(uint64_t id, const wxMyEventBase& event);
+
+  // --- session ----------------------------------------------------------------
+  void OnConnected();
+  void OnDisconnected();
+  void OnShowLogin(const wxPokerEvent& event);
+  void OnDieNow();
+  void OnClose(wxCloseEvent& event);
+  void OnKeepAliveTimer(wxTimerEvent&);
+  void OnClockTimer(wxTimerEvent&);
+  void OnListTimer(wxTimerEvent&);
+  void OnButton(wxCommandEvent& event);
+  void do_exit();
+  void login_ok();
+  void update_title();
+  void update_menus();
+  // An OK box with caption "Error" over the lobby or the table window `owner`.
+  void error_box(const wxString& text, uint64_t owner = 0);
+
+  void OnSrv_Version(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_LoginOk(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_LoginFailed(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_EnrolledTourneys(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_AccountDataError(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_IPBlocked(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_DuplicateAccount(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_AccountFlags(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_Ping(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_JoinOk(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_TourneyInfo(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_ShowTable(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_Maintenance(const tableEventOut& h, const char* p, uint32_t n);
+  // notices and balances
+  void OnSrv_Balance(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_BalanceUpdate(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_BalanceDelta(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_PlayChipsAdded(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_PlayChipsRefused(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_TourneySeating(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_Broadcast(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_HighHand(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_VerifyEmail(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_ForgotPassword(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_BonusReceived(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_BountyWon(const tableEventOut& h, const char* p, uint32_t n);
+  // lists
+  void OnSrv_TableList(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_UserList(const tableEventOut& h, const char* p, uint32_t n);
+  // Record 19 for the list (parked while a reply is due).
+  void request_table_list(int list);
+  // The list on screen (1-7) and the table selected in a list (0: none).
+  int current_list() const;
+  uint64_t selected_table_id(int list) const;
+  // The seven lists, their tabs and filters, the player panel (first
+  // initialisation) and their texts (every initialisation).
+  void create_lists();
+  void relabel_lists();
+  void init_filters();
+  void save_filters();
+  void show_filters();
+  filter_sel_t filter_selection(int list) const;
+  // Rebuilds list L from the map: the touched ids only, or every row.
+  void fill_tables(int list, const std::vector<uint64_t>& touched);
+  // The player panel shows the table's players (0: none).
+  void show_table_players(uint64_t id);
+  // Opens the selected table or tournament of the list on screen.
+  void join_table();
+  void OnListItemSelected(wxListEvent& event);
+  void OnListItemDeselected(wxListEvent& event);
+  void OnListItemActivated(wxListEvent& event);
+  void OnListTabChanged(wxBookCtrlEvent& event);
+  void OnFilterSelected(wxCommandEvent& event);
+
+  // --- panels -----------------------------------------------------------------
+  void update_money_panel();
+  void update_totals();
+  void update_clock();
+  void update_server_time_label();
+  // Renders `text` (mark-up) in the skin's text style into the sprite (made
+  // when null) and shows it with its left edge (align 0), right edge (1) or
+  // centre (2) at `pos`, vertically centred there.
+  void show_text(CSceneBitmap*& sprite, const wxString& text, const wxString& style, const wxPoint& pos, int align);
+  void release_sprite(CSceneBitmap*& sprite);
+  CMyBase* owner_for(uint64_t table_id);
+
+  CLoginSession m_session;
+  CKeepAlive m_keep_alive;
+  account_data_t m_account;
+  balances_t m_balances;
+  CServerClock m_clock;
+  CSeatOffers m_seat_offers;
+  table_map_t m_table_map;
+  CListRequests m_list_requests;
+  jackpot_values_t m_jackpot;
+  int m_active_tables = 0;
+  int m_players_connected = 0;
+
+  bool m_connected = false;
+  bool m_closing = false;
+  bool m_painted = false;
+  bool m_notify_logged_in = false;
+  bool m_relogin_pending = false;  // a re-login after a reconnect is on its way: menus logged-out
+  int m_close_tries = 0;
+  int m_records = 0;
+
+  wxTimer m_list_timer;
+  wxTimer m_clock_timer;
+  wxTimer m_keepalive_timer;
+  CDlgProgress* m_progress = nullptr;
+  std::array<CImageButton*, 9> m_buttons{};
+  CSceneBitmap* m_server_time_label = nullptr;
+  CSceneBitmap* m_clock_sprite = nullptr;
+  CSceneBitmap* m_totals_sprite = nullptr;
+  std::array<CSceneBitmap*, 5> m_money_sprites{};
+  // The lists and their controls are children of the window.
+  std::array<CMyListCtrl*, kListCount> m_table_lists{};
+  CMyListCtrl* m_player_list = nullptr;
+  CMyTabCtrl* m_tables_tab = nullptr;
+  CMyTabCtrl* m_players_tab = nullptr;
+  std::array<std::array<CMyComboBox*, 4>, kListCount> m_filter_combos{};
+  std::array<std::array<std::unique_ptr<CMyStaticText>, 4>, kListCount> m_filter_labels;
+  std::array<wxColour, 3> m_colours;  // real-money rows, play-money rows, player panel
+  bool m_filters_loaded = false;
+  uint64_t m_panel_table_id = 0;
+  tourney_link_ptr m_tourney_link;
+  wxDECLARE_EVENT_TABLE();
+};
+
+// The skin path of the lobby's backdrop (the tournament window uses it too).
+wxString get_lobby_background_path();

@@ -1,0 +1,65 @@
+"""Pictures of the lobby window and the login dialog: the lobby's backdrop
+with its panels (header band, money panel, lists, player panel, news boxes,
+button well) and the login dialog's backdrop. The positions match the
+[lobby] section of ini/lobby.ini."""
+
+W, H = 1000, 700
+
+
+def panel(x, y, w, h, fill="#0e2219", opacity="0.72", rim="#c9a227", rim_opacity="0.55", rx=8):
+    return (f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="{rx}" fill="{fill}" fill-opacity="{opacity}" '
+            f'stroke="{rim}" stroke-opacity="{rim_opacity}" stroke-width="1.5"/>')
+
+
+def lobby_back():
+    body = (
+        '<defs><radialGradient id="felt" cx="45%" cy="40%" r="80%">'
+        '<stop offset="0" stop-color="#2f6b4c"/><stop offset="0.55" stop-color="#1d4a34"/>'
+        '<stop offset="1" stop-color="#0f261b"/></radialGradient>'
+        '<linearGradient id="band" x1="0" y1="0" x2="0" y2="1">'
+        '<stop offset="0" stop-color="#2a2f38"/><stop offset="1" stop-color="#12151a"/></linearGradient>'
+        '<linearGradient id="gold" x1="0" y1="0" x2="1" y2="0">'
+        '<stop offset="0" stop-color="#8a6d17"/><stop offset="0.5" stop-color="#f1d36b"/>'
+        '<stop offset="1" stop-color="#8a6d17"/></linearGradient></defs>'
+        f'<rect width="{W}" height="{H}" fill="url(#felt)"/>'
+        # header band under the menu bar: brand, jackpot, money panel
+        f'<rect y="26" width="{W}" height="112" fill="url(#band)"/>'
+        f'<rect y="137" width="{W}" height="2" fill="url(#gold)"/>'
+        '<text x="24" y="78" font-family="DejaVu Serif, serif" font-size="30" font-weight="bold" '
+        'fill="#f1d36b">Morvask</text>'
+        '<text x="26" y="104" font-family="DejaVu Sans, sans-serif" font-size="15" letter-spacing="6" '
+        'fill="#cfd8d3">HOLD\u2019EM</text>'
+        # four suit pips beside the brand
+        '<g font-family="DejaVu Sans, sans-serif" font-size="18">'
+        '<text x="168" y="78" fill="#e9e9e9">\u2660</text><text x="188" y="78" fill="#e04848">\u2665</text>'
+        '<text x="208" y="78" fill="#e04848">\u2666</text><text x="228" y="78" fill="#e9e9e9">\u2663</text></g>'
+        + panel(330, 36, 380, 94, fill="#07120d", opacity="0.6")  # jackpot
+        + panel(770, 36, 216, 94, fill="#07120d", opacity="0.6")  # money panel
+        # the lists and the filters
+        + panel(10, 146, 652, 398)
+        + panel(666, 146, 324, 282)  # player panel
+        + panel(666, 434, 324, 110, opacity="0.45")  # totals and clock
+        # news boxes and the button well
+        + panel(10, 552, 318, 136, opacity="0.55")
+        + panel(336, 552, 326, 136, opacity="0.55")
+        + panel(666, 552, 324, 136, opacity="0.45")
+        + f'<rect x="1" y="1" width="{W - 2}" height="{H - 2}" fill="none" stroke="#0a1812" stroke-width="2"/>'
+    )
+    return body
+
+
+def login_back(w, h):
+    return (
+        '<defs><linearGradient id="lg" x1="0" y1="0" x2="0" y2="1">'
+        '<stop offset="0" stop-color="#f4f1e8"/><stop offset="1" stop-color="#dcd6c6"/></linearGradient></defs>'
+        f'<rect width="{w}" height="{h}" fill="url(#lg)"/>'
+        f'<rect width="{w}" height="6" fill="#1d4a34"/><rect y="6" width="{w}" height="2" fill="#c9a227"/>'
+        f'<rect x="0.5" y="0.5" width="{w - 1}" height="{h - 1}" fill="none" stroke="#6b6454"/>'
+    )
+
+
+def PICTURES(svg):
+    return [
+        ("lobbyback.png", svg(W, H, lobby_back()), W, H),
+        ("login.png", svg(400, 250, login_back(400, 250)), 400, 250),
+    ]
