@@ -234,13 +234,15 @@ TEST_F(Controls, DisablingAHeldRepeatingButtonStopsItsClicks)
   b->repeat_tick();  // the first tick switches to the interval
   b->repeat_tick();
   pump_events();
-  EXPECT_EQ(clicks, 1);
+  // The button's own timer may tick too while events run: at least one click.
+  EXPECT_GE(clicks, 1);
   b->Enable(false);
   EXPECT_FALSE(b->repeat_running());
   EXPECT_FALSE(b->HasCapture());
+  const int held_clicks = clicks;
   b->repeat_tick();
   pump_events();
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(clicks, held_clicks);
   d->Destroy();
 }
 
