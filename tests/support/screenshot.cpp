@@ -1,13 +1,14 @@
 #include "screenshot.h"
 
 #include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/utils.h>
 #include <wx/window.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <filesystem>
@@ -67,11 +68,30 @@ wxImage grab_window_image(wxWindow* window)
   const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
   const wxSize size = window->GetClientSize();
   if (size.x <= 0 || size.y <= 0) return wxImage();
-  wxBitmap shot(size.x, size.y, 24);
-  {
-    wxScreenDC screen;
-    wxMemoryDC mem(shot);
-    if (!mem.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y)) return wxImage();
+  // Read the pixels straight from the X server: the toolkit's screen
+  // context can hand back what it read of the screen before.
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return wxImage();
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attrs{};
+  XGetWindowAttributes(display, root, &attrs);
+  const wxRect area = wxRect(origin, size).Intersect(wxRect(0, 0, attrs.width, attrs.height));
+  wxImage image;
+  if (!area.IsEmpty()) {
+    if (XImage* shot = XGetImage(display, root, area.x, area.y, unsigned(area.width), unsigned(area.height),
+                                 AllPlanes, ZPixmap)) {
+      image.Create(area.width, area.height);
+      unsigned char* rgb = image.GetData();
+      for (int y = 0; y < area.height; ++y)
+        for (int x = 0; x < area.width; ++x, rgb += 3) {
+          const unsigned long p = XGetPixel(shot, x, y);
+          rgb[0] = (p >> 16) & 0xff;
+          rgb[1] = (p >> 8) & 0xff;
+          rgb[2] = p & 0xff;
+        }
+      XDestroyImage(shot);
+    }
   }
-  return shot.ConvertToImage();
+  XCloseDisplay(display);
+  return image;
 }
