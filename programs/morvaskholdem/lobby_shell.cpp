@@ -13,6 +13,8 @@
 #include "ui/modal_stack.h"
 #include "ui/record_routing.h"
 #include "ui/table_tmpl.h"
+#include "table/table_window.h"
+#include "table_link.h"
 
 #include <wx/dcmemory.h>
 #include <wx/intl.h>
@@ -71,6 +73,19 @@ void CDlgLobby::OnServerEvent(wxServerEvent& event)
   if (route_tourney_record(event)) return;
   if (auto* window = dynamic_cast<CTableTmpl*>(find_table_window(rec->id()))) {
     window->enqueue(event);
+    return;
+  }
+  // The first snapshot of a ring table opens its window, which stays
+  // hidden until it has read the snapshot.
+  if (msg == MSG_JOIN_OK && (rec->id() & 0x3FF) == 0) {
+    static CLobbyTableLink link;  // lives as long as the process: windows may go after the lobby
+    auto* table = new CDlgTabl(rec->id(), link);
+    if (table->Create(nullptr)) {
+      register_table_window(table);
+      table->enqueue(event);
+    } else {
+      table->Destroy();
+    }
     return;
   }
   // The lobby's own records come with the lobby; until then the rest is

@@ -3,6 +3,8 @@
 #include "common/debug.h"
 #include "controls/combo_box.h"
 #include "controls/image_button.h"
+#include "controls/list_ctrl.h"
+#include "controls/spin_ctrl.h"
 #include "controls/static_text.h"
 #include "controls/text_ctrl.h"
 #include "ui/dialog_ini.h"
@@ -138,6 +140,29 @@ bool make_combo(CDlgBase& dlg, const ctrl_def_t& e, const wxString& record, cons
   return true;
 }
 
+bool make_spin(CDlgBase& dlg, const ctrl_def_t& e, const wxString& record, const wxPoint& offset, bool show)
+{
+  CMySpinCtrl* c = e.control.get<CMySpinCtrl>();
+  if (!c) return false;
+  const wxRect r = field_rect(record, "0, 0, 100, 40", offset);
+  // "0" leaves the arrows as the only way to change the value.
+  const bool writable = layout_flag_not_zero(field(record, "writable", "1"));
+  if (!c->Create(&dlg, e.id, wxString(), r.GetPosition(), r.GetSize(), writable ? 0 : wxTE_READONLY, 0, 100, 0))
+    return false;
+  c->Show(show);
+  return true;
+}
+
+bool make_listctrl(CDlgBase& dlg, const ctrl_def_t& e, const wxString& record, const wxPoint& offset, bool show)
+{
+  CMyListCtrl* c = e.control.get<CMyListCtrl>();
+  if (!c) return false;
+  const wxRect r = field_rect(record, "0, 0, 100, 80", offset);
+  if (!c->Create(&dlg, e.id, r.GetPosition(), r.GetSize(), 0)) return false;
+  c->Show(show);
+  return true;
+}
+
 bool make_listbox(CDlgBase& dlg, const ctrl_def_t& e, const wxString& record, const wxPoint& offset, bool show)
 {
   wxListBox* l = e.control.get<wxListBox>();
@@ -180,8 +205,9 @@ const void* ctrl_ref_t::address() const
 
 const char* ctrl_ref_t::kind_name() const
 {
-  static const char* const names[] = {"none",     "image button", "static text",  "group frame", "toolkit text control",
-                                      "list box", "date picker",  "text control", "combo box"};
+  static const char* const names[] = {"none",        "image button", "static text",  "group frame",
+                                      "toolkit text control", "list box", "date picker", "text control",
+                                      "combo box",   "spin control", "list control"};
   static_assert(std::variant_size_v<decltype(m_v)> == std::size(names));
   return names[m_v.index()];
 }
@@ -205,6 +231,8 @@ bool load_control(CDlgBase& dlg, const ctrl_def_t& e, const wxString& type, cons
   if (type == "button" || type == "checkbox" || type == "radio") kind_ok = c.get<CImageButton>();
   else if (type == "edit") kind_ok = c.get<wxTextCtrl>() || c.get<CMyTextCtrl>();
   else if (type == "combo") kind_ok = c.get<CMyComboBox>();
+  else if (type == "spin") kind_ok = c.get<CMySpinCtrl>();
+  else if (type == "listctrl") kind_ok = c.get<CMyListCtrl>();
   else if (type == "statictext") kind_ok = !c.address() || c.get<CMyStaticText>();
   else if (type == "staticgroup") kind_ok = !c.address() || c.get<CMyStaticGroup>();
   else if (type == "listbox") kind_ok = c.get<wxListBox>();
@@ -226,6 +254,8 @@ bool load_control(CDlgBase& dlg, const ctrl_def_t& e, const wxString& type, cons
   if (type == "statictext") return make_static(dlg, e, record, offset, show);
   if (type == "staticgroup") return make_group(dlg, e, record, offset, show);
   if (type == "combo") return make_combo(dlg, e, record, offset, show);
+  if (type == "spin") return make_spin(dlg, e, record, offset, show);
+  if (type == "listctrl") return make_listctrl(dlg, e, record, offset, show);
   if (type == "listbox") return make_listbox(dlg, e, record, offset, show);
   return make_datepicker(dlg, e, record, offset, show);
 }

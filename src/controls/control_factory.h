@@ -21,6 +21,8 @@
 class CDlgBase;
 class CImageButton;
 class CMyComboBox;
+class CMyListCtrl;
+class CMySpinCtrl;
 class CMyStaticGroup;
 class CMyStaticText;
 class CMyTextCtrl;
@@ -41,6 +43,8 @@ public:
   ctrl_ref_t(CMyStaticGroup* c) : m_v(c) {}
   ctrl_ref_t(CMyTextCtrl* c) : m_v(c) {}
   ctrl_ref_t(CMyComboBox* c) : m_v(c) {}
+  ctrl_ref_t(CMySpinCtrl* c) : m_v(c) {}
+  ctrl_ref_t(CMyListCtrl* c) : m_v(c) {}
   ctrl_ref_t(wxTextCtrl* c) : m_v(c) {}
   ctrl_ref_t(wxListBox* c) : m_v(c) {}
   ctrl_ref_t(wxDatePickerCtrl* c) : m_v(c) {}
@@ -62,7 +66,7 @@ public:
 
 private:
   std::variant<std::monostate, CImageButton*, CMyStaticText*, CMyStaticGroup*, wxTextCtrl*, wxListBox*,
-               wxDatePickerCtrl*, CMyTextCtrl*, CMyComboBox*>
+               wxDatePickerCtrl*, CMyTextCtrl*, CMyComboBox*, CMySpinCtrl*, CMyListCtrl*>
       m_v;
 };
 

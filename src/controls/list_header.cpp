@@ -71,13 +71,15 @@ int CMyHeaderCtrl::add_column_aligned(const wxString& title, int weight, int ali
 bool CMyHeaderCtrl::delete_column(int index)
 {
   if (index < 0 || index >= get_column_count()) return false;
-  if (!m_list->model().delete_column(index)) return false;
+  // The column's sprites go first, so that the re-placing that follows
+  // the model's change sees the remaining columns in their order.
   if (size_t(index) < m_columns.size()) {
     release(m_columns[size_t(index)]);
     m_columns.erase(m_columns.begin() + index);
   }
-  sync();
-  return true;
+  const bool deleted = m_list->model().delete_column(index);
+  if (!deleted) sync();  // refused: the column's sprites come back
+  return deleted;
 }
 
 bool CMyHeaderCtrl::set_column_text(int index, const wxString& title)

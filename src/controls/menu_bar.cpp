@@ -10,6 +10,8 @@
 
 #include <wx/window.h>
 
+#include <algorithm>
+
 // --- owner ------------------------------------------------------------------------
 
 void CMenuOwner::render_menu_text(CSceneBitmap* sprite, const wxString& text, text_style_t& style)

@@ -6,6 +6,8 @@
 #include "controls/combo_box.h"
 #include "controls/control_factory.h"
 #include "controls/image_button.h"
+#include "controls/list_ctrl.h"
+#include "controls/spin_ctrl.h"
 #include "controls/static_text.h"
 #include "controls/text_ctrl.h"
 
@@ -29,7 +31,7 @@ namespace {
 
 const char* const kLayout =
     "[dlgfactory]\n"
-    "dialog_size=460, 370\n"
+    "dialog_size=460, 450\n"
     "dialog_title=Factory\n"
     "checkbox_1=rect=20, 12, 170, 20;label=Remember me\n"
     "radio_1=rect=20, 36, 170, 20;label=Real money\n"
@@ -47,6 +49,9 @@ const char* const kLayout =
     "edit_3=rect=20, 280, 180, 24;password=yes\n"
     "combo_1=rect=230, 280, 210, 24\n"
     "combo_2=rect=20, 312, 180, 24;writable=1\n"
+    "spin_1=rect=230, 312, 100, 24\n"
+    "spin_2=rect=340, 312, 100, 24;writable=0\n"
+    "listctrl_1=rect=10, 346, 440, 90\n"
     "statictext1=rect=0, 0, 50, 20;label=never\n"
     "mystery_1=rect=0, 0, 50, 20\n"
     "[dlgother]\n"
@@ -76,13 +81,15 @@ public:
   wxDatePickerCtrl date;
   CMyTextCtrl nick;
   CMyComboBox country, city;
+  CMySpinCtrl players, seats;
+  CMyListCtrl tables;
   // For the tests that bind their own tables.
   CImageButton spare;
   CMyStaticGroup spare_group;
 
   // Bound the way a dialog binds its members; the group and two labels are
   // left to the factory.
-  const ctrl_def_t table[20] = {
+  const ctrl_def_t table[23] = {
       {"checkbox_1", -1, &remember},
       {"radio_1", -1, &real},
       {"radio_2", -1, &play},
@@ -99,6 +106,9 @@ public:
       {"edit_3", 7105, &nick},
       {"combo_1", 7106, &country},
       {"combo_2", 7107, &city},
+      {"spin_1", 7108, &players},
+      {"spin_2", 7109, &seats},
+      {"listctrl_1", 7110, &tables},
       {"statictext1", -1, nullptr},  // no "_": not a control key
       {"mystery_1", -1, nullptr},    // a type the factory does not make
       {"missing_1", -1, nullptr},    // not in the section
@@ -142,7 +152,7 @@ wxRect moved(int x, int y, int w, int h) { return wxRect(x + 10, y + 20, w, h); 
 TEST_F(ControlFactory, EveryTypeAtItsRectanglePlusOffsetWithItsFlags)
 {
   FactoryDlg* d = dialog();
-  EXPECT_EQ(load_controls(*d, d->table, wxPoint(10, 20)), 16);
+  EXPECT_EQ(load_controls(*d, d->table, wxPoint(10, 20)), 19);
 
   // Image buttons of the three kinds, with their ids and translated labels.
   struct button_row_t {
@@ -199,6 +209,21 @@ TEST_F(ControlFactory, EveryTypeAtItsRectanglePlusOffsetWithItsFlags)
   EXPECT_EQ(d->city.GetId(), 7107);
   EXPECT_TRUE(d->city.drop_button()->IsShown());
 
+  // Spin controls: range 0 to 100 at 0; "writable=0" leaves only the arrows.
+  EXPECT_EQ(d->players.GetPosition(), moved(230, 312, 0, 0).GetPosition());
+  EXPECT_EQ(d->players.GetId(), 7108);
+  EXPECT_EQ(d->players.minimum(), 0);
+  EXPECT_EQ(d->players.maximum(), 100);
+  EXPECT_EQ(d->players.get_value(), 0);
+  EXPECT_FALSE(d->players.is_read_only());
+  EXPECT_TRUE(d->seats.is_read_only());
+  ASSERT_NE(d->seats.up_button(), nullptr);
+  EXPECT_TRUE(d->seats.up_button()->IsShown());
+  // The list control: its header starts at the record's corner.
+  ASSERT_NE(d->tables.get_header(), nullptr);
+  EXPECT_EQ(d->tables.get_header()->GetPosition(), moved(10, 346, 0, 0).GetPosition());
+  EXPECT_EQ(d->tables.GetId(), 7110);
+
   // The bound label: at its place, shown.
   EXPECT_EQ(d->password_label.GetLabel(), "Password:");
   EXPECT_EQ(d->password_label.position(), moved(20, 170, 0, 0).GetPosition());
@@ -225,6 +250,18 @@ TEST_F(ControlFactory, EveryTypeAtItsRectanglePlusOffsetWithItsFlags)
   }
   d->country.set_selection(2);
   d->city.set_value("Vienna");
+  d->players.set_value(6);
+  d->seats.set_value(9);
+  if (CMyHeaderCtrl* h = d->tables.get_header()) {
+    h->add_column("Table", 50);
+    h->add_column("Stakes", 30);
+    h->add_column("Players", 20);
+  }
+  for (const char* row : {"Alba", "Brasov", "Cluj"}) {
+    const int r = d->tables.append_item(row);
+    d->tables.set_item_text(r, 1, wxString::FromUTF8("\xE2\x82\xAC" "1/2"));
+    d->tables.set_item_text(r, 2, "4/10");
+  }
   d->remember.set_checked(true);
   d->real.set_checked(true);
   pump_events();
@@ -238,12 +275,15 @@ TEST_F(ControlFactory, EveryTypeAtItsRectanglePlusOffsetWithItsFlags)
 TEST_F(ControlFactory, HiddenOnLoadShownByShowControls)
 {
   FactoryDlg* d = dialog();
-  EXPECT_EQ(load_controls(*d, d->table, wxPoint(0, 0), false), 16);
+  EXPECT_EQ(load_controls(*d, d->table, wxPoint(0, 0), false), 19);
   EXPECT_FALSE(d->ok.IsShown());
   EXPECT_FALSE(d->name.IsShown());
   EXPECT_FALSE(d->date.IsShown());
   EXPECT_FALSE(d->country.IsShown());
   EXPECT_FALSE(d->country.drop_button()->IsShown());
+  EXPECT_FALSE(d->players.IsShown());
+  EXPECT_FALSE(d->players.down_button()->IsShown());
+  EXPECT_FALSE(d->tables.IsShown());
   EXPECT_FALSE(d->password_label.sprite()->is_visible());
   show_controls(d->table, true);
   EXPECT_TRUE(d->ok.IsShown());
@@ -251,6 +291,8 @@ TEST_F(ControlFactory, HiddenOnLoadShownByShowControls)
   EXPECT_TRUE(d->list.IsShown());
   EXPECT_TRUE(d->country.drop_button()->IsShown());
   EXPECT_TRUE(d->nick.IsShown());
+  EXPECT_TRUE(d->players.down_button()->IsShown());
+  EXPECT_TRUE(d->tables.IsShown());
   EXPECT_TRUE(d->password_label.sprite()->is_visible());
   show_controls(d->table, false);
   EXPECT_FALSE(d->remember.IsShown());
@@ -271,6 +313,8 @@ TEST_F(ControlFactory, WrongKindAndDoubleBindingAreSkipped)
       {"statictext_1", -1, &d->name},    // a label record on a text control
       {"edit_3", -1, &d->country},       // an edit record on a combo box
       {"combo_1", -1, &d->nick},         // a combo record on a text control
+      {"spin_1", -1, &d->city},          // a spin record on a combo box
+      {"listctrl_1", -1, &d->players},   // a list record on a spin control
       {"button_2", -1, &extra},          // fine
       {"checkbox_1", -1, &extra},        // the same object again
       {"staticgroup_1", -1, &group},     // fine: the group's own record
@@ -284,6 +328,8 @@ TEST_F(ControlFactory, WrongKindAndDoubleBindingAreSkipped)
   EXPECT_EQ(d->name.GetHandle(), nullptr);
   EXPECT_EQ(d->country.GetHandle(), nullptr);
   EXPECT_EQ(d->nick.GetHandle(), nullptr);
+  EXPECT_EQ(d->city.GetHandle(), nullptr);
+  EXPECT_EQ(d->players.GetHandle(), nullptr);
   // Loading again: everything bound exists already.
   EXPECT_EQ(load_controls(*d, table), 0);
   d->Destroy();

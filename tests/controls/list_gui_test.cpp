@@ -2,6 +2,7 @@
 // keys and wheel reaching the parent as list events, the header re-sorting
 // on a click, the scroll bar moving the rows; a screenshot of a filled,
 // sorted list for inspection.
+#include "controls/control_factory.h"
 #include "controls/list_ctrl.h"
 
 #include "common/ini_cache.h"
@@ -9,6 +10,8 @@
 #include "scene/scene_bitmap.h"
 #include "support/gui_app.h"
 #include "support/screenshot.h"
+#include "support/temp_dir.h"
+#include "ui/dialog_ini.h"
 #include "ui/dlg_base.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
@@ -303,6 +306,16 @@ TEST_F(ListWindow, HeaderClickResortsAndMovesTheArrow)
   EXPECT_TRUE(h->delete_column(9));
   EXPECT_EQ(h->background_sprite(9), nullptr);
   EXPECT_NE(h->title_sprite(8), nullptr);
+  // deleting a column left of the sort column: the sprites and the sort follow
+  EXPECT_TRUE(h->delete_column(1));
+  EXPECT_EQ(h->get_sort_column(), 1);
+  EXPECT_EQ(list->get_row(0, true)->cells[1].text, "9/10");
+  ASSERT_TRUE(h->get_column_rect(1, players));
+  EXPECT_EQ(h->title_sprite(1)->x(), h->GetPosition().x + players.x + 3);
+  EXPECT_EQ(h->background_sprite(1)->x() + h->background_sprite(1)->width(),
+            h->GetPosition().x + players.GetRight() + 1);
+  EXPECT_GT(h->arrow_sprite()->x(), h->GetPosition().x + players.x);
+  EXPECT_LT(h->arrow_sprite()->x(), h->GetPosition().x + players.GetRight());
 }
 
 TEST_F(ListWindow, AFilledSortedListAsAPlayerSeesIt)
@@ -321,6 +334,41 @@ TEST_F(ListWindow, AFilledSortedListAsAPlayerSeesIt)
   EXPECT_EQ(list->colour(1), wxColour(247, 249, 252));
   EXPECT_EQ(list->colour(2), wxColour(255, 214, 110));
   EXPECT_TRUE(save_window_screenshot(dlg, "list_control"));
+}
+
+// A list declared in the layout file: the factory creates it at its
+// rectangle, header on top, without a scroll bar.
+class FactoryListDlg : public ListDlg {
+public:
+  CMyListCtrl players;
+  CMyListCtrl unused;
+};
+
+TEST_F(ListWindow, TheFactoryCreatesListsFromLayoutRecords)
+{
+  TempDir dir;
+  use_dialogs_ini(wxString::FromUTF8(dir.write("dialogs.ini", "[dlglist]\nlistctrl_1=rect=20, 30, 300, 126\n")));
+  auto* d = new FactoryListDlg;
+  d->set_layout_section("dlglist");
+  ASSERT_TRUE(d->Create(nullptr, wxID_ANY, "Players", wxPoint(80, 80), wxSize(360, 200)));
+  d->Show();
+  const ctrl_def_t table[] = {{"listctrl_1", 7311, &d->players}, {nullptr, 0, nullptr}};
+  EXPECT_EQ(load_controls(*d, table), 1);
+  EXPECT_EQ(d->players.GetId(), 7311);
+  EXPECT_EQ(d->players.GetRect(), wxRect(20, 56, 300, 100));
+  ASSERT_NE(d->players.get_header(), nullptr);
+  EXPECT_EQ(d->players.get_header()->GetRect(), wxRect(20, 30, 300, 26));
+  EXPECT_EQ(d->players.scroll_bar(), nullptr);
+  EXPECT_TRUE(d->players.IsShown());
+  EXPECT_EQ(load_controls(*d, table), 0);  // exists already
+  const ctrl_def_t wrong[] = {{"listctrl_1", -1, nullptr}, {nullptr, 0, nullptr}};
+  EXPECT_EQ(load_controls(*d, wrong), 0);  // a list needs its object
+  d->players.get_header()->add_column("Player", 60);
+  d->players.get_header()->add_column("Chips", 40);
+  d->players.append_item("Ana");
+  d->Destroy();
+  pump_events();
+  use_dialogs_ini(wxString());
 }
 
 }  // namespace

@@ -1,16 +1,20 @@
 // The list control without a window: cell ordering, header geometry and
 // clicks, rows, groups, secondary sort columns, bulk fills, selection,
 // scrolling, keys, wheel and a randomised run keeping every invariant.
+#include "common/ini_cache.h"
+#include "common/skin_path.h"
 #include "controls/list_compare.h"
 #include "controls/list_header_model.h"
 #include "controls/list_model.h"
 #include "controls/scroll_model.h"
 
 #include <wx/crt.h>
+#include <wx/image.h>
 #include <wx/defs.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <utility>
@@ -694,6 +698,57 @@ TEST_F(ListFixture, RandomOperationsKeepEveryInvariant)
       }
     }
   }
+}
+
+// --- the default skin ------------------------------------------------------------------
+
+// Relative luminance contrast of two colours (1 to 21).
+double contrast(const wxColour& a, const wxColour& b)
+{
+  auto lum = [](const wxColour& c) {
+    auto ch = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * ch(c.Red()) + 0.7152 * ch(c.Green()) + 0.0722 * ch(c.Blue());
+  };
+  const double x = lum(a), y = lum(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+TEST(ListSkin, RowColoursAndHeaderPictures)
+{
+  ini_cache_clear();
+  skin_set_dir(MORVASK_SKIN_DIR);
+  const wxColour none(1, 2, 3);
+  wxColour c[4];
+  const char* keys[4] = {"col_odd", "col_even", "col_highlight", "col_oddpen"};
+  for (int i = 0; i < 4; ++i) {
+    c[i] = ini_get_colour("listcontrol", keys[i], "skin.ini", none);
+    EXPECT_NE(c[i], none) << keys[i];
+  }
+  // black row text reads on every fill; the stripes and the highlight show
+  for (int i = 0; i < 3; ++i) EXPECT_GE(contrast(c[i], *wxBLACK), 7.0) << keys[i];
+  EXPECT_NE(c[0], c[1]);
+  EXPECT_GE(contrast(c[2], c[1]), 1.2);
+  // the header picture sits at each column's right end unstretched: wider
+  // than any list column, as high as the header
+  wxImage back(skin_get_path("hdrctrl.png"));
+  ASSERT_TRUE(back.IsOk());
+  EXPECT_GE(back.GetWidth(), 1024);
+  EXPECT_EQ(back.GetHeight(), header_height());
+  // the header's title colour reads on it
+  const wxColour title = ini_get_colour("banners", "headerctrl_col", "skin.ini");
+  const wxColour mid(back.GetRed(100, header_height() / 2), back.GetGreen(100, header_height() / 2),
+                     back.GetBlue(100, header_height() / 2));
+  EXPECT_GE(contrast(title, mid), 4.5);
+  // two arrow halves with their own transparency
+  wxImage sort(skin_get_path("sort.png"));
+  ASSERT_TRUE(sort.IsOk());
+  EXPECT_EQ(sort.GetWidth() % 2, 0);
+  EXPECT_TRUE(sort.HasAlpha());
+  EXPECT_LE(sort.GetHeight(), header_height());
+  ini_cache_clear();
 }
 
 }  // namespace

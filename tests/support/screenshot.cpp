@@ -10,7 +10,6 @@
 #include <wx/window.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -75,20 +74,4 @@ wxImage grab_window_image(wxWindow* window)
     if (!mem.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y)) return wxImage();
   }
   return shot.ConvertToImage();
-}
-
-double image_difference(const wxImage& a, const wxImage& b)
-{
-  if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) return 1.0;
-  const long n = long(a.GetWidth()) * a.GetHeight();
-  const unsigned char* pa = a.GetData();
-  const unsigned char* pb = b.GetData();
-  long differ = 0;
-  for (long i = 0; i < n; ++i)
-    for (int c = 0; c < 3; ++c)
-      if (std::abs(int(pa[3 * i + c]) - int(pb[3 * i + c])) > 8) {
-        ++differ;
-        break;
-      }
-  return n ? double(differ) / double(n) : 0.0;
 }

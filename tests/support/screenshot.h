@@ -16,8 +16,5 @@ bool save_window_screenshot(wxWindow* window, const std::string& name);
 // The window's client area as the screen shows it (waits until the window
 // is mapped and painted); invalid when it is not shown or the grab fails.
 wxImage grab_window_image(wxWindow* window);
-// The share of pixels (0..1) whose channels differ by more than a little;
-// 1 for images of different sizes or an invalid one.
-double image_difference(const wxImage& a, const wxImage& b);
 // An image the test composed itself (a scene's screen image).
 bool save_image_screenshot(const wxImage& image, const std::string& name);

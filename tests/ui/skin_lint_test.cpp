@@ -140,6 +140,10 @@ TEST_F(DefaultSkin, ControlStylesAndPictures)
   for (const char* key : {"btn_button_spinup", "btn_button_spindown"}) check_style(key);
   EXPECT_TRUE(picture("textctrl.png").HasAlpha());
   EXPECT_FALSE(ini_get_string("textctrl", "sel_col", ini()).empty());
+  // combo boxes: the drop button and the pop-up list's colours
+  check_style("btn_button_combo");
+  for (const char* key : {"col_text", "col_back", "col_sel"})
+    EXPECT_FALSE(ini_get_string("combo", key, ini()).empty()) << key;
   for (const char* section : {"scrollbar_", "scrollbar_raise"}) {
     SCOPED_TRACE(section);
     for (const char* key : {"button_width", "button_height"}) EXPECT_GT(ini_get_int(section, key, ini()), 0) << key;

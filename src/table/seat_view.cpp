@@ -1,0 +1,137 @@
+#include "table/seat_view.h"
+
+#include <wx/intl.h>
+
+#include "scene/scene_bitmap.h"
+#include "ui/cards_money.h"
+#include "ui/my_base.h"
+#include "ui/render_text.h"
+#include "ui/skin_images.h"
+
+namespace {
+
+// Layers: plate and glow below the cards, texts above them.
+constexpr int kLayerPlate = 1;
+constexpr int kLayerCards = 2;
+constexpr int kLayerChips = 3;
+constexpr int kLayerText = 5;
+
+constexpr int kPlateW = 120;
+constexpr int kPlateH = 52;
+
+}  // namespace
+
+CTablGamer::CTablGamer(CMyBase& window, int index) : m_window(window), m_index(index) {}
+
+CTablGamer::~CTablGamer() { clear(); }
+
+CSceneBitmap* CTablGamer::fresh(CSceneBitmap*& slot)
+{
+  drop(slot);
+  slot = new CSceneBitmap(&m_window.get_scene());
+  return slot;
+}
+
+void CTablGamer::drop(CSceneBitmap*& slot)
+{
+  if (!slot) return;
+  slot->hide(true);
+  slot->release();
+  slot = nullptr;
+}
+
+void CTablGamer::clear()
+{
+  for (CSceneBitmap** s : {&m_rect, &m_flash, &m_name, &m_chips, &m_state, &m_front, &m_dealer}) drop(*s);
+  for (CSceneBitmap*& c : m_cards) drop(c);
+}
+
+void CTablGamer::draw(const seat_view_t& seat, int place, const wxString& section, bool dealer, bool cents,
+                      int deck)
+{
+  clear();
+  const wxString n = wxString::Format("%d", place + 1);
+  m_pos = m_window.skin_pos(section, "pos_player_seat" + n, wxPoint(0, 0));
+  const wxPoint cards = m_window.skin_pos(section, "pos_player_cards" + n, m_pos);
+  const wxPoint front = m_window.skin_pos(section, "pos_player_chips" + n, m_pos);
+  const wxPoint button = m_window.skin_pos(section, "pos_player_dealerbtn" + n, m_pos);
+  const bool small = false;
+
+  CSceneBitmap* rect = fresh(m_rect);
+  rect->set_images(skin_get_rect(small), skin_get_rectmask(small), true, true, true);
+  rect->set_layer(kLayerPlate);
+  // The seat's hot region: seat index + 100 (the seat menu and seat requests).
+  rect->set_hot_region(wxString(), m_index + 100, wxNullCursor);
+  // A seat that sits out is drawn faded.
+  const bool faded = !seat.state.is_free() && (seat.state.sitting_out || seat.state.state == SEAT_SITTING_OUT);
+  rect->set_transparency(faded ? 160 : 0, false);
+  rect->show_at(m_pos.x, m_pos.y, false);
+  if (seat.acting) {
+    CSceneBitmap* glow = fresh(m_flash);
+    glow->set_images(skin_get_flash(small), skin_get_flashmask(small), true, true, true);
+    glow->set_layer(kLayerPlate);
+    glow->show_at(m_pos.x, m_pos.y, false);
+  }
+  if (seat.state.is_free()) {
+    if (seat.plate == 15) {
+      CSceneBitmap* st = fresh(m_state);
+      st->set_images(skin_get_state(small, 15), skin_get_statemask(small), true, true, true);
+      st->set_layer(kLayerText);
+      st->show_at(m_pos.x + (kPlateW - st->width()) / 2, m_pos.y + kPlateH - 4, false);
+    }
+    return;
+  }
+
+  // Cards: one behind the other, as far as the seat holds them.
+  int shown = 0;
+  for (uint8_t code : seat.state.cards) {
+    if (shown >= kMaxSeatCards || code == kCardEnd) break;
+    const bool face = code < 52;
+    CSceneBitmap* c = fresh(m_cards[size_t(shown)]);
+    // The seats' cards in the small size, so the name plate stays readable.
+    initialize_card(c, face ? code : card_code_back, deck, true);
+    c->set_layer(kLayerCards);
+    c->set_transparency(seat.folded ? 120 : 0, false);
+    c->show_at(cards.x + shown * (face ? 22 : 12), cards.y + (face ? 0 : 4), false);
+    ++shown;
+  }
+
+  const wxRect name_box(0, 0, kPlateW - 12, 18);
+  CSceneBitmap* name = fresh(m_name);
+  initialize_text(name, seat.state.name, wxColour(255, 236, 160), "Arial", 13, wxFONTWEIGHT_BOLD, false, &name_box);
+  name->set_layer(kLayerText);
+  name->show_at(m_pos.x + 6, m_pos.y + 6, false);
+
+  wxString line;
+  if (seat.state.disconnected)
+    line = _("Disconnected");
+  else if (faded)
+    line = _("Sitting Out");
+  else if (seat.state.chips <= 0 && seat.dealt_in && !seat.folded)
+    line = _("All in");
+  else
+    line = money_to_text(seat.state.chips, cents);
+  CSceneBitmap* chips = fresh(m_chips);
+  initialize_text(chips, line, wxColour(240, 240, 240), "Arial", 13, wxFONTWEIGHT_NORMAL, false, &name_box);
+  chips->set_layer(kLayerText);
+  chips->show_at(m_pos.x + 6, m_pos.y + 28, false);
+
+  if (seat.plate >= 2 && seat.plate <= 15) {
+    CSceneBitmap* st = fresh(m_state);
+    st->set_images(skin_get_state(small, seat.plate), skin_get_statemask(small), true, true, true);
+    st->set_layer(kLayerText);
+    st->show_at(m_pos.x + (kPlateW - st->width()) / 2, m_pos.y + kPlateH - 4, false);
+  }
+  if (seat.state.in_front > 0) {
+    CSceneBitmap* f = fresh(m_front);
+    initialize_money(f, small, seat.state.in_front, cents, false, true, true);
+    f->set_layer(kLayerChips);
+    f->show_at_bottom_left(front.x - f->width() / 2, front.y, false);
+  }
+  if (dealer) {
+    CSceneBitmap* d = fresh(m_dealer);
+    d->set_images(skin_get_dealerchip(small), skin_get_dealermask(small), true, true, true);
+    d->set_layer(kLayerChips);
+    d->show_at(button.x - d->width() / 2, button.y - d->height() / 2, false);
+  }
+}

@@ -1,0 +1,57 @@
+// One seat of a table window on screen (CTablGamer): the name plate with
+// the name and the chips behind, the cards, the state plate, the chips in
+// front and the dealer button, all sprites of the window's scene placed
+// from the skin section of the table's seat count. It draws what the
+// table model holds for the seat; it keeps no game state of its own.
+//
+// GUI thread only. Owned by the window; its sprites go before the scene.
+#pragma once
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <array>
+
+#include "table/table_model.h"
+
+class CMyBase;
+class CSceneBitmap;
+
+class CTablGamer {
+public:
+  CTablGamer(CMyBase& window, int index);
+  ~CTablGamer();
+  CTablGamer(const CTablGamer&) = delete;
+  CTablGamer& operator=(const CTablGamer&) = delete;
+
+  // Draws the seat at its screen place (1-based keys of `section`); a free
+  // seat of a seated player's table shows nothing but an empty plate.
+  void draw(const seat_view_t& seat, int place, const wxString& section, bool dealer, bool cents, int deck);
+  // Hides every sprite (a seat beyond the table's seat count).
+  void clear();
+
+  // For the tests: the sprites as drawn (null when not shown).
+  CSceneBitmap* plate_sprite() const { return m_rect; }
+  CSceneBitmap* name_sprite() const { return m_name; }
+  CSceneBitmap* card_sprite(int i) const { return m_cards[size_t(i)]; }
+  CSceneBitmap* front_sprite() const { return m_front; }
+  CSceneBitmap* dealer_sprite() const { return m_dealer; }
+  CSceneBitmap* state_sprite() const { return m_state; }
+  wxPoint seat_position() const { return m_pos; }
+
+private:
+  CSceneBitmap* fresh(CSceneBitmap*& slot);
+  void drop(CSceneBitmap*& slot);
+
+  CMyBase& m_window;
+  int m_index;
+  wxPoint m_pos;
+  CSceneBitmap* m_rect = nullptr;
+  CSceneBitmap* m_flash = nullptr;
+  CSceneBitmap* m_name = nullptr;
+  CSceneBitmap* m_chips = nullptr;
+  CSceneBitmap* m_state = nullptr;
+  CSceneBitmap* m_front = nullptr;
+  CSceneBitmap* m_dealer = nullptr;
+  std::array<CSceneBitmap*, kMaxSeatCards> m_cards{};
+};

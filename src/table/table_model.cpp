@@ -1,0 +1,823 @@
+#include "table/table_model.h"
+
+#include <wx/intl.h>
+
+#include <algorithm>
+
+#include "common/debug.h"
+#include "hands/hand.h"
+#include "hands/hand_texts.h"
+#include "net/msg_ids.h"
+#include "table/action_records.h"
+#include "table/forced_bets.h"
+#include "table/history_blocks.h"
+#include "table/history_lines.h"
+#include "table/history_text.h"
+#include "table/pot_records.h"
+#include "table/seat_records.h"
+#include "table/seat_rotation.h"
+#include "table/snapshot_seating.h"
+#include "ui/markup.h"
+
+namespace {
+
+constexpr size_t kChatHistory = 3000;
+
+wxString money_bold(money_t amount, bool cents)
+{
+  return "[b" + escape_markup(money_to_text(amount, cents)) + "]";
+}
+
+// English rank names of the kicker that decided a showdown comparison.
+wxString rank_name_en(int card)
+{
+  static const char* const names[] = {"Two", "Three", "Four", "Five", "Six",  "Seven", "Eight",
+                                      "Nine", "Ten",   "Jack", "Queen", "King", "Ace"};
+  if (card < 0 || card > 51) return wxString();
+  return names[card / 4];
+}
+
+}  // namespace
+
+CTableModel::CTableModel(uint64_t id, CTableLobbyLink& lobby, const wxString& history_root)
+    : m_id(id), m_lobby(lobby), m_history(history_root)
+{
+  m_table.seats = kMaxSeats;
+}
+
+CTableModel::~CTableModel() = default;
+
+int CTableModel::place_of(int seat) const { return seat_place(seat, m_table.seats, m_my_seat, m_rotation); }
+
+money_t CTableModel::total_pot() const { return clamp_money(int64_t(m_table.pot) - m_table.rake); }
+
+wxString CTableModel::title() const
+{
+  const pokerTableState& t = m_table;
+  wxString game;
+  switch (t.game) {
+    case GAME_HOLDEM: game = _("Hold'Em"); break;
+    case GAME_OMAHA: game = _("Omaha"); break;
+    case GAME_OMAHA_HILO: game = _("Omaha High/Low"); break;
+    case GAME_STUD: game = _("7 Card Stud"); break;
+    case GAME_STUD_HILO: game = _("7 Card Stud High/Low"); break;
+    default: return wxString();  // the tournament value and unknown games: no title
+  }
+  wxString limit;
+  switch (t.limit) {
+    case LIMIT_NO: limit = _("No Limit"); break;
+    case LIMIT_POT: limit = _("Pot Limit"); break;
+    case LIMIT_FIXED: limit = _("Fixed Limit"); break;
+  }
+  const bool cents = t.real_money();
+  wxString stakes;
+  if (is_stud_game(t.game))
+    stakes = wxString::Format(_("Stakes %s/%s Ante %s"), money_to_text(t.small_bet, cents),
+                              money_to_text(t.big_bet, cents), money_to_text(m_level.ante, cents));
+  else if (t.limit == LIMIT_FIXED)
+    stakes = wxString::Format(_("Stakes %s/%s"), money_to_text(t.small_bet, cents), money_to_text(t.big_bet, cents));
+  else
+    stakes = wxString::Format(_("Blinds %s/%s"), money_to_text(m_level.small_blind, cents),
+                              money_to_text(m_level.big_blind, cents));
+  if (!is_stud_game(t.game) && is_tournament_table(m_id) && (t.flags & TABLE_ANTES) && m_level.ante > 0)
+    stakes += wxString::Format(_(" Ante %s"), money_to_text(m_level.ante, cents));
+  // The table name is the server's mark-up; the title shows its plain text.
+  wxString name = strip_markup(t.name);
+  if (name.length() > 64) name = name.Left(64);
+  wxString out = name + " - " + stakes + " - " + limit + " " + game + " - " +
+                 (cents ? _("Real Money") : _("Play Money"));
+  if (t.flags & TABLE_PRIVATE) out += _(" - Private");
+  if (t.table_options & 0x02) out += _(" - No all-in protection");
+  return out;
+}
+
+// --- helpers ------------------------------------------------------------------
+
+void CTableModel::dealer(table_effects_t& fx, const wxString& line)
+{
+  m_chat.push_back(line);
+  if (m_chat.size() > kChatHistory) m_chat.erase(m_chat.begin(), m_chat.begin() + long(m_chat.size() - kChatHistory));
+  table_effect_t e;
+  e.kind = table_effect_kind::dealer_line;
+  e.text = line;
+  fx.push_back(e);
+}
+
+void CTableModel::sound(table_effects_t& fx, const char* file, bool force)
+{
+  table_effect_t e;
+  e.kind = table_effect_kind::sound;
+  e.text = file;
+  e.force = force;
+  fx.push_back(e);
+}
+
+void CTableModel::send(table_effects_t& fx, int msg, int32_t arg, bool entropy)
+{
+  table_effect_t e;
+  e.kind = table_effect_kind::send;
+  e.record.w[0] = msg;
+  e.record.set_id(m_id);
+  e.record.w[3] = arg;
+  e.entropy = entropy;
+  fx.push_back(e);
+}
+
+void CTableModel::hide_buttons(table_effects_t& fx)
+{
+  if (!m_buttons.any() && m_buttons.labels[0].empty()) return;
+  m_buttons = action_buttons_t();
+  fx.push_back({table_effect_kind::buttons});
+}
+
+void CTableModel::history(const wxString& line) { m_history.append(line, m_my_seat >= 0); }
+
+void CTableModel::write_history()
+{
+  const wxString player = m_my_seat >= 0 ? name_of(m_my_seat) : m_lobby.login_name();
+  m_history.write(m_my_seat >= 0, player, strip_markup(m_table.name), m_lobby.server_time());
+}
+
+void CTableModel::set_acting(int seat)
+{
+  for (int i = 0; i < kMaxSeats; ++i) m_seats[size_t(i)].acting = (i == seat);
+  m_table.to_act = seat;
+}
+
+int CTableModel::seats_with_chips_in_hand() const
+{
+  int n = 0;
+  for (int i = 0; i < m_table.seats; ++i) {
+    const seat_view_t& s = m_seats[size_t(i)];
+    if (s.dealt_in && !s.folded && s.state.chips > 0) ++n;
+  }
+  return n;
+}
+
+// --- dispatch -----------------------------------------------------------------
+
+table_effects_t CTableModel::handle(const tableEventOut& h, const void* p, size_t n)
+{
+  table_effects_t fx;
+  const int msg = int(uint32_t(h.w[0]) & ~kPayloadFlag);
+  if (msg != MSG_JOIN_OK && !m_has_snapshot) {
+    debug_print("table: record %d before the snapshot dropped\n", msg);
+    return fx;
+  }
+  switch (msg) {
+    case MSG_JOIN_OK: on_join_ok(fx, h, p, n); break;
+    case MSG_REQUEST_SEAT_OK:
+    case MSG_USER_JOINED:
+    case MSG_USER_LEFT:
+    case MSG_USER_DISCONNECTED:
+    case MSG_USER_RECONNECTED:
+    case MSG_USER_SIT_OUT:
+    case MSG_USER_RETURNED:
+    case MSG_USER_MUCKED:
+    case MSG_UNCALLED_BET:
+    case MSG_TIME_WARNING: on_seat_record(fx, h, p, n); break;
+    case MSG_NEW_HAND: on_new_hand(fx, h); break;
+    case MSG_HOLE_CARDS:
+    case MSG_OMAHA_HOLE_CARDS:
+    case MSG_FLOP:
+    case MSG_TURN:
+    case MSG_RIVER: on_cards(fx, h, p, n); break;
+    case MSG_NEXT_TO_ACT: on_next_to_act(fx, h); break;
+    case MSG_USER_POSTED_ANTE:
+    case MSG_USER_POSTED_SB:
+    case MSG_USER_POSTED_BB:
+    case MSG_USER_POSTED_SB_DEBT:
+    case MSG_USER_POSTED_BB_DEBT:
+    case MSG_USER_POSTED_SBBB_DEBT:
+    case MSG_USER_WAITS_FOR_BB: on_forced_bet(fx, h); break;
+    case MSG_YOUR_TURN: on_your_turn(fx, h); break;
+    case MSG_USER_FOLDED:
+    case MSG_USER_CHECKED:
+    case MSG_USER_CALLED:
+    case MSG_USER_BET:
+    case MSG_USER_RAISED:
+    case MSG_USER_BROUGHT_IN: on_action(fx, h); break;
+    case MSG_COLLECT_BETS: on_collect(fx, h, p, n); break;
+    case MSG_SHOW_CARDS: on_show_cards(fx, h); break;
+    case MSG_POT_WON: on_pot_won(fx, h, p, n); break;
+    case MSG_HAND_END: on_hand_end(fx); break;
+    default: break;
+  }
+  return fx;
+}
+
+// 1021 MSG_JOIN_OK: P = pokerTableState(317) + seats x pokerSeatState(104)
+// [+ 2 x tourneyLevelInfo(28) on a tournament table].
+void CTableModel::on_join_ok(table_effects_t& fx, const tableEventOut&, const void* p, size_t n)
+{
+  std::optional<join_ok_t> s = decode_join_ok(m_id, p, n);
+  if (!s) {
+    debug_print("table: snapshot refused (%zu bytes)\n", n);
+    return;
+  }
+  m_table = s->table;
+  m_history.reset();
+  const bool logged_in = m_lobby.is_logged_in();
+  const wxString prefseat = m_lobby.registry_value(wxString::Format("prefseat_%d", m_table.seats));
+  const snapshot_seating_t seating =
+      snapshot_seating(*s, logged_in, m_lobby.login_name(), prefseat, m_preferred_place, m_rotation);
+  m_my_seat = seating.my_seat;
+  m_preferred_place = seating.preferred_place;
+  m_rotation = seating.rotation;
+  if (is_tournament_table(m_id)) {
+    m_level = s->level;
+    m_next_level = s->next_level;
+  } else {
+    m_level = m_next_level = level_of_table(m_table);
+  }
+  m_bet = betting_state_t();
+  m_bet.highest_bet = seating.highest_bet;
+  m_bet.bet_unit = seating.bet_unit;
+  m_turn = turn_state_t();
+  m_buttons = action_buttons_t();
+  m_deal.clear();
+  m_best_shown.reset();
+  m_first_shown = true;
+  m_dealt_in = 0;
+  for (int i = 0; i < kMaxSeats; ++i) {
+    seat_view_t& v = m_seats[size_t(i)];
+    v = seat_view_t();
+    if (i >= m_table.seats) continue;
+    v.state = s->seats[size_t(i)];
+    v.start_name = v.state.name;
+    v.dealt_in = v.state.state == SEAT_IN_HAND && !v.state.cards.empty();
+    if (v.dealt_in) m_dealt_in |= 1u << i;
+    v.acting = (i == m_table.to_act && v.state.state == SEAT_IN_HAND);
+    if (v.state.state == SEAT_RESERVED) v.plate = 15;
+  }
+  if (seating.own_sitting_out) {
+    turn_context_t ctx;
+    m_buttons = make_action_buttons(TURN_BACK, m_turn, ctx);
+  }
+  m_has_snapshot = true;
+  fx.push_back({table_effect_kind::snapshot});
+  fx.push_back({table_effect_kind::title});
+  fx.push_back({table_effect_kind::buttons});
+}
+
+// Seat events: word 3 the seat (checked against the seat count).
+void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n)
+{
+  const int msg = h.w[0] & 0x7fffffff;
+  const int seats = m_table.seats;
+  switch (msg) {
+    case MSG_REQUEST_SEAT_OK: {
+      // w3 the granted seat: the rotation puts it at the preferred place,
+      // even before the seat's 1026 arrives.
+      auto seat = decode_seat_record(h, seats);
+      if (!seat) return;
+      if (m_preferred_place >= 0) m_rotation = rotation_for_place(m_preferred_place, *seat, seats);
+      fx.push_back({table_effect_kind::all_seats});
+      return;
+    }
+    case MSG_USER_JOINED: {  // w3 seat; P pokerSeatState(104)
+      auto j = decode_user_joined(h, p, n, seats);
+      if (!j) return;
+      seat_view_t& v = m_seats[size_t(j->seat)];
+      v = seat_view_t();
+      v.state = j->state;
+      v.start_name = v.state.name;
+      if (m_lobby.is_logged_in() && !v.state.name.empty() && v.state.name == m_lobby.login_name()) {
+        m_my_seat = j->seat;
+        fx.push_back({table_effect_kind::all_seats});
+      }
+      history(hh_joins_line(v.state.name, j->seat + 1));
+      dealer(fx, wxString::Format(_("%s joins the table"), escape_markup(v.state.name)));
+      fx.push_back({table_effect_kind::seat, j->seat});
+      return;
+    }
+    case MSG_USER_SIT_OUT: {  // w3 seat, w4 kind (3: the mark only)
+      auto s = decode_user_sit_out(h, seats);
+      if (!s) return;
+      seat_view_t& v = m_seats[size_t(s->seat)];
+      v.state.sitting_out = true;
+      if (!s->mark_only) {
+        v.state.state = SEAT_SITTING_OUT;
+        v.plate = 14;
+        history(hh_sitting_out_line(v.state.name));
+      }
+      if (s->seat == m_my_seat && !s->mark_only) {
+        turn_context_t ctx;
+        m_buttons = make_action_buttons(TURN_BACK, m_turn, ctx);
+        fx.push_back({table_effect_kind::buttons});
+      }
+      fx.push_back({table_effect_kind::seat, s->seat});
+      return;
+    }
+    case MSG_UNCALLED_BET: {  // w3 seat, w4 amount
+      auto u = decode_uncalled_bet(h, seats);
+      if (!u) return;
+      seat_view_t& v = m_seats[size_t(u->seat)];
+      v.state.chips = add_money(v.state.chips, u->amount);
+      v.state.in_front = clamp_money(std::max<int64_t>(0, int64_t(v.state.in_front) - u->amount));
+      m_table.pot = add_money(m_table.pot, -int64_t(u->amount));
+      history(hh_uncalled_bet_line(v.state.name, u->amount, real_money()));
+      fx.push_back({table_effect_kind::seat, u->seat});
+      fx.push_back({table_effect_kind::pots});
+      return;
+    }
+    case MSG_TIME_WARNING: {  // w3 seat, w4 seconds
+      auto t = decode_time_warning(h, seats);
+      if (t && t->seat == m_my_seat && t->seconds > 0) sound(fx, "timeout.wav", true);
+      return;
+    }
+    default: break;
+  }
+  // 1029, 1028, 1027, 1054, 47: w3 the seat only.
+  auto seat = decode_seat_record(h, seats);
+  if (!seat) return;
+  seat_view_t& v = m_seats[size_t(*seat)];
+  switch (msg) {
+    case MSG_USER_LEFT:
+      if (*seat == m_my_seat) {
+        write_history();  // the pending hand goes out before the seat is given up
+        m_history.reset();
+        m_my_seat = -1;
+        m_buttons = action_buttons_t();
+        fx.push_back({table_effect_kind::buttons});
+        fx.push_back({table_effect_kind::all_seats});
+      }
+      dealer(fx, wxString::Format(_("%s leaves the table"), escape_markup(v.state.name)));
+      v = seat_view_t();
+      break;
+    case MSG_USER_DISCONNECTED: v.state.disconnected = true; break;
+    case MSG_USER_RECONNECTED: v.state.disconnected = false; break;
+    case MSG_USER_RETURNED:
+      v.state.sitting_out = false;
+      if (v.state.state == SEAT_SITTING_OUT) v.state.state = 0;
+      if (v.plate == 14) v.plate = -1;
+      history(hh_returned_line(v.state.name));
+      if (*seat == m_my_seat) hide_buttons(fx);
+      break;
+    case MSG_USER_MUCKED:
+      v.state.cards.clear();
+      v.plate = 12;
+      history(hh_mucked_line(v.state.name));
+      break;
+  }
+  fx.push_back({table_effect_kind::seat, *seat});
+}
+
+// 1030 MSG_NEW_HAND: w3 hand#, w4 previous hand#, w5 button seat, w6 dealt-in mask.
+void CTableModel::on_new_hand(table_effects_t& fx, const tableEventOut& h)
+{
+  auto hand = decode_new_hand(h, m_table.seats);
+  if (!hand) return;
+  write_history();  // the previous hand, when the player was dealt in
+  m_history.reset();
+  m_table.hand_id = hand->hand_id;
+  m_table.prev_hand_id = hand->prev_hand_id;
+  m_table.button = hand->button;
+  m_table.board = {kCardEnd, kCardEnd, kCardEnd, kCardEnd, kCardEnd};
+  m_table.pot = 0;
+  m_table.rake = 0;
+  m_table.pot_count = 0;
+  m_table.pots = {};
+  betting_new_hand(m_bet, m_table);
+  m_dealt_in = hand->dealt_in;
+  m_own_cards.clear();
+  m_best_shown.reset();
+  m_best_seat = -1;
+  m_first_shown = true;
+  std::vector<hh_header_seat_t> header;
+  for (int i = 0; i < m_table.seats; ++i) {
+    seat_view_t& v = m_seats[size_t(i)];
+    v.state.cards.clear();
+    v.state.in_front = 0;
+    v.plate = v.state.state == SEAT_RESERVED ? 15 : (v.state.sitting_out ? 14 : -1);
+    v.acting = false;
+    v.folded = false;
+    v.showed = false;
+    v.fold_stage = -1;
+    v.won = 0;
+    v.hand_en.clear();
+    v.start_name = v.state.name;
+    v.dealt_in = hand->is_dealt_in(i) && !v.state.is_free();
+    if (!v.state.is_free())
+      header.push_back({v.state.name, v.state.chips, v.state.sitting_out || v.state.state == SEAT_SITTING_OUT});
+    else
+      header.push_back({});
+  }
+  // A tournament's history needs the lobby's tournament row, which this
+  // window does not have: such hands are not written.
+  const bool dealt = m_my_seat >= 0 && hand->is_dealt_in(m_my_seat) && !is_tournament_table(m_id);
+  m_history.set_dealt_in(dealt);
+  if (dealt)
+    history(hh_header_text(m_lobby.product_name(), hand->hand_id, m_table, std::nullopt, m_level.level,
+                           m_lobby.server_time(), hand->button, header));
+  dealer(fx, wxString::Format(_("Starting hand #%d"), int(hand->hand_id)));
+  sound(fx, "shuffle.wav");
+  fx.push_back({table_effect_kind::all_seats});
+  fx.push_back({table_effect_kind::board});
+  fx.push_back({table_effect_kind::pots});
+  fx.push_back({table_effect_kind::title});
+}
+
+// 1031 (b12, b13) and 1032 (b12..b15) own hole cards; 1034 flop (b12..b14),
+// 1035 turn and 1036 river (b12).
+void CTableModel::on_cards(table_effects_t& fx, const tableEventOut& h, const void*, size_t)
+{
+  const int msg = h.w[0] & 0x7fffffff;
+  if (msg == MSG_HOLE_CARDS || msg == MSG_OMAHA_HOLE_CARDS) {
+    const std::vector<uint8_t> own = decode_hole_cards(h);
+    const int count = msg == MSG_HOLE_CARDS ? 2 : 4;
+    m_own_cards = own;
+    m_deal = hole_card_steps(m_table.button, m_table.seats, m_dealt_in, count, m_my_seat, own);
+    for (const deal_step_t& step : m_deal) {
+      seat_view_t& v = m_seats[size_t(step.seat)];
+      v.state.cards.assign(step.cards.begin(), step.cards.begin() + std::min(step.count, kMaxSeatCards));
+      v.dealt_in = true;
+    }
+    if (m_my_seat >= 0 && (m_dealt_in >> m_my_seat & 1)) {
+      wxString cards;
+      for (uint8_t c : own) cards += (cards.empty() ? "" : " ") + card_to_text(c);
+      dealer(fx, wxString::Format(_("Dealing hole cards: %s."), cards));
+      history(hh_hole_cards_lines(name_of(m_my_seat), own));
+    } else {
+      dealer(fx, _("Dealing hole cards."));
+    }
+    sound(fx, "deal.wav");
+    fx.push_back({table_effect_kind::deal});
+    return;
+  }
+  auto cards = decode_board_cards(h);
+  if (!cards) return;
+  size_t at = msg == MSG_FLOP ? 0 : msg == MSG_TURN ? 3 : 4;
+  for (uint8_t c : *cards)
+    if (at < m_table.board.size()) m_table.board[at++] = c;
+  m_table.stage = msg == MSG_FLOP ? STAGE_FLOP : msg == MSG_TURN ? STAGE_TURN : STAGE_RIVER;
+  if (msg == MSG_TURN) betting_big_streets(m_bet, m_table);
+  // The last card with at most one player left who can bet: straight to the showdown.
+  if (msg == MSG_RIVER) m_table.stage = stage_after_last_card(m_table.stage, seats_with_chips_in_hand());
+  const std::vector<uint8_t> board = m_table.board_cards();
+  history(hh_board_line(board));
+  wxString text;
+  for (uint8_t c : board) text += (text.empty() ? "" : " ") + card_to_text(c);
+  const wxString street = msg == MSG_FLOP ? _("Flop") : msg == MSG_TURN ? _("Turn") : _("River");
+  dealer(fx, wxString::Format(_("Dealing %s: %s"), street, text));
+  if (msg == MSG_FLOP) sound(fx, "flop.wav");
+  fx.push_back({table_effect_kind::board});
+}
+
+// 1044 MSG_NEXT_TO_ACT: w3 seat, w5 highest in front, w6 (w6 - w5 the last
+// raise), w7 the raise step.
+void CTableModel::on_next_to_act(table_effects_t& fx, const tableEventOut& h)
+{
+  auto next = decode_next_to_act(h, m_table.seats);
+  if (!next) return;
+  betting_next_to_act(m_bet, *next);
+  set_acting(next->seat);
+  fx.push_back({table_effect_kind::all_seats});
+}
+
+// 1051, 1055..1060: w3 seat, w4 amount (1059: w4 dead SB, w5 live BB).
+void CTableModel::on_forced_bet(table_effects_t& fx, const tableEventOut& h)
+{
+  auto bet = decode_forced_bet(h, m_table.seats);
+  if (!bet) return;
+  seat_view_t& v = m_seats[size_t(bet->seat)];
+  history(forced_bet_history_line(*bet, v.state.name, real_money()));
+  const money_t before_pot = m_table.pot;
+  betting_forced_bet(m_bet, m_table, *bet, bet->seat == m_my_seat);
+  // What goes in front of the seat: the live part; dead money goes to the pot.
+  money_t in_front = 0, taken = 0;
+  switch (bet->msg) {
+    case MSG_USER_POSTED_SB_DEBT: taken = bet->amount; break;
+    case MSG_USER_POSTED_SBBB_DEBT:
+      taken = add_money(bet->amount, bet->live);
+      in_front = bet->live;
+      break;
+    case MSG_USER_WAITS_FOR_BB: break;
+    default: taken = in_front = bet->amount; break;
+  }
+  (void)before_pot;
+  v.state.chips = clamp_money(int64_t(v.state.chips) - taken);
+  v.state.in_front = add_money(v.state.in_front, in_front);
+  v.plate = forced_bet_plate(bet->msg);
+  const bool cents = real_money();
+  switch (bet->msg) {
+    case MSG_USER_POSTED_SB:
+      dealer(fx, wxString::Format(_("%s posts the small blind %s"), escape_markup(v.state.name),
+                                  money_bold(bet->amount, cents)));
+      break;
+    case MSG_USER_POSTED_BB:
+      dealer(fx, wxString::Format(_("%s posts the big blind %s"), escape_markup(v.state.name),
+                                  money_bold(bet->amount, cents)));
+      break;
+    case MSG_USER_POSTED_ANTE:
+      dealer(fx, wxString::Format(_("%s posts the ante %s"), escape_markup(v.state.name),
+                                  money_bold(bet->amount, cents)));
+      break;
+    default: break;
+  }
+  if (bet->msg != MSG_USER_WAITS_FOR_BB) sound(fx, "callraise.wav");
+  fx.push_back({table_effect_kind::seat, bet->seat});
+  fx.push_back({table_effect_kind::pots});
+}
+
+// 1045 MSG_YOUR_TURN: w3 turn flags, w4 raise_min, w5 raise_max, w6 call amount.
+void CTableModel::on_your_turn(table_effects_t& fx, const tableEventOut& h)
+{
+  if (m_my_seat < 0) {
+    debug_print("table: turn without an own seat ignored\n");
+    return;
+  }
+  const seat_view_t& me = m_seats[size_t(m_my_seat)];
+  m_turn = turn_state_t();
+  m_turn.call_amount = h.w[6];
+  m_turn.raise_min = h.w[4];
+  m_turn.raise_max = h.w[5];
+  m_bet.preactions_live = false;
+  const uint32_t flags =
+      adjust_turn_flags(uint32_t(h.w[3]), me.state.chips, me.state.in_front, m_bet.bet_unit, m_turn);
+  m_turn.raise_amount = initial_raise_amount(m_bet.last_raise, m_turn);
+  m_turn_flags = flags;
+  m_buttons = make_action_buttons(flags, m_turn, turn_context());
+  set_acting(m_my_seat);
+  fx.push_back({table_effect_kind::all_seats});
+  fx.push_back({table_effect_kind::buttons});
+  fx.push_back({table_effect_kind::turn});
+  sound(fx, "myturn.wav", true);
+}
+
+turn_context_t CTableModel::turn_context() const
+{
+  turn_context_t ctx;
+  if (m_my_seat >= 0) {
+    const seat_view_t& me = m_seats[size_t(m_my_seat)];
+    ctx.chips = me.state.chips;
+    ctx.in_front = me.state.in_front;
+  }
+  ctx.last_raise = m_bet.last_raise;
+  ctx.small_bet = m_table.small_bet;
+  ctx.fixed_limit = m_table.limit == LIMIT_FIXED;
+  ctx.cents = real_money();
+  return ctx;
+}
+
+raise_limits_t CTableModel::raise_limits() const
+{
+  raise_limits_t l;
+  l.raise_min = m_turn.raise_min;
+  l.raise_max = m_turn.raise_max;
+  l.last_raise = m_bet.last_raise;
+  l.bet_unit = m_bet.bet_unit;
+  return l;
+}
+
+quick_raise_input_t CTableModel::quick_input() const
+{
+  quick_raise_input_t in;
+  in.stage = m_table.stage;
+  in.limit = m_table.limit;
+  in.pot = m_table.pot;
+  in.rake = m_table.rake;
+  in.call_amount = m_turn.call_amount;
+  in.chips = turn_context().chips;
+  in.real_money = real_money();
+  in.limits = raise_limits();
+  return in;
+}
+
+quick_buttons_t CTableModel::quick_buttons(bool wide) const
+{
+  return quick_button_states(quick_input(), true, wide);
+}
+
+void CTableModel::set_raise_amount(table_effects_t& fx, money_t amount)
+{
+  m_turn.raise_amount = amount;
+  if (!m_buttons.any()) return;
+  const bool raise_open = m_buttons.raise_controls;
+  m_buttons = make_action_buttons(m_turn_flags, m_turn, turn_context());
+  m_buttons.raise_controls = raise_open;
+  fx.push_back({table_effect_kind::buttons});
+}
+
+table_effects_t CTableModel::slide_raise(int position)
+{
+  table_effects_t fx;
+  if (!m_buttons.raise_controls) return fx;
+  set_raise_amount(fx, raise_slider_increment(raise_limits(), position));
+  return fx;
+}
+
+std::optional<int> CTableModel::quick_raise(int button, table_effects_t& fx)
+{
+  if (!m_buttons.raise_controls) return std::nullopt;
+  const raise_limits_t l = raise_limits();
+  const money_t amount = quick_raise_amount(button, quick_input());
+  // Only an amount the turn allows is taken; a refused one changes nothing.
+  const bool allowed = (amount >= l.raise_min && amount <= l.raise_max) || (l.last_raise > 0 && amount == l.last_raise);
+  if (amount <= 0 || !allowed) return std::nullopt;
+  set_raise_amount(fx, amount);
+  return raise_slider_position(l, amount);
+}
+
+table_effects_t CTableModel::click(int button)
+{
+  table_effects_t fx;
+  if (m_my_seat < 0) return fx;
+  auto rec = button_record(button, m_buttons, m_turn, turn_context());
+  if (!rec) return fx;
+  send(fx, rec->msg, rec->arg);
+  m_buttons = action_buttons_t();
+  fx.push_back({table_effect_kind::buttons});
+  if (rec->activate_next) fx.push_back({table_effect_kind::turn_over});
+  return fx;
+}
+
+// 1046..1050, 1052: w3 seat, w4 amount (fold: 0 clears the cards), w5 the
+// call part of a raise.
+void CTableModel::on_action(table_effects_t& fx, const tableEventOut& h)
+{
+  auto a = decode_player_action(h, m_table.seats);
+  if (!a) return;
+  seat_view_t& v = m_seats[size_t(a->seat)];
+  const bool cents = real_money();
+  history(action_history_line(*a, v.state.name, v.state.in_front, v.state.chips, cents));
+  const wxString name = escape_markup(v.state.name);
+  const raise_totals_t totals = raise_totals(*a, v.state.in_front);
+  betting_player_action(m_bet, m_table, *a);
+  v.plate = action_plate(a->msg);
+  switch (a->msg) {
+    case MSG_USER_FOLDED:
+      v.folded = true;
+      v.fold_stage = m_table.stage;
+      if (!a->keeps_cards()) v.state.cards.clear();
+      dealer(fx, wxString::Format(_("%s folds"), name));
+      sound(fx, "fold.wav");
+      if (a->seat == m_my_seat) hide_buttons(fx);
+      break;
+    case MSG_USER_CHECKED:
+      dealer(fx, wxString::Format(_("%s checks"), name));
+      sound(fx, "check.wav");
+      if (a->seat == m_my_seat) hide_buttons(fx);
+      break;
+    case MSG_USER_CALLED:
+      if (a->disconnect_protection()) {
+        dealer(fx, wxString::Format(_("%s is protected by disconnect protection"), name));
+        break;
+      }
+      m_turn.call_amount = a->amount;
+      dealer(fx, wxString::Format(_("%s calls %s"), name, money_bold(a->amount, cents)));
+      sound(fx, "callraise.wav");
+      break;
+    case MSG_USER_BET:
+      dealer(fx, wxString::Format(_("%s bets %s"), name, money_bold(a->amount, cents)));
+      sound(fx, "callraise.wav");
+      break;
+    case MSG_USER_RAISED:
+      dealer(fx, wxString::Format(_("%s raises from %s to %s"), name, money_bold(totals.from, cents),
+                                  money_bold(totals.to, cents)));
+      sound(fx, "callraise.wav");
+      break;
+    case MSG_USER_BROUGHT_IN:
+      dealer(fx, wxString::Format(_("%s brings in for %s"), name, money_bold(a->amount, cents)));
+      sound(fx, "callraise.wav");
+      if (a->seat == m_my_seat) hide_buttons(fx);
+      break;
+  }
+  const bool moves = a->msg == MSG_USER_BET || a->msg == MSG_USER_RAISED || a->msg == MSG_USER_BROUGHT_IN ||
+                     (a->msg == MSG_USER_CALLED && !a->disconnect_protection());
+  if (moves) {
+    v.state.chips = clamp_money(int64_t(v.state.chips) - a->amount);
+    v.state.in_front = add_money(v.state.in_front, a->amount);
+  }
+  v.acting = false;
+  fx.push_back({table_effect_kind::seat, a->seat});
+  fx.push_back({table_effect_kind::pots});
+}
+
+// 45 MSG_COLLECT_BETS: w3 rake so far, w4 pot count; P pot count x int32.
+void CTableModel::on_collect(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n)
+{
+  auto c = decode_collect_bets(h, p, n);
+  if (!c) return;
+  apply_collect(m_table, *c);
+  m_table.stage = stage_after_collect(m_table.stage, m_table.game);
+  betting_collect(m_bet);
+  for (int i = 0; i < m_table.seats; ++i) {
+    seat_view_t& v = m_seats[size_t(i)];
+    v.state.in_front = 0;
+    v.acting = false;
+    if (v.plate >= 2 && v.plate <= 13 && v.plate != 11) v.plate = -1;
+  }
+  sound(fx, "collectchips.wav");
+  fx.push_back({table_effect_kind::all_seats});
+  fx.push_back({table_effect_kind::pots});
+}
+
+// 46 MSG_SHOW_CARDS: w3 seat; b16..b22 the cards, ended by 254.
+void CTableModel::on_show_cards(table_effects_t& fx, const tableEventOut& h)
+{
+  auto s = decode_show_cards(h, m_table.seats);
+  if (!s) return;
+  seat_view_t& v = m_seats[size_t(s->seat)];
+  v.state.cards = s->cards;
+  v.showed = true;
+  const bool at_showdown = m_table.stage == STAGE_SHOWDOWN;
+  wxString hand_en;
+  showdown_kind kind = showdown_kind::not_compared;
+  wxString kicker;
+  if (m_table.game == GAME_HOLDEM || is_stud_game(m_table.game)) {
+    auto hand = std::make_unique<CHand>();
+    for (uint8_t c : s->cards) hand->add_pcard(c);
+    for (uint8_t c : m_table.board_cards()) hand->add_ccard(c);
+    hand_en = describe_hand_en(hand.get());
+    const wxString hand_text = describe_hand(hand.get());
+    if (at_showdown) {
+      const int cmp = m_best_shown ? compare_hands(hand.get(), m_best_shown.get()) : 0;
+      kind = showdown_compare(true, m_first_shown, cmp);
+      if (kind == showdown_kind::kicker_win) kicker = rank_name_en(hand->hi_result.decisive_kicker);
+      if (becomes_best_shown(kind)) {
+        m_best_shown = std::move(hand);
+        m_best_seat = s->seat;
+      }
+      m_first_shown = false;
+    }
+    v.hand_en = hand_en;
+    dealer(fx, wxString::Format(_("%s shows %s"), escape_markup(v.state.name), escape_markup(hand_text)));
+  }
+  history(hh_shows_line(v.state.name, s->cards, hand_en, kind, kicker));
+  fx.push_back({table_effect_kind::seat, s->seat});
+}
+
+// 48 MSG_POT_WON: w3 entry count; b16 pot index (signed), b17 kind, b18 -1:
+// no description; P count x {u32 seat, i32 amount}.
+void CTableModel::on_pot_won(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n)
+{
+  const pot_won_t won = decode_pot_won(h, p, n, m_table.seats);
+  const bool cents = real_money();
+  if (won.kind == POT_KIND_CANCELLED) {
+    dealer(fx, wxString::Format(_("Hand #%d has been cancelled."), int(m_table.hand_id)));
+    return;
+  }
+  const bool single = m_table.pot == won.total;
+  const wxString hh_name_of_pot = hh_pot_name(won.kind, won.pot_index, single);
+  for (const pot_win_t& w : won.winners) {
+    seat_view_t& v = m_seats[size_t(w.seat)];
+    v.state.chips = add_money(v.state.chips, w.amount);
+    v.won = add_money(v.won, w.amount);
+    history(hh_collected_line(v.state.name, w.amount, cents, hh_name_of_pot));
+    const wxString amount = escape_markup(money_to_text(w.amount, cents));
+    wxString line = won.pot_index <= 0
+                        ? wxString::Format(_("%s wins main pot \\[%s\\]"), escape_markup(v.state.name), amount)
+                        : wxString::Format(_("%s wins side pot %d \\[%s\\]"), escape_markup(v.state.name),
+                                           won.pot_index, amount);
+    if (won.describe && !v.hand_en.empty()) {
+      CHand hand;
+      for (uint8_t c : v.state.cards) hand.add_pcard(c);
+      for (uint8_t c : m_table.board_cards()) hand.add_ccard(c);
+      line += " (" + escape_markup(describe_hand(&hand)) + ")";
+    }
+    dealer(fx, line);
+    fx.push_back({table_effect_kind::seat, w.seat});
+  }
+  // The awarded pot leaves the table; the pots behind it move down.
+  if (won.pot_index_valid(m_table.pot_count)) {
+    const size_t at = size_t(won.pot_index);
+    std::move(m_table.pots.begin() + long(at) + 1, m_table.pots.end(), m_table.pots.begin() + long(at));
+    m_table.pots.back() = 0;
+    --m_table.pot_count;
+  }
+  sound(fx, "collectchips.wav");
+  fx.push_back({table_effect_kind::pots});
+}
+
+// 1043 MSG_HAND_END: nothing of it is read here; the history's summary is
+// made now and written with the next hand or when the player leaves.
+void CTableModel::on_hand_end(table_effects_t& fx)
+{
+  std::vector<hh_summary_seat_t> seats;
+  for (int i = 0; i < m_table.seats; ++i) {
+    const seat_view_t& v = m_seats[size_t(i)];
+    hh_summary_seat_t s;
+    s.name = v.start_name;
+    s.in_hand = v.dealt_in;
+    s.fold_stage = v.fold_stage;
+    s.showed = v.showed;
+    s.won = v.won;
+    s.cards = v.state.cards;
+    s.hand_en = v.hand_en;
+    seats.push_back(s);
+  }
+  m_history.set_summary(hh_summary_text(m_table, seats, m_bet.small_blind_seat, m_bet.big_blind_seat));
+  set_acting(-1);
+  fx.push_back({table_effect_kind::all_seats});
+}
+
+table_effects_t CTableModel::leave()
+{
+  table_effects_t fx;
+  write_history();
+  m_history.reset();
+  if (m_has_snapshot) send(fx, MSG_LEAVE_TABLE, 0, false);
+  m_buttons = action_buttons_t();
+  return fx;
+}

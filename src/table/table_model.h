@@ -1,0 +1,191 @@
+// The state of one table window without the window: the table and seat
+// records of the snapshot, patched by the later records of the table, the
+// betting bookkeeping, the own turn's buttons, the dealer lines and the hand
+// history. Each handled record returns the effects the window must apply
+// (redraw a seat, the board or the pots, play a sound, send a record, show
+// or hide the action buttons), so the whole course of a hand can be driven
+// and checked without a display.
+//
+// GUI thread only (the window's record handler and its buttons).
+#pragma once
+
+#include <wx/string.h>
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "net/records.h"
+#include "table/bet_sizing.h"
+#include "table/betting_state.h"
+#include "table/hand_history.h"
+#include "table/hand_records.h"
+#include "table/table_state.h"
+#include "table/turn_buttons.h"
+
+class CHand;
+
+// What the table window needs of the lobby: asked at each use, so a change
+// (a login, another deck) applies from the next record on.
+class CTableLobbyLink {
+public:
+  virtual ~CTableLobbyLink() = default;
+  virtual bool is_logged_in() const = 0;
+  virtual wxString login_name() const = 0;
+  virtual int deck_id() const { return 0; }
+  // Settings value of section "registry" ("" when unset).
+  virtual wxString registry_value(const wxString& key) const = 0;
+  virtual bool option(const wxString& /*name*/) const { return false; }
+  // The server's time (seconds since the epoch) for the hand history.
+  virtual time_t server_time() const { return std::time(nullptr); }
+  // The product name at the head of every history hand.
+  virtual wxString product_name() const { return "MorvaskHoldem"; }
+  // The table window is going: the lobby forgets it.
+  virtual void table_window_closed(uint64_t /*id*/) {}
+};
+
+enum class table_effect_kind {
+  snapshot,      // everything changed: re-initialise and show the window
+  seat,          // one seat's view changed (seat)
+  all_seats,     // every seat's view (rotation, dealer button, acting seat)
+  board,         // the board cards
+  pots,          // pots, total pot and rake
+  buttons,       // the action buttons (labels, shown)
+  turn,          // the own turn began: turn list, attention
+  turn_over,     // the own action went out: next waiting table
+  deal,          // the deal steps of deal_steps()
+  sound,         // text: the file name in the skin's snd/ folder
+  send,          // record (and payload) to the server
+  dealer_line,   // text: a mark-up chat line from the dealer
+  title,         // the window title
+};
+
+struct table_effect_t {
+  table_effect_kind kind = table_effect_kind::seat;
+  int seat = -1;
+  wxString text;
+  tableEventIn record;
+  bool force = false;    // sound: plays even when the window is not active
+  bool entropy = false;  // send: word 4 carries the entropy word
+};
+using table_effects_t = std::vector<table_effect_t>;
+
+// One seat as the window shows it.
+struct seat_view_t {
+  pokerSeatState state;
+  int plate = -1;          // state plate 2..15 shown; -1 none
+  bool acting = false;     // the seat to act
+  bool dealt_in = false;   // holds cards in the running hand
+  bool folded = false;
+  bool showed = false;     // cards shown at the showdown
+  int fold_stage = -1;
+  money_t won = 0;
+  wxString start_name;     // the name when the hand began (history summary)
+  wxString hand_en;        // the English description of the shown hand
+};
+
+class CTableModel {
+public:
+  CTableModel(uint64_t id, CTableLobbyLink& lobby, const wxString& history_root = "../HandHistory");
+  ~CTableModel();
+  CTableModel(const CTableModel&) = delete;
+  CTableModel& operator=(const CTableModel&) = delete;
+
+  // One server record of this table, by id; unknown ids and refused
+  // records change nothing and return no effects.
+  table_effects_t handle(const tableEventOut& h, const void* payload, size_t size);
+
+  // A click on action button 205..209 (after the window's click guard).
+  table_effects_t click(int button);
+  // --- sizing the bet or raise (the raise controls of the turn) ------------
+  raise_limits_t raise_limits() const;
+  // The slider moved: the increment of that position; button 207 relabelled.
+  table_effects_t slide_raise(int position);
+  // A quick button (215..219): its amount when allowed. The slider position
+  // that shows it, or nullopt when the amount is refused (nothing changes).
+  std::optional<int> quick_raise(int button, table_effects_t& fx);
+  quick_buttons_t quick_buttons(bool wide) const;
+
+  // The buttons of the turn appeared (the click guard counts from here).
+  void set_turn_started(int64_t ms) { m_turn.started_ms = ms; }
+  // The window closes: the pending history is written, 22 goes out when
+  // the window ever had a snapshot.
+  table_effects_t leave();
+
+  // --- state -----------------------------------------------------------------
+  uint64_t id() const { return m_id; }
+  bool has_snapshot() const { return m_has_snapshot; }
+  const pokerTableState& table() const { return m_table; }
+  const seat_view_t& seat(int i) const { return m_seats[size_t(i)]; }
+  int seat_count() const { return m_table.seats; }
+  int my_seat() const { return m_my_seat; }
+  int rotation() const { return m_rotation; }
+  // Screen place of a seat (the own seat at the preferred place).
+  int place_of(int seat) const;
+  const betting_state_t& betting() const { return m_bet; }
+  const tourneyLevelInfo& level() const { return m_level; }
+  const turn_state_t& turn() const { return m_turn; }
+  const action_buttons_t& buttons() const { return m_buttons; }
+  const std::vector<deal_step_t>& deal_steps() const { return m_deal; }
+  // The chat history (dealer lines here), oldest first, at most 3000.
+  const std::vector<wxString>& chat() const { return m_chat; }
+  const CHandHistory& history() const { return m_history; }
+  // The pot total shown: pots plus bets in front, less the rake.
+  money_t total_pot() const;
+  wxString title() const;
+  bool real_money() const { return m_table.real_money(); }
+
+private:
+  void on_join_ok(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
+  void on_seat_record(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
+  void on_new_hand(table_effects_t& fx, const tableEventOut& h);
+  void on_cards(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
+  void on_next_to_act(table_effects_t& fx, const tableEventOut& h);
+  void on_forced_bet(table_effects_t& fx, const tableEventOut& h);
+  void on_your_turn(table_effects_t& fx, const tableEventOut& h);
+  void on_action(table_effects_t& fx, const tableEventOut& h);
+  void on_collect(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
+  void on_show_cards(table_effects_t& fx, const tableEventOut& h);
+  void on_pot_won(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
+  void on_hand_end(table_effects_t& fx);
+
+  void dealer(table_effects_t& fx, const wxString& line);
+  void sound(table_effects_t& fx, const char* file, bool force = false);
+  void send(table_effects_t& fx, int msg, int32_t arg, bool entropy = true);
+  void hide_buttons(table_effects_t& fx);
+  void history(const wxString& line);
+  void write_history();
+  void set_acting(int seat);
+  turn_context_t turn_context() const;
+  quick_raise_input_t quick_input() const;
+  void set_raise_amount(table_effects_t& fx, money_t amount);
+  int seats_with_chips_in_hand() const;
+  wxString name_of(int seat) const { return m_seats[size_t(seat)].state.name; }
+
+  uint64_t m_id;
+  CTableLobbyLink& m_lobby;
+  bool m_has_snapshot = false;
+  pokerTableState m_table;
+  tourneyLevelInfo m_level;
+  tourneyLevelInfo m_next_level;
+  std::array<seat_view_t, kMaxSeats> m_seats;
+  int m_my_seat = -1;
+  int m_rotation = 0;
+  int m_preferred_place = -1;
+  betting_state_t m_bet;
+  turn_state_t m_turn;
+  uint32_t m_turn_flags = 0;  // as offered (after the adjustments)
+  action_buttons_t m_buttons;
+  std::vector<deal_step_t> m_deal;
+  std::vector<wxString> m_chat;
+  CHandHistory m_history;
+  uint32_t m_dealt_in = 0;
+  std::vector<uint8_t> m_own_cards;
+  std::unique_ptr<CHand> m_best_shown;  // the best hand shown at this showdown
+  int m_best_seat = -1;
+  bool m_first_shown = true;
+  money_t m_last_rake = 0;
+};

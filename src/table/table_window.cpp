@@ -1,0 +1,437 @@
+#include "table/table_window.h"
+
+#include <wx/intl.h>
+
+#include "app/entropy.h"
+#include "app/sound.h"
+#include "common/debug.h"
+#include "common/skin_path.h"
+#include "controls/image_button.h"
+#include "controls/scroll_bar.h"
+#include "net/connection.h"
+#include "net/events.h"
+#include "net/msg_ids.h"
+#include "net/timer_thread.h"
+#include "scene/scene_bitmap.h"
+#include "table/seat_view.h"
+#include "ui/cards_money.h"
+#include "ui/render_text.h"
+
+namespace {
+
+// One skinned button of the table: id, rectangle key, kind (0 push, 1
+// check), look and tool tip.
+struct table_button_t {
+  int id;
+  const char* key;
+  int kind;
+  const char* style;
+};
+
+const table_button_t kButtons[] = {
+    {ID_TBL_MINI, "rect_btn_mini", 0, "qsmall"},
+    {ID_TBL_LEAVE, "rect_btn_leave", 0, "qexit"},
+    {ID_TBL_LOBBY, "rect_btn_lobby", 0, "qlobby"},
+    {ID_TBL_TIMEBANK, "rect_btn_timebank", 0, "action_s"},
+    {ID_TBL_BUYIN, "rect_btn_buyin", 0, "qbuyin"},
+    {ID_TBL_STATS, "rect_btn_stats", 0, "qstats"},
+    {ID_TBL_HISTORY, "rect_btn_history", 0, "qhistory"},
+    {ID_TBL_FOLD, "rect_btn_fold", 0, "action"},
+    {ID_TBL_CHECKCALL, "rect_btn_checkcall", 0, "action"},
+    {ID_TBL_BETRAISE, "rect_btn_betraise", 0, "action"},
+    {ID_TBL_FOLDSHOW, "rect_btn_foldshow", 0, "action"},
+    {ID_TBL_DOUBLE, "rect_btn_dbetraise", 0, "action"},
+    {BTN_RAISE_X2, "rect_slider_raise2", 0, "raise"},
+    {BTN_RAISE_X3, "rect_slider_raise3", 0, "raise"},
+    {BTN_RAISE_X5, "rect_slider_raise5", 0, "raise"},
+    {BTN_RAISE_POT, "rect_slider_pot", 0, "raise"},
+    {BTN_RAISE_ALLIN, "rect_slider_allin", 0, "raise"},
+};
+
+bool is_quick_button(int id) { return id >= BTN_RAISE_X2 && id <= BTN_RAISE_ALLIN; }
+
+constexpr int kLayerBoard = 2;
+constexpr int kLayerPot = 3;
+constexpr int kLayerText = 5;
+
+}  // namespace
+
+int street_of_stage(int32_t stage)
+{
+  if (stage >= 0 && stage <= 5) return 0;
+  switch (stage) {
+    case 6: return 1;
+    case 7: return 2;
+    case 8: return 3;
+    case 9: return 4;
+  }
+  return 5;
+}
+
+wxString limit_text(int32_t limit)
+{
+  switch (limit) {
+    case LIMIT_NO: return _("No Limit");
+    case LIMIT_POT: return _("Pot Limit");
+    case LIMIT_FIXED: return _("Fixed Limit");
+  }
+  return wxString();
+}
+
+wxBEGIN_EVENT_TABLE(CDlgTabl, CTableTmpl)
+  EVT_CLOSE(CDlgTabl::OnClose)
+wxEND_EVENT_TABLE()
+
+CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_root)
+    : CTableTmpl(id), m_model(id, lobby, history_root), m_lobby(lobby)
+{
+  for (int i = 0; i < kMaxSeats; ++i) m_seats[size_t(i)] = std::make_unique<CTablGamer>(*this, i);
+  m_send = [](const tableEventIn& rec) { connect_send(&rec, nullptr, 0); };
+  m_clock = [] { return int64_t(get_tick_count64()); };
+  Bind(wxEVT_SERVER, &CDlgTabl::OnServerEvent, this);
+  Bind(wxEVT_BUTTON, &CDlgTabl::OnButton, this);
+  // The lobby closes every table at its exit.
+  Bind(wxEVT_POKER, [this](wxPokerEvent& e) {
+    if (e.get_code() == POKER_EVT_CLOSE)
+      leave();
+    else
+      e.Skip();
+  });
+}
+
+CDlgTabl::~CDlgTabl()
+{
+  // Nothing may arrive while the members go: the queue stops first.
+  queue().stop();
+  for (auto& s : m_seats) s.reset();
+  for (CSceneBitmap*& b : m_board) drop(b);
+  drop(m_pot);
+  drop(m_total);
+  teardown_window_base();
+  m_lobby.table_window_closed(get_id());
+}
+
+bool CDlgTabl::Create(wxWindow* parent)
+{
+  if (!CFrameBase::Create(parent, wxID_ANY, _("Table"), wxDefaultPosition, wxSize(400, 300),
+                          wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN))
+    return false;
+  // The first initialisation stops at the background: no layout before the
+  // seat count is known.
+  init_window(true);
+  return true;
+}
+
+wxString CDlgTabl::skin_section() const { return wxString::Format("table%d", m_model.table().seats); }
+
+CImageButton* CDlgTabl::button(int id) const
+{
+  auto it = m_buttons.find(id);
+  return it == m_buttons.end() ? nullptr : it->second;
+}
+
+void CDlgTabl::drop(CSceneBitmap*& sprite)
+{
+  if (!sprite) return;
+  sprite->hide(true);
+  sprite->release();
+  sprite = nullptr;
+}
+
+// --- initialisation -------------------------------------------------------------
+
+bool CDlgTabl::init_background()
+{
+  if (get_init_count() == 0 || !m_model.has_snapshot()) return false;
+  set_background_file(skin_get_path(wxString::Format("table_%d.jpg", m_model.table().seats)));
+  get_scene().set_bg_flags(SCENE_BG_IMAGE);
+  return true;
+}
+
+void CDlgTabl::create_controls()
+{
+  for (const table_button_t& b : kButtons) {
+    auto* button = new CImageButton;
+    button->Create(this, b.id, wxPoint(-1, -1), wxDefaultSize, "default");
+    button->SetLabel(wxString());
+    m_buttons[b.id] = button;
+    const bool action = b.id >= ID_TBL_FOLD && b.id <= ID_TBL_DOUBLE;
+    if (action || b.id == ID_TBL_TIMEBANK || is_quick_button(b.id)) button->Hide();
+  }
+  m_slider = new CMyScrollBar("raise");
+  m_slider->Create(this, ID_TBL_SLIDER, wxPoint(0, 0), wxSize(200, 22), 0);
+  m_slider->Hide();
+  Bind(wxEVT_SCROLL_CHANGED, &CDlgTabl::OnSlider, this, ID_TBL_SLIDER);
+}
+
+void CDlgTabl::layout()
+{
+  for (const table_button_t& b : kButtons) {
+    skin_button_t s;
+    s.key = b.key;
+    s.section = "table";
+    s.kind = b.kind;
+    s.style = b.style;
+    s.button = button(b.id);
+    skin_buttons().push_back(s);
+  }
+  place_buttons();
+  const bool tournament = is_tournament_table(get_id());
+  const struct {
+    int id;
+    wxString tip;
+  } tips[] = {
+      {ID_TBL_MINI, _("Switch to small view")},
+      {ID_TBL_LEAVE, _("Leave table")},
+      {ID_TBL_LOBBY, _("View Lobby")},
+      {ID_TBL_BUYIN, tournament ? _("Rebuy/Add-on") : _("Add more money")},
+      {ID_TBL_STATS, _("Hand stats")},
+      {ID_TBL_HISTORY, _("Hand history")},
+  };
+  for (const auto& t : tips)
+    if (CImageButton* b = button(t.id)) b->set_tooltip(t.tip);
+  if (CImageButton* b = button(ID_TBL_TIMEBANK)) b->SetLabel(_("Time bank"));
+  if (m_slider) {
+    wxRect r = skin_rect("table", "rect_slider_scroll", wxRect(484, 398, 204, 22));
+    get_scene().scale_rect(r);
+    m_slider->move(r.x, r.y);
+    m_slider->set_size(r.width, r.height);
+  }
+}
+
+void CDlgTabl::post_initialize()
+{
+  get_scene().set_auto_refresh(true);
+  draw_seats();
+  draw_board();
+  draw_pots();
+  show_buttons();
+  update_title();
+}
+
+// --- records ----------------------------------------------------------------------
+
+// Every record of this table, one at a time from the record queue; the
+// record is released when its effects are applied.
+void CDlgTabl::OnServerEvent(wxServerEvent& event)
+{
+  ++m_handled;
+  const tableEventOut h = *event.get_record();
+  const table_effects_t fx =
+      m_model.handle(h, event.get_payload(), size_t(std::max(event.get_payload_size(), 0)));
+  if (!m_leaving) apply(fx);
+  queue().done(event);
+}
+
+void CDlgTabl::apply(const table_effects_t& fx)
+{
+  bool seats = false, board = false, pots = false, buttons = false;
+  for (const table_effect_t& e : fx) {
+    switch (e.kind) {
+      case table_effect_kind::snapshot: {
+        // A new seat count means a new background and section.
+        init_window(false);
+        if (!m_shown_once) {
+          m_shown_once = true;
+          const wxSize size = GetClientSize();
+          if (size.x > 0) SetClientSize(design_size().x > 0 ? design_size() : size);
+          CentreOnScreen();
+        }
+        Show();
+        bring_to_front();
+        seats = board = pots = buttons = true;
+        break;
+      }
+      case table_effect_kind::seat:
+        if (e.seat >= 0 && e.seat < kMaxSeats) draw_seat(e.seat);
+        break;
+      case table_effect_kind::all_seats:
+      case table_effect_kind::deal: seats = true; break;
+      case table_effect_kind::board: board = true; break;
+      case table_effect_kind::pots: pots = true; break;
+      case table_effect_kind::buttons: buttons = true; break;
+      case table_effect_kind::title: update_title(); break;
+      case table_effect_kind::turn:
+        m_model.set_turn_started(m_clock());
+        add_to_turn_list();
+        show_noactivate(false);
+        break;
+      case table_effect_kind::turn_over: activate_next(); break;
+      case table_effect_kind::sound:
+        if (m_lobby.option("opt_sound") && (e.force || IsActive())) play_sound(skin_get_path("snd/" + e.text));
+        break;
+      case table_effect_kind::send: {
+        tableEventIn rec = e.record;
+        if (e.entropy) rec.w[4] = int32_t(entropy_take());
+        m_send(rec);
+        break;
+      }
+      case table_effect_kind::dealer_line: break;  // kept in the model's chat history
+    }
+  }
+  if (seats) draw_seats();
+  if (board) draw_board();
+  if (pots) draw_pots();
+  if (buttons) show_buttons();
+  Refresh();
+}
+
+// --- drawing ----------------------------------------------------------------------
+
+void CDlgTabl::draw_seats()
+{
+  for (int i = 0; i < kMaxSeats; ++i) draw_seat(i);
+}
+
+void CDlgTabl::draw_seat(int seat)
+{
+  if (!backdrop_ready() || seat >= m_model.seat_count()) {
+    m_seats[size_t(seat)]->clear();
+    return;
+  }
+  const seat_view_t& v = m_model.seat(seat);
+  const int place = m_model.place_of(seat);
+  m_seats[size_t(seat)]->draw(v, place, skin_section(), seat == m_model.table().button && m_model.table().stage != 0,
+                              m_model.real_money(), m_lobby.deck_id());
+}
+
+void CDlgTabl::draw_board()
+{
+  for (CSceneBitmap*& b : m_board) drop(b);
+  if (!backdrop_ready()) return;
+  const auto& board = m_model.table().board;
+  for (int i = 0; i < kBoardSize; ++i) {
+    if (board[size_t(i)] >= 52) continue;
+    CSceneBitmap*& s = m_board[size_t(i)];
+    s = new CSceneBitmap(&get_scene());
+    initialize_card(s, board[size_t(i)], m_lobby.deck_id(), false);
+    s->set_layer(kLayerBoard);
+    const wxPoint p = skin_pos(skin_section(), wxString::Format("pos_community_card%d", i + 1), wxPoint(0, 0));
+    s->show_at(p.x, p.y, false);
+  }
+}
+
+void CDlgTabl::draw_pots()
+{
+  drop(m_pot);
+  drop(m_total);
+  if (!backdrop_ready()) return;
+  const pokerTableState& t = m_model.table();
+  const bool cents = t.real_money();
+  int64_t collected = 0;
+  for (int i = 0; i < t.pot_count; ++i) collected += t.pots[size_t(i)];
+  if (collected > 0) {
+    m_pot = new CSceneBitmap(&get_scene());
+    initialize_money(m_pot, false, clamp_money(collected), cents, true, true, true);
+    m_pot->set_layer(kLayerPot);
+    const wxPoint p = skin_pos(skin_section(), "pos_pot", wxPoint(400, 318));
+    m_pot->show_at_bottom_left(p.x - m_pot->width() / 2, p.y, false);
+  }
+  const money_t total = m_model.total_pot();
+  if (total > 0) {
+    text_style_t style("valuestr");
+    m_total = new CSceneBitmap(&get_scene());
+    render_text(m_total, false, wxString::Format(_("Pot: %s"), "[b" + money_to_text(total, cents) + "]"), style);
+    m_total->set_layer(kLayerText);
+    const wxPoint p = skin_pos(skin_section(), "pos_totalpot", wxPoint(400, 176));
+    m_total->show_at(p.x - m_total->width() / 2, p.y - m_total->height() / 2, false);
+  }
+}
+
+void CDlgTabl::show_buttons()
+{
+  const action_buttons_t& b = m_model.buttons();
+  // The raise controls: opened at position 0 when the turn offers a free
+  // bet or raise; kept where the player moved them while it runs.
+  if (b.raise_controls != m_raise_open) {
+    m_raise_open = b.raise_controls;
+    if (m_raise_open && m_slider) {
+      m_slider->set_range(std::max(1, raise_slider_range(m_model.raise_limits())), false);
+      m_slider->set_position(0, false, false);
+    }
+    if (m_slider) m_slider->Show(m_raise_open);
+    const quick_buttons_t quick = m_model.quick_buttons(!get_scene().is_scaled());
+    for (int id = BTN_RAISE_X2; id <= BTN_RAISE_ALLIN; ++id) {
+      CImageButton* q = button(id);
+      if (!q) continue;
+      const int i = id - BTN_RAISE_X2;
+      q->SetLabel(i < 3 ? quick.labels[size_t(i)] : id == BTN_RAISE_POT ? _("Pot") : _("All-in"));
+      q->Enable(quick.enabled[size_t(i)]);
+      q->Show(m_raise_open);
+    }
+  }
+  for (int i = 0; i < kActionButtons; ++i) {
+    CImageButton* button = this->button(kFirstActionButton + i);
+    if (!button) continue;
+    const wxString& label = b.labels[size_t(i)];
+    if (label.empty()) {
+      button->Hide();
+    } else {
+      button->SetLabel(label);
+      button->Show();
+    }
+  }
+}
+
+void CDlgTabl::update_title()
+{
+  const wxString title = m_model.title();
+  SetTitle(title.empty() ? _("Table") : title);
+}
+
+// --- input ------------------------------------------------------------------------
+
+void CDlgTabl::click(int id)
+{
+  if (id >= ID_TBL_FOLD && id <= ID_TBL_DOUBLE) {
+    // A click too soon after the buttons appeared is taken for a stray one.
+    if (click_too_early(m_clock(), m_model.turn().started_ms)) return;
+    apply(m_model.click(id));
+    return;
+  }
+  if (is_quick_button(id)) {
+    table_effects_t fx;
+    if (auto position = m_model.quick_raise(id, fx)) {
+      if (m_slider) m_slider->set_position(*position, true, false);
+      apply(fx);
+    }
+    return;
+  }
+  if (id == ID_TBL_LEAVE) Close();
+}
+
+void CDlgTabl::slide(int position)
+{
+  if (m_slider) m_slider->set_position(position, true, false);
+  apply(m_model.slide_raise(m_slider ? m_slider->get_position() : position));
+}
+
+void CDlgTabl::OnSlider(wxScrollEvent& event) { apply(m_model.slide_raise(event.GetPosition())); }
+
+void CDlgTabl::OnButton(wxCommandEvent& event)
+{
+  const int id = event.GetId();
+  if ((id >= ID_TBL_FOLD && id <= ID_TBL_DOUBLE) || id == ID_TBL_LEAVE || is_quick_button(id))
+    click(id);
+  else
+    event.Skip();
+}
+
+void CDlgTabl::OnClose(wxCloseEvent&)
+{
+  leave();
+}
+
+void CDlgTabl::leave()
+{
+  if (m_leaving) return;
+  m_leaving = true;
+  // Order: the history first, then no further record, then the server told.
+  queue().pause();
+  const table_effects_t fx = m_model.leave();
+  for (const table_effect_t& e : fx)
+    if (e.kind == table_effect_kind::send) m_send(e.record);
+  remove_from_turn_list();
+  queue().stop();
+  Destroy();
+}

@@ -1,0 +1,123 @@
+// The window of one poker table (CDlgTabl): the lobby creates it when the
+// first snapshot of a table arrives and hands it every record of that table
+// through the window's record queue. Records go to the table model
+// (table_model.h); the window applies the model's effects to its sprites,
+// buttons, sounds and the server link.
+//
+// The window stays hidden until a valid snapshot arrived. GUI thread only;
+// the record queue is stopped and joined before any member goes.
+#pragma once
+
+#include <wx/string.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "table/table_model.h"
+#include "ui/table_tmpl.h"
+
+class CImageButton;
+class CMyScrollBar;
+class wxScrollEvent;
+class CSceneBitmap;
+class CTablGamer;
+class wxCloseEvent;
+class wxCommandEvent;
+class wxServerEvent;
+
+// Ids of the table window's buttons.
+enum : int {
+  ID_TBL_MINI = 201,
+  ID_TBL_LEAVE = 202,
+  ID_TBL_LOBBY = 203,
+  ID_TBL_TIMEBANK = 204,
+  ID_TBL_FOLD = 205,
+  ID_TBL_CHECKCALL = 206,
+  ID_TBL_BETRAISE = 207,
+  ID_TBL_FOLDSHOW = 208,
+  ID_TBL_DOUBLE = 209,
+  ID_TBL_BUYIN = 210,
+  ID_TBL_STATS = 211,
+  ID_TBL_HISTORY = 212,
+  ID_TBL_SLIDER = 220,  // the raise slider
+};
+
+// The street of a stage word: 0 before the flop .. 4 the seventh street, else 5.
+int street_of_stage(int32_t stage);
+// "No Limit", "Pot Limit", "Fixed Limit" (translated), else empty.
+wxString limit_text(int32_t limit);
+
+class CDlgTabl : public CTableTmpl {
+public:
+  CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_root = "../HandHistory");
+  ~CDlgTabl() override;
+
+  // The frame, titled "Table" and hidden until the snapshot.
+  bool Create(wxWindow* parent = nullptr);
+
+  CTableModel& model() { return m_model; }
+  // "table%d" with the table's seat count.
+  wxString skin_section() const;
+
+  // Where client records go (the server link unless a test sets another).
+  using sender_t = std::function<void(const tableEventIn&)>;
+  void set_sender(sender_t sender) { m_send = std::move(sender); }
+  // The monotonic clock of the click guard, in milliseconds.
+  using clock_t_ = std::function<int64_t()>;
+  void set_clock(clock_t_ clock) { m_clock = std::move(clock); }
+
+  // A click on a button as the toolkit delivers it.
+  void click(int id);
+  // The raise slider moved to a position.
+  void slide(int position);
+  CMyScrollBar* slider() const { return m_slider; }
+
+  // --- views, for tests ------------------------------------------------------
+  CImageButton* button(int id) const;
+  const CTablGamer& seat_view(int i) const { return *m_seats[size_t(i)]; }
+  CSceneBitmap* board_sprite(int i) const { return m_board[size_t(i)]; }
+  CSceneBitmap* pot_sprite() const { return m_pot; }
+  CSceneBitmap* total_sprite() const { return m_total; }
+  int records_handled() const { return m_handled; }
+
+  // --- CMyBase ---------------------------------------------------------------
+  bool init_background() override;
+  void create_controls() override;
+  void layout() override;
+  void post_initialize() override;
+
+private:
+  void OnServerEvent(wxServerEvent& event);
+  void OnButton(wxCommandEvent& event);
+  void OnClose(wxCloseEvent& event);
+  void OnSlider(wxScrollEvent& event);
+
+  void apply(const table_effects_t& fx);
+  void draw_seats();
+  void draw_seat(int seat);
+  void draw_board();
+  void draw_pots();
+  void show_buttons();
+  void update_title();
+  void leave();
+  void drop(CSceneBitmap*& sprite);
+
+  CTableModel m_model;
+  CTableLobbyLink& m_lobby;
+  std::array<std::unique_ptr<CTablGamer>, kMaxSeats> m_seats;
+  std::map<int, CImageButton*> m_buttons;  // children of the frame
+  std::array<CSceneBitmap*, kBoardSize> m_board{};
+  CSceneBitmap* m_pot = nullptr;
+  CSceneBitmap* m_total = nullptr;
+  sender_t m_send;
+  clock_t_ m_clock;
+  CMyScrollBar* m_slider = nullptr;  // child of the frame
+  bool m_raise_open = false;
+  bool m_shown_once = false;
+  bool m_leaving = false;
+  int m_handled = 0;
+
+  wxDECLARE_EVENT_TABLE();
+};

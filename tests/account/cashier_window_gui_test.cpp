@@ -1,0 +1,386 @@
+// The cashier window on a real dialog under the test display, with a lobby
+// that records what the window sends and answers its boxes: the first
+// requests, the account page, the method choice by logo clicks, a card
+// deposit and withdrawal from typed fields to the record, a failed send,
+// the tab reset and the bonus claim.
+#include "account/cashier_replies.h"
+#include "account/dlg_cashier.h"
+#include "account/notice_texts.h"
+#include "app/language.h"
+#include "app/settings.h"
+#include "common/ini_cache.h"
+#include "common/skin_path.h"
+#include "controls/combo_box.h"
+#include "controls/image_button.h"
+#include "controls/tab_ctrl.h"
+#include "controls/text_ctrl.h"
+#include "net/msg_ids.h"
+#include "scene/scene_bitmap.h"
+#include "support/gui_app.h"
+#include "support/screenshot.h"
+#include "support/temp_dir.h"
+#include "ui/dialog_ini.h"
+#include "ui/modal_stack.h"
+#include "ui/skin_rep.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct sent_t {
+  tableEventIn header;
+  std::vector<uint8_t> payload;
+};
+
+struct box_t {
+  wxString text, caption;
+  int style;
+};
+
+class FakeLobby : public CCashierLobby {
+public:
+  cashier_account_t account() const override { return acc; }
+  int32_t get_server_time() const override { return 1239000000; }  // April 2009
+  bool send(const cashier_request_t& r) override
+  {
+    if (!connected) return false;
+    sent.push_back({r.header, r.payload});
+    return true;
+  }
+  int message_box(CMyBase*, const wxString& text, const wxString& caption, int style) override
+  {
+    boxes.push_back({text, caption, style});
+    return style == CASHIER_STYLE_YES_NO ? answer : wxID_OK;
+  }
+  void open_url(const wxString& url) override { urls.push_back(url); }
+  void change_profile(CMyBase*) override { ++profile; }
+  void contact_support() override { ++support; }
+  void cashier_closed() override { ++closed; }
+
+  std::vector<int> sent_ids() const
+  {
+    std::vector<int> out;
+    for (const sent_t& s : sent) out.push_back(s.header.w[0]);
+    return out;
+  }
+  cashier_account_t acc;
+  bool connected = true;
+  int answer = wxID_YES;
+  std::vector<sent_t> sent;
+  std::vector<box_t> boxes;
+  std::vector<wxString> urls;
+  int profile = 0, support = 0, closed = 0;
+};
+
+tableEventOut out_record(int msg)
+{
+  tableEventOut h{};
+  h.w[0] = msg;
+  return h;
+}
+
+class CashierWindow : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    modal_stack_reset_for_tests();
+    ini_cache_clear();
+    settings_use_file(dir.file("settings.ini"));
+    add_catalog_dir(MORVASK_BINARY_DIR "/locale");
+    set_language("en");
+    load_notice_texts();
+    use_dialogs_ini(MORVASK_SOURCE_DIR "/programs/morvaskholdem/dialogs.ini");
+    skin_set_dir(MORVASK_BINARY_DIR "/gfx");
+    skin_init();
+    bonus_failures = 0;
+    lobby.acc.first_name = "Mara";
+    lobby.acc.last_name = "Ionescu";
+    lobby.acc.login_name = "mara77";
+    lobby.acc.email = "mara@example.org";
+    lobby.acc.street = "Str. Lunga 5";
+    lobby.acc.postal_code = "400001";
+    lobby.acc.city = "Cluj";
+    lobby.acc.state = "CJ";
+    lobby.acc.country = "Romania";
+    lobby.acc.real_money = 250000;
+    lobby.acc.tourney_money = 1500;
+    lobby.acc.play_money = 499;
+    lobby.acc.points = 120;
+    lobby.acc.user_id = 4242;
+    lobby.acc.session_id = 77;
+    cashier = new CDlgCashier(lobby);
+    cashier->Show();
+    pump_events();
+  }
+  void TearDown() override
+  {
+    if (cashier) cashier->Close();
+    pump_events();
+    bonus_failures = 0;
+    skin_done();
+    use_dialogs_ini(wxString());
+    ini_cache_clear();
+    settings_use_file("settings.ini");
+  }
+
+  void info(int max_deposit, int bonus_amount, int kind)
+  {
+    tableEventOut h = out_record(MSG_CASHIER_INFO);
+    h.w[6] = max_deposit;
+    int32_t p[7] = {bonus_amount, 300, 5000, 2500, 1000, 0, kind};
+    cashier->on_cashier_record(h, p, sizeof p);
+  }
+  void cards(std::initializer_list<const char*> list)
+  {
+    std::vector<char> payload(kRegisteredCardSize * list.size(), 0);
+    size_t i = 0;
+    for (const char* c : list) std::memcpy(payload.data() + kRegisteredCardSize * i++, c, std::strlen(c));
+    tableEventOut h = out_record(MSG_REGISTERED_CARDS);
+    h.w[1] = int(list.size());
+    cashier->on_cashier_record(h, payload.data(), payload.size());
+  }
+  void click_logo(int id)
+  {
+    CSceneBitmap* s = cashier->logo_sprite(id);
+    ASSERT_TRUE(s && s->is_visible()) << id;
+    const wxPoint c(s->x() + s->width() / 2, s->y() + 20);
+    cashier->click_at(c, c);
+  }
+  void type(CMyTextCtrl* t, const wxString& text)
+  {
+    ASSERT_NE(t, nullptr);
+    t->set_value(text);
+  }
+  void ok()
+  {
+    wxCommandEvent e(wxEVT_BUTTON, wxID_OK);
+    cashier->GetEventHandler()->ProcessEvent(e);
+  }
+
+  TempDir dir;
+  FakeLobby lobby;
+  CDlgCashier* cashier = nullptr;
+};
+
+TEST_F(CashierWindow, OpensOnTheAccountPageAndAsksForItsData)
+{
+  EXPECT_EQ(lobby.sent_ids(), (std::vector<int>{MSG_CASHIER_INFO, MSG_REGISTERED_CARDS}));
+  EXPECT_EQ(cashier->tabs()->get_selection(), 0);
+  EXPECT_FALSE(cashier->ok_button()->IsShown());
+  EXPECT_FALSE(cashier->ok_button()->IsEnabled());
+  EXPECT_TRUE(cashier->request_play_button()->IsEnabled());  // 499 chips
+  EXPECT_EQ(cashier->card_type_list(true)->get_count(), 2);
+  EXPECT_EQ(cashier->card_type_list(false)->get_count(), 1);
+  ASSERT_EQ(cashier->year_list(true)->get_count(), 10);
+  EXPECT_EQ(cashier->year_list(true)->get_string(0), "2009");
+  EXPECT_EQ(cashier->year_list(true)->get_string(9), "2018");
+
+  info(500000, 1500, 1);
+  EXPECT_TRUE(cashier->ok_button()->IsEnabled());
+  EXPECT_EQ(cashier->max_deposit(), 500000);
+  EXPECT_EQ(cashier->transfer_limit(), 5000);
+  pump_events();
+  ASSERT_TRUE(save_window_screenshot(cashier, "cashier_account"));
+
+  lobby.acc.play_money = 500;
+  cashier->refresh();
+  EXPECT_FALSE(cashier->request_play_button()->IsEnabled());
+  EXPECT_EQ(cashier->tabs()->get_selection(), 0);
+}
+
+TEST_F(CashierWindow, CardDepositFromFieldsToRecord)
+{
+  info(500000, -2, 0);
+  cards({"4821", "ab12", "0042", "7777"});
+  cashier->select_tab(TAB_DEPOSIT);
+  EXPECT_TRUE(cashier->visibility().deposit_choice);
+
+  // A press on one logo and a release on another selects nothing.
+  CSceneBitmap* mb = cashier->logo_sprite(DEP_MB);
+  CSceneBitmap* card = cashier->logo_sprite(DEP_CARD);
+  cashier->click_at(wxPoint(mb->x() + 10, mb->y() + 10), wxPoint(card->x() + 10, card->y() + 10));
+  EXPECT_EQ(cashier->pages().dep_method, 0);
+
+  click_logo(DEP_CARD);
+  EXPECT_EQ(cashier->pages().dep_method, DEP_CARD);
+  ASSERT_EQ(lobby.boxes.size(), 1u);  // the card rules list every card
+  EXPECT_NE(lobby.boxes[0].text.find("0042"), wxString::npos);
+  EXPECT_NE(lobby.boxes[0].text.find("7777"), wxString::npos);
+  EXPECT_EQ(cashier->card_label(0), "1st registered card: **** **** **** 4821");
+  EXPECT_EQ(cashier->card_label(1), "2nd registered card: **** **** **** 0042");
+  EXPECT_TRUE(cashier->ok_button()->IsShown());
+
+  CMyTextCtrl* amount = cashier->field(DEP_CARD, cashier_field::amount);
+  type(amount, "50");
+  type(cashier->field(DEP_CARD, cashier_field::card_number), "4111111111111111");
+  type(cashier->field(DEP_CARD, cashier_field::cvv), "123");
+  cashier->card_type_list(true)->set_selection(1);
+  cashier->Hide();  // mapped again, so that the screen shows this window
+  cashier->Show();
+  pump_events();
+  ASSERT_TRUE(save_window_screenshot(cashier, "cashier_deposit_card"));
+
+  // A failed send keeps what was typed.
+  lobby.connected = false;
+  ok();
+  EXPECT_EQ(lobby.boxes.back().text, "Not connected. Nothing was sent.");
+  EXPECT_EQ(amount->get_value(), "50");
+  EXPECT_EQ(cashier->field(DEP_CARD, cashier_field::cvv)->get_value(), "123");
+
+  lobby.connected = true;
+  ok();
+  EXPECT_EQ(lobby.boxes.back().caption, "Confirm deposit");
+  ASSERT_EQ(lobby.sent.back().header.w[0], MSG_WC_DEPOSIT);
+  const std::vector<uint8_t>& p = lobby.sent.back().payload;
+  ASSERT_EQ(p.size(), 75u);
+  int32_t units = 0, type = 0, mode = 0;
+  std::memcpy(&units, p.data(), 4);
+  std::memcpy(&type, p.data() + 36, 4);
+  std::memcpy(&mode, p.data() + 40, 4);
+  EXPECT_EQ(units, 50);
+  EXPECT_EQ(type, 2);
+  EXPECT_EQ(mode, 2);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.data()) + 4), "4111111111111111");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.data()) + 25), "0109");
+  EXPECT_EQ(amount->get_value(), "");
+  EXPECT_EQ(cashier->field(DEP_CARD, cashier_field::card_number)->get_value(), "");
+  EXPECT_EQ(cashier->field(DEP_CARD, cashier_field::cvv)->get_value(), "");
+}
+
+TEST_F(CashierWindow, DepositChecksAndNoAnswerSendNothing)
+{
+  info(500000, -2, 0);
+  cashier->select_tab(TAB_DEPOSIT);
+  click_logo(DEP_NETELLER);
+  type(cashier->field(DEP_NETELLER, cashier_field::amount), "19");
+  const size_t before = lobby.sent.size();
+  ok();
+  EXPECT_EQ(lobby.boxes.back().caption, "Error");
+  type(cashier->field(DEP_NETELLER, cashier_field::amount), "30");
+  type(cashier->field(DEP_NETELLER, cashier_field::account), "123456789012");
+  type(cashier->field(DEP_NETELLER, cashier_field::secure_id), "12345");
+  ok();
+  EXPECT_EQ(lobby.boxes.back().text, "Neteller secureid should have 6 digits!");
+  EXPECT_EQ(cashier->field(DEP_NETELLER, cashier_field::secure_id)->get_value(), "");
+  type(cashier->field(DEP_NETELLER, cashier_field::secure_id), "123456");
+  lobby.answer = wxID_NO;
+  ok();
+  EXPECT_EQ(lobby.sent.size(), before);
+  EXPECT_EQ(cashier->field(DEP_NETELLER, cashier_field::amount)->get_value(), "30");
+
+  // Five rejected codes: OK disables itself and sends nothing.
+  lobby.answer = wxID_YES;
+  bonus_failures = 5;
+  ok();
+  EXPECT_EQ(lobby.sent.size(), before);
+  EXPECT_FALSE(cashier->ok_button()->IsEnabled());
+}
+
+TEST_F(CashierWindow, CardWithdrawalAsksForTheLimitOnce)
+{
+  info(500000, -2, 0);
+  cashier->select_tab(TAB_WITHDRAW);
+  click_logo(CASH_CARD);
+  EXPECT_EQ(lobby.sent_ids().back(), MSG_WC_CASH_LIMIT);
+  EXPECT_FALSE(cashier->ok_button()->IsEnabled());
+  tableEventOut lim = out_record(MSG_WC_CASH_LIMIT);
+  lim.w[1] = 80000;
+  cashier->on_cashier_record(lim, nullptr, 0);
+  EXPECT_TRUE(cashier->ok_button()->IsEnabled());
+  EXPECT_EQ(cashier->card_cashout_limit(), 80000);
+
+  type(cashier->field(CASH_CARD, cashier_field::amount), "900");
+  ok();
+  EXPECT_EQ(lobby.boxes.back().text, "You cannot cashout more than your existing deposits!");
+  type(cashier->field(CASH_CARD, cashier_field::amount), "600");
+  type(cashier->field(CASH_CARD, cashier_field::card_number), "4111111111111111");
+  ok();
+  EXPECT_EQ(lobby.boxes.back().caption, "Confirm cashout");
+  ASSERT_EQ(lobby.sent.back().header.w[0], MSG_WC_WITHDRAW2);
+  int32_t cents = 0;
+  std::memcpy(&cents, lobby.sent.back().payload.data(), 4);
+  EXPECT_EQ(cents, 60000);
+
+  // Back to the choice by the tab; choosing the card again sends nothing.
+  const size_t n = lobby.sent.size();
+  cashier->select_tab(TAB_WITHDRAW);
+  EXPECT_EQ(cashier->pages().cash_method, 0);
+  click_logo(CASH_CARD);
+  EXPECT_EQ(lobby.sent.size(), n);
+}
+
+TEST_F(CashierWindow, IdentityCheckShowsTheNoticeAndKeepsTheChoice)
+{
+  lobby.acc.flags = ACCOUNT_DEPOSIT_CHECK | ACCOUNT_NO_BONUS;
+  cashier->Close();
+  pump_events();
+  cashier = new CDlgCashier(lobby);
+  pump_events();
+  EXPECT_FALSE(cashier->claim_button()->IsEnabled());
+  EXPECT_FALSE(cashier->bonus_code_field()->IsEnabled());
+  cashier->select_tab(TAB_DEPOSIT);
+  click_logo(DEP_MB);
+  EXPECT_EQ(cashier->pages().dep_method, 0);
+  EXPECT_EQ(lobby.boxes.back().caption, "Warning");
+  EXPECT_FALSE(cashier->ok_button()->IsShown());
+}
+
+TEST_F(CashierWindow, TabClickEmptiesAmountsCodesAndSecrets)
+{
+  info(500000, -2, 0);
+  cashier->select_tab(TAB_DEPOSIT);
+  click_logo(DEP_C2P);
+  type(cashier->field(DEP_C2P, cashier_field::amount), "40");
+  type(cashier->field(DEP_C2P, cashier_field::c2p_user), "mara");
+  type(cashier->field(DEP_C2P, cashier_field::c2p_pan), "99887766");
+  type(cashier->bonus_code_field(), "WELCOME");
+  cashier->select_tab(TAB_DEPOSIT);
+  EXPECT_EQ(cashier->pages().dep_method, 0);
+  EXPECT_EQ(cashier->field(DEP_C2P, cashier_field::amount)->get_value(), "");
+  EXPECT_EQ(cashier->field(DEP_C2P, cashier_field::c2p_pan)->get_value(), "");
+  EXPECT_EQ(cashier->bonus_code_field()->get_value(), "");
+  EXPECT_EQ(cashier->field(DEP_C2P, cashier_field::c2p_user)->get_value(), "mara");
+}
+
+TEST_F(CashierWindow, BonusClaimWaitsThenSendsAndTheAnswerReenables)
+{
+  type(cashier->claim_code_field(), "SPRING10");
+  wxCommandEvent e(wxEVT_BUTTON, cashier->claim_button()->GetId());
+  cashier->GetEventHandler()->ProcessEvent(e);
+  EXPECT_TRUE(cashier->claim_pending());
+  EXPECT_FALSE(cashier->claim_button()->IsEnabled());
+  EXPECT_EQ(cashier->claim_code_field()->get_value(), "");
+  EXPECT_NE(lobby.sent_ids().back(), MSG_CLAIM_BONUS);
+  cashier->fire_claim_timer();
+  ASSERT_EQ(lobby.sent_ids().back(), MSG_CLAIM_BONUS);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(lobby.sent.back().payload.data())), "SPRING10");
+
+  tableEventOut answer = out_record(MSG_CLAIM_BONUS);
+  answer.w[1] = 1;
+  cashier->on_cashier_record(answer, nullptr, 0);
+  EXPECT_EQ(bonus_failures, 1);
+  EXPECT_TRUE(cashier->claim_button()->IsEnabled());
+}
+
+TEST_F(CashierWindow, LinksHistoryAndClose)
+{
+  cashier->handle_target("sbcmd:1");
+  cashier->handle_target("sbcmd:2");
+  cashier->handle_target("sbcmd:3");
+  EXPECT_EQ(lobby.profile, 1);
+  EXPECT_EQ(lobby.support, 1);
+  wxCommandEvent e(wxEVT_BUTTON, cashier->history_button()->GetId());
+  cashier->GetEventHandler()->ProcessEvent(e);
+  ASSERT_EQ(lobby.urls.size(), 1u);
+  EXPECT_TRUE(lobby.urls[0].EndsWith("transactions.php?userid=4242&sessid=77"));
+  cashier->Close();
+  cashier = nullptr;
+  pump_events();
+  EXPECT_EQ(lobby.closed, 1);
+}
+
+}  // namespace

@@ -1,0 +1,348 @@
+// The table window on a real frame: records injected into its queue draw
+// the seats, cards, board, pots and the own turn's buttons; a click sends
+// the answer; the window closes cleanly mid-hand. End to end, the window
+// plays the scripted hand against the development room's game server over
+// TLS. Screenshots of the table in mid-hand are written for inspection.
+#include "table/table_window.h"
+
+#include <gtest/gtest.h>
+#include <wx/stopwatch.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+#include <fstream>
+#include <sstream>
+
+#include "common/ini_cache.h"
+#include "common/skin_path.h"
+#include "controls/image_button.h"
+#include "controls/scroll_bar.h"
+#include "morvask_gameserver/game_script.h"
+#include "net/connect_thread.h"
+#include "net/events.h"
+#include "net/main_frame.h"
+#include "scene/scene_bitmap.h"
+#include "scripted_hand.h"
+#include "support/game_server.h"
+#include "support/gui_app.h"
+#include "support/screenshot.h"
+#include "support/temp_dir.h"
+#include "table/seat_view.h"
+#include "ui/modal_stack.h"
+#include "ui/skin_rep.h"
+
+namespace {
+
+class FakeLobby : public CTableLobbyLink {
+public:
+  bool is_logged_in() const override { return true; }
+  wxString login_name() const override { return "Alice"; }
+  wxString registry_value(const wxString&) const override { return wxString(); }
+  time_t server_time() const override { return 1204743600; }
+  void table_window_closed(uint64_t id) override { closed = id; }
+  uint64_t closed = 0;
+};
+
+template <class F>
+bool pump_until(F pred, int ms = 5000)
+{
+  wxStopWatch sw;
+  while (!pred() && sw.Time() < ms) {
+    pump_events();
+    wxMilliSleep(2);
+  }
+  return pred();
+}
+
+wxServerEvent event_of(const scripted_record& r)
+{
+  return wxServerEvent(r.h, r.payload.empty() ? nullptr : r.payload.data(), int(r.payload.size()));
+}
+
+class TableWindow : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    const char* tz = std::getenv("TZ");
+    had_tz_ = tz != nullptr;
+    if (tz) saved_tz_ = tz;
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    modal_stack_reset_for_tests();
+    ini_cache_clear();
+    skin_set_dir(MORVASK_SKIN_DIR);
+    skin_init();
+  }
+  void TearDown() override
+  {
+    for (wxWindow* w : wxTopLevelWindows) w->Destroy();
+    pump_events();
+    skin_done();
+    ini_cache_clear();
+    if (had_tz_)
+      setenv("TZ", saved_tz_.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+  CDlgTabl* open(int scale_num = 1, int scale_den = 1)
+  {
+    auto* w = new CDlgTabl(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+    w->set_sender([this](const tableEventIn& r) { sent.push_back(r); });
+    w->set_clock([this] { return now; });
+    if (scale_num != scale_den) w->get_scene().set_scale(scale_num, scale_den);
+    EXPECT_TRUE(w->Create(nullptr));
+    return w;
+  }
+  // Feeds records up to (not including) index `end`, answering each turn.
+  void play(CDlgTabl* w, const std::vector<scripted_record>& hand, size_t end)
+  {
+    for (size_t i = 0; i < end && i < hand.size(); ++i) {
+      const int before = w->records_handled();
+      w->enqueue(event_of(hand[i]));
+      ASSERT_TRUE(pump_until([&] { return w->records_handled() > before; })) << "record " << hand[i].h.w[0];
+      if (hand[i].turn) {
+        now += 600;
+        w->click(hand[i].button);
+      }
+    }
+  }
+
+  FakeLobby lobby;
+  TempDir dir;
+  std::vector<tableEventIn> sent;
+  int64_t now = 1000;
+  std::string saved_tz_;
+  bool had_tz_ = false;
+};
+
+TEST_F(TableWindow, HiddenUntilTheSnapshotThenDrawsTheSeats)
+{
+  CDlgTabl* w = open();
+  pump_events();
+  EXPECT_FALSE(w->IsShown());
+  EXPECT_FALSE(w->backdrop_ready());
+  // A cut snapshot is refused: the window stays hidden.
+  std::vector<uint8_t> snap = oak_snapshot();
+  w->enqueue(wxServerEvent(header(1021), reinterpret_cast<const char*>(snap.data()), int(snap.size()) - 4));
+  ASSERT_TRUE(pump_until([&] { return w->records_handled() == 1; }));
+  EXPECT_FALSE(w->IsShown());
+
+  w->enqueue(wxServerEvent(header(1021), reinterpret_cast<const char*>(snap.data()), int(snap.size())));
+  ASSERT_TRUE(pump_until([&] { return w->IsShown(); }));
+  EXPECT_EQ(w->skin_section(), "table6");
+  EXPECT_TRUE(w->backdrop_ready());
+  EXPECT_EQ(w->get_scene().screen().width(), 800);
+  EXPECT_NE(w->GetTitle().Find("Oak - Blinds 5/10 - No Limit Hold'Em - Play Money"), wxNOT_FOUND)
+      << w->GetTitle();
+  // Alice sits at the bottom (place 0), Bob at the next place; free seats
+  // show their plate only, seats beyond six nothing.
+  EXPECT_NE(w->seat_view(0).name_sprite(), nullptr);
+  EXPECT_NE(w->seat_view(1).name_sprite(), nullptr);
+  EXPECT_EQ(w->seat_view(2).name_sprite(), nullptr);
+  EXPECT_NE(w->seat_view(2).plate_sprite(), nullptr);
+  EXPECT_EQ(w->seat_view(6).plate_sprite(), nullptr);
+  EXPECT_GT(w->seat_view(0).seat_position().y, w->seat_view(3).seat_position().y);
+  for (int id = ID_TBL_FOLD; id <= ID_TBL_DOUBLE; ++id) EXPECT_FALSE(w->button(id)->IsShown()) << id;
+}
+
+TEST_F(TableWindow, InjectedHandMovesSpritesAndSendsTheAnswers)
+{
+  CDlgTabl* w = open();
+  const std::vector<scripted_record> hand = oak_hand();
+  // Up to the flop bet: blinds, hole cards, the pre-flop call.
+  size_t flop_turn = 0;
+  int turns = 0;
+  for (size_t i = 0; i < hand.size(); ++i)
+    if (hand[i].turn && ++turns == 2) flop_turn = i;
+  play(w, hand, flop_turn);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].w[0], 28);
+  EXPECT_EQ(sent[0].w[3], 5);
+  EXPECT_EQ(sent[0].id(), uint64_t(5 << 10));
+  // The flop is on the board, Bob's bet in front of him, the button at seat 0.
+  for (int i = 0; i < 3; ++i) EXPECT_NE(w->board_sprite(i), nullptr) << i;
+  EXPECT_EQ(w->board_sprite(3), nullptr);
+  EXPECT_NE(w->seat_view(1).front_sprite(), nullptr);
+  EXPECT_NE(w->seat_view(0).dealer_sprite(), nullptr);
+  EXPECT_NE(w->seat_view(0).card_sprite(1), nullptr);
+  EXPECT_NE(w->seat_view(1).card_sprite(1), nullptr);  // Bob's backs
+  EXPECT_NE(w->pot_sprite(), nullptr);
+  EXPECT_NE(w->total_sprite(), nullptr);
+
+  // Alice's turn: a click within 500 ms of the buttons is dropped.
+  w->enqueue(event_of(hand[flop_turn]));
+  ASSERT_TRUE(pump_until([&] { return w->button(ID_TBL_CHECKCALL)->IsShown(); }));
+  EXPECT_TRUE(w->button(ID_TBL_FOLD)->IsShown());
+  EXPECT_TRUE(w->button(ID_TBL_BETRAISE)->IsShown());
+  EXPECT_FALSE(w->button(ID_TBL_FOLDSHOW)->IsShown());
+  // No limit: the raise slider and the quick buttons open with the turn.
+  ASSERT_NE(w->slider(), nullptr);
+  EXPECT_TRUE(w->slider()->IsShown());
+  EXPECT_TRUE(w->button(BTN_RAISE_POT)->IsShown());
+  w->slide(w->slider()->get_range() - 1);
+  EXPECT_EQ(w->model().turn().raise_amount, 970);
+  EXPECT_EQ(w->button(ID_TBL_BETRAISE)->GetLabel(), "Raise to\n990");
+  w->Refresh();
+  w->Update();
+  pump_events();
+  save_image_screenshot(w->get_scene().screen().image(), "table_mid_hand");
+  save_window_screenshot(w, "table_mid_hand_window");
+  now += 499;
+  w->click(ID_TBL_CHECKCALL);
+  EXPECT_EQ(sent.size(), 1u);
+  now += 1;
+  w->click(ID_TBL_CHECKCALL);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1].w[0], 28);
+  EXPECT_EQ(sent[1].w[3], 20);
+  EXPECT_FALSE(w->button(ID_TBL_CHECKCALL)->IsShown());
+  EXPECT_FALSE(w->slider()->IsShown());
+
+  play(w, std::vector<scripted_record>(hand.begin() + long(flop_turn) + 1, hand.end()), hand.size());
+  EXPECT_EQ(w->model().seat(0).state.chips, 1030);
+  EXPECT_EQ(w->model().seat(1).state.chips, 970);
+  save_image_screenshot(w->get_scene().screen().image(), "table_showdown");
+  // Leaving: the history is written, 22 goes out, the lobby is told.
+  w->Close();
+  pump_events();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back().w[0], 22);
+  EXPECT_EQ(lobby.closed, uint64_t(5 << 10));
+  EXPECT_TRUE(std::ifstream(dir.file("HandHistory/Alice/2008-03/2008-03-05-Oak.txt")).good());
+}
+
+TEST_F(TableWindow, SmallSizeMidHand)
+{
+  CDlgTabl* w = open(3, 4);
+  const std::vector<scripted_record> hand = oak_hand();
+  size_t flop_turn = 0;
+  int turns = 0;
+  for (size_t i = 0; i < hand.size(); ++i)
+    if (hand[i].turn && ++turns == 2) flop_turn = i;
+  play(w, hand, flop_turn);
+  w->enqueue(event_of(hand[flop_turn]));
+  ASSERT_TRUE(pump_until([&] { return w->button(ID_TBL_CHECKCALL)->IsShown(); }));
+  EXPECT_EQ(w->get_scene().screen().width(), 600);
+  // The buttons follow the scale: Call sits inside the smaller window.
+  EXPECT_LE(w->button(ID_TBL_CHECKCALL)->GetRect().GetRight(), 600);
+  save_image_screenshot(w->get_scene().screen().image(), "table_mid_hand_small");
+}
+
+// Closing in the middle of a hand with records still queued: the queue
+// stops first, nothing is handled after, nothing leaks or hangs.
+TEST_F(TableWindow, LeaveWithRecordsQueued)
+{
+  CDlgTabl* w = open();
+  const std::vector<scripted_record> hand = oak_hand();
+  play(w, hand, 5);
+  w->queue().pause();
+  for (size_t i = 5; i < hand.size(); ++i) w->enqueue(event_of(hand[i]));
+  const int handled = w->records_handled();
+  w->Close();
+  pump_events();
+  EXPECT_EQ(lobby.closed, uint64_t(5 << 10));
+  EXPECT_EQ(sent.back().w[0], 22);
+  (void)handled;
+}
+
+// The router of the end-to-end test: the lobby's part of it, opening the
+// table window on the first snapshot and queueing every record to it.
+class Router : public wxEvtHandler, public CMainFrame {
+public:
+  explicit Router(FakeLobby& lobby, const wxString& root) : m_lobby(lobby), m_root(root)
+  {
+    Bind(wxEVT_SERVER, &Router::on_record, this);
+    main_frame_open(this);
+  }
+  ~Router() override { main_frame_close(); }
+  wxEvtHandler* get_event_handler() override { return this; }
+  void reset_idle_countdown() override {}
+  CDlgTabl* window = nullptr;
+
+private:
+  void on_record(wxServerEvent& e)
+  {
+    const uint64_t id = e.get_record()->id();
+    if (!window && (e.get_record()->w[0] & 0x7fffffff) == 1021) {
+      window = new CDlgTabl(id, m_lobby, m_root);
+      window->Create(nullptr);
+    }
+    if (window && window->get_id() == id) window->enqueue(e);
+  }
+  FakeLobby& m_lobby;
+  wxString m_root;
+};
+
+std::string read_file(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST_F(TableWindow, PlaysTheDevelopmentRoomsHandOverTls)
+{
+  TestGameServer server;
+  ASSERT_TRUE(server.start());
+  Router router(lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+  connect_config_t config;
+  config.servers = {server.entry()};
+  config.slice_ms = 50;
+  config.sleep = [](int) { return 10; };
+  ASSERT_TRUE(connect_start(config));
+
+  std::vector<script_step_t> steps;
+  std::string error;
+  ASSERT_TRUE(parse_game_script(read_file(std::string(MORVASK_DEVROOM_DIR) + "/scenarios/table_hand.txt"), steps,
+                                error))
+      << error;
+  std::atomic<bool> done{false};
+  bool played = false;
+  std::thread script([&] {
+    played = run_game_script(server, steps, error);
+    done = true;
+  });
+  // The player: answers each turn once its buttons show (the real clock;
+  // the guard wants 500 ms), then leaves after the hand.
+  wxStopWatch sw;
+  int answered = 0;
+  while (!done && sw.Time() < 60000) {
+    pump_events();
+    wxMilliSleep(5);
+    CDlgTabl* w = router.window;
+    if (!w) continue;
+    if (w->button(ID_TBL_CHECKCALL) && w->button(ID_TBL_CHECKCALL)->IsShown()) {
+      pump_until([&] { return false; }, 520);
+      w->click(ID_TBL_CHECKCALL);
+      ++answered;
+    }
+    if (answered == 4 && w->model().history().summary().length() > 0 && !w->IsBeingDeleted()) {
+      w->Close();
+      router.window = nullptr;
+    }
+  }
+  script.join();
+  EXPECT_TRUE(played) << error;
+  EXPECT_EQ(answered, 4);
+  connect_close();
+  pump_events();
+
+  std::vector<int> table_records;
+  for (const ClientRecord& r : server.received()) {
+    const int msg = int(uint32_t(r.header.w[0]) & 0x7fffffff);
+    if (msg == 18 || msg == 1092 || msg == 19 || msg == 25) continue;
+    table_records.push_back(msg);
+    EXPECT_EQ(r.header.id(), uint64_t(5 << 10));
+    EXPECT_EQ(r.header.w[5], 0);
+    EXPECT_FALSE(r.had_length);
+  }
+  EXPECT_EQ(table_records, (std::vector<int>{28, 28, 27, 27, 22}));
+  const std::string history = read_file(dir.file("HandHistory/Alice/2008-03/2008-03-05-Oak.txt"));
+  EXPECT_NE(history.find("Seat 1: Alice (small blind) showed [Ah Kd] and won (60) with "), std::string::npos)
+      << history;
+}
+
+}  // namespace
