@@ -406,7 +406,9 @@ TEST(Spin, ArrowsStepInsideTheRange)
     SCOPED_TRACE(testing::Message() << r.value << " in " << r.min << ".." << r.max << (r.up ? " up" : " down"));
     int next = 0;
     EXPECT_EQ(spin_step(r.value, r.min, r.max, r.up, next), r.acts);
-    if (r.acts) EXPECT_EQ(next, r.next);
+    if (r.acts) {
+      EXPECT_EQ(next, r.next);
+    }
   }
 }
 
