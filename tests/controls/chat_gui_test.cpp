@@ -8,6 +8,7 @@
 #include "scene/scene_bitmap.h"
 #include "support/gui_app.h"
 #include "support/screenshot.h"
+#include "support/skinned_test_windows.h"
 #include "ui/dlg_base.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_inline.h"
@@ -23,30 +24,6 @@
 #include <thread>
 
 namespace {
-
-class ChatDlg : public CDlgBase {
-public:
-  bool init_background() override
-  {
-    set_background_file(skin_get_path("msg_back.jpg"));
-    get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_TILE);
-    return true;
-  }
-};
-
-class LobbyFrame : public CFrameBase {
-public:
-  bool init_background() override { return false; }
-};
-
-void run_for(int ms)
-{
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    pump_events();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
 
 // A pointer event handed to the window's own event processing, as the
 // toolkit delivers it.
@@ -107,10 +84,10 @@ protected:
     ini_cache_clear();
     skin_set_dir(MORVASK_SKIN_DIR);
     skin_init();
-    lobby = new LobbyFrame;
+    lobby = new PlainTestFrame;
     ASSERT_TRUE(lobby->Create(nullptr, wxID_ANY, "lobby", wxPoint(40, 40), wxSize(500, 400)));
     lobby->Show();
-    dlg = new ChatDlg;
+    dlg = new TiledTestDlg;
     ASSERT_TRUE(dlg->Create(lobby, wxID_ANY, "chat", wxDefaultPosition, wxSize(360, 240)));
     dlg->Show();
     pump_events();
@@ -127,8 +104,8 @@ protected:
     skin_done();
     ini_cache_clear();
   }
-  LobbyFrame* lobby = nullptr;
-  wxWeakRef<ChatDlg> dlg;
+  PlainTestFrame* lobby = nullptr;
+  wxWeakRef<TiledTestDlg> dlg;
   CMyListBox* box = nullptr;
 };
 

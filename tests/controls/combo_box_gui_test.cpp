@@ -9,6 +9,7 @@
 #include "common/skin_path.h"
 #include "support/gui_app.h"
 #include "support/screenshot.h"
+#include "support/skinned_test_windows.h"
 #include "ui/dlg_base.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
@@ -21,16 +22,6 @@
 #include <vector>
 
 namespace {
-
-class OwnerDlg : public CDlgBase {
-public:
-  bool init_background() override
-  {
-    set_background_file(skin_get_path("msg_back.jpg"));
-    get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_TILE);
-    return true;
-  }
-};
 
 void key(wxWindow* w, int code)
 {
@@ -76,7 +67,7 @@ protected:
     ini_cache_clear();
     skin_set_dir(MORVASK_SKIN_DIR);
     skin_init();
-    dlg = new OwnerDlg;
+    dlg = new TiledTestDlg;
     ASSERT_TRUE(dlg->Create(nullptr, wxID_ANY, "owner", wxPoint(60, 60), wxSize(320, 240)));
     dlg->Show();
     pump_events();
@@ -104,7 +95,7 @@ protected:
   int sel_start(CMyComboBox* c) const { return std::min(c->edit().sel_start(), c->edit().sel_end()); }
   int sel_end(CMyComboBox* c) const { return std::max(c->edit().sel_start(), c->edit().sel_end()); }
 
-  OwnerDlg* dlg = nullptr;
+  TiledTestDlg* dlg = nullptr;
   std::vector<std::string> reports;
   std::vector<int> ids;
 };

@@ -8,6 +8,7 @@
 #include "common/skin_path.h"
 #include "support/gui_app.h"
 #include "support/screenshot.h"
+#include "support/skinned_test_windows.h"
 #include "ui/dlg_base.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
@@ -18,16 +19,6 @@
 #include <vector>
 
 namespace {
-
-class OwnerDlg : public CDlgBase {
-public:
-  bool init_background() override
-  {
-    set_background_file(skin_get_path("msg_back.jpg"));
-    get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_TILE);
-    return true;
-  }
-};
 
 struct FakeHost : CComboPopupHost {
   std::vector<int> closed;
@@ -79,7 +70,7 @@ protected:
     ini_cache_clear();
     skin_set_dir(MORVASK_SKIN_DIR);
     skin_init();
-    owner = new OwnerDlg;
+    owner = new TiledTestDlg;
     ASSERT_TRUE(owner->Create(nullptr, wxID_ANY, "owner", wxPoint(60, 60), wxSize(300, 200)));
     owner->Show();
     pump_events();
@@ -105,7 +96,7 @@ protected:
     pump_events();
     return p;
   }
-  OwnerDlg* owner = nullptr;
+  TiledTestDlg* owner = nullptr;
   FakeHost host;
 };
 

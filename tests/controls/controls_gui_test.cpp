@@ -13,6 +13,7 @@
 #include "scene/scene_bitmap.h"
 #include "support/gui_app.h"
 #include "support/screenshot.h"
+#include "support/skinned_test_windows.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
 
@@ -27,44 +28,6 @@
 #include <thread>
 
 namespace {
-
-// A plain skinned dialog on the message background.
-class TestDlg : public CDlgBase {
-public:
-  bool init_background() override
-  {
-    set_background_file(skin_get_path("msg_back.jpg"));
-    get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_TILE);
-    return true;
-  }
-};
-
-class TestFrame : public CFrameBase {
-public:
-  bool init_background() override { return false; }
-};
-
-// Runs events for about `ms` milliseconds.
-void run_for(int ms)
-{
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    pump_events();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
-
-// Runs events until `done` or the time is up.
-bool run_until(const std::function<bool()>& done, int ms = 3000)
-{
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    pump_events();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
 
 // The event the toolkit sends when the system takes the mouse away. The
 // handler must not release (the toolkit's own state still names the window
@@ -100,7 +63,7 @@ protected:
     ini_cache_clear();
     skin_set_dir(MORVASK_SKIN_DIR);
     skin_init();
-    lobby = new TestFrame;
+    lobby = new PlainTestFrame;
     ASSERT_TRUE(lobby->Create(nullptr, wxID_ANY, "lobby", wxPoint(40, 40), wxSize(500, 400)));
     lobby->Show();
   }
@@ -114,9 +77,9 @@ protected:
     skin_done();
     ini_cache_clear();
   }
-  TestDlg* dialog(const wxSize& size)
+  TiledTestDlg* dialog(const wxSize& size)
   {
-    auto* d = new TestDlg;
+    auto* d = new TiledTestDlg;
     EXPECT_TRUE(d->Create(lobby, wxID_ANY, "controls", wxDefaultPosition, size));
     d->Show();
     pump_events();
@@ -129,14 +92,14 @@ protected:
     EXPECT_TRUE(b->load_skin("default", kind));
     return b;
   }
-  TestFrame* lobby = nullptr;
+  PlainTestFrame* lobby = nullptr;
 };
 
 TEST_F(Controls, AFrameKeepsItsClientSizeThroughTheFirstShow)
 {
   pump_events();
   EXPECT_EQ(lobby->GetClientSize(), wxSize(500, 400));
-  auto* other = new TestFrame;
+  auto* other = new PlainTestFrame;
   ASSERT_TRUE(other->Create(lobby, wxID_ANY, "table", wxPoint(60, 60), wxSize(320, 240)));
   other->Show();
   pump_events();
@@ -146,7 +109,7 @@ TEST_F(Controls, AFrameKeepsItsClientSizeThroughTheFirstShow)
 
 TEST_F(Controls, ARealClickQueuesExactlyOneButtonEvent)
 {
-  TestDlg* d = dialog(wxSize(300, 200));
+  TiledTestDlg* d = dialog(wxSize(300, 200));
   CImageButton* b = button(d, 7001, wxRect(40, 40, 120, 30), "Press me");
   int clicks = 0, id = 0;
   d->Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) {
@@ -193,7 +156,7 @@ TEST_F(Controls, ARealClickQueuesExactlyOneButtonEvent)
 
 TEST_F(Controls, CaptureLossEndsThePressWithoutAnAssert)
 {
-  TestDlg* d = dialog(wxSize(300, 200));
+  TiledTestDlg* d = dialog(wxSize(300, 200));
   CImageButton* b = button(d, 7002, wxRect(40, 40, 120, 30), "Hold");
   int clicks = 0;
   d->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; }, 7002);
@@ -221,7 +184,7 @@ TEST_F(Controls, CaptureLossEndsThePressWithoutAnAssert)
 
 TEST_F(Controls, DisablingAHeldRepeatingButtonStopsItsClicks)
 {
-  TestDlg* d = dialog(wxSize(300, 200));
+  TiledTestDlg* d = dialog(wxSize(300, 200));
   auto* b = new CImageButton;
   ASSERT_TRUE(b->Create(d, 7003, wxPoint(20, 20), wxSize(16, 16), ""));
   // the arrow style repeats
@@ -248,7 +211,7 @@ TEST_F(Controls, DisablingAHeldRepeatingButtonStopsItsClicks)
 
 TEST_F(Controls, CheckBoxDependentsAndRadioGroup)
 {
-  TestDlg* d = dialog(wxSize(300, 200));
+  TiledTestDlg* d = dialog(wxSize(300, 200));
   CImageButton* check = button(d, 7010, wxRect(20, 20, 150, 20), "Auto", BUTTON_CHECK);
   CImageButton* dep = button(d, 7011, wxRect(20, 50, 100, 26), "Go");
   EXPECT_TRUE(check->add_dependent(dep, true));
@@ -296,7 +259,7 @@ wxSize opaque_extent(const CSceneBitmap* f, int span)
 
 TEST_F(Controls, CheckAndRadioPicturesKeepTheirShapeInTallerButtons)
 {
-  TestDlg* d = dialog(wxSize(300, 200));
+  TiledTestDlg* d = dialog(wxSize(300, 200));
   for (int kind : {BUTTON_RADIO, BUTTON_CHECK}) {
     SCOPED_TRACE(kind);
     for (int h : {16, 20, 30}) {
@@ -316,7 +279,7 @@ TEST_F(Controls, CheckAndRadioPicturesKeepTheirShapeInTallerButtons)
 
 TEST_F(Controls, ScrollBarDragAndArrows)
 {
-  TestDlg* d = dialog(wxSize(300, 260));
+  TiledTestDlg* d = dialog(wxSize(300, 260));
   auto* bar = new CMyScrollBar;
   ASSERT_TRUE(bar->Create(d, 7100, wxPoint(250, 20), wxSize(16, 200), SB_STYLE_VERTICAL));
   bar->set_range(11, true);
@@ -380,7 +343,7 @@ TEST_F(Controls, ScrollBarDragAndArrows)
 
 TEST_F(Controls, ADialogOfControlsAsAPlayerSeesIt)
 {
-  TestDlg* d = dialog(wxSize(360, 260));
+  TiledTestDlg* d = dialog(wxSize(360, 260));
   CMyStaticGroup group;
   group.Create(d, wxID_ANY, wxPoint(12, 18), wxSize(300, 110), "Seat options");
   group.Show(true);
@@ -572,7 +535,7 @@ TEST_F(Controls, ProgressDialog)
 
 TEST_F(Controls, ToolTipOpensAfterItsDelayWithoutTheFocus)
 {
-  TestDlg* d = dialog(wxSize(300, 200));
+  TiledTestDlg* d = dialog(wxSize(300, 200));
   CImageButton* b = button(d, wxID_ANY, wxRect(20, 20, 100, 26), "Focus");
   b->SetFocus();
   pump_events();

@@ -10,6 +10,7 @@
 #include "scene/scene_bitmap.h"
 #include "support/gui_app.h"
 #include "support/screenshot.h"
+#include "support/skinned_test_windows.h"
 #include "support/temp_dir.h"
 #include "ui/dialog_ini.h"
 #include "ui/dlg_base.h"
@@ -24,25 +25,6 @@
 #include <vector>
 
 namespace {
-
-class ListDlg : public CDlgBase {
-public:
-  bool init_background() override
-  {
-    set_background_file(skin_get_path("msg_back.jpg"));
-    get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_TILE);
-    return true;
-  }
-};
-
-void run_for(int ms)
-{
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    pump_events();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
 
 // Pointer and key events handed to the window's own event processing, as
 // the toolkit delivers them.
@@ -102,7 +84,7 @@ protected:
     ini_cache_clear();
     skin_set_dir(MORVASK_SKIN_DIR);
     skin_init();
-    dlg = new ListDlg;
+    dlg = new TiledTestDlg;
     ASSERT_TRUE(dlg->Create(nullptr, wxID_ANY, "Cash tables", wxPoint(60, 60), wxSize(520, 300)));
     dlg->Show();
     pump_events();
@@ -156,7 +138,7 @@ protected:
   }
   int index_of(std::uint64_t id) const { return list->find_item_by_id(id); }
 
-  ListDlg* dlg = nullptr;
+  TiledTestDlg* dlg = nullptr;
   CMyListCtrl* list = nullptr;
   std::vector<seen_t> seen;
 };
@@ -338,7 +320,7 @@ TEST_F(ListWindow, AFilledSortedListAsAPlayerSeesIt)
 
 // A list declared in the layout file: the factory creates it at its
 // rectangle, header on top, without a scroll bar.
-class FactoryListDlg : public ListDlg {
+class FactoryListDlg : public TiledTestDlg {
 public:
   CMyListCtrl players;
   CMyListCtrl unused;

@@ -10,6 +10,7 @@
 #include "scene/scene_bitmap.h"
 #include "support/gui_app.h"
 #include "support/screenshot.h"
+#include "support/skinned_test_windows.h"
 #include "ui/dlg_base.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
@@ -27,25 +28,6 @@
 #include <vector>
 
 namespace {
-
-class TestDlg : public CDlgBase {
-public:
-  bool init_background() override
-  {
-    set_background_file(skin_get_path("lobby_back.png"));
-    get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_TILE);
-    return true;
-  }
-};
-
-void run_for(int ms)
-{
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    pump_events();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
 
 void mouse(wxWindow* w, wxEventType type, const wxPoint& at)
 {
@@ -73,9 +55,9 @@ protected:
     skin_done();
     ini_cache_clear();
   }
-  TestDlg* dialog(const wxSize& size)
+  TiledDialog<kLobbyBack>* dialog(const wxSize& size)
   {
-    auto* d = new TestDlg;
+    auto* d = new TiledDialog<kLobbyBack>;
     EXPECT_TRUE(d->Create(nullptr, wxID_ANY, "tabs", wxPoint(30, 30), size));
     d->Show();
     pump_events();
@@ -106,7 +88,7 @@ using strings = std::vector<std::string>;
 
 TEST_F(TabsMenus, TabStripSelectsPagesAndQueuesItsEvents)
 {
-  TestDlg* d = dialog(wxSize(420, 260));
+  TiledDialog<kLobbyBack>* d = dialog(wxSize(420, 260));
   event_log_t log;
   log.attach(d, 8100);
   auto* tabs = new CMyTabCtrl;

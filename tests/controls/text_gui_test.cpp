@@ -15,6 +15,7 @@
 #include "scene/scene_bitmap.h"
 #include "support/gui_app.h"
 #include "support/screenshot.h"
+#include "support/skinned_test_windows.h"
 #include "ui/dlg_base.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
@@ -29,30 +30,6 @@
 #include <vector>
 
 namespace {
-
-class TestDlg : public CDlgBase {
-public:
-  bool init_background() override
-  {
-    set_background_file(skin_get_path("msg_back.jpg"));
-    get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_TILE);
-    return true;
-  }
-};
-
-class TestFrame : public CFrameBase {
-public:
-  bool init_background() override { return false; }
-};
-
-void run_for(int ms)
-{
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    pump_events();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
 
 // A character event as the toolkit delivers it: printable input carries its
 // code point (the key code is WXK_NONE beyond Latin-1), keys their code.
@@ -126,10 +103,10 @@ protected:
     skin_init();
     set_wire_codepage(codepage_t::cp1250);
     wxValidator::SuppressBellOnError(true);
-    lobby = new TestFrame;
+    lobby = new PlainTestFrame;
     ASSERT_TRUE(lobby->Create(nullptr, wxID_ANY, "lobby", wxPoint(40, 40), wxSize(500, 400)));
     lobby->Show();
-    dlg = new TestDlg;
+    dlg = new TiledTestDlg;
     ASSERT_TRUE(dlg->Create(lobby, wxID_ANY, "text", wxDefaultPosition, wxSize(360, 260)));
     dlg->Show();
     pump_events();
@@ -152,8 +129,8 @@ protected:
     EXPECT_TRUE(t->Create(dlg, wxID_ANY, value, r.GetPosition(), r.GetSize(), style));
     return t;
   }
-  TestFrame* lobby = nullptr;
-  TestDlg* dlg = nullptr;
+  PlainTestFrame* lobby = nullptr;
+  TiledTestDlg* dlg = nullptr;
   std::vector<wxString> texts;
 };
 
