@@ -170,11 +170,11 @@ void CDlgTabl::create_controls()
   Bind(wxEVT_SCROLL_CHANGED, &CDlgTabl::OnSlider, this, ID_TBL_SLIDER);
 
   m_chat_box = new CMyListBox;
-  m_chat_box->Create(this, ID_TBL_CHAT_LIST, wxPoint(8, 400), wxSize(460, 124));
+  m_chat_box->Create(this, ID_TBL_CHAT_LIST, wxPoint(8, 466), wxSize(316, 64));
   m_chat_box->set_max_lines(CChatHistory::kMaxLines);
   m_chat_box->set_show_cards_option([this] { return m_lobby.option("opt_show_chat_cards"); });
   m_chat_edit = new CMyTextCtrl;
-  m_chat_edit->Create(this, ID_TBL_CHAT_EDIT, wxString(), wxPoint(8, 530), wxSize(460, 22));
+  m_chat_edit->Create(this, ID_TBL_CHAT_EDIT, wxString(), wxPoint(8, 534), wxSize(316, 20));
   // Bound on the edit itself, so Enter is seen before the edit's own keys.
   m_chat_edit->Bind(wxEVT_CHAR, &CDlgTabl::OnChatKey, this);
 }
@@ -182,13 +182,13 @@ void CDlgTabl::create_controls()
 void CDlgTabl::place_chat()
 {
   if (!m_chat_box || !m_chat_edit) return;
-  wxRect r = skin_rect("table", "rect_chat_list", wxRect(8, 400, 460, 124));
+  wxRect r = skin_rect("table", "rect_chat_list", wxRect(8, 466, 316, 64));
   get_scene().scale_rect(r);
   m_chat_box->move(r.x, r.y);
   m_chat_box->set_size(r.width, r.height);
   m_chat_box->init_back();
   m_chat_box->init_scroll_bar();
-  wxRect e = skin_rect("table", "rect_chat_edit", wxRect(8, 530, 460, 22));
+  wxRect e = skin_rect("table", "rect_chat_edit", wxRect(8, 534, 316, 20));
   get_scene().scale_rect(e);
   m_chat_edit->set_rect(e);
   m_chat_edit->init_back();
