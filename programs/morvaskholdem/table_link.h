@@ -16,6 +16,10 @@ public:
   int deck_id() const override { return settings_deck_id(); }
   wxString registry_value(const wxString& key) const override { return settings_get(key, "registry"); }
   bool option(const wxString& name) const override { return settings_get_option(name); }
+  wxString settings_value(const wxString& section, const wxString& key) const override
+  {
+    return settings_get(key, section);
+  }
 
 private:
   const CLoginSession* m_session = nullptr;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "app/entropy.h"
 #include "common/debug.h"
+#include "net/payload.h"
 #include "hands/hand.h"
 #include "hands/hand_texts.h"
 #include "net/msg_ids.h"
@@ -93,14 +95,64 @@ wxString CTableModel::title() const
 
 // --- helpers ------------------------------------------------------------------
 
-void CTableModel::dealer(table_effects_t& fx, const wxString& line)
+void CTableModel::dealer(table_effects_t& fx, const wxString& line, int level)
 {
-  m_chat.push_back(line);
-  if (m_chat.size() > kChatHistory) m_chat.erase(m_chat.begin(), m_chat.begin() + long(m_chat.size() - kChatHistory));
+  if (line.empty()) return;
+  add_chat(fx, chat_entry_t{dealer_markup(line), level});
+}
+
+void CTableModel::add_chat(table_effects_t& fx, chat_entry_t line)
+{
   table_effect_t e;
-  e.kind = table_effect_kind::dealer_line;
-  e.text = line;
+  e.kind = table_effect_kind::chat_line;
+  e.text = line.text;
+  e.category = line.category;
+  m_chat.add(std::move(line));
   fx.push_back(e);
+}
+
+void CTableModel::on_chat(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n)
+{
+  CPayloadReader r(p, n);
+  chat_in_t in;
+  const std::string name = r.cstr(0, n);
+  in.sender = r.text(0, n);
+  const size_t msg_off = name.size() + 1;
+  if (r.is_short() || !r.has(msg_off, 0)) {
+    debug_print("table: chat record without its message dropped\n");
+    return;
+  }
+  in.message = r.text(msg_off, n - msg_off);
+  in.sender_flags = uint32_t(h.w[4]);
+  for (int i = 0; i < seat_count(); ++i)
+    if (!m_seats[size_t(i)].state.name.empty() && m_seats[size_t(i)].state.name == in.sender) in.seated = true;
+  if (m_lobby.is_logged_in()) {
+    in.viewer_flags = m_lobby.account_flags();
+    in.blocked = m_lobby.settings_value(m_lobby.login_name() + "_chat", in.sender) == "blocked";
+  }
+  if (std::optional<chat_entry_t> line = chat_line_of(in)) add_chat(fx, std::move(*line));
+}
+
+table_effects_t CTableModel::send_chat(const wxString& typed)
+{
+  table_effects_t fx;
+  if (!m_lobby.is_logged_in()) return fx;
+  const wxString text = chat_text_to_send(typed);
+  if (text.empty()) return fx;
+  for (wxUniChar c : text) entropy_add(uint8_t(c.GetValue()));
+  if (m_lobby.account_flags() & kAccountChatRevoked) {
+    add_chat(fx, chat_entry_t{escape_markup(_("Your chat rights have been revoked")), kChatPlayer});
+    return fx;
+  }
+  CRecordWriter w;
+  w.append_text(text);
+  table_effect_t e;
+  e.kind = table_effect_kind::send;
+  e.record.w[0] = int32_t(uint32_t(MSG_CHAT) | 0x80000000u);
+  e.record.set_id(m_id);
+  e.payload.assign(w.data().begin(), w.data().end());
+  fx.push_back(e);
+  return fx;
 }
 
 void CTableModel::sound(table_effects_t& fx, const char* file, bool force)
@@ -201,6 +253,7 @@ table_effects_t CTableModel::handle(const tableEventOut& h, const void* p, size_
     case MSG_SHOW_CARDS: on_show_cards(fx, h); break;
     case MSG_POT_WON: on_pot_won(fx, h, p, n); break;
     case MSG_HAND_END: on_hand_end(fx); break;
+    case MSG_CHAT: on_chat(fx, h, p, n); break;
     default: break;
   }
   return fx;

@@ -23,6 +23,7 @@
 #include "table/betting_state.h"
 #include "table/hand_history.h"
 #include "table/hand_records.h"
+#include "table/table_chat.h"
 #include "table/table_state.h"
 #include "table/turn_buttons.h"
 
@@ -39,6 +40,10 @@ public:
   // Settings value of section "registry" ("" when unset).
   virtual wxString registry_value(const wxString& key) const = 0;
   virtual bool option(const wxString& /*name*/) const { return false; }
+  // The logged-in player's account flag word (0 when not logged in).
+  virtual uint32_t account_flags() const { return 0; }
+  // A settings value of any section ("" when unset).
+  virtual wxString settings_value(const wxString& /*section*/, const wxString& /*key*/) const { return wxString(); }
   // The server's time (seconds since the epoch) for the hand history.
   virtual time_t server_time() const { return std::time(nullptr); }
   // The product name at the head of every history hand.
@@ -59,7 +64,7 @@ enum class table_effect_kind {
   deal,          // the deal steps of deal_steps()
   sound,         // text: the file name in the skin's snd/ folder
   send,          // record (and payload) to the server
-  dealer_line,   // text: a mark-up chat line from the dealer
+  chat_line,     // text: a mark-up line of the chat history; category
   title,         // the window title
 };
 
@@ -70,6 +75,8 @@ struct table_effect_t {
   tableEventIn record;
   bool force = false;    // sound: plays even when the window is not active
   bool entropy = false;  // send: word 4 carries the entropy word
+  std::string payload;   // send: the bytes after the header
+  int32_t category = 0;  // chat_line
 };
 using table_effects_t = std::vector<table_effect_t>;
 
@@ -130,8 +137,12 @@ public:
   const turn_state_t& turn() const { return m_turn; }
   const action_buttons_t& buttons() const { return m_buttons; }
   const std::vector<deal_step_t>& deal_steps() const { return m_deal; }
-  // The chat history (dealer lines here), oldest first, at most 3000.
-  const std::vector<wxString>& chat() const { return m_chat; }
+  // The chat history (dealer lines and chat), oldest first, at most 3000.
+  const CChatHistory& chat() const { return m_chat; }
+  // The player typed a chat line: record 49 with the trimmed text, or the
+  // notice that the player's chat rights are revoked. Nothing when not
+  // logged in or nothing but blanks was typed.
+  table_effects_t send_chat(const wxString& typed);
   const CHandHistory& history() const { return m_history; }
   // The pot total shown: pots plus bets in front, less the rake.
   money_t total_pot() const;
@@ -151,8 +162,11 @@ private:
   void on_show_cards(table_effects_t& fx, const tableEventOut& h);
   void on_pot_won(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
   void on_hand_end(table_effects_t& fx);
+  void on_chat(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
 
-  void dealer(table_effects_t& fx, const wxString& line);
+  // A dealer comment of level 1..3 (2 unless said).
+  void dealer(table_effects_t& fx, const wxString& line, int level = 2);
+  void add_chat(table_effects_t& fx, chat_entry_t line);
   void sound(table_effects_t& fx, const char* file, bool force = false);
   void send(table_effects_t& fx, int msg, int32_t arg, bool entropy = true);
   void hide_buttons(table_effects_t& fx);
@@ -180,7 +194,7 @@ private:
   uint32_t m_turn_flags = 0;  // as offered (after the adjustments)
   action_buttons_t m_buttons;
   std::vector<deal_step_t> m_deal;
-  std::vector<wxString> m_chat;
+  CChatHistory m_chat;
   CHandHistory m_history;
   uint32_t m_dealt_in = 0;
   std::vector<uint8_t> m_own_cards;

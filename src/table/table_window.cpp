@@ -6,8 +6,10 @@
 #include "app/sound.h"
 #include "common/debug.h"
 #include "common/skin_path.h"
+#include "controls/chat_list_box.h"
 #include "controls/image_button.h"
 #include "controls/scroll_bar.h"
+#include "controls/text_ctrl.h"
 #include "net/connection.h"
 #include "net/events.h"
 #include "net/msg_ids.h"
@@ -87,6 +89,10 @@ CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_
 {
   for (int i = 0; i < kMaxSeats; ++i) m_seats[size_t(i)] = std::make_unique<CTablGamer>(*this, i);
   m_send = [](const tableEventIn& rec) { connect_send(&rec, nullptr, 0); };
+  m_send_payload = [](const tableEventIn& rec, const std::string& payload) {
+    connect_send(&rec, payload.data(), int(payload.size()));
+  };
+  m_chat_filter.dealer_level = dealer_level_of(lobby.registry_value("dealer_level"));
   m_clock = [] { return int64_t(get_tick_count64()); };
   Bind(wxEVT_SERVER, &CDlgTabl::OnServerEvent, this);
   Bind(wxEVT_BUTTON, &CDlgTabl::OnButton, this);
@@ -162,6 +168,74 @@ void CDlgTabl::create_controls()
   m_slider->Create(this, ID_TBL_SLIDER, wxPoint(0, 0), wxSize(200, 22), 0);
   m_slider->Hide();
   Bind(wxEVT_SCROLL_CHANGED, &CDlgTabl::OnSlider, this, ID_TBL_SLIDER);
+
+  m_chat_box = new CMyListBox;
+  m_chat_box->Create(this, ID_TBL_CHAT_LIST, wxPoint(8, 466), wxSize(316, 64));
+  m_chat_box->set_max_lines(CChatHistory::kMaxLines);
+  m_chat_box->set_show_cards_option([this] { return m_lobby.option("opt_show_chat_cards"); });
+  m_chat_edit = new CMyTextCtrl;
+  m_chat_edit->Create(this, ID_TBL_CHAT_EDIT, wxString(), wxPoint(8, 534), wxSize(316, 20));
+  // Bound on the edit itself, so Enter is seen before the edit's own keys.
+  m_chat_edit->Bind(wxEVT_CHAR, &CDlgTabl::OnChatKey, this);
+}
+
+void CDlgTabl::place_chat()
+{
+  if (!m_chat_box || !m_chat_edit) return;
+  wxRect r = skin_rect("table", "rect_chat_list", wxRect(8, 466, 316, 64));
+  get_scene().scale_rect(r);
+  m_chat_box->move(r.x, r.y);
+  m_chat_box->set_size(r.width, r.height);
+  m_chat_box->init_back();
+  m_chat_box->init_scroll_bar();
+  wxRect e = skin_rect("table", "rect_chat_edit", wxRect(8, 534, 316, 20));
+  get_scene().scale_rect(e);
+  m_chat_edit->set_rect(e);
+  m_chat_edit->init_back();
+}
+
+void CDlgTabl::add_chat_line(const wxString& markup, int32_t category)
+{
+  if (!m_chat_box || !m_chat_filter.shows(category)) return;
+  const bool bottom = m_chat_box->is_at_bottom();
+  m_chat_box->append_line(markup, true);
+  while (m_chat_box->get_count() > CChatHistory::kMaxShown) m_chat_box->delete_line(0);
+  if (bottom) m_chat_box->scroll_to_bottom();
+  m_chat_box->Refresh();
+}
+
+void CDlgTabl::refilter_chat()
+{
+  if (!m_chat_box) return;
+  const bool bottom = m_chat_box->is_at_bottom();
+  m_chat_box->clear();
+  for (const wxString& line : m_model.chat().shown(m_chat_filter)) m_chat_box->append_line(line, false);
+  if (bottom) m_chat_box->scroll_to_bottom();
+  m_chat_box->update_scroll_range(false);
+  m_chat_box->Refresh();
+}
+
+void CDlgTabl::set_chat_filter(const chat_filter_t& filter)
+{
+  m_chat_filter = filter;
+  refilter_chat();
+}
+
+void CDlgTabl::send_chat()
+{
+  if (!m_chat_edit) return;
+  apply(m_model.send_chat(m_chat_edit->get_value()));
+  m_chat_edit->set_value(wxString());
+}
+
+void CDlgTabl::OnChatKey(wxKeyEvent& event)
+{
+  const int code = event.GetKeyCode();
+  if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) {
+    send_chat();
+    return;
+  }
+  event.Skip();
 }
 
 void CDlgTabl::layout()
@@ -176,6 +250,7 @@ void CDlgTabl::layout()
     skin_buttons().push_back(s);
   }
   place_buttons();
+  place_chat();
   const bool tournament = is_tournament_table(get_id());
   const struct {
     int id;
@@ -267,10 +342,13 @@ void CDlgTabl::apply(const table_effects_t& fx)
       case table_effect_kind::send: {
         tableEventIn rec = e.record;
         if (e.entropy) rec.w[4] = int32_t(entropy_take());
-        m_send(rec);
+        if (e.payload.empty())
+          m_send(rec);
+        else
+          m_send_payload(rec, e.payload);
         break;
       }
-      case table_effect_kind::dealer_line: break;  // kept in the model's chat history
+      case table_effect_kind::chat_line: add_chat_line(e.text, e.category); break;
     }
   }
   if (seats) draw_seats();

@@ -14,11 +14,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "table/table_model.h"
 #include "ui/table_tmpl.h"
 
 class CImageButton;
+class CMyListBox;
+class CMyTextCtrl;
+class wxKeyEvent;
 class CMyScrollBar;
 class wxScrollEvent;
 class CSceneBitmap;
@@ -42,6 +46,8 @@ enum : int {
   ID_TBL_STATS = 211,
   ID_TBL_HISTORY = 212,
   ID_TBL_SLIDER = 220,  // the raise slider
+  ID_TBL_CHAT_LIST = 402,
+  ID_TBL_CHAT_EDIT = 403,
 };
 
 // The street of a stage word: 0 before the flop .. 4 the seventh street, else 5.
@@ -64,6 +70,9 @@ public:
   // Where client records go (the server link unless a test sets another).
   using sender_t = std::function<void(const tableEventIn&)>;
   void set_sender(sender_t sender) { m_send = std::move(sender); }
+  // Where client records with a payload go (chat).
+  using payload_sender_t = std::function<void(const tableEventIn&, const std::string&)>;
+  void set_payload_sender(payload_sender_t sender) { m_send_payload = std::move(sender); }
   // The monotonic clock of the click guard, in milliseconds.
   using clock_t_ = std::function<int64_t()>;
   void set_clock(clock_t_ clock) { m_clock = std::move(clock); }
@@ -73,6 +82,19 @@ public:
   // The raise slider moved to a position.
   void slide(int position);
   CMyScrollBar* slider() const { return m_slider; }
+
+  // --- chat ------------------------------------------------------------------
+  // A line of the chat history; shown in the chat box when the filter lets
+  // it through (the box keeps the newest 100 and follows the bottom).
+  void add_chat_line(const wxString& markup, int32_t category);
+  // The chat box rebuilt from the history with the current filter.
+  void refilter_chat();
+  void set_chat_filter(const chat_filter_t& filter);
+  const chat_filter_t& chat_filter() const { return m_chat_filter; }
+  // Sends what the player typed in the chat edit and empties it.
+  void send_chat();
+  CMyListBox* chat_box() const { return m_chat_box; }
+  CMyTextCtrl* chat_edit() const { return m_chat_edit; }
 
   // --- views, for tests ------------------------------------------------------
   CImageButton* button(int id) const;
@@ -93,6 +115,8 @@ private:
   void OnButton(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnSlider(wxScrollEvent& event);
+  void OnChatKey(wxKeyEvent& event);
+  void place_chat();
 
   void apply(const table_effects_t& fx);
   void draw_seats();
@@ -113,6 +137,10 @@ private:
   CSceneBitmap* m_pot = nullptr;
   CSceneBitmap* m_total = nullptr;
   sender_t m_send;
+  payload_sender_t m_send_payload;
+  CMyListBox* m_chat_box = nullptr;    // child of the frame
+  CMyTextCtrl* m_chat_edit = nullptr;  // child of the frame
+  chat_filter_t m_chat_filter;
   clock_t_ m_clock;
   CMyScrollBar* m_slider = nullptr;  // child of the frame
   bool m_raise_open = false;

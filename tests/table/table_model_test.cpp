@@ -102,8 +102,8 @@ TEST_F(TableModelTest, ScriptedHandToTheShowdown)
 
   const auto& chat = m.chat();
   auto said = [&](const std::string& text) {
-    for (const wxString& l : chat)
-      if (utf8(l).find(text) != std::string::npos) return true;
+    for (const chat_entry_t& l : chat.lines())
+      if (utf8(l.text).find(text) != std::string::npos) return true;
     return false;
   };
   EXPECT_TRUE(said("Starting hand #101"));

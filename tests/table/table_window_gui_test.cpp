@@ -16,7 +16,9 @@
 
 #include "common/ini_cache.h"
 #include "common/skin_path.h"
+#include "controls/chat_list_box.h"
 #include "controls/image_button.h"
+#include "controls/text_ctrl.h"
 #include "controls/scroll_bar.h"
 #include "morvask_gameserver/game_script.h"
 #include "net/connect_thread.h"
@@ -29,6 +31,7 @@
 #include "support/screenshot.h"
 #include "support/temp_dir.h"
 #include "table/seat_view.h"
+#include "ui/markup.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
 
@@ -211,6 +214,73 @@ TEST_F(TableWindow, InjectedHandMovesSpritesAndSendsTheAnswers)
   EXPECT_EQ(sent.back().w[0], 22);
   EXPECT_EQ(lobby.closed, uint64_t(5 << 10));
   EXPECT_TRUE(std::ifstream(dir.file("HandHistory/Alice/2008-03/2008-03-05-Oak.txt")).good());
+}
+
+// Types one key into a window as the toolkit would deliver it.
+void type_key(wxWindow* w, int code, wxChar ch)
+{
+  wxKeyEvent e(wxEVT_CHAR);
+  e.m_keyCode = code;
+  e.m_uniChar = ch;
+  e.SetEventObject(w);
+  w->GetEventHandler()->ProcessEvent(e);
+}
+
+std::string visible_line(const CMyListBox& box, int i)
+{
+  return std::string(sf_to_text(*box.model().line(i).source).utf8_str());
+}
+
+TEST_F(TableWindow, ChatShowsDealerAndPlayersLinesAndSendsWhatIsTyped)
+{
+  CDlgTabl* w = open();
+  std::vector<std::pair<tableEventIn, std::string>> chats;
+  w->set_payload_sender([&](const tableEventIn& r, const std::string& p) { chats.emplace_back(r, p); });
+  const std::vector<scripted_record> hand = oak_hand();
+  play(w, hand, 4);  // snapshot, new hand, blinds
+  CMyListBox* box = w->chat_box();
+  ASSERT_NE(box, nullptr);
+  ASSERT_GT(box->get_count(), 0);
+  bool starting = false;
+  for (int i = 0; i < box->get_count(); ++i)
+    starting = starting || visible_line(*box, i) == "Dealer: Starting hand #101";
+  EXPECT_TRUE(starting);
+
+  // An observer whose name and line hold mark-up: shown as typed.
+  const std::string payload("[Eve]\0look [c#ff0000red]\0", 25);
+  scripted_record chat{header(49), payload};
+  const int before = w->records_handled();
+  w->enqueue(event_of(chat));
+  ASSERT_TRUE(pump_until([&] { return w->records_handled() > before; }));
+  EXPECT_EQ(visible_line(*box, box->get_count() - 1), "[Eve] (observer): look [c#ff0000red]");
+
+  // Silencing the dealer leaves the chat; "All" brings the dealer back.
+  chat_filter_t f = w->chat_filter();
+  f.dealer_level = 1;
+  w->set_chat_filter(f);
+  ASSERT_EQ(box->get_count(), 1);
+  f.dealer_level = 3;
+  w->set_chat_filter(f);
+  EXPECT_GT(box->get_count(), 1);
+  EXPECT_TRUE(box->is_at_bottom());
+
+  // Typing a line and Enter sends the chat record; the edit empties and
+  // nothing is added before the server echoes it.
+  const int lines = box->get_count();
+  CMyTextCtrl* edit = w->chat_edit();
+  ASSERT_NE(edit, nullptr);
+  for (wxChar c : wxString(" gl hf ")) type_key(edit, c, c);
+  EXPECT_EQ(std::string(edit->get_value().utf8_str()), " gl hf ");
+  type_key(edit, WXK_RETURN, WXK_NONE);
+  ASSERT_EQ(chats.size(), 1u);
+  EXPECT_EQ(uint32_t(chats[0].first.w[0]), 49u | 0x80000000u);
+  EXPECT_EQ(chats[0].first.id(), uint64_t(5 << 10));
+  EXPECT_EQ(chats[0].second, std::string("gl hf\0", 6));
+  EXPECT_TRUE(edit->get_value().empty());
+  EXPECT_EQ(box->get_count(), lines);
+  pump_events();
+  save_image_screenshot(w->get_scene().screen().image(), "table_chat");
+  save_window_screenshot(w, "table_chat_window");
 }
 
 TEST_F(TableWindow, SmallSizeMidHand)
