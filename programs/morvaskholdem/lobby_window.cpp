@@ -85,7 +85,7 @@ CDlgLobby::CDlgLobby()
       m_keepalive_timer(this, ID_KEEPALIVE_TIMER)
 {
   init_table_map(m_table_map);
-  lobby_table_link().set_session(&m_session);
+  lobby_table_link().set_lobby(&m_session, &m_account);
   m_tourney_link = make_tourney_link(*this);
   Bind(wxEVT_POKER, &CDlgLobby::OnPokerEvent, this);
   Bind(wxEVT_PAINT, &CDlgLobby::OnFirstPaint, this);
@@ -102,7 +102,7 @@ void CDlgLobby::OnFirstPaint(wxPaintEvent& event)
 CDlgLobby::~CDlgLobby()
 {
   if (installed_tourney_link() == m_tourney_link.get()) install_tourney_link(nullptr);
-  lobby_table_link().set_session(nullptr);
+  lobby_table_link().set_lobby(nullptr, nullptr);
   m_list_timer.Stop();
   m_clock_timer.Stop();
   m_keepalive_timer.Stop();

@@ -3,19 +3,26 @@
 #pragma once
 
 #include "app/settings.h"
+#include "lobby/account_data.h"
 #include "lobby/session.h"
 #include "table/table_model.h"
 
 class CLobbyTableLink : public CTableLobbyLink {
 public:
-  // The lobby hands in its session and takes it back when it goes.
-  void set_session(const CLoginSession* session) { m_session = session; }
+  // The lobby hands in its session and account and takes them back when it
+  // goes.
+  void set_lobby(const CLoginSession* session, const account_data_t* account)
+  {
+    m_session = session;
+    m_account = account;
+  }
 
   bool is_logged_in() const override { return m_session && m_session->is_logged_in(); }
   wxString login_name() const override { return m_session ? m_session->login_name() : wxString(); }
   int deck_id() const override { return settings_deck_id(); }
   wxString registry_value(const wxString& key) const override { return settings_get(key, "registry"); }
   bool option(const wxString& name) const override { return settings_get_option(name); }
+  uint32_t account_flags() const override { return m_account ? m_account->account_flags : 0; }
   wxString settings_value(const wxString& section, const wxString& key) const override
   {
     return settings_get(key, section);
@@ -23,6 +30,7 @@ public:
 
 private:
   const CLoginSession* m_session = nullptr;
+  const account_data_t* m_account = nullptr;
 };
 
 // One link for the process: table windows may outlive the lobby window.
