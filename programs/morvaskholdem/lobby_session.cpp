@@ -58,6 +58,7 @@ void CDlgLobby::OnDisconnected()
 {
   debug_print("lobby: DISCONNECTED\n");
   m_connected = false;
+  m_cashier->on_disconnected();
   if (!m_progress && !m_closing && backdrop_ready()) {
     m_progress = new CDlgProgress(this);
     m_progress->Show();
@@ -329,6 +330,7 @@ void CDlgLobby::OnDieNow()
     window->GetEventHandler()->ProcessEvent(close);
     unregister_table_window(window);
   }
+  m_cashier->close();
   m_session.wipe_credentials();
   if (m_progress) {
     m_progress->Destroy();

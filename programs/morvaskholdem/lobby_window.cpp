@@ -89,6 +89,7 @@ CDlgLobby::CDlgLobby()
   m_tourney_link = make_tourney_link(*this);
   Bind(wxEVT_POKER, &CDlgLobby::OnPokerEvent, this);
   Bind(wxEVT_PAINT, &CDlgLobby::OnFirstPaint, this);
+  bind_cashier_commands();
 }
 
 void CDlgLobby::OnFirstPaint(wxPaintEvent& event)
@@ -101,6 +102,7 @@ void CDlgLobby::OnFirstPaint(wxPaintEvent& event)
 
 CDlgLobby::~CDlgLobby()
 {
+  m_cashier->close();
   if (installed_tourney_link() == m_tourney_link.get()) install_tourney_link(nullptr);
   lobby_table_link().set_lobby(nullptr, nullptr);
   m_list_timer.Stop();
@@ -192,6 +194,7 @@ void CDlgLobby::show_text(CSceneBitmap*& sprite, const wxString& text, const wxS
 
 void CDlgLobby::update_money_panel()
 {
+  m_cashier->refresh();
   const std::vector<wxString> lines = money_panel_lines(m_balances, is_logged_in(), points_label);
   static const char* const keys[5] = {"pos_cashier", "pos_money1", "pos_money2", "pos_money3", "pos_money4"};
   for (size_t i = 0; i < m_money_sprites.size(); ++i) {
@@ -345,7 +348,7 @@ void CDlgLobby::OnServerEvent(wxServerEvent& event)
   case route_kind_t::handler:
     if (handler_t h = handler_for(msg)) {
       (this->*h)(*rec, event.get_payload(), uint32_t(event.get_payload_size()));
-    } else {
+    } else if (!relay_cashier_record(*rec, event.get_payload(), uint32_t(event.get_payload_size()))) {
       debug_print("lobby: record %d has no handler yet\n", msg);
     }
     break;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "lobby/account_data.h"
+#include "lobby_cashier.h"
 #include "lobby/lobby_table.h"
 #include "lobby/notices.h"
 #include "lobby/session.h"
@@ -71,6 +72,10 @@ public:
   // The lobby as the tournament windows see it.
   CTourneyLobby& tourney_link() { return *m_tourney_link; }
 
+  // --- cashier ----------------------------------------------------------------
+  // The cashier window's link: opens it, relays its records.
+  CLobbyCashier& cashier() { return *m_cashier; }
+
   // --- getters of the other windows ---------------------------------------
   uint32_t get_account_flags() const { return m_account.account_flags; }
   const account_data_t& account() const { return m_account; }
@@ -107,6 +112,12 @@ public:
 private:
   using handler_t = void (CDlgLobby::*)(const tableEventOut&, const char*, uint32_t);
   static handler_t handler_for(int msg);
+
+  // --- cashier ----------------------------------------------------------------
+  // The Cashier, Deposit and Withdraw buttons and the Cashier menu entry.
+  void bind_cashier_commands();
+  // A cashier record handed on (state or result); false for other records.
+  bool relay_cashier_record(const tableEventOut& h, const char* p, uint32_t n);
 
   // --- dispatch ---------------------------------------------------------------
   void OnServerEvent(wxServerEvent& event);
@@ -237,6 +248,7 @@ private:
   bool m_filters_loaded = false;
   uint64_t m_panel_table_id = 0;
   tourney_link_ptr m_tourney_link;
+  std::unique_ptr<CLobbyCashier> m_cashier = std::make_unique<CLobbyCashier>(*this);
   wxDECLARE_EVENT_TABLE();
 };
 

@@ -454,4 +454,101 @@ TEST_F(ClientStart, VersionMismatchEndsTheClient)
   close_instance_event();
 }
 
+// The top-level window whose title contains `title`, searched from `parent`
+// down; 0 when none is on the screen.
+Window find_window(Display* display, Window parent, const std::string& title)
+{
+  Window root = 0, up = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) && name) {
+      if (std::string(name).find(title) != std::string::npos) found = children[i];
+      XFree(name);
+    }
+    if (!found) found = find_window(display, children[i], title);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+// Where the window titled `title` has its top-left corner on the screen;
+// false when no such window is shown within the time.
+bool window_origin(const std::string& title, wxPoint& origin, std::chrono::milliseconds timeout = 10s)
+{
+  const auto end = clock_type::now() + timeout;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  bool found = false;
+  while (!found && clock_type::now() < end) {
+    if (const Window w = find_window(display, DefaultRootWindow(display), title)) {
+      int x = 0, y = 0;
+      Window child = 0;
+      XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+      origin = wxPoint(x, y);
+      found = true;
+    } else {
+      std::this_thread::sleep_for(100ms);
+    }
+  }
+  XCloseDisplay(display);
+  return found;
+}
+
+void click_at(const wxPoint& p)
+{
+  wxUIActionSimulator sim;
+  sim.MouseMove(p.x, p.y);
+  pump_events();
+  std::this_thread::sleep_for(200ms);
+  sim.MouseClick();
+  pump_events();
+}
+
+TEST_F(ClientStart, CashierButtonOpensTheCashierWhichGetsItsRecordsAndResultsShowTheirBox)
+{
+  TestGameServer server;
+  ASSERT_TRUE(server.start(kTestServerPort));
+  ASSERT_TRUE(install_lobby_room(server));
+  ClientFolder folder(install_dir, "[registry]\nlast_loginname=ana\n");
+  Client client(folder.path(), runtime.path());
+  ASSERT_TRUE(client.started());
+  ASSERT_TRUE(client.wait_line("lobby: login dialog")) << client.errors();
+  std::this_thread::sleep_for(500ms);
+  type_at_centre("secret12");
+  ASSERT_TRUE(client.wait_line("login_ok()")) << client.errors();
+
+  // Before the cashier is open its state records are dropped, while a
+  // result still shows its box over the lobby.
+  server.send_record(record(1103));
+  ASSERT_TRUE(client.wait_line("lobby: cashier record 1103 dropped")) << client.errors();
+
+  // The Cashier button (the skin's rect_btn_cashier) opens the window, which
+  // asks for its data.
+  wxPoint lobby;
+  ASSERT_TRUE(window_origin("Lobby: logged in as ana", lobby));
+  click_at(lobby + wxPoint(834 + 75, 562 + 15));
+  ASSERT_TRUE(server.wait_for_message(1103)) << client.errors();
+  ASSERT_TRUE(server.wait_for_message(1136));
+
+  // Its state records now reach it; a withdrawal's result shows a box.
+  tableEventOut limit = record(1127);
+  server.send_record(limit);
+  ASSERT_TRUE(client.wait_line("lobby: cashier record 1127 handed on")) << client.errors();
+  tableEventOut withdrawal = record(1125);  // word 1 = 0: recorded
+  server.send_record(withdrawal);
+  ASSERT_TRUE(client.wait_line("lobby: cashier box 'Success'")) << client.errors();
+  wxPoint box;
+  EXPECT_TRUE(window_origin("Success", box));
+  std::this_thread::sleep_for(500ms);
+  screenshot("client_lobby_cashier_result");
+
+  // The client quits with the box and the cashier open.
+  kill(client.pid(), SIGTERM);
+  EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
+  close_instance_event();
+}
+
 }  // namespace
