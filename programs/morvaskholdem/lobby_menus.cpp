@@ -199,6 +199,7 @@ void CDlgLobby::create_language_labels()
     s->show_at(x, at.y);
     x += s->unscale(s->width()) + 5;
   }
+  debug_print("lobby: language labels at %d,%d\n", m_lang_sprites[1]->x(), m_lang_sprites[1]->y());
 }
 
 void CDlgLobby::switch_language(int index)

@@ -505,6 +505,32 @@ TEST_F(ClientStart, MenuBarOptionIsCheckedAndStored)
   }
   EXPECT_TRUE(stored);
 
+  // A click on "Română" switches the language: the menus are built again
+  // (with the Romanian titles, so the title places move) and it is stored.
+  int lx = -1, ly = -1;
+  for (const std::string& line : client.lines())
+    if (std::sscanf(line.c_str(), "lobby: language labels at %d,%d", &lx, &ly) == 2) break;
+  ASSERT_GE(lx, 0);
+  click_at(window.x + lx + 6, window.y + ly + 5);
+  bool switched = false;
+  for (int i = 0; i < 50 && !switched; ++i) {
+    std::ifstream in(settings);
+    std::stringstream text;
+    text << in.rdbuf();
+    switched = text.str().find("language=ro") != std::string::npos;
+    if (!switched) std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_TRUE(switched);
+  client.wait_line("(reads what the client wrote meanwhile)", 1s);
+  std::string last_titles;
+  for (const std::string& line : client.lines())
+    if (line.rfind("lobby: menu titles at ", 0) == 0) last_titles = line;
+  EXPECT_NE(last_titles.substr(22), std::to_string(titles[0]) + "," + std::to_string(titles[1]) + "," +
+                                         std::to_string(titles[2]) + "," + std::to_string(titles[3]) + "," +
+                                         std::to_string(titles[4]) + "," + std::to_string(titles[5]) + "," +
+                                         std::to_string(titles[6]) + "," + std::to_string(titles[7]));
+  screenshot("client_lobby_romanian");
+
   kill(client.pid(), SIGTERM);
   EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
   close_instance_event();
