@@ -89,6 +89,12 @@ CDlgLobby::CDlgLobby()
   m_tourney_link = make_tourney_link(*this);
   Bind(wxEVT_POKER, &CDlgLobby::OnPokerEvent, this);
   Bind(wxEVT_PAINT, &CDlgLobby::OnFirstPaint, this);
+  Bind(wxEVT_MENU, &CDlgLobby::OnMenu, this);
+  Bind(wxEVT_MOTION, &CDlgLobby::OnMenuMouse, this);
+  Bind(wxEVT_LEFT_DOWN, &CDlgLobby::OnMenuMouse, this);
+  Bind(wxEVT_LEFT_UP, &CDlgLobby::OnMenuMouse, this);
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_menu_bar.capture_lost(); });
+  // Bound last, so the cashier's commands are seen first.
   bind_cashier_commands();
 }
 
@@ -113,6 +119,7 @@ CDlgLobby::~CDlgLobby()
   release_sprite(m_clock_sprite);
   release_sprite(m_totals_sprite);
   for (auto*& s : m_money_sprites) release_sprite(s);
+  for (auto*& s : m_lang_sprites) release_sprite(s);
 }
 
 void CDlgLobby::release_sprite(CSceneBitmap*& sprite)
@@ -172,6 +179,7 @@ void CDlgLobby::post_initialize()
   update_totals();
   update_server_time_label();
   update_clock();
+  create_language_labels();
   update_menus();
 }
 
@@ -265,6 +273,7 @@ void CDlgLobby::update_title()
 void CDlgLobby::update_menus()
 {
   const bool in = is_logged_in() && !m_relogin_pending;
+  update_menu_items(in);
   // Login (108) while logged out; Cashier (103), Deposit and Withdraw while in.
   for (size_t i = 0; i < kButtons.size(); ++i) {
     CImageButton* b = m_buttons[i];

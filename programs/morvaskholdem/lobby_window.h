@@ -16,6 +16,7 @@
 #include "net/events.h"
 #include "net/main_frame.h"
 #include "tourney_link.h"
+#include "controls/menu_bar.h"
 #include "ui/dlg_base.h"
 #include "ui/link_target.h"
 
@@ -82,6 +83,13 @@ public:
   const balances_t& balances() const { return m_balances; }
   bool get_opt_notify_my_turn() const;
   bool get_opt_show_chat_cards() const;
+  // Player option of check item 530-539 as the menu holds it; the deck (0-2).
+  bool get_option(int id) const;
+  int get_deck_id() const { return m_deck_id; }
+  // The lobby's menu bar (tests look at it).
+  CMyMenuBar& menu_bar() { return m_menu_bar; }
+  // A click on language label `index` (0-4): the program changes language.
+  void switch_language(int index);
   // The table or tournament row of the lists, or null (valid for the run).
   lobby_table_t* find_table(uint64_t id);
 
@@ -249,6 +257,24 @@ private:
   uint64_t m_panel_table_id = 0;
   tourney_link_ptr m_tourney_link;
   std::unique_ptr<CLobbyCashier> m_cashier = std::make_unique<CLobbyCashier>(*this);
+
+  // --- menu bar, options and languages --------------------------------------
+  void build_menus();
+  // Rebuilds the menus in the current language, enables the items of the
+  // login state and checks the stored options and deck.
+  void update_menu_items(bool logged_in);
+  void create_language_labels();
+  void OnMenu(wxCommandEvent& event);
+  void OnMenuOption(int id);
+  void OnMenuDeck(int id);
+  void OnMenuHelp(int id);
+  void OnMenuAbout();
+  // Mouse events go to the menu bar first, then to the language labels.
+  void OnMenuMouse(wxMouseEvent& event);
+  CMyMenuBar m_menu_bar{*this};
+  std::array<bool, 10> m_options{};
+  int m_deck_id = 0;
+  std::array<CSceneBitmap*, 5> m_lang_sprites{};
   wxDECLARE_EVENT_TABLE();
 };
 

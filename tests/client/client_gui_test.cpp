@@ -433,6 +433,109 @@ TEST_F(ClientStart, LogsInThroughTheDialogAndAgainAfterAReconnect)
   close_instance_event();
 }
 
+// The client's top-level window on the screen: the largest window mapped
+// on the root (the client is the only program on the display).
+wxRect client_window_rect()
+{
+  wxRect best;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return best;
+  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, root, &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes a{};
+      if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
+      if (a.width * a.height > best.width * best.height) best = wxRect(a.x, a.y, a.width, a.height);
+    }
+    if (children) XFree(children);
+  }
+  XCloseDisplay(display);
+  return best;
+}
+
+void click_at(int x, int y)
+{
+  wxUIActionSimulator sim;
+  sim.MouseMove(x, y);
+  pump_events();
+  std::this_thread::sleep_for(200ms);
+  sim.MouseClick();
+  pump_events();
+  std::this_thread::sleep_for(300ms);
+}
+
+TEST_F(ClientStart, MenuBarOptionIsCheckedAndStored)
+{
+  TestGameServer server;
+  ASSERT_TRUE(server.start(kTestServerPort));
+  ClientFolder folder(install_dir, "[registry]\nopt_deck_id=5\n");
+  Client client(folder.path(), runtime.path());
+  ASSERT_TRUE(client.started());
+  ASSERT_TRUE(client.wait_line("lobby: CONNECTED")) << client.errors();
+  ASSERT_NE(client.index_of("lobby: first frame painted"), -1) << client.errors();
+  std::this_thread::sleep_for(500ms);
+
+  // Eight titles, laid out from the left edge.
+  std::vector<int> titles;
+  for (const std::string& line : client.lines())
+    if (line.rfind("lobby: menu titles at ", 0) == 0) {
+      titles.clear();
+      std::stringstream in(line.substr(22));
+      for (std::string x; std::getline(in, x, ',');) titles.push_back(std::stoi(x));
+    }
+  ASSERT_EQ(titles.size(), 8u);
+  EXPECT_EQ(titles[0], 0);
+  const wxRect window = client_window_rect();
+  ASSERT_GT(window.width, 0);
+
+  // Options opens below its title; its first item ("Muck losing hands",
+  // off at a first start) is checked and stored.
+  click_at(window.x + titles[2] + 8, window.y + 8);
+  screenshot("client_lobby_options_menu");
+  click_at(window.x + titles[2] + 30, window.y + 17 + 9);
+  const std::string settings = folder.path() + "/settings.ini";
+  bool stored = false;
+  for (int i = 0; i < 50 && !stored; ++i) {
+    std::ifstream in(settings);
+    std::stringstream text;
+    text << in.rdbuf();
+    stored = text.str().find("opt_muck_losing_hands=1") != std::string::npos;
+    if (!stored) std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_TRUE(stored);
+
+  // A click on "Română" switches the language: the menus are built again
+  // (with the Romanian titles, so the title places move) and it is stored.
+  int lx = -1, ly = -1;
+  for (const std::string& line : client.lines())
+    if (std::sscanf(line.c_str(), "lobby: language labels at %d,%d", &lx, &ly) == 2) break;
+  ASSERT_GE(lx, 0);
+  click_at(window.x + lx + 6, window.y + ly + 5);
+  bool switched = false;
+  for (int i = 0; i < 50 && !switched; ++i) {
+    std::ifstream in(settings);
+    std::stringstream text;
+    text << in.rdbuf();
+    switched = text.str().find("language=ro") != std::string::npos;
+    if (!switched) std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_TRUE(switched);
+  client.wait_line("(reads what the client wrote meanwhile)", 1s);
+  std::string last_titles;
+  for (const std::string& line : client.lines())
+    if (line.rfind("lobby: menu titles at ", 0) == 0) last_titles = line;
+  EXPECT_NE(last_titles.substr(22), std::to_string(titles[0]) + "," + std::to_string(titles[1]) + "," +
+                                         std::to_string(titles[2]) + "," + std::to_string(titles[3]) + "," +
+                                         std::to_string(titles[4]) + "," + std::to_string(titles[5]) + "," +
+                                         std::to_string(titles[6]) + "," + std::to_string(titles[7]));
+  screenshot("client_lobby_romanian");
+
+  kill(client.pid(), SIGTERM);
+  EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
+  close_instance_event();
+}
+
 TEST_F(ClientStart, VersionMismatchEndsTheClient)
 {
   TestGameServer server;
