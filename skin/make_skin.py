@@ -4,8 +4,8 @@ rendered to PNG (with alpha) by rsvg-convert, in the normal size and in the
 small size (gfx/small/). Usage: make_skin.py OUTPUT_DIR SVG_DIR [RSVG_CONVERT]"""
 
 import glob
-import importlib.util
 import os
+import runpy
 import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
@@ -571,10 +571,7 @@ def control_modules():
     here = os.path.dirname(os.path.abspath(__file__))
     out = []
     for path in sorted(glob.glob(os.path.join(here, "controls_*.py"))):
-        spec = importlib.util.spec_from_file_location(os.path.basename(path)[:-3], path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
-        out.extend(module.PICTURES(svg))
+        out.extend(runpy.run_path(path)["PICTURES"](svg))
     return out
 
 

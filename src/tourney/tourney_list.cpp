@@ -10,12 +10,12 @@ namespace {
 
 class CListCtrlList : public CTourneyList {
 public:
-  CListCtrlList(CMyBase& owner, const tlist_spec_t& spec) : m_owner(owner), m_id(spec.id)
+  CListCtrlList(CMyBase& owner, const tlist_layout_t& layout) : m_owner(owner), m_id(layout.id)
   {
     m_list = new CMyListCtrl;
-    m_list->Create(&owner, spec.id, spec.rect.GetPosition(), spec.rect.GetSize(),
-                   spec.scroll_bar ? LIST_STYLE_SCROLLBAR : 0);
-    for (const tlist_column_t& c : spec.columns) m_list->get_header()->add_column_aligned(c.title, c.weight, c.align);
+    m_list->Create(&owner, layout.id, layout.rect.GetPosition(), layout.rect.GetSize(),
+                   layout.scroll_bar ? LIST_STYLE_SCROLLBAR : 0);
+    for (const tlist_column_t& c : layout.columns) m_list->get_header()->add_column_aligned(c.title, c.weight, c.align);
     wxWindow* w = owner.get_window();
     w->Bind(wxEVT_LIST_ITEM_SELECTED, &CListCtrlList::on_selected_event, this, m_id);
     w->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CListCtrlList::on_activated_event, this, m_id);
@@ -131,8 +131,8 @@ tourney_list_factory_t& list_factory()
 
 void set_tourney_list_factory(tourney_list_factory_t factory) { list_factory() = std::move(factory); }
 
-std::unique_ptr<CTourneyList> make_tourney_list(CMyBase& owner, const tlist_spec_t& spec)
+std::unique_ptr<CTourneyList> make_tourney_list(CMyBase& owner, const tlist_layout_t& layout)
 {
-  if (list_factory()) return list_factory()(owner, spec);
-  return std::make_unique<CListCtrlList>(owner, spec);
+  if (list_factory()) return list_factory()(owner, layout);
+  return std::make_unique<CListCtrlList>(owner, layout);
 }

@@ -72,15 +72,15 @@ public:
   }
 };
 
-struct tlist_spec_t {
+struct tlist_layout_t {
   int id = 0;
   wxRect rect;
   bool scroll_bar = false;
   std::vector<tlist_column_t> columns;
 };
 
-using tourney_list_factory_t = std::function<std::unique_ptr<CTourneyList>(CMyBase& owner, const tlist_spec_t& spec)>;
+using tourney_list_factory_t = std::function<std::unique_ptr<CTourneyList>(CMyBase& owner, const tlist_layout_t& layout)>;
 // The factory the tournament window uses (the skinned list control until
 // another one is installed).
 void set_tourney_list_factory(tourney_list_factory_t factory);
-std::unique_ptr<CTourneyList> make_tourney_list(CMyBase& owner, const tlist_spec_t& spec);
+std::unique_ptr<CTourneyList> make_tourney_list(CMyBase& owner, const tlist_layout_t& layout);
