@@ -9,6 +9,7 @@
 #include "controls/msg_box.h"
 #include "controls/progress_dialog.h"
 #include "lobby/record_dispatch.h"
+#include "lobby_news.h"
 #include "net/connect_thread.h"
 #include "net/connection.h"
 #include "net/msg_ids.h"
@@ -171,6 +172,7 @@ void CDlgLobby::post_initialize()
     // Go to table and Join waitlist show once a row is selected.
     m_buttons[0]->Show(false);
     m_buttons[1]->Show(false);
+    m_news = std::make_unique<CLobbyNewsPanel>(*this);
   }
   relabel_lists();
   place_buttons();
@@ -181,6 +183,7 @@ void CDlgLobby::post_initialize()
   update_clock();
   create_language_labels();
   update_menus();
+  m_news->initialize(get_init_count() == 0);
 }
 
 // --- sprites of the panels ------------------------------------------------------

@@ -35,6 +35,7 @@ class CMyTabCtrl;
 class wxBookCtrlEvent;
 class wxListEvent;
 class CImageButton;
+class CLobbyNewsPanel;
 class CSceneBitmap;
 class CTableTmpl;
 class wxMyEventBase;
@@ -88,6 +89,8 @@ public:
   int get_deck_id() const { return m_deck_id; }
   // The lobby's menu bar (tests look at it).
   CMyMenuBar& menu_bar() { return m_menu_bar; }
+  // The news boxes and the banner (null before the first initialisation).
+  CLobbyNewsPanel* news() { return m_news.get(); }
   // A click on language label `index` (0-4): the program changes language.
   void switch_language(int index);
   // The table or tournament row of the lists, or null (valid for the run).
@@ -275,6 +278,7 @@ private:
   std::array<bool, 10> m_options{};
   int m_deck_id = 0;
   std::array<CSceneBitmap*, 5> m_lang_sprites{};
+  std::unique_ptr<CLobbyNewsPanel> m_news;
   wxDECLARE_EVENT_TABLE();
 };
 

@@ -5,6 +5,7 @@
 #include "net/wire.h"
 #include "support/game_script.h"
 #include "support/game_server.h"
+#include "morvask_gameserver/web_site.h"
 #include "support/gui_app.h"
 #include "support/screenshot.h"
 #include "support/temp_dir.h"
@@ -22,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -649,6 +651,63 @@ TEST_F(ClientStart, CashierButtonOpensTheCashierWhichGetsItsRecordsAndResultsSho
   screenshot("client_lobby_cashier_result");
 
   // The client quits with the box and the cashier open.
+  kill(client.pid(), SIGTERM);
+  EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
+  close_instance_event();
+}
+
+// --- the room's news and banners ----------------------------------------------------
+
+constexpr uint16_t kTestWebPort = 8444;  // LOCAL_TEST's web site
+
+// Waits until a line equal to `line` has arrived at any point of the run.
+bool seen_line(Client& client, const std::string& line, std::chrono::milliseconds timeout = 20s)
+{
+  const auto end = clock_type::now() + timeout;
+  while (client.index_of(line) == -1) {
+    if (clock_type::now() >= end) return false;
+    client.wait_line("(reads what the client wrote meanwhile)", 100ms);
+  }
+  return true;
+}
+
+TEST_F(ClientStart, LobbyShowsTheRoomsNewsAndBannersAndPagesThem)
+{
+  TestGameServer server;
+  ASSERT_TRUE(server.start(kTestServerPort));
+  ASSERT_TRUE(install_lobby_room(server));
+  // The development room's web site, as tools/run-client starts it.
+  WebSite site(devroom_file("web"), devroom_file("server.pem"), devroom_file("server.key"));
+  ASSERT_TRUE(site.start(kTestWebPort));
+  ClientFolder folder(install_dir, "[registry]\nlast_loginname=ana\n");
+  Client client(folder.path(), runtime.path());
+  ASSERT_TRUE(client.started());
+  ASSERT_TRUE(client.wait_line("lobby: login dialog")) << client.errors();
+  std::this_thread::sleep_for(500ms);
+  type_at_centre("secret12");
+  ASSERT_TRUE(client.wait_line("login_ok()")) << client.errors();
+
+  // Both boxes show their first item; the list's first banner is centred on
+  // the skin's pos_news3 (828,520).
+  EXPECT_TRUE(seen_line(client, "lobby: news 1: 3 items")) << client.errors();
+  EXPECT_TRUE(seen_line(client, "lobby: news 2: 3 items"));
+  EXPECT_TRUE(seen_line(client, "lobby: banner 300x44 at 678,498"));
+  const std::vector<std::string> asked = site.requests();
+  for (const char* target : {"/news/index.php?id=1&lang=en", "/news/index.php?id=2&lang=en", "/news/bannerlist_en",
+                             "/news/banners/freeroll.png"})
+    EXPECT_NE(std::find(asked.begin(), asked.end(), target), asked.end()) << target;
+  std::this_thread::sleep_for(1000ms);  // the fades end
+  screenshot("client_lobby_news");
+
+  // The next arrow of the first box (rect_news1 18,560,302,120: its 16 px
+  // arrow at 298,567) turns its page.
+  wxPoint lobby;
+  ASSERT_TRUE(window_origin("Lobby: logged in as ana", lobby));
+  click_at(lobby + wxPoint(298 + 8, 567 + 8));
+  EXPECT_TRUE(seen_line(client, "lobby: news 1 shows item 2 of 3", 10s)) << client.errors();
+  std::this_thread::sleep_for(1500ms);  // the cross-fade ends
+  screenshot("client_lobby_news_turned");
+
   kill(client.pid(), SIGTERM);
   EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
   close_instance_event();
