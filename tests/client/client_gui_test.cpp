@@ -156,6 +156,17 @@ private:
   size_t m_checked = 0;
 };
 
+// Waits until a line equal to `line` has arrived at any point of the run.
+bool seen_line(Client& client, const std::string& line, std::chrono::milliseconds timeout = 20s)
+{
+  const auto end = clock_type::now() + timeout;
+  while (client.index_of(line) == -1) {
+    if (clock_type::now() >= end) return false;
+    client.wait_line("(reads what the client wrote meanwhile)", 100ms);
+  }
+  return true;
+}
+
 // The whole screen as the X server holds it now (the client is the only
 // window on it). Read straight from the server: the toolkit's own screen
 // context may hand back pixels it read before.
@@ -475,7 +486,7 @@ TEST_F(ClientStart, MenuBarOptionIsCheckedAndStored)
   Client client(folder.path(), runtime.path());
   ASSERT_TRUE(client.started());
   ASSERT_TRUE(client.wait_line("lobby: CONNECTED")) << client.errors();
-  ASSERT_NE(client.index_of("lobby: first frame painted"), -1) << client.errors();
+  ASSERT_TRUE(seen_line(client, "lobby: first frame painted")) << client.errors();
   std::this_thread::sleep_for(500ms);
 
   // Eight titles, laid out from the left edge.
@@ -523,14 +534,18 @@ TEST_F(ClientStart, MenuBarOptionIsCheckedAndStored)
     if (!switched) std::this_thread::sleep_for(100ms);
   }
   EXPECT_TRUE(switched);
-  client.wait_line("(reads what the client wrote meanwhile)", 1s);
+  const std::string english_titles = std::to_string(titles[0]) + "," + std::to_string(titles[1]) + "," +
+                                     std::to_string(titles[2]) + "," + std::to_string(titles[3]) + "," +
+                                     std::to_string(titles[4]) + "," + std::to_string(titles[5]) + "," +
+                                     std::to_string(titles[6]) + "," + std::to_string(titles[7]);
   std::string last_titles;
-  for (const std::string& line : client.lines())
-    if (line.rfind("lobby: menu titles at ", 0) == 0) last_titles = line;
-  EXPECT_NE(last_titles.substr(22), std::to_string(titles[0]) + "," + std::to_string(titles[1]) + "," +
-                                         std::to_string(titles[2]) + "," + std::to_string(titles[3]) + "," +
-                                         std::to_string(titles[4]) + "," + std::to_string(titles[5]) + "," +
-                                         std::to_string(titles[6]) + "," + std::to_string(titles[7]));
+  for (int i = 0; i < 100; ++i) {  // a loaded machine may take a while
+    client.wait_line("(reads what the client wrote meanwhile)", 100ms);
+    for (const std::string& line : client.lines())
+      if (line.rfind("lobby: menu titles at ", 0) == 0) last_titles = line;
+    if (last_titles.substr(22) != english_titles) break;
+  }
+  EXPECT_NE(last_titles.substr(22), english_titles);
   screenshot("client_lobby_romanian");
 
   kill(client.pid(), SIGTERM);
@@ -659,17 +674,6 @@ TEST_F(ClientStart, CashierButtonOpensTheCashierWhichGetsItsRecordsAndResultsSho
 // --- the room's news and banners ----------------------------------------------------
 
 constexpr uint16_t kTestWebPort = 8444;  // LOCAL_TEST's web site
-
-// Waits until a line equal to `line` has arrived at any point of the run.
-bool seen_line(Client& client, const std::string& line, std::chrono::milliseconds timeout = 20s)
-{
-  const auto end = clock_type::now() + timeout;
-  while (client.index_of(line) == -1) {
-    if (clock_type::now() >= end) return false;
-    client.wait_line("(reads what the client wrote meanwhile)", 100ms);
-  }
-  return true;
-}
 
 TEST_F(ClientStart, LobbyShowsTheRoomsNewsAndBannersAndPagesThem)
 {
