@@ -25,6 +25,7 @@
 #include "table/hand_records.h"
 #include "table/table_chat.h"
 #include "table/table_state.h"
+#include "table/table_stats.h"
 #include "table/turn_buttons.h"
 
 class CHand;
@@ -50,6 +51,16 @@ public:
   virtual wxString product_name() const { return "MorvaskHoldem"; }
   // The table window is going: the lobby forgets it.
   virtual void table_window_closed(uint64_t /*id*/) {}
+  // Stores a settings value; false when it was not stored.
+  virtual bool set_settings_value(const wxString& /*section*/, const wxString& /*key*/, const wxString& /*value*/)
+  {
+    return false;
+  }
+  // The logged-in player's user id (-1 none) and session id (0 none).
+  virtual int32_t user_id() const { return -1; }
+  virtual uint64_t session_id() const { return 0; }
+  // A note on a player was saved: every open table window reloads it.
+  virtual void note_changed(const wxString& /*player*/) {}
 };
 
 enum class table_effect_kind {
@@ -66,6 +77,7 @@ enum class table_effect_kind {
   send,          // record (and payload) to the server
   chat_line,     // text: a mark-up line of the chat history; category
   title,         // the window title
+  stats,         // the statistics counters changed (a hand ended)
 };
 
 struct table_effect_t {
@@ -149,7 +161,25 @@ public:
   wxString title() const;
   bool real_money() const { return m_table.real_money(); }
 
+  // --- the player's statistics at this table ----------------------------------
+  const CTableStats& stats() const { return m_stats; }
+  void reset_stats() { m_stats.reset(); }
+
+  // --- screen places (the seat menu) -------------------------------------------
+  int preferred_place() const { return m_preferred_place; }
+  // The own seat moves to the clicked seat's place; with `remember` that
+  // place becomes the preferred place ("prefseat_%d"). Nothing without an
+  // own seat or for a seat outside the table.
+  table_effects_t move_own_seat_to(int seat, bool remember);
+  // The preferred place is forgotten ("-1"); the seats stay where they are.
+  void forget_preferred_place();
+
 private:
+  // The statistics of the own seat: before the record changes the table
+  // (the street is the one the record is handled on), and after it.
+  void stats_before(const tableEventOut& h, const void* p, size_t n);
+  void stats_after(table_effects_t& fx, int msg);
+
   void on_join_ok(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
   void on_seat_record(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
   void on_new_hand(table_effects_t& fx, const tableEventOut& h);
@@ -202,4 +232,5 @@ private:
   int m_best_seat = -1;
   bool m_first_shown = true;
   money_t m_last_rake = 0;
+  CTableStats m_stats;
 };

@@ -96,6 +96,10 @@ CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_
   m_clock = [] { return int64_t(get_tick_count64()); };
   Bind(wxEVT_SERVER, &CDlgTabl::OnServerEvent, this);
   Bind(wxEVT_BUTTON, &CDlgTabl::OnButton, this);
+  Bind(wxEVT_RIGHT_DOWN, &CDlgTabl::OnRightDown, this);
+  Bind(wxEVT_RIGHT_UP, &CDlgTabl::OnRightUp, this);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { show_stats(); }, ID_TBL_STATS);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { request_hand_history(); }, ID_TBL_HISTORY);
   // The lobby closes every table at its exit.
   Bind(wxEVT_POKER, [this](wxPokerEvent& e) {
     if (e.get_code() == POKER_EVT_CLOSE)
@@ -349,6 +353,7 @@ void CDlgTabl::apply(const table_effects_t& fx)
         break;
       }
       case table_effect_kind::chat_line: add_chat_line(e.text, e.category); break;
+      case table_effect_kind::stats: show_stats_text(); break;
     }
   }
   if (seats) draw_seats();
@@ -375,6 +380,7 @@ void CDlgTabl::draw_seat(int seat)
   const int place = m_model.place_of(seat);
   m_seats[size_t(seat)]->draw(v, place, skin_section(), seat == m_model.table().button && m_model.table().stage != 0,
                               m_model.real_money(), m_lobby.deck_id());
+  draw_note_icon(seat);
 }
 
 void CDlgTabl::draw_board()
