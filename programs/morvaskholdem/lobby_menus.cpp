@@ -176,6 +176,7 @@ void CDlgLobby::OnMenuMouse(wxMouseEvent& event)
       }
     }
   }
+  update_menu_cover();
   if (!used) event.Skip();
 }
 

@@ -12,6 +12,7 @@
 #include "lobby/record_dispatch.h"
 #include "lobby/user_list.h"
 #include "lobby/waitlist.h"
+#include "lobby_menu_cover.h"
 #include "net/msg_ids.h"
 #include "ui/modal_stack.h"
 #include "ui/record_routing.h"
@@ -143,4 +144,16 @@ void CDlgLobby::OnMenuFindPlayer()
   CDlgFindPlayer dialog(this, *this);
   debug_print("lobby: find player dialog\n");
   show_modal(&dialog, this);
+}
+
+// --- the open menu above the lists -----------------------------------------------------
+
+void CDlgLobby::update_menu_cover()
+{
+  const wxRect r = open_menu_rect(m_menu_bar);
+  if (r.IsEmpty() && !m_menu_cover) return;
+  if (!m_menu_cover) m_menu_cover = new CMenuCover(*this, this);
+  if (!r.IsEmpty() && r != m_menu_cover->covered())
+    debug_print("lobby: menu cover at %d,%d,%d,%d\n", r.x, r.y, r.width, r.height);
+  m_menu_cover->cover(r);
 }

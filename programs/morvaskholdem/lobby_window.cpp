@@ -94,7 +94,10 @@ CDlgLobby::CDlgLobby()
   Bind(wxEVT_MOTION, &CDlgLobby::OnMenuMouse, this);
   Bind(wxEVT_LEFT_DOWN, &CDlgLobby::OnMenuMouse, this);
   Bind(wxEVT_LEFT_UP, &CDlgLobby::OnMenuMouse, this);
-  Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_menu_bar.capture_lost(); });
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+    m_menu_bar.capture_lost();
+    update_menu_cover();
+  });
   // Bound last, so the cashier's commands are seen first.
   bind_cashier_commands();
 }

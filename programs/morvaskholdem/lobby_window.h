@@ -307,6 +307,9 @@ private:
   void OnMenuFindPlayer();
   // POKER_EVT_WAITLIST with the value to the table's window, when open.
   void send_waitlist_event(uint64_t table_id, int value);
+  // The pop-up that shows the open menu above the lists.
+  void update_menu_cover();
+  class CMenuCover* m_menu_cover = nullptr;
   CPresenceCache m_presence;
   CWaitOffers m_wait_offers;
   // Redraws the parts of the high-hand jackpot panel that changed (all on

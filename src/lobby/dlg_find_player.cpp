@@ -1,6 +1,7 @@
 #include "lobby/dlg_find_player.h"
 
 #include "app/settings.h"
+#include "common/debug.h"
 #include "common/skin_path.h"
 #include "controls/combo_box.h"
 #include "controls/control_factory.h"
@@ -119,6 +120,7 @@ void CDlgFindPlayer::OnServerEvent(wxServerEvent& event)
   }
   m_find->Enable(true);
   m_combo->Enable(true);
+  debug_print("find player: %u lines\n", m_list->GetCount());
 }
 
 uint64_t CDlgFindPlayer::selected_table() const

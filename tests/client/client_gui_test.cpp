@@ -717,4 +717,53 @@ TEST_F(ClientStart, LobbyShowsTheRoomsNewsAndBannersAndPagesThem)
   close_instance_event();
 }
 
+// --- find player ----------------------------------------------------------------
+
+// Lobby > Find Player: the typed name goes to the room, whose answer (two
+// tables) fills the dialog's list.
+TEST_F(ClientStart, FindPlayerFromTheMenuAsksTheRoomAndListsTheTables)
+{
+  TestGameServer server;
+  ASSERT_TRUE(server.start(kTestServerPort));
+  ASSERT_TRUE(install_lobby_room(server));
+  ClientFolder folder(install_dir, "[registry]\nlast_loginname=ana\n");
+  Client client(folder.path(), runtime.path());
+  ASSERT_TRUE(client.started());
+  ASSERT_TRUE(client.wait_line("lobby: login dialog")) << client.errors();
+  std::this_thread::sleep_for(500ms);
+  type_at_centre("secret12");
+  ASSERT_TRUE(client.wait_line("login_ok()")) << client.errors();
+  std::this_thread::sleep_for(1s);
+  const wxRect window = client_window_rect();
+  ASSERT_GT(window.width, 0);
+
+  // The Lobby menu's third row (a separator takes no row).
+  click_at(window.x + 8, window.y + 8);
+  click_at(window.x + 30, window.y + 17 + 2 * 19 + 9);
+  ASSERT_TRUE(client.wait_line("lobby: find player dialog", 10s)) << client.errors();
+  // The name typed into its field, then Find.
+  wxPoint dialog;
+  ASSERT_TRUE(window_origin("Find Player", dialog));
+  click_at(dialog + wxPoint(200, 28));
+  wxUIActionSimulator sim;
+  sim.Text("Ildiko");
+  pump_events();
+  click_at(dialog + wxPoint(385, 28));
+  ASSERT_TRUE(server.wait_for_message(1091));
+  const auto asks = records_of(server, 1091);
+  ASSERT_EQ(asks.size(), 1u);
+  EXPECT_EQ(asks[0].payload, std::string("Ildiko\0", 7));
+  ASSERT_TRUE(client.wait_line("find player: 4 lines", 10s)) << client.errors();
+  std::this_thread::sleep_for(300ms);
+  screenshot("client_find_player");
+  // The open menu was shown above the lists.
+  bool covered = false;
+  for (const std::string& line : client.lines()) covered = covered || line.rfind("lobby: menu cover at ", 0) == 0;
+  EXPECT_TRUE(covered);
+
+  kill(client.pid(), SIGTERM);
+  EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
+  close_instance_event();
+}
+
 }  // namespace
