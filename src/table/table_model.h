@@ -58,6 +58,9 @@ public:
   virtual money_t real_money_balance() const { return 0; }
   virtual money_t tourney_money_balance() const { return 0; }
   virtual money_t points_balance() const { return 0; }
+  // Opens the login dialog over table window `id` (POKER_EVT_SHOW_LOGIN to
+  // the lobby).
+  virtual void show_login(uint64_t id);
 };
 
 enum class table_effect_kind {
@@ -290,4 +293,5 @@ private:
   bool m_own_time_bank = false;  // the own seat's time bank is shown
   bool m_time_bank_button = false;
   bool m_hand_running = false;  // from the new hand to its end
+  bool m_join_after_login = false;  // "Join to waitlist" pressed while logged out
 };
