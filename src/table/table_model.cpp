@@ -217,6 +217,7 @@ table_effects_t CTableModel::handle(const tableEventOut& h, const void* p, size_
     debug_print("table: record %d before the snapshot dropped\n", msg);
     return fx;
   }
+  stats_before(h, p, n);
   switch (msg) {
     case MSG_JOIN_OK: on_join_ok(fx, h, p, n); break;
     case MSG_REQUEST_SEAT_OK:
@@ -258,6 +259,7 @@ table_effects_t CTableModel::handle(const tableEventOut& h, const void* p, size_
     case MSG_CHAT: on_chat(fx, h, p, n); break;
     default: break;
   }
+  stats_after(fx, msg);
   return fx;
 }
 

@@ -27,6 +27,7 @@
 #include "table/table_chat.h"
 #include "table/table_offers.h"
 #include "table/table_state.h"
+#include "table/table_stats.h"
 #include "table/turn_buttons.h"
 
 class CHand;
@@ -61,6 +62,16 @@ public:
   // Opens the login dialog over table window `id` (POKER_EVT_SHOW_LOGIN to
   // the lobby).
   virtual void show_login(uint64_t id);
+  // Stores a settings value; false when it was not stored.
+  virtual bool set_settings_value(const wxString& /*section*/, const wxString& /*key*/, const wxString& /*value*/)
+  {
+    return false;
+  }
+  // The logged-in player's user id (-1 none) and session id (0 none).
+  virtual int32_t user_id() const { return -1; }
+  virtual uint64_t session_id() const { return 0; }
+  // A note on a player was saved: every open table window reloads it.
+  virtual void note_changed(const wxString& /*player*/) {}
 };
 
 enum class table_effect_kind {
@@ -80,6 +91,7 @@ enum class table_effect_kind {
   preactions,    // the pre-selection and option boxes 300..307
   clock,         // the action clock; force: (re)start its countdown
   time_bank,     // a seat's time bank (seat); its countdown runs or stops
+  stats,         // the statistics counters changed (a hand ended)
 };
 
 struct table_effect_t {
@@ -222,8 +234,25 @@ public:
   offer_box_t rebuy_offer(int seconds) const;
   // The player took the offer: 1090 with the table's rebuy selector.
   table_effects_t take_rebuy();
+  // --- the player's statistics at this table ----------------------------------
+  const CTableStats& stats() const { return m_stats; }
+  void reset_stats() { m_stats.reset(); }
+
+  // --- screen places (the seat menu) -------------------------------------------
+  int preferred_place() const { return m_preferred_place; }
+  // The own seat moves to the clicked seat's place; with `remember` that
+  // place becomes the preferred place ("prefseat_%d"). Nothing without an
+  // own seat or for a seat outside the table.
+  table_effects_t move_own_seat_to(int seat, bool remember);
+  // The preferred place is forgotten ("-1"); the seats stay where they are.
+  void forget_preferred_place();
 
 private:
+  // The statistics of the own seat: before the record changes the table
+  // (the street is the one the record is handled on), and after it.
+  void stats_before(const tableEventOut& h, const void* p, size_t n);
+  void stats_after(table_effects_t& fx, int msg);
+
   void on_join_ok(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
   void on_seat_record(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
   void on_new_hand(table_effects_t& fx, const tableEventOut& h);
@@ -294,4 +323,5 @@ private:
   bool m_time_bank_button = false;
   bool m_hand_running = false;  // from the new hand to its end
   bool m_join_after_login = false;  // "Join to waitlist" pressed while logged out
+  CTableStats m_stats;
 };

@@ -118,6 +118,10 @@ CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_
   Bind(wxEVT_BUTTON, &CDlgTabl::OnButton, this);
   Bind(wxEVT_TIMER, &CDlgTabl::OnTimer, this);
   Bind(wxEVT_POKER, &CDlgTabl::OnPoker, this);
+  Bind(wxEVT_RIGHT_DOWN, &CDlgTabl::OnRightDown, this);
+  Bind(wxEVT_RIGHT_UP, &CDlgTabl::OnRightUp, this);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { show_stats(); }, ID_TBL_STATS);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { request_hand_history(); }, ID_TBL_HISTORY);
 }
 
 CDlgTabl::~CDlgTabl()
@@ -378,6 +382,7 @@ void CDlgTabl::apply(const table_effects_t& fx)
       case table_effect_kind::preactions: boxes = true; break;
       case table_effect_kind::clock: show_clock(e.force); break;
       case table_effect_kind::time_bank: show_time_bank(); break;
+      case table_effect_kind::stats: show_stats_text(); break;
     }
   }
   if (seats) draw_seats();
@@ -405,6 +410,7 @@ void CDlgTabl::draw_seat(int seat)
   const int place = m_model.place_of(seat);
   m_seats[size_t(seat)]->draw(v, place, skin_section(), seat == m_model.table().button && m_model.table().stage != 0,
                               m_model.real_money(), m_lobby.deck_id());
+  draw_note_icon(seat);
 }
 
 void CDlgTabl::draw_board()

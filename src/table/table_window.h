@@ -16,9 +16,11 @@
 #include <memory>
 #include <string>
 
+#include "table/seat_menu.h"
 #include "table/table_model.h"
 #include "ui/table_tmpl.h"
 
+class CDlgStats;
 class CImageButton;
 class CMyListBox;
 class CMyTextCtrl;
@@ -141,6 +143,36 @@ public:
   CMyListBox* chat_box() const { return m_chat_box; }
   CMyTextCtrl* chat_edit() const { return m_chat_edit; }
 
+  // --- notes, blocking and the seat menu (table_window_menu.cpp) -------------
+  // The folder that holds "notes" (the working directory unless set).
+  void set_notes_root(const std::string& root) { m_notes_root = root; }
+  // The logged-in player's note on the player at a seat ("" none).
+  wxString note_of(int seat);
+  // A note on that player was saved: the seats of that name reload it.
+  void note_changed(const wxString& player) override;
+  // Which item of the seat menu the player picks (wxID_NONE: none); the
+  // default pops the menu up at the pointer.
+  using menu_chooser_t = std::function<int(const std::vector<seat_menu_item_t>& items, const wxPoint& at)>;
+  void set_menu_chooser(menu_chooser_t chooser) { m_menu_chooser = std::move(chooser); }
+  // The seat menu of a seat, as a right click there opens it.
+  void open_seat_menu(int seat, const wxPoint& at);
+  // A seat menu command for the menu seat (410..418).
+  void seat_menu_command(int id);
+  // The note editor for the player at a seat (410, or the note icon).
+  void edit_note(int seat);
+  void OnLeftDown(wxMouseEvent& event) override;
+  void OnLeftUp(wxMouseEvent& event) override;
+
+  // --- statistics and hand histories (table_window_dialogs.cpp) ---------------
+  void reset_stats();
+  // The statistics window is going.
+  void stats_closed(CDlgStats* window);
+  CDlgStats* stats_window() const { return m_stats_dlg; }
+  // Button 211: the statistics window shown, or brought to the front.
+  void show_stats();
+  // Button 212: the hand-history request, then the backend's page.
+  void request_hand_history();
+
   // --- views, for tests ------------------------------------------------------
   CImageButton* button(int id) const;
   const CTablGamer& seat_view(int i) const { return *m_seats[size_t(i)]; }
@@ -177,6 +209,17 @@ private:
   void show_clock(bool restart);
   void show_time_bank();
   void drop_banner();
+  void OnRightDown(wxMouseEvent& event);
+  void OnRightUp(wxMouseEvent& event);
+  // The seat whose hot region (ids base..base+99) lies under a window point
+  // pressed and released on the same sprite; -1 none.
+  int seat_at(const wxPoint& up, const wxPoint& down, int base) const;
+  void OnMenuNote();
+  void OnMenuBlock(bool picture);
+  void OnMenuPlace(int id);
+  void draw_note_icon(int seat);
+  // The open statistics window's text rebuilt.
+  void show_stats_text();
 
   void apply(const table_effects_t& fx);
   void draw_seats();
@@ -214,6 +257,14 @@ private:
   bool m_shown_once = false;
   bool m_leaving = false;
   int m_handled = 0;
+  // Seat menu and notes.
+  std::string m_notes_root = ".";
+  std::map<wxString, wxString> m_notes;  // by login and player name, read once
+  menu_chooser_t m_menu_chooser;
+  int m_menu_seat = -1;  // the seat the open menu or note click is about
+  wxPoint m_left_down{-1, -1};
+  wxPoint m_right_down{-1, -1};
+  CDlgStats* m_stats_dlg = nullptr;  // a child window while open
 
   wxDECLARE_EVENT_TABLE();
 };
