@@ -86,7 +86,7 @@ CDlgLobby::CDlgLobby()
       m_keepalive_timer(this, ID_KEEPALIVE_TIMER)
 {
   init_table_map(m_table_map);
-  lobby_table_link().set_lobby(&m_session, &m_account);
+  lobby_table_link().set_lobby(&m_session, &m_account, &m_balances);
   m_tourney_link = make_tourney_link(*this);
   Bind(wxEVT_POKER, &CDlgLobby::OnPokerEvent, this);
   Bind(wxEVT_PAINT, &CDlgLobby::OnFirstPaint, this);

@@ -4,6 +4,7 @@
 
 #include "app/settings.h"
 #include "lobby/account_data.h"
+#include "lobby/notices.h"
 #include "lobby/session.h"
 #include "table/table_model.h"
 
@@ -11,10 +12,12 @@ class CLobbyTableLink : public CTableLobbyLink {
 public:
   // The lobby hands in its session and account and takes them back when it
   // goes.
-  void set_lobby(const CLoginSession* session, const account_data_t* account)
+  void set_lobby(const CLoginSession* session, const account_data_t* account,
+                 const balances_t* balances = nullptr)
   {
     m_session = session;
     m_account = account;
+    m_balances = balances;
   }
 
   bool is_logged_in() const override { return m_session && m_session->is_logged_in(); }
@@ -28,7 +31,12 @@ public:
     return settings_get(key, section);
   }
 
+  money_t real_money_balance() const override { return m_balances ? m_balances->real_money : 0; }
+  money_t tourney_money_balance() const override { return m_balances ? m_balances->tourney_money : 0; }
+  money_t points_balance() const override { return m_balances ? m_balances->points : 0; }
+
 private:
+  const balances_t* m_balances = nullptr;
   const CLoginSession* m_session = nullptr;
   const account_data_t* m_account = nullptr;
 };

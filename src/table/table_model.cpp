@@ -704,9 +704,17 @@ std::optional<int> CTableModel::quick_raise(int button, table_effects_t& fx)
 table_effects_t CTableModel::click(int button)
 {
   table_effects_t fx;
-  if (m_my_seat < 0) return fx;
+  // A watcher has only the waiting-list choices.
+  if (m_my_seat < 0 && !(button == 207 && (m_buttons.words[2] & (TURN_JOIN_WAITLIST | TURN_LEAVE_WAITLIST))))
+    return fx;
   auto rec = button_record(button, m_buttons, m_turn, turn_context());
   if (!rec) return fx;
+  // Joining the waiting list needs a login: it is done after the login.
+  if (rec->msg == MSG_JOIN_WAITLIST && !m_lobby.is_logged_in()) {
+    m_join_after_login = true;
+    m_lobby.show_login(m_id);
+    return fx;
+  }
   send(fx, rec->msg, rec->arg);
   // Back to the game: "Sit out next hand" is done with.
   if (rec->msg == MSG_SIT_IN && m_option_ticks.sit_out_next) {

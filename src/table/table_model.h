@@ -59,6 +59,9 @@ public:
   virtual money_t real_money_balance() const { return 0; }
   virtual money_t tourney_money_balance() const { return 0; }
   virtual money_t points_balance() const { return 0; }
+  // Opens the login dialog over table window `id` (POKER_EVT_SHOW_LOGIN to
+  // the lobby).
+  virtual void show_login(uint64_t id);
   // Stores a settings value; false when it was not stored.
   virtual bool set_settings_value(const wxString& /*section*/, const wxString& /*key*/, const wxString& /*value*/)
   {
@@ -319,5 +322,6 @@ private:
   bool m_own_time_bank = false;  // the own seat's time bank is shown
   bool m_time_bank_button = false;
   bool m_hand_running = false;  // from the new hand to its end
+  bool m_join_after_login = false;  // "Join to waitlist" pressed while logged out
   CTableStats m_stats;
 };
