@@ -6,6 +6,8 @@
 #include "lobby/account_data.h"
 #include "lobby/session.h"
 #include "table/table_model.h"
+#include "ui/record_routing.h"
+#include "ui/table_tmpl.h"
 
 class CLobbyTableLink : public CTableLobbyLink {
 public:
@@ -26,6 +28,17 @@ public:
   wxString settings_value(const wxString& section, const wxString& key) const override
   {
     return settings_get(key, section);
+  }
+  bool set_settings_value(const wxString& section, const wxString& key, const wxString& value) override
+  {
+    return settings_set(key, value, section);
+  }
+  int32_t user_id() const override { return is_logged_in() && m_account ? m_account->user_id : -1; }
+  uint64_t session_id() const override { return is_logged_in() && m_account ? m_account->session_id : 0; }
+  void note_changed(const wxString& player) override
+  {
+    for (auto* p = table_windows().first(); p;)
+      if (auto* window = dynamic_cast<CTableTmpl*>(table_windows().next(p))) window->note_changed(player);
   }
 
 private:
