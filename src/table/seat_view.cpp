@@ -103,7 +103,9 @@ void CTablGamer::draw(const seat_view_t& seat, int place, const wxString& sectio
   name->show_at(m_pos.x + 6, m_pos.y + 6, false);
 
   wxString line;
-  if (seat.state.disconnected)
+  if (!seat.status.empty())
+    line = seat.status;
+  else if (seat.state.disconnected)
     line = _("Disconnected");
   else if (faded)
     line = _("Sitting Out");
