@@ -7,6 +7,8 @@
 #include "lobby/notices.h"
 #include "lobby/session.h"
 #include "table/table_model.h"
+#include "ui/record_routing.h"
+#include "ui/table_tmpl.h"
 
 class CLobbyTableLink : public CTableLobbyLink {
 public:
@@ -29,6 +31,17 @@ public:
   wxString settings_value(const wxString& section, const wxString& key) const override
   {
     return settings_get(key, section);
+  }
+  bool set_settings_value(const wxString& section, const wxString& key, const wxString& value) override
+  {
+    return settings_set(key, value, section);
+  }
+  int32_t user_id() const override { return is_logged_in() && m_account ? m_account->user_id : -1; }
+  uint64_t session_id() const override { return is_logged_in() && m_account ? m_account->session_id : 0; }
+  void note_changed(const wxString& player) override
+  {
+    for (auto* p = table_windows().first(); p;)
+      if (auto* window = dynamic_cast<CTableTmpl*>(table_windows().next(p))) window->note_changed(player);
   }
 
   money_t real_money_balance() const override { return m_balances ? m_balances->real_money : 0; }
