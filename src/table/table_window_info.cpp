@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kLayerInfo = 5;
-constexpr int kCountdownTimerId = 14;
 
 void release_sprite(CSceneBitmap*& sprite)
 {
@@ -78,15 +77,12 @@ void CDlgTabl::show_start_countdown()
 {
   release_sprite(m_countdown);
   const std::optional<wxString> text = start_countdown_text(m_start_seconds);
+  wxTimer& timer = *m_timers[TBL_TIMER_COUNTDOWN];
   if (!text) {
-    if (m_countdown_timer) m_countdown_timer->Stop();
+    timer.Stop();
     return;
   }
-  if (!m_countdown_timer) {
-    m_countdown_timer = std::make_unique<wxTimer>(this, kCountdownTimerId);
-    Bind(wxEVT_TIMER, &CDlgTabl::OnCountdown, this, kCountdownTimerId);
-  }
-  if (!m_countdown_timer->IsRunning()) m_countdown_timer->Start(1000);
+  if (!timer.IsRunning()) timer.Start(1000, wxTIMER_CONTINUOUS);
   if (!backdrop_ready()) return;
   text_style_t style("table");
   m_countdown = new CSceneBitmap(&get_scene());
@@ -96,7 +92,7 @@ void CDlgTabl::show_start_countdown()
   m_countdown->show_centred_at(p.x, p.y, false);
 }
 
-void CDlgTabl::OnCountdown(wxTimerEvent&)
+void CDlgTabl::countdown_tick()
 {
   if (m_start_seconds > 0) --m_start_seconds;
   show_start_countdown();
@@ -119,7 +115,7 @@ void CDlgTabl::show_level_info()
 // The paused banner, else the maintenance banner of a ring table.
 void CDlgTabl::show_banners()
 {
-  release_sprite(m_banner);
+  release_sprite(m_table_banner);
   const pokerTableState& t = m_model.table();
   if (!backdrop_ready()) return;
   text_style_t style("table");
@@ -134,11 +130,11 @@ void CDlgTabl::show_banners()
   } else {
     return;
   }
-  m_banner = new CSceneBitmap(&get_scene());
-  render_text(m_banner, is_small(), text, style);
-  m_banner->set_layer(kLayerInfo + 1);
+  m_table_banner = new CSceneBitmap(&get_scene());
+  render_text(m_table_banner, is_small(), text, style);
+  m_table_banner->set_layer(kLayerInfo + 1);
   const wxPoint p = info_pos("pos_banner", wxPoint(400, 290));
-  m_banner->show_centred_at(p.x, p.y, false);
+  m_table_banner->show_centred_at(p.x, p.y, false);
 }
 
 bool CDlgTabl::set_maintenance(bool on)
@@ -183,7 +179,6 @@ void CDlgTabl::show_info()
 
 void CDlgTabl::drop_info()
 {
-  if (m_countdown_timer) m_countdown_timer->Stop();
-  for (CSceneBitmap** s : {&m_total, &m_rake, &m_hand_ids, &m_countdown, &m_level, &m_banner, &m_strength})
+  for (CSceneBitmap** s : {&m_total, &m_rake, &m_hand_ids, &m_countdown, &m_level, &m_table_banner, &m_strength})
     release_sprite(*s);
 }
