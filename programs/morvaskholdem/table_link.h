@@ -26,6 +26,10 @@ public:
   wxString login_name() const override { return m_session ? m_session->login_name() : wxString(); }
   int deck_id() const override { return settings_deck_id(); }
   wxString registry_value(const wxString& key) const override { return settings_get(key, "registry"); }
+  void set_registry_value(const wxString& key, const wxString& value) override
+  {
+    settings_set(key, value, "registry");
+  }
   bool option(const wxString& name) const override { return settings_get_option(name); }
   uint32_t account_flags() const override { return m_account ? m_account->account_flags : 0; }
   wxString settings_value(const wxString& section, const wxString& key) const override

@@ -45,6 +45,8 @@ public:
   virtual bool option(const wxString& /*name*/) const { return false; }
   // The logged-in player's account flag word (0 when not logged in).
   virtual uint32_t account_flags() const { return 0; }
+  // Stores a settings value of section "registry" (the dealer level).
+  virtual void set_registry_value(const wxString& /*key*/, const wxString& /*value*/) {}
   // A settings value of any section ("" when unset).
   virtual wxString settings_value(const wxString& /*section*/, const wxString& /*key*/) const { return wxString(); }
   // The server's time (seconds since the epoch) for the hand history.
@@ -184,6 +186,15 @@ public:
   money_t total_pot() const;
   wxString title() const;
   bool real_money() const { return m_table.real_money(); }
+  // The lobby's maintenance notice sets or clears the table flag 0x10.
+  void set_maintenance(bool on)
+  {
+    m_table.flags = uint8_t(on ? (m_table.flags | TABLE_MAINTENANCE) : (m_table.flags & ~TABLE_MAINTENANCE));
+  }
+  // The player's own cards while the player is in the hand (none for a
+  // watcher or after the own fold).
+  std::vector<uint8_t> own_cards_in_hand() const;
+  const tourneyLevelInfo& next_level() const { return m_next_level; }
 
   // --- pre-selected and automatic actions (table_model_preactions.cpp) -----
   const preaction_boxes_t& preactions() const { return m_pre; }
@@ -257,6 +268,7 @@ private:
   void on_seat_record(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
   void on_new_hand(table_effects_t& fx, const tableEventOut& h);
   void on_cards(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
+  void on_stud_street(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
   void on_next_to_act(table_effects_t& fx, const tableEventOut& h);
   void on_forced_bet(table_effects_t& fx, const tableEventOut& h);
   void on_your_turn(table_effects_t& fx, const tableEventOut& h);
