@@ -17,6 +17,12 @@
 //                                      word k equal to v arrives (k 0: any),
 //                                      answer with this record; several
 //                                      replies to one record go in order
+//   reply_at <cmsg> <offset> <value> <msg> [w1 .. w7] [: payload]
+//                                      the same for a client record <cmsg>
+//                                      whose payload holds <value> at byte
+//                                      <offset>: u32=N (little-endian) or
+//                                      str="text" (code page 1250 and its
+//                                      NUL; no blanks in the text)
 //
 // A payload is "hex <digits>", "text <rest of line>" (code page 1250, with
 // the escapes \0 \n \\; no NUL is added) or "fields" followed by
@@ -48,6 +54,8 @@ struct script_step_t {
   int reply_to = 0;      // reply: the client record's id ...
   int match_word = 0;    // ... the word compared (0: none) ...
   int32_t match_value = 0;  // ... and its value
+  int match_offset = -1;     // reply_at: the payload offset ...
+  std::string match_bytes;   // ... and the bytes found there
   int line = 0;
 };
 

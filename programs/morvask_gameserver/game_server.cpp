@@ -80,7 +80,13 @@ void GameServer::add_greeting(std::vector<uint8_t> bytes)
 void GameServer::add_reply(int msg, int word, int32_t value, std::vector<uint8_t> bytes)
 {
   std::lock_guard<std::mutex> lock(m_lock);
-  m_replies.push_back(Reply{msg, word, value, std::move(bytes)});
+  m_replies.push_back(Reply{msg, word, value, -1, {}, std::move(bytes)});
+}
+
+void GameServer::add_reply_at(int msg, int offset, std::string match, std::vector<uint8_t> bytes)
+{
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_replies.push_back(Reply{msg, 0, 0, offset, std::move(match), std::move(bytes)});
 }
 
 bool GameServer::answer(TlsConnection& conn, const ClientRecord& rec)
@@ -92,6 +98,9 @@ bool GameServer::answer(TlsConnection& conn, const ClientRecord& rec)
     for (const Reply& r : m_replies) {
       if (r.msg != msg) continue;
       if (r.word > 0 && (r.word >= 6 || rec.header.w[r.word] != r.value)) continue;
+      if (r.offset >= 0 && (rec.payload.size() < size_t(r.offset) + r.match.size() ||
+                            rec.payload.compare(size_t(r.offset), r.match.size(), r.match) != 0))
+        continue;
       out.push_back(r.bytes);
     }
   }

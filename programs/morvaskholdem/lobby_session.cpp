@@ -60,6 +60,13 @@ void CDlgLobby::OnDisconnected()
   m_connected = false;
   m_cashier->on_disconnected();
   m_pictures->on_disconnected();
+  // Dialogs waiting for an answer are usable again: none will come.
+  for (int id : {MSG_CREATE_ACCOUNT_RESULT, MSG_TRANSFER_LOOKUP}) {
+    if (CDlgBase* waiter = find_waiter(id)) {
+      wxPokerEvent lost(POKER_EVT_DISCONNECTED);
+      waiter->GetEventHandler()->ProcessEvent(lost);
+    }
+  }
   if (!m_progress && !m_closing && backdrop_ready()) {
     m_progress = new CDlgProgress(this);
     m_progress->Show();

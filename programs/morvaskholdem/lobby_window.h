@@ -275,6 +275,8 @@ private:
   void OnMenuDeck(int id);
   void OnMenuHelp(int id);
   void OnMenuAbout();
+  // "Validate E-mail": the account activation dialog.
+  void OnMenuActivate();
   // Mouse events go to the menu bar first, then to the language labels.
   void OnMenuMouse(wxMouseEvent& event);
   CMyMenuBar m_menu_bar{*this};
