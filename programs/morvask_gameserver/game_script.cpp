@@ -163,6 +163,12 @@ bool parse_game_script(const std::string& text, std::vector<script_step_t>& step
 
     script_step_t step;
     step.line = number;
+    if (tokens[0] == "reply_if") {
+      // The text is the one token that is not a number.
+      if (tokens.size() < 5) return fail("usage: reply_if <client msg> <offset> <text> <msg> [w1 .. w7]");
+      step.match_text = tokens[3] == "*" ? std::string() : wire_text(tokens[3]);
+      tokens.erase(tokens.begin() + 3);
+    }
     std::vector<int64_t> nums;
     for (size_t i = 1; i < tokens.size(); ++i) {
       int64_t v;
@@ -194,6 +200,11 @@ bool parse_game_script(const std::string& text, std::vector<script_step_t>& step
       step.reply_to = int(nums[0]);
       step.match_word = int(nums[1]);
       step.match_value = int32_t(uint32_t(nums[2]));
+    } else if (cmd == "reply_if") {
+      step.kind = script_step_t::kReplyIf;
+      if (nums[1] < 0 || !header_from(2)) return fail("usage: reply_if <client msg> <offset> <text> <msg> [w1 .. w7]");
+      step.reply_to = int(nums[0]);
+      step.match_offset = size_t(nums[1]);
     } else if (cmd == "send_chunked") {
       step.kind = script_step_t::kSend;
       if (nums.size() < 3 || nums[0] < 1 || nums[1] < 0 || !header_from(2))
@@ -217,8 +228,8 @@ bool parse_game_script(const std::string& text, std::vector<script_step_t>& step
     }
     if (has_payload) {
       if (step.kind != script_step_t::kSend && step.kind != script_step_t::kGreet &&
-          step.kind != script_step_t::kReply)
-        return fail("only send, greet and reply take a payload");
+          step.kind != script_step_t::kReply && step.kind != script_step_t::kReplyIf)
+        return fail("only send, greet and the replies take a payload");
       if (!parse_payload(payload_text, step.payload)) return fail("bad payload: " + payload_text);
     }
     steps.push_back(std::move(step));
@@ -335,6 +346,10 @@ bool run_game_script(GameServer& server, const std::vector<script_step_t>& steps
     case script_step_t::kReply:
       server.add_reply(s.reply_to, s.match_word, s.match_value,
                        encode_server_record(s.header, s.payload.data(), uint32_t(s.payload.size())));
+      break;
+    case script_step_t::kReplyIf:
+      server.add_reply_if(s.reply_to, s.match_offset, s.match_text,
+                          encode_server_record(s.header, s.payload.data(), uint32_t(s.payload.size())));
       break;
     case script_step_t::kSleep: server.pause(std::chrono::milliseconds(s.delay_ms)); break;
     case script_step_t::kClose: server.close_client(); break;

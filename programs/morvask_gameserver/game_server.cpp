@@ -80,7 +80,24 @@ void GameServer::add_greeting(std::vector<uint8_t> bytes)
 void GameServer::add_reply(int msg, int word, int32_t value, std::vector<uint8_t> bytes)
 {
   std::lock_guard<std::mutex> lock(m_lock);
-  m_replies.push_back(Reply{msg, word, value, std::move(bytes)});
+  Reply r;
+  r.msg = msg;
+  r.word = word;
+  r.value = value;
+  r.bytes = std::move(bytes);
+  m_replies.push_back(std::move(r));
+}
+
+void GameServer::add_reply_if(int msg, size_t offset, std::string field, std::vector<uint8_t> bytes)
+{
+  std::lock_guard<std::mutex> lock(m_lock);
+  Reply r;
+  r.msg = msg;
+  r.bytes = std::move(bytes);
+  r.conditional = true;
+  r.offset = offset;
+  r.field = std::move(field);
+  m_replies.push_back(std::move(r));
 }
 
 bool GameServer::answer(TlsConnection& conn, const ClientRecord& rec)
@@ -89,9 +106,19 @@ bool GameServer::answer(TlsConnection& conn, const ClientRecord& rec)
   {
     std::lock_guard<std::mutex> lock(m_lock);
     const int msg = int32_t(uint32_t(rec.header.w[0]) & ~kPayloadFlag);
+    bool matched = false;  // a conditional reply has answered
     for (const Reply& r : m_replies) {
       if (r.msg != msg) continue;
-      if (r.word > 0 && (r.word >= 6 || rec.header.w[r.word] != r.value)) continue;
+      if (r.conditional) {
+        if (matched) continue;
+        if (!r.field.empty()) {
+          const std::string whole = r.field + '\0';
+          if (r.offset > rec.payload.size() || rec.payload.compare(r.offset, whole.size(), whole) != 0) continue;
+        }
+        matched = true;
+      } else if (r.word > 0 && (r.word >= 6 || rec.header.w[r.word] != r.value)) {
+        continue;
+      }
       out.push_back(r.bytes);
     }
   }

@@ -58,6 +58,11 @@ public:
   // Sent whenever a client record `msg` arrives whose word `word` equals
   // `value` (word 0: any record `msg`); several replies go in the order added.
   void add_reply(int msg, int word, int32_t value, std::vector<uint8_t> bytes);
+  // Sent when a client record `msg` arrives whose payload holds, at
+  // `offset`, the text `field` and its NUL (a whole text field); an empty
+  // field matches every record `msg`. Of the answers added this way for one
+  // record, only the first that matches is sent; all go in the order added.
+  void add_reply_if(int msg, size_t offset, std::string field, std::vector<uint8_t> bytes);
 
   // Waits until every queued action has run.
   bool wait_idle(std::chrono::milliseconds timeout = std::chrono::seconds(20));
@@ -82,6 +87,9 @@ private:
     int word = 0;
     int32_t value = 0;
     std::vector<uint8_t> bytes;
+    bool conditional = false;  // add_reply_if: first match only
+    size_t offset = 0;
+    std::string field;  // empty: any payload
   };
   void enqueue(Action a);
   // Writes the replies to `rec`; false when the link broke.

@@ -59,6 +59,7 @@ void CDlgLobby::OnDisconnected()
   debug_print("lobby: DISCONNECTED\n");
   m_connected = false;
   m_cashier->on_disconnected();
+  notify_waiters_disconnected();
   if (!m_progress && !m_closing && backdrop_ready()) {
     m_progress = new CDlgProgress(this);
     m_progress->Show();
@@ -164,6 +165,8 @@ void CDlgLobby::login_ok()
   update_money_panel();
   send(login_ack_record(), {});
   if (forget_password_for(m_account.account_flags)) settings_set("last_password", wxString(), kRegistry);
+  // Once the login record's handling is over.
+  if (m_account.needs_birth_date()) CallAfter([this] { ask_birth_date(); });
 }
 
 // Record 20047 (MSG_LOGIN_FAILED): word 1 the reason.
