@@ -130,6 +130,7 @@ void CDlgLobby::OnMenu(wxCommandEvent& event)
   case 503: OnMenuFindPlayer(); break;
   case 510: open_url(room::register_url); break;
   case 511: OnMenuActivate(); break;
+  case 512: case 513: case 514: case 515: OnMenuAccount(id); break;
   default: event.Skip(); break;
   }
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "lobby/account_data.h"
+#include "lobby_account.h"
 #include "lobby_cashier.h"
 #include "lobby_pictures.h"
 #include "lobby/lobby_table.h"
@@ -80,6 +81,14 @@ public:
   // --- cashier ----------------------------------------------------------------
   // The cashier window's link: opens it, relays its records.
   CLobbyCashier& cashier() { return *m_cashier; }
+
+  // --- account dialogs -----------------------------------------------------------
+  // Runs the profile change dialog over `owner` (the lobby or the cashier).
+  void change_profile(CMyBase* owner);
+  // A changed e-mail address of the player; the open cashier shows it.
+  void set_email(const wxString& address);
+  // Where a framed player picture goes after OK.
+  void set_picture_upload(picture_upload_t upload) { m_picture_upload = std::move(upload); }
 
   // --- getters of the other windows ---------------------------------------
   uint32_t get_account_flags() const { return m_account.account_flags; }
@@ -263,6 +272,17 @@ private:
   uint64_t m_panel_table_id = 0;
   tourney_link_ptr m_tourney_link;
   std::unique_ptr<CLobbyCashier> m_cashier = std::make_unique<CLobbyCashier>(*this);
+
+  // --- account dialogs (lobby_account.cpp) --------------------------------------
+  // Menu entries 512-515: picture, profile, forgotten password, resend.
+  void OnMenuAccount(int id);
+  // After a login: the birth date and phone when the account lacks either.
+  void ask_birth_date();
+  // The link dropped: dialogs waiting for an answer are told.
+  void notify_waiters_disconnected();
+  std::unique_ptr<CLobbyAccount> m_account_host = std::make_unique<CLobbyAccount>(*this);
+  picture_upload_t m_picture_upload;
+  bool m_asking_birth_date = false;
 
   // --- menu bar, options and languages --------------------------------------
   void build_menus();
