@@ -709,7 +709,7 @@ TEST_F(ClientStart, LobbyShowsTheRoomsNewsAndBannersAndPagesThem)
   ASSERT_TRUE(window_origin("Lobby: logged in as ana", lobby));
   click_at(lobby + wxPoint(298 + 8, 567 + 8));
   EXPECT_TRUE(seen_line(client, "lobby: news 1 shows item 2 of 3", 10s)) << client.errors();
-  std::this_thread::sleep_for(1500ms);  // the cross-fade ends
+  std::this_thread::sleep_for(3000ms);  // the cross-fade ends (slow under the sanitizers)
   screenshot("client_lobby_news_turned");
 
   kill(client.pid(), SIGTERM);
