@@ -7,6 +7,8 @@
 #include "lobby/session.h"
 #include "table/table_model.h"
 
+class CDlgLobby;
+
 class CLobbyTableLink : public CTableLobbyLink {
 public:
   // The lobby hands in its session and account and takes them back when it
@@ -28,9 +30,18 @@ public:
     return settings_get(key, section);
   }
 
+  // The lobby window's presence cache, pictures and reserved seats (null
+  // once the lobby has gone).
+  void set_room(CDlgLobby* lobby) { m_lobby = lobby; }
+  int table_presence(uint64_t id) const override;
+  void set_table_presence(uint64_t id, int state) override;
+  bool player_image(int32_t user_id, int32_t picture_id, wxImage& image) override;
+  bool take_seat_reservation(uint64_t id, int32_t& seat, money_t& min_buyin) override;
+
 private:
   const CLoginSession* m_session = nullptr;
   const account_data_t* m_account = nullptr;
+  CDlgLobby* m_lobby = nullptr;
 };
 
 // One link for the process: table windows may outlive the lobby window.

@@ -711,4 +711,55 @@ TEST_F(ClientStart, FindPlayerFromTheMenuAsksTheRoomAndListsTheTables)
   close_instance_event();
 }
 
+// The waiting list of a selected table: Join waitlist, OK in the dialog
+// sends record 52; the room's confirmation (1062) makes the next dialog
+// offer to leave, which sends record 53.
+TEST_F(ClientStart, JoinWaitlistButtonJoinsAndThenLeavesTheTablesWaitingList)
+{
+  TestGameServer server;
+  ASSERT_TRUE(server.start(kTestServerPort));
+  ASSERT_TRUE(install_lobby_room(server));
+  ClientFolder folder(install_dir, "[registry]\nlast_loginname=ana\n");
+  Client client(folder.path(), runtime.path());
+  ASSERT_TRUE(client.started());
+  ASSERT_TRUE(client.wait_line("lobby: login dialog")) << client.errors();
+  std::this_thread::sleep_for(500ms);
+  type_at_centre("secret12");
+  ASSERT_TRUE(client.wait_line("login_ok()")) << client.errors();
+  std::this_thread::sleep_for(1500ms);
+  const wxRect window = client_window_rect();
+  ASSERT_GT(window.width, 0);
+  // The dialog (440 x 318) is centred on the lobby, which is centred on the
+  // screen: its OK button's centre.
+  int sw = 0, sh = 0;
+  wxDisplaySize(&sw, &sh);
+  const wxPoint ok(sw / 2 - 220 + 287, sh / 2 - 159 + 294);
+
+  // "Carpati 1" (the first Hold'em table, id 0x110000) is the second table
+  // row of the real-money tables, sorted by players.
+  click_at(window.x + 70, window.y + 239);
+  click_at(window.x + 909, window.y + 405);
+  ASSERT_TRUE(client.wait_line("lobby: waitlist dialog", 10s)) << client.errors();
+  std::this_thread::sleep_for(500ms);
+  screenshot("client_waitlist_join");
+  click_at(ok);
+  ASSERT_TRUE(server.wait_for_message(52));
+  const auto joins = records_of(server, 52);
+  ASSERT_EQ(joins.size(), 1u);
+  EXPECT_EQ(joins[0].header.id(), 0x110000u);
+  ASSERT_TRUE(client.wait_line("lobby: record 1062")) << client.errors();
+
+  click_at(window.x + 909, window.y + 405);
+  ASSERT_TRUE(client.wait_line("lobby: waitlist dialog", 10s)) << client.errors();
+  std::this_thread::sleep_for(500ms);
+  screenshot("client_waitlist_leave");
+  click_at(ok);
+  ASSERT_TRUE(server.wait_for_message(53));
+  EXPECT_EQ(records_of(server, 53)[0].header.id(), 0x110000u);
+
+  kill(client.pid(), SIGTERM);
+  EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
+  close_instance_event();
+}
+
 }  // namespace
