@@ -87,6 +87,7 @@ CDlgLobby::CDlgLobby()
 {
   init_table_map(m_table_map);
   lobby_table_link().set_lobby(&m_session, &m_account, &m_balances);
+  lobby_table_link().set_room(this);
   m_tourney_link = make_tourney_link(*this);
   Bind(wxEVT_POKER, &CDlgLobby::OnPokerEvent, this);
   Bind(wxEVT_PAINT, &CDlgLobby::OnFirstPaint, this);
@@ -115,6 +116,7 @@ CDlgLobby::~CDlgLobby()
   m_cashier->close();
   if (installed_tourney_link() == m_tourney_link.get()) install_tourney_link(nullptr);
   lobby_table_link().set_lobby(nullptr, nullptr);
+  lobby_table_link().set_room(nullptr);
   m_list_timer.Stop();
   m_clock_timer.Stop();
   m_keepalive_timer.Stop();

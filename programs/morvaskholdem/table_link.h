@@ -10,6 +10,8 @@
 #include "ui/record_routing.h"
 #include "ui/table_tmpl.h"
 
+class CDlgLobby;
+
 class CLobbyTableLink : public CTableLobbyLink {
 public:
   // The lobby hands in its session and account and takes them back when it
@@ -52,10 +54,19 @@ public:
   money_t tourney_money_balance() const override { return m_balances ? m_balances->tourney_money : 0; }
   money_t points_balance() const override { return m_balances ? m_balances->points : 0; }
 
+  // The lobby window's presence cache, pictures and reserved seats (null
+  // once the lobby has gone).
+  void set_room(CDlgLobby* lobby) { m_lobby = lobby; }
+  int table_presence(uint64_t id) const override;
+  void set_table_presence(uint64_t id, int state) override;
+  bool player_image(int32_t user_id, int32_t picture_id, wxImage& image) override;
+  bool take_seat_reservation(uint64_t id, int32_t& seat, money_t& min_buyin) override;
+
 private:
   const balances_t* m_balances = nullptr;
   const CLoginSession* m_session = nullptr;
   const account_data_t* m_account = nullptr;
+  CDlgLobby* m_lobby = nullptr;
 };
 
 // One link for the process: table windows may outlive the lobby window.

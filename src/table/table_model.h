@@ -34,6 +34,8 @@ class CHand;
 
 // What the table window needs of the lobby: asked at each use, so a change
 // (a login, another deck) applies from the next record on.
+class wxImage;
+
 class CTableLobbyLink {
 public:
   virtual ~CTableLobbyLink() = default;
@@ -74,6 +76,13 @@ public:
   virtual uint64_t session_id() const { return 0; }
   // A note on a player was saved: every open table window reloads it.
   virtual void note_changed(const wxString& /*player*/) {}
+  // The window tells the lobby the player's presence: 1 seated, 0 gone.
+  virtual void set_table_presence(uint64_t /*id*/, int /*state*/) {}
+  // A player's picture for a seat; false while there is none (the lobby
+  // then fetches it and tells the window through picture_loaded).
+  virtual bool player_image(int32_t /*user_id*/, int32_t /*picture_id*/, wxImage& /*image*/) { return false; }
+  // The seat reserved from a waiting list before the window opened (once).
+  virtual bool take_seat_reservation(uint64_t /*id*/, int32_t& /*seat*/, money_t& /*min_buyin*/) { return false; }
 };
 
 enum class table_effect_kind {

@@ -904,4 +904,83 @@ TEST_F(ClientStart, ForgottenPasswordFromTheLoginDialog)
 }
 
 
+// The waiting list of a selected table: Join waitlist, OK in the dialog
+// sends record 52; the room's confirmation (1062) makes the next dialog
+// offer to leave, which sends record 53; waiting by criteria brings the
+// room's offer of a table, and taking it asks to join that table.
+TEST_F(ClientStart, JoinWaitlistButtonJoinsLeavesAndWaitsByCriteriaForAnOffer)
+{
+  TestGameServer server;
+  ASSERT_TRUE(server.start(kTestServerPort));
+  ASSERT_TRUE(install_lobby_room(server));
+  ClientFolder folder(install_dir, "[registry]\nlast_loginname=ana\n");
+  Client client(folder.path(), runtime.path());
+  ASSERT_TRUE(client.started());
+  ASSERT_TRUE(client.wait_line("lobby: login dialog")) << client.errors();
+  std::this_thread::sleep_for(500ms);
+  type_at_centre("secret12");
+  ASSERT_TRUE(client.wait_line("login_ok()")) << client.errors();
+  std::this_thread::sleep_for(1500ms);
+  const wxRect window = client_window_rect();
+  ASSERT_GT(window.width, 0);
+  // The dialog (440 x 318) is centred on the lobby, which is centred on the
+  // screen: its OK button's centre.
+  int sw = 0, sh = 0;
+  wxDisplaySize(&sw, &sh);
+  const wxPoint ok(sw / 2 - 220 + 287, sh / 2 - 159 + 294);
+
+  // "Carpati 1" (the first Hold'em table, id 0x110000) is the second table
+  // row of the real-money tables, sorted by players.
+  click_at(window.x + 70, window.y + 239);
+  click_at(window.x + 909, window.y + 405);
+  ASSERT_TRUE(client.wait_line("lobby: waitlist dialog", 10s)) << client.errors();
+  std::this_thread::sleep_for(500ms);
+  screenshot("client_waitlist_join");
+  click_at(ok);
+  ASSERT_TRUE(server.wait_for_message(52));
+  const auto joins = records_of(server, 52);
+  ASSERT_EQ(joins.size(), 1u);
+  EXPECT_EQ(joins[0].header.id(), 0x110000u);
+  ASSERT_TRUE(client.wait_line("lobby: record 1062")) << client.errors();
+
+  click_at(window.x + 909, window.y + 405);
+  ASSERT_TRUE(client.wait_line("lobby: waitlist dialog", 10s)) << client.errors();
+  std::this_thread::sleep_for(500ms);
+  screenshot("client_waitlist_leave");
+  click_at(ok);
+  ASSERT_TRUE(server.wait_for_message(53));
+  EXPECT_EQ(records_of(server, 53)[0].header.id(), 0x110000u);
+
+  // Waiting by criteria instead: record 1094 with the table's game, limit,
+  // money and stake; the room offers the table, and taking it asks to join.
+  click_at(window.x + 909, window.y + 405);
+  ASSERT_TRUE(client.wait_line("lobby: waitlist dialog", 10s)) << client.errors();
+  std::this_thread::sleep_for(500ms);
+  click_at(wxPoint(sw / 2 - 220 + 31, sh / 2 - 159 + 115));
+  std::this_thread::sleep_for(300ms);
+  screenshot("client_waitlist_criteria");
+  click_at(ok);
+  ASSERT_TRUE(server.wait_for_message(1094));
+  {
+    const auto asks = records_of(server, 1094);
+    ASSERT_EQ(asks.size(), 1u);
+    const uint32_t w1 = uint32_t(asks[0].header.w[1]);
+    EXPECT_EQ(w1 & 0xf, 1u);             // Hold'em
+    EXPECT_EQ((w1 >> 7) & 0xf, 1u);      // at least one player (the spin's start)
+    EXPECT_EQ((w1 >> 11) & 1, 1u);       // real money
+    EXPECT_EQ((w1 >> 12) & 1, 1u);       // asked to wait
+  }
+  ASSERT_TRUE(client.wait_line("lobby: table offer", 10s)) << client.errors();
+  std::this_thread::sleep_for(500ms);
+  screenshot("client_waitlist_offer");
+  click_at(wxPoint(sw / 2 - 220 + 287, sh / 2 - 118 + 210));
+  ASSERT_TRUE(server.wait_for_message(21));
+  EXPECT_EQ(records_of(server, 21)[0].header.id(), 0x110000u);
+
+  kill(client.pid(), SIGTERM);
+  EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
+  close_instance_event();
+}
+
+
 }  // namespace
