@@ -394,15 +394,24 @@ void play_over_tls(FakeLobby& lobby, TempDir& dir, bool call_box)
   wxStopWatch sw;
   int answered = 0;
   int ticked = 0;  // turns answered by a ticked box
+  bool hooked = false;
   while (!done && sw.Time() < 60000) {
     pump_events();
     wxMilliSleep(5);
     CDlgTabl* w = router.window;
     if (!w) continue;
-    if (call_box && answered == 0 && w->button(301) && w->button(301)->IsShown() && !w->button(301)->is_checked()) {
-      w->toggle(301);
-      ++answered;
-      ++ticked;
+    if (call_box && !hooked) {
+      // The player ticks "Call" while the first turn is on its way: the
+      // hook sees the turn's record just before the window does.
+      hooked = true;
+      w->Bind(wxEVT_SERVER, [&, w](wxServerEvent& e) {
+        if ((e.get_record()->w[0] & 0x7fffffff) == 1045 && ticked == 0 && w->button(301)->IsShown()) {
+          w->toggle(301);
+          ++answered;
+          ++ticked;
+        }
+        e.Skip();
+      });
     }
     if (w->button(ID_TBL_CHECKCALL) && w->button(ID_TBL_CHECKCALL)->IsShown()) {
       pump_until([&] { return false; }, 520);
