@@ -621,8 +621,15 @@ void CDlgTabl::OnClose(wxCloseEvent& event)
 bool CDlgTabl::request_close()
 {
   if (m_leaving) return true;
+  // The close timer may fire while the question is still open: one at a time.
+  if (m_asking_leave) return false;
   const wxString question = m_model.leave_question();
-  if (!question.empty() && m_ask(question, _("Confirm leave"), kStyleYesNoAsk, 0) != 5103) return false;
+  if (!question.empty()) {
+    m_asking_leave = true;
+    const int answer = m_ask(question, _("Confirm leave"), kStyleYesNoAsk, 0);
+    m_asking_leave = false;
+    if (answer != 5103) return false;
+  }
   leave();
   return true;
 }

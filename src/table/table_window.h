@@ -341,6 +341,7 @@ private:
   CSceneBitmap* m_time_bank = nullptr;
   CSceneBitmap* m_banner = nullptr;
   bool m_leave_pending = false;  // leaving waits for the window's modal dialogs
+  bool m_asking_leave = false;   // the leave question is open
   bool m_raise_open = false;
   bool m_shown_once = false;
   bool m_leaving = false;

@@ -368,7 +368,10 @@ std::string read_file(const std::string& path)
   return ss.str();
 }
 
-TEST_F(TableWindow, PlaysTheDevelopmentRoomsHandOverTls)
+// The development room's scripted hand over TLS. With `call_box` the
+// player ticks "Call" before the first turn, which is then answered with
+// no buttons shown; the other turns are clicked.
+void play_over_tls(FakeLobby& lobby, TempDir& dir, bool call_box)
 {
   TestGameServer server;
   ASSERT_TRUE(server.start());
@@ -394,11 +397,26 @@ TEST_F(TableWindow, PlaysTheDevelopmentRoomsHandOverTls)
   // the guard wants 500 ms), then leaves after the hand.
   wxStopWatch sw;
   int answered = 0;
+  int ticked = 0;  // turns answered by a ticked box
+  bool hooked = false;
   while (!done && sw.Time() < 60000) {
     pump_events();
     wxMilliSleep(5);
     CDlgTabl* w = router.window;
     if (!w) continue;
+    if (call_box && !hooked) {
+      // The player ticks "Call" while the first turn is on its way: the
+      // hook sees the turn's record just before the window does.
+      hooked = true;
+      w->Bind(wxEVT_SERVER, [&, w](wxServerEvent& e) {
+        if ((e.get_record()->w[0] & 0x7fffffff) == 1045 && ticked == 0 && w->button(301)->IsShown()) {
+          w->toggle(301);
+          ++answered;
+          ++ticked;
+        }
+        e.Skip();
+      });
+    }
     if (w->button(ID_TBL_CHECKCALL) && w->button(ID_TBL_CHECKCALL)->IsShown()) {
       pump_until([&] { return false; }, 520);
       w->click(ID_TBL_CHECKCALL);
@@ -412,6 +430,7 @@ TEST_F(TableWindow, PlaysTheDevelopmentRoomsHandOverTls)
   script.join();
   EXPECT_TRUE(played) << error;
   EXPECT_EQ(answered, 4);
+  EXPECT_EQ(ticked, call_box ? 1 : 0);
   connect_close();
   pump_events();
 
@@ -429,5 +448,9 @@ TEST_F(TableWindow, PlaysTheDevelopmentRoomsHandOverTls)
   EXPECT_NE(history.find("Seat 1: Alice (small blind) showed [Ah Kd] and won (60) with "), std::string::npos)
       << history;
 }
+
+TEST_F(TableWindow, PlaysTheDevelopmentRoomsHandOverTls) { play_over_tls(lobby, dir, false); }
+
+TEST_F(TableWindow, PreSelectedCallAnswersTheFirstTurnOverTls) { play_over_tls(lobby, dir, true); }
 
 }  // namespace
