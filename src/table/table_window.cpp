@@ -382,7 +382,7 @@ void CDlgTabl::OnServerEvent(wxServerEvent& event)
 
 void CDlgTabl::apply(const table_effects_t& fx)
 {
-  bool seats = false, board = false, pots = false, buttons = false, boxes = false;
+  bool seats = false, board = false, pots = false, buttons = false, boxes = false, seats_own = false;
   for (const table_effect_t& e : fx) {
     switch (e.kind) {
       case table_effect_kind::snapshot: {
@@ -402,6 +402,8 @@ void CDlgTabl::apply(const table_effects_t& fx)
       }
       case table_effect_kind::seat:
         if (e.seat >= 0 && e.seat < kMaxSeats) draw_seat(e.seat);
+        // The own fold or muck ends the hand's strength text.
+        if (e.seat >= 0 && e.seat == m_model.my_seat()) seats_own = true;
         break;
       case table_effect_kind::all_seats:
       case table_effect_kind::deal: seats = true; break;
@@ -448,7 +450,7 @@ void CDlgTabl::apply(const table_effects_t& fx)
     show_start_countdown();
     show_level_info();
   }
-  if (seats || board) show_hand_strength();
+  if (seats || board || seats_own) show_hand_strength();
   Refresh();
 }
 
@@ -473,6 +475,8 @@ void CDlgTabl::draw_seat(int seat)
     v.state.cards.resize(v.state.cards.size() - size_t(pending));
   }
   v.state.chips = clamp_money(int64_t(v.state.chips) - m_award_pending[size_t(seat)]);
+  // While a pot waits at its winners (no animation) only the winners glow.
+  if (m_award_running && m_award_anim.total() < 0) v.acting = m_award_pending[size_t(seat)] > 0;
   const int place = m_model.place_of(seat);
   m_seats[size_t(seat)]->draw(v, place, skin_section(), seat == m_model.table().button && m_model.table().stage != 0,
                               m_model.real_money(), m_lobby.deck_id());

@@ -295,14 +295,16 @@ void CDlgTabl::award_start(const tableEventOut& h, const void* payload, size_t s
   }
   if (m_award_piles.empty()) return;
   const bool moving = animated() && !is_small();
-  for (award_pile_t& p : m_award_piles) {
-    const wxPoint at = moving ? m_award_from : p.to;
-    p.sprite->show_at_bottom_centre(at.x, at.y, false);
-    draw_seat(p.seat);  // the stack grows when the chips arrive
-  }
   pause_queue();
   m_award_anim.start(moving ? kAwardSteps : -1);
   m_award_running = true;
+  for (award_pile_t& p : m_award_piles) {
+    const wxPoint at = moving ? m_award_from : p.to;
+    p.sprite->show_at_bottom_centre(at.x, at.y, false);
+  }
+  // The stacks grow when the chips arrive; without animation the winners
+  // glow while their chips wait in front of them.
+  draw_seats();
   m_timer_add(ANIM_AWARD, moving ? kAwardPeriodMs : kAwardWaitMs);
 }
 
@@ -319,9 +321,9 @@ void CDlgTabl::award_finish()
       move_bottom_centre(p.sprite, p.to);
       m_won_piles.push_back(p.sprite);
     }
-    draw_seat(p.seat);
   }
   m_award_piles.clear();
+  draw_seats();
   resume_queue();
 }
 
