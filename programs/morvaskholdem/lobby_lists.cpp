@@ -170,6 +170,10 @@ void CDlgLobby::relabel_lists()
   m_player_list->get_header()->set_column_text(0, _("Player"));
   m_player_list->get_header()->set_column_text(1, _("City"));
   m_player_list->get_header()->set_column_text(2, tourney ? _("Chips") : _("Money"));
+  // The panel's tab is drawn anew in the new language too: the table's
+  // name, or the first title while no table is shown.
+  const lobby_table_t* shown = m_panel_table_id ? find_table(m_panel_table_id) : nullptr;
+  m_players_tab->set_tab_label(0, shown ? markup_to_plain(shown->name) : _("Hold'em"));
   init_filters();
   show_filters();
 }
@@ -237,7 +241,10 @@ void CDlgLobby::OnSrv_TableList(const tableEventOut& h, const char* p, uint32_t 
 {
   const table_list_t parsed = parse_table_list(h, p, n, m_jackpot);
   if (parsed.truncated) debug_print("lobby: list %d record cut short\n", parsed.list);
-  if (parsed.list_flags != 0) m_jackpot = parsed.jackpot;
+  if (parsed.list_flags != 0) {
+    m_jackpot = parsed.jackpot;
+    update_jackpot_panel(m_jackpot, false);
+  }
   const std::vector<uint64_t> touched = apply_table_list(m_table_map, parsed);
   m_active_tables = parsed.stats[0];
   m_players_connected = parsed.stats[1];

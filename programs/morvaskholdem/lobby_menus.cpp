@@ -127,8 +127,10 @@ void CDlgLobby::OnMenu(wxCommandEvent& event)
   case 718: OnMenuAbout(); break;
   case 500: request_login(); break;
   case 502: request_close(); break;
+  case 503: OnMenuFindPlayer(); break;
   case 510: open_url(room::register_url); break;
   case 511: OnMenuActivate(); break;
+  case 512: case 513: case 514: case 515: OnMenuAccount(id); break;
   default: event.Skip(); break;
   }
 }
@@ -186,6 +188,7 @@ void CDlgLobby::OnMenuMouse(wxMouseEvent& event)
       }
     }
   }
+  update_menu_cover();
   if (!used) event.Skip();
 }
 

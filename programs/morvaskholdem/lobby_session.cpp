@@ -59,13 +59,9 @@ void CDlgLobby::OnDisconnected()
   debug_print("lobby: DISCONNECTED\n");
   m_connected = false;
   m_cashier->on_disconnected();
+  m_pictures->on_disconnected();
   // Dialogs waiting for an answer are usable again: none will come.
-  for (int id : {MSG_CREATE_ACCOUNT_RESULT, MSG_TRANSFER_LOOKUP}) {
-    if (CDlgBase* waiter = find_waiter(id)) {
-      wxPokerEvent lost(POKER_EVT_DISCONNECTED);
-      waiter->GetEventHandler()->ProcessEvent(lost);
-    }
-  }
+  notify_waiters_disconnected();
   if (!m_progress && !m_closing && backdrop_ready()) {
     m_progress = new CDlgProgress(this);
     m_progress->Show();
@@ -75,6 +71,7 @@ void CDlgLobby::OnDisconnected()
     return true;
   });
   m_jackpot.card_mask = 0;
+  update_jackpot_panel(m_jackpot, true);
 }
 
 // --- version and login ------------------------------------------------------------------
@@ -171,6 +168,8 @@ void CDlgLobby::login_ok()
   update_money_panel();
   send(login_ack_record(), {});
   if (forget_password_for(m_account.account_flags)) settings_set("last_password", wxString(), kRegistry);
+  // Once the login record's handling is over.
+  if (m_account.needs_birth_date()) CallAfter([this] { ask_birth_date(); });
 }
 
 // Record 20047 (MSG_LOGIN_FAILED): word 1 the reason.

@@ -9,6 +9,7 @@
 #include "controls/msg_box.h"
 #include "controls/progress_dialog.h"
 #include "lobby/record_dispatch.h"
+#include "lobby_news.h"
 #include "net/connect_thread.h"
 #include "net/connection.h"
 #include "net/msg_ids.h"
@@ -85,7 +86,7 @@ CDlgLobby::CDlgLobby()
       m_keepalive_timer(this, ID_KEEPALIVE_TIMER)
 {
   init_table_map(m_table_map);
-  lobby_table_link().set_lobby(&m_session, &m_account);
+  lobby_table_link().set_lobby(&m_session, &m_account, &m_balances);
   m_tourney_link = make_tourney_link(*this);
   Bind(wxEVT_POKER, &CDlgLobby::OnPokerEvent, this);
   Bind(wxEVT_PAINT, &CDlgLobby::OnFirstPaint, this);
@@ -93,7 +94,10 @@ CDlgLobby::CDlgLobby()
   Bind(wxEVT_MOTION, &CDlgLobby::OnMenuMouse, this);
   Bind(wxEVT_LEFT_DOWN, &CDlgLobby::OnMenuMouse, this);
   Bind(wxEVT_LEFT_UP, &CDlgLobby::OnMenuMouse, this);
-  Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_menu_bar.capture_lost(); });
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+    m_menu_bar.capture_lost();
+    update_menu_cover();
+  });
   // Bound last, so the cashier's commands are seen first.
   bind_cashier_commands();
 }
@@ -120,6 +124,7 @@ CDlgLobby::~CDlgLobby()
   release_sprite(m_totals_sprite);
   for (auto*& s : m_money_sprites) release_sprite(s);
   for (auto*& s : m_lang_sprites) release_sprite(s);
+  for (auto*& s : m_jackpot_sprites) release_sprite(s);
 }
 
 void CDlgLobby::release_sprite(CSceneBitmap*& sprite)
@@ -171,6 +176,7 @@ void CDlgLobby::post_initialize()
     // Go to table and Join waitlist show once a row is selected.
     m_buttons[0]->Show(false);
     m_buttons[1]->Show(false);
+    m_news = std::make_unique<CLobbyNewsPanel>(*this);
   }
   relabel_lists();
   place_buttons();
@@ -181,6 +187,8 @@ void CDlgLobby::post_initialize()
   update_clock();
   create_language_labels();
   update_menus();
+  update_jackpot_panel(m_jackpot_shown, true);
+  m_news->initialize(get_init_count() == 0);
 }
 
 // --- sprites of the panels ------------------------------------------------------
@@ -357,7 +365,8 @@ void CDlgLobby::OnServerEvent(wxServerEvent& event)
   case route_kind_t::handler:
     if (handler_t h = handler_for(msg)) {
       (this->*h)(*rec, event.get_payload(), uint32_t(event.get_payload_size()));
-    } else if (!relay_cashier_record(*rec, event.get_payload(), uint32_t(event.get_payload_size()))) {
+    } else if (!relay_room_record(*rec, event.get_payload(), uint32_t(event.get_payload_size())) &&
+               !relay_cashier_record(*rec, event.get_payload(), uint32_t(event.get_payload_size()))) {
       debug_print("lobby: record %d has no handler yet\n", msg);
     }
     break;
@@ -431,6 +440,7 @@ void CDlgLobby::OnButton(wxCommandEvent& event)
   case ID_EXIT: request_close(); break;
   case ID_LOGIN: request_login(); break;
   case 100: join_table(); break;
+  case 101: OnBtnJoinWaitList(); break;
   default: event.Skip(); break;
   }
 }

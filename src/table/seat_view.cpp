@@ -2,6 +2,8 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
+
 #include "scene/scene_bitmap.h"
 #include "ui/cards_money.h"
 #include "ui/my_base.h"
@@ -42,7 +44,7 @@ void CTablGamer::drop(CSceneBitmap*& slot)
 
 void CTablGamer::clear()
 {
-  for (CSceneBitmap** s : {&m_rect, &m_flash, &m_name, &m_chips, &m_state, &m_front, &m_dealer}) drop(*s);
+  for (CSceneBitmap** s : {&m_rect, &m_flash, &m_name, &m_chips, &m_state, &m_front, &m_dealer, &m_note}) drop(*s);
   for (CSceneBitmap*& c : m_cards) drop(c);
 }
 
@@ -82,18 +84,31 @@ void CTablGamer::draw(const seat_view_t& seat, int place, const wxString& sectio
     return;
   }
 
-  // Cards: one behind the other, as far as the seat holds them.
-  int shown = 0;
+  // Cards: one behind the other, as far as the seat holds them. Hidden
+  // hands overlap more than shown ones; a stud hand (backs and faces, up
+  // to seven cards) overlaps evenly and stays inside the table.
+  int count = 0, faces = 0;
   for (uint8_t code : seat.state.cards) {
-    if (shown >= kMaxSeatCards || code == kCardEnd) break;
+    if (count >= kMaxSeatCards || code == kCardEnd) break;
+    faces += code < 52;
+    ++count;
+  }
+  const int step = count > 4 || (faces > 0 && faces < count) ? 15 : faces ? 22 : 12;
+  int x0 = cards.x;
+  for (int i = 0; i < count; ++i) {
+    const uint8_t code = seat.state.cards[size_t(i)];
     const bool face = code < 52;
-    CSceneBitmap* c = fresh(m_cards[size_t(shown)]);
+    CSceneBitmap* c = fresh(m_cards[size_t(i)]);
     // The seats' cards in the small size, so the name plate stays readable.
     initialize_card(c, face ? code : card_code_back, deck, true);
     c->set_layer(kLayerCards);
     c->set_transparency(seat.folded ? 120 : 0, false);
-    c->show_at(cards.x + shown * (face ? 22 : 12), cards.y + (face ? 0 : 4), false);
-    ++shown;
+    if (i == 0) {
+      const int right = m_window.design_size().x;
+      const int span = (count - 1) * step + m_window.get_scene().unscale(c->width());
+      if (right > 0 && x0 + span > right - 4) x0 = std::max(0, right - 4 - span);
+    }
+    c->show_at(x0 + i * step, cards.y + (face ? 0 : 4), false);
   }
 
   const wxRect name_box(0, 0, kPlateW - 12, 18);
@@ -103,7 +118,9 @@ void CTablGamer::draw(const seat_view_t& seat, int place, const wxString& sectio
   name->show_at(m_pos.x + 6, m_pos.y + 6, false);
 
   wxString line;
-  if (seat.state.disconnected)
+  if (!seat.status.empty())
+    line = seat.status;
+  else if (seat.state.disconnected)
     line = _("Disconnected");
   else if (faded)
     line = _("Sitting Out");
@@ -134,4 +151,16 @@ void CTablGamer::draw(const seat_view_t& seat, int place, const wxString& sectio
     d->set_layer(kLayerChips);
     d->show_at(button.x - d->width() / 2, button.y - d->height() / 2, false);
   }
+}
+
+void CTablGamer::show_note_icon(bool has_note, const wxPoint& offset)
+{
+  drop(m_note);
+  if (!has_note || !m_rect) return;
+  CSceneBitmap* n = fresh(m_note);
+  n->set_images(skin_get_gnotes(false), skin_get_gnotesmask(false), true, true, true);
+  n->set_layer(kLayerChips);
+  n->set_transparency(m_rect->transparency(), false);
+  n->set_hot_region(wxString(), m_index + 500, wxCursor(wxCURSOR_HAND), 1000);
+  n->show_at(m_pos.x + offset.x, m_pos.y + offset.y, false);
 }

@@ -51,6 +51,14 @@ CTableModel::~CTableModel() = default;
 
 int CTableModel::place_of(int seat) const { return seat_place(seat, m_table.seats, m_my_seat, m_rotation); }
 
+std::vector<uint8_t> CTableModel::own_cards_in_hand() const
+{
+  if (m_my_seat < 0) return {};
+  const seat_view_t& me = m_seats[size_t(m_my_seat)];
+  if (!me.dealt_in || me.folded) return {};
+  return me.state.cards;
+}
+
 money_t CTableModel::total_pot() const { return clamp_money(int64_t(m_table.pot) - m_table.rake); }
 
 wxString CTableModel::title() const
@@ -177,7 +185,8 @@ void CTableModel::send(table_effects_t& fx, int msg, int32_t arg, bool entropy)
 
 void CTableModel::hide_buttons(table_effects_t& fx)
 {
-  if (!m_buttons.any() && m_buttons.labels[0].empty()) return;
+  if (!m_buttons.any() && m_buttons.labels[0].empty() && !m_time_bank_button) return;
+  m_time_bank_button = false;
   m_buttons = action_buttons_t();
   fx.push_back({table_effect_kind::buttons});
 }
@@ -216,6 +225,7 @@ table_effects_t CTableModel::handle(const tableEventOut& h, const void* p, size_
     debug_print("table: record %d before the snapshot dropped\n", msg);
     return fx;
   }
+  stats_before(h, p, n);
   switch (msg) {
     case MSG_JOIN_OK: on_join_ok(fx, h, p, n); break;
     case MSG_REQUEST_SEAT_OK:
@@ -226,14 +236,20 @@ table_effects_t CTableModel::handle(const tableEventOut& h, const void* p, size_
     case MSG_USER_SIT_OUT:
     case MSG_USER_RETURNED:
     case MSG_USER_MUCKED:
-    case MSG_UNCALLED_BET:
-    case MSG_TIME_WARNING: on_seat_record(fx, h, p, n); break;
+    case MSG_UNCALLED_BET: on_seat_record(fx, h, p, n); break;
+    case MSG_TIME_WARNING: on_time_warning(fx, h); break;
+    case MSG_TIME_BANK: on_time_bank(fx, h); break;
     case MSG_NEW_HAND: on_new_hand(fx, h); break;
     case MSG_HOLE_CARDS:
     case MSG_OMAHA_HOLE_CARDS:
     case MSG_FLOP:
     case MSG_TURN:
     case MSG_RIVER: on_cards(fx, h, p, n); break;
+    case MSG_THIRD_STREET:
+    case MSG_FOURTH_STREET:
+    case MSG_FIFTH_STREET:
+    case MSG_SIXTH_STREET:
+    case MSG_SEVENTH_STREET: on_stud_street(fx, h, p, n); break;
     case MSG_NEXT_TO_ACT: on_next_to_act(fx, h); break;
     case MSG_USER_POSTED_ANTE:
     case MSG_USER_POSTED_SB:
@@ -256,6 +272,7 @@ table_effects_t CTableModel::handle(const tableEventOut& h, const void* p, size_
     case MSG_CHAT: on_chat(fx, h, p, n); break;
     default: break;
   }
+  stats_after(fx, msg);
   return fx;
 }
 
@@ -308,9 +325,20 @@ void CTableModel::on_join_ok(table_effects_t& fx, const tableEventOut&, const vo
     m_buttons = make_action_buttons(TURN_BACK, m_turn, ctx);
   }
   m_has_snapshot = true;
+  m_hand_running = m_table.stage >= STAGE_STARTED && m_table.stage <= STAGE_SHOWDOWN;
+  m_clock_seconds = 0;
+  m_time_bank_seat = -1;
+  m_own_time_bank = false;
+  m_time_bank_button = false;
   fx.push_back({table_effect_kind::snapshot});
   fx.push_back({table_effect_kind::title});
   fx.push_back({table_effect_kind::buttons});
+  fx.push_back({table_effect_kind::clock});
+  fx.push_back({table_effect_kind::time_bank, -1});
+  refresh_preactions(fx, false, true, true);
+  refresh_option_boxes(fx);
+  const table_effects_t offer = update_seat_buttons(true);
+  fx.insert(fx.end(), offer.begin(), offer.end());
 }
 
 // Seat events: word 3 the seat (checked against the seat count).
@@ -342,6 +370,9 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       history(hh_joins_line(v.state.name, j->seat + 1));
       dealer(fx, wxString::Format(_("%s joins the table"), escape_markup(v.state.name)));
       fx.push_back({table_effect_kind::seat, j->seat});
+      refresh_option_boxes(fx);
+      const table_effects_t offer = update_seat_buttons(true);
+      fx.insert(fx.end(), offer.begin(), offer.end());
       return;
     }
     case MSG_USER_SIT_OUT: {  // w3 seat, w4 kind (3: the mark only)
@@ -374,11 +405,6 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       fx.push_back({table_effect_kind::pots});
       return;
     }
-    case MSG_TIME_WARNING: {  // w3 seat, w4 seconds
-      auto t = decode_time_warning(h, seats);
-      if (t && t->seat == m_my_seat && t->seconds > 0) sound(fx, "timeout.wav", true);
-      return;
-    }
     default: break;
   }
   // 1029, 1028, 1027, 1054, 47: w3 the seat only.
@@ -397,6 +423,15 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       }
       dealer(fx, wxString::Format(_("%s leaves the table"), escape_markup(v.state.name)));
       v = seat_view_t();
+      if (m_time_bank_seat == *seat) m_time_bank_seat = -1;
+      refresh_preactions(fx, false, true, false);
+      refresh_option_boxes(fx);
+      {
+        table_effects_t offer = update_seat_buttons(false);
+        const table_effects_t again = update_seat_buttons(true);
+        offer.insert(offer.end(), again.begin(), again.end());
+        fx.insert(fx.end(), offer.begin(), offer.end());
+      }
       break;
     case MSG_USER_DISCONNECTED: v.state.disconnected = true; break;
     case MSG_USER_RECONNECTED: v.state.disconnected = false; break;
@@ -411,6 +446,7 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       v.state.cards.clear();
       v.plate = 12;
       history(hh_mucked_line(v.state.name));
+      sound(fx, "fold.wav");
       break;
   }
   fx.push_back({table_effect_kind::seat, *seat});
@@ -464,6 +500,8 @@ void CTableModel::on_new_hand(table_effects_t& fx, const tableEventOut& h)
     history(hh_header_text(m_lobby.product_name(), hand->hand_id, m_table, std::nullopt, m_level.level,
                            m_lobby.server_time(), hand->button, header));
   dealer(fx, wxString::Format(_("Starting hand #%d"), int(hand->hand_id)));
+  m_hand_running = true;
+  refresh_option_boxes(fx);
   sound(fx, "shuffle.wav");
   fx.push_back({table_effect_kind::all_seats});
   fx.push_back({table_effect_kind::board});
@@ -494,7 +532,6 @@ void CTableModel::on_cards(table_effects_t& fx, const tableEventOut& h, const vo
     } else {
       dealer(fx, _("Dealing hole cards."));
     }
-    sound(fx, "deal.wav");
     fx.push_back({table_effect_kind::deal});
     return;
   }
@@ -517,15 +554,114 @@ void CTableModel::on_cards(table_effects_t& fx, const tableEventOut& h, const vo
   fx.push_back({table_effect_kind::board});
 }
 
+// Seven-card stud: 1033 third street (b20, b21 the own down cards; P one up
+// card per seat), 1037..1039 fourth to sixth street (P one up card per
+// seat), 1040 seventh street (w4 community flag, b20 the card). The cards
+// go round from seat 0 to every seat still in the hand.
+void CTableModel::on_stud_street(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n)
+{
+  const int msg = h.w[0] & 0x7fffffff;
+  uint32_t in_hand = 0;
+  for (int i = 0; i < m_table.seats; ++i) {
+    const seat_view_t& v = m_seats[size_t(i)];
+    if (v.dealt_in && !v.folded && !v.state.is_free()) in_hand |= 1u << i;
+  }
+  const auto card_text = [](uint8_t c) { return card_to_text(c); };
+  const auto gets = [&](table_effects_t& out, int seat, uint8_t card) {
+    dealer(out, wxString::Format(_("%s gets %s."), escape_markup(name_of(seat)), card_text(card)), 3);
+  };
+  if (msg == MSG_THIRD_STREET) {
+    auto street = decode_third_street(h, p, n, m_table.seats);
+    if (!street) {
+      debug_print("table: third street refused (%zu bytes for %d seats)\n", n, m_table.seats);
+      return;
+    }
+    dealer(fx, _("Dealing cards..."), 3);
+    history("*** 3rd STREET ***\r\n");
+    m_deal = third_street_steps(m_table.seats, in_hand, m_my_seat, *street);
+    if (m_my_seat >= 0 && (in_hand >> m_my_seat & 1)) m_own_cards.assign(street->down.begin(), street->down.end());
+    for (const deal_step_t& step : m_deal) {
+      seat_view_t& v = m_seats[size_t(step.seat)];
+      const std::vector<uint8_t> cards(step.cards.begin(), step.cards.begin() + step.count);
+      v.state.cards = cards;
+      gets(fx, step.seat, cards.back());
+      history(hh_dealt_to_line(v.state.name, {}, step.seat == m_my_seat ? cards : std::vector<uint8_t>{cards.back()}));
+    }
+    fx.push_back({table_effect_kind::deal});
+    return;
+  }
+  if (msg == MSG_SEVENTH_STREET) {
+    auto street = decode_seventh_street(h);
+    if (!street) return;
+    if (street->community) {
+      // One card face up in the middle of the table, for everybody.
+      dealer(fx, _("Dealing Seventh Street to table: ") + card_text(street->card) + ".", 3);
+      for (uint8_t& b : m_table.board)
+        if (b == kCardEnd) {
+          b = street->card;
+          break;
+        }
+      history("*** RIVER *** [" + card_to_text(street->card) + "]\r\n");
+      fx.push_back({table_effect_kind::board});
+    } else {
+      wxString chat = _("Dealing Seventh Street");
+      history("*** RIVER ***\r\n");
+      m_deal = seventh_street_steps(m_table.seats, in_hand, m_my_seat, street->card);
+      for (const deal_step_t& step : m_deal) {
+        seat_view_t& v = m_seats[size_t(step.seat)];
+        if (step.seat == m_my_seat) {
+          chat += ": " + card_text(street->card);
+          history(hh_dealt_to_line(v.state.name, v.state.cards, {street->card}));
+        }
+        if (v.state.cards.size() < size_t(kMaxSeatCards)) v.state.cards.push_back(step.cards[0]);
+      }
+      dealer(fx, chat + ".", 3);
+      fx.push_back({table_effect_kind::deal});
+    }
+    m_table.stage = stage_after_last_card(STAGE_SEVENTH, seats_with_chips_in_hand());
+    return;
+  }
+  auto cards = decode_street_cards(p, n, m_table.seats);
+  if (!cards) {
+    debug_print("table: street %d refused (%zu bytes for %d seats)\n", msg, n, m_table.seats);
+    return;
+  }
+  const wxString chat = msg == MSG_FOURTH_STREET  ? _("Dealing Fourth Street.")
+                        : msg == MSG_FIFTH_STREET ? _("Dealing Fifth Street.")
+                                                  : _("Dealing Sixth Street.");
+  dealer(fx, chat, 3);
+  history(msg == MSG_FOURTH_STREET  ? "*** 4th STREET ***\r\n"
+          : msg == MSG_FIFTH_STREET ? "*** 5th STREET ***\r\n"
+                                    : "*** 6th STREET ***\r\n");
+  m_deal = up_card_steps(m_table.seats, in_hand, *cards);
+  for (const deal_step_t& step : m_deal) {
+    seat_view_t& v = m_seats[size_t(step.seat)];
+    const uint8_t card = step.cards[0];
+    gets(fx, step.seat, card);
+    history(hh_dealt_to_line(v.state.name, v.state.cards, {card}));
+    if (v.state.cards.size() < size_t(kMaxSeatCards)) v.state.cards.push_back(card);
+  }
+  fx.push_back({table_effect_kind::deal});
+  m_table.stage = STAGE_FLOP;
+  if (msg == MSG_FIFTH_STREET) {
+    m_table.stage = STAGE_TURN;
+    betting_big_streets(m_bet, m_table);
+  } else if (msg == MSG_SIXTH_STREET) {
+    m_table.stage = STAGE_RIVER;
+  }
+}
+
 // 1044 MSG_NEXT_TO_ACT: w3 seat, w5 highest in front, w6 (w6 - w5 the last
 // raise), w7 the raise step.
 void CTableModel::on_next_to_act(table_effects_t& fx, const tableEventOut& h)
 {
   auto next = decode_next_to_act(h, m_table.seats);
   if (!next) return;
-  betting_next_to_act(m_bet, *next);
+  const next_to_act_effect_t e = betting_next_to_act(m_bet, *next);
   set_acting(next->seat);
   fx.push_back({table_effect_kind::all_seats});
+  clock_off(fx);
+  if (e.refresh) refresh_preactions(fx, true, false, e.changed);
 }
 
 // 1051, 1055..1060: w3 seat, w4 amount (1059: w4 dead SB, w5 live BB).
@@ -591,6 +727,9 @@ void CTableModel::on_your_turn(table_effects_t& fx, const tableEventOut& h)
   m_turn.raise_amount = initial_raise_amount(m_bet.last_raise, m_turn);
   m_turn_flags = flags;
   m_buttons = make_action_buttons(flags, m_turn, turn_context());
+  m_time_bank_button = false;
+  // A ticked box answers at once: no buttons, no highlight, no sound.
+  if (auto_answer(fx)) return;
   set_acting(m_my_seat);
   fx.push_back({table_effect_kind::all_seats});
   fx.push_back({table_effect_kind::buttons});
@@ -675,10 +814,24 @@ std::optional<int> CTableModel::quick_raise(int button, table_effects_t& fx)
 table_effects_t CTableModel::click(int button)
 {
   table_effects_t fx;
-  if (m_my_seat < 0) return fx;
+  // A watcher has only the waiting-list choices.
+  if (m_my_seat < 0 && !(button == 207 && (m_buttons.words[2] & (TURN_JOIN_WAITLIST | TURN_LEAVE_WAITLIST))))
+    return fx;
   auto rec = button_record(button, m_buttons, m_turn, turn_context());
   if (!rec) return fx;
+  // Joining the waiting list needs a login: it is done after the login.
+  if (rec->msg == MSG_JOIN_WAITLIST && !m_lobby.is_logged_in()) {
+    m_join_after_login = true;
+    m_lobby.show_login(m_id);
+    return fx;
+  }
   send(fx, rec->msg, rec->arg);
+  // Back to the game: "Sit out next hand" is done with.
+  if (rec->msg == MSG_SIT_IN && m_option_ticks.sit_out_next) {
+    m_option_ticks.sit_out_next = false;
+    fx.push_back({table_effect_kind::preactions});
+  }
+  m_time_bank_button = false;
   m_buttons = action_buttons_t();
   fx.push_back({table_effect_kind::buttons});
   if (rec->activate_next) fx.push_back({table_effect_kind::turn_over});
@@ -764,6 +917,8 @@ void CTableModel::on_collect(table_effects_t& fx, const tableEventOut& h, const 
   sound(fx, "collectchips.wav");
   fx.push_back({table_effect_kind::all_seats});
   fx.push_back({table_effect_kind::pots});
+  clock_off(fx);
+  refresh_preactions(fx, false, true, false);
 }
 
 // 46 MSG_SHOW_CARDS: w3 seat; b16..b22 the cards, ended by 254.
@@ -832,14 +987,18 @@ void CTableModel::on_pot_won(table_effects_t& fx, const tableEventOut& h, const 
     dealer(fx, line);
     fx.push_back({table_effect_kind::seat, w.seat});
   }
-  // The awarded pot leaves the table; the pots behind it move down.
-  if (won.pot_index_valid(m_table.pot_count)) {
+  // The award leaves the pot; an emptied pot leaves the table and the pots
+  // behind it move down. A pot split high and low is awarded by two
+  // records, so the first half leaves the rest of the pot in place.
+  if (won.total != 0 && won.pot_index_valid(m_table.pot_count)) {
     const size_t at = size_t(won.pot_index);
-    std::move(m_table.pots.begin() + long(at) + 1, m_table.pots.end(), m_table.pots.begin() + long(at));
-    m_table.pots.back() = 0;
-    --m_table.pot_count;
+    m_table.pots[at] = clamp_money(int64_t(m_table.pots[at]) - won.total);
+    if (m_table.pots[at] <= 0) {
+      std::move(m_table.pots.begin() + long(at) + 1, m_table.pots.end(), m_table.pots.begin() + long(at));
+      m_table.pots.back() = 0;
+      --m_table.pot_count;
+    }
   }
-  sound(fx, "collectchips.wav");
   fx.push_back({table_effect_kind::pots});
 }
 
@@ -862,7 +1021,9 @@ void CTableModel::on_hand_end(table_effects_t& fx)
   }
   m_history.set_summary(hh_summary_text(m_table, seats, m_bet.small_blind_seat, m_bet.big_blind_seat));
   set_acting(-1);
+  m_hand_running = false;
   fx.push_back({table_effect_kind::all_seats});
+  refresh_option_boxes(fx);
 }
 
 table_effects_t CTableModel::leave()

@@ -7,7 +7,9 @@
 #include "common/debug.h"
 #include "common/skin_path.h"
 #include "controls/chat_list_box.h"
+#include "controls/combo_box.h"
 #include "controls/image_button.h"
+#include "controls/msg_box.h"
 #include "controls/scroll_bar.h"
 #include "controls/text_ctrl.h"
 #include "net/connection.h"
@@ -16,6 +18,7 @@
 #include "net/timer_thread.h"
 #include "scene/scene_bitmap.h"
 #include "table/seat_view.h"
+#include "table/table_offers.h"
 #include "ui/cards_money.h"
 #include "ui/render_text.h"
 
@@ -48,12 +51,23 @@ const table_button_t kButtons[] = {
     {BTN_RAISE_X5, "rect_slider_raise5", 0, "raise"},
     {BTN_RAISE_POT, "rect_slider_pot", 0, "raise"},
     {BTN_RAISE_ALLIN, "rect_slider_allin", 0, "raise"},
+    {ID_TBL_CHK_CHAT, "rect_chk_chat", 1, "qchat"},
+    {ID_TBL_CHK_OBSCHAT, "rect_chk_obschat", 1, "qobschat"},
+    {300, "rect_chk_checkcall", 1, "tablebox"},
+    {301, "rect_chk_checkcalln", 1, "tablebox"},
+    {302, "rect_chk_betraise", 1, "tablebox"},
+    {303, "rect_chk_betraisen", 1, "tablebox"},
+    {304, "rect_chk_checkfold", 1, "tablebox"},
+    {ID_TBL_FOLD_ANY, "rect_chk_foldany", 1, "tablebox"},
+    {ID_TBL_SITOUT_NEXT, "rect_chk_sitoutnext", 1, "tablebox"},
+    {ID_TBL_AUTOPOST, "rect_chk_autopost", 1, "tablebox"},
 };
+
+bool is_check_box(int id) { return id >= ID_TBL_PRE_CHECKCALL_ANY && id <= ID_TBL_CHK_OBSCHAT; }
 
 bool is_quick_button(int id) { return id >= BTN_RAISE_X2 && id <= BTN_RAISE_ALLIN; }
 
 constexpr int kLayerBoard = 2;
-constexpr int kLayerPot = 3;
 constexpr int kLayerText = 5;
 
 }  // namespace
@@ -94,25 +108,38 @@ CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_
   };
   m_chat_filter.dealer_level = dealer_level_of(lobby.registry_value("dealer_level"));
   m_clock = [] { return int64_t(get_tick_count64()); };
+  m_timer_add = [this](int id, int period) { return add_timer(this, id, period); };
+  m_timer_remove = [this](int id) { remove_timer(this, id); };
+  m_ask = [this](const wxString& text, const wxString& caption, int style, int seconds) {
+    return seconds > 0 ? my_message_box_timed(this, text, caption, style, seconds, 5104)
+                       : my_message_box(this, text, caption, style);
+  };
+  for (int id : {TBL_TIMER_CLOSE, TBL_TIMER_BANNER, TBL_TIMER_COUNTDOWN, TBL_TIMER_TIME_BANK, TBL_TIMER_CLOCK})
+    m_timers[id] = std::make_unique<wxTimer>(this, id);
   Bind(wxEVT_SERVER, &CDlgTabl::OnServerEvent, this);
   Bind(wxEVT_BUTTON, &CDlgTabl::OnButton, this);
-  // The lobby closes every table at its exit.
-  Bind(wxEVT_POKER, [this](wxPokerEvent& e) {
-    if (e.get_code() == POKER_EVT_CLOSE)
-      leave();
-    else
-      e.Skip();
-  });
+  Bind(wxEVT_TIMER, &CDlgTabl::OnTimer, this);
+  Bind(wxEVT_POKER, &CDlgTabl::OnPoker, this);
+  Bind(wxEVT_RIGHT_DOWN, &CDlgTabl::OnRightDown, this);
+  Bind(wxEVT_RIGHT_UP, &CDlgTabl::OnRightUp, this);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { show_stats(); }, ID_TBL_STATS);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { request_hand_history(); }, ID_TBL_HISTORY);
 }
 
 CDlgTabl::~CDlgTabl()
 {
   // Nothing may arrive while the members go: the queue stops first.
   queue().stop();
+  stop_animations();
+  remove_all_timers(this);
+  for (auto& t : m_timers) t.second->Stop();
+  drop(m_clock_sprite);
+  drop(m_time_bank);
+  drop(m_banner);
   for (auto& s : m_seats) s.reset();
   for (CSceneBitmap*& b : m_board) drop(b);
-  drop(m_pot);
-  drop(m_total);
+  for (CSceneBitmap*& p : m_pots) drop(p);
+  drop_info();
   teardown_window_base();
   m_lobby.table_window_closed(get_id());
 }
@@ -162,8 +189,10 @@ void CDlgTabl::create_controls()
     button->SetLabel(wxString());
     m_buttons[b.id] = button;
     const bool action = b.id >= ID_TBL_FOLD && b.id <= ID_TBL_DOUBLE;
-    if (action || b.id == ID_TBL_TIMEBANK || is_quick_button(b.id)) button->Hide();
+    const bool box = is_check_box(b.id) && b.id != ID_TBL_CHK_CHAT && b.id != ID_TBL_CHK_OBSCHAT;
+    if (action || box || b.id == ID_TBL_TIMEBANK || is_quick_button(b.id)) button->Hide();
   }
+  create_boxes();
   m_slider = new CMyScrollBar("raise");
   m_slider->Create(this, ID_TBL_SLIDER, wxPoint(0, 0), wxSize(200, 22), 0);
   m_slider->Hide();
@@ -177,6 +206,40 @@ void CDlgTabl::create_controls()
   m_chat_edit->Create(this, ID_TBL_CHAT_EDIT, wxString(), wxPoint(8, 534), wxSize(316, 20));
   // Bound on the edit itself, so Enter is seen before the edit's own keys.
   m_chat_edit->Bind(wxEVT_CHAR, &CDlgTabl::OnChatKey, this);
+
+  m_dealer_box = new CMyComboBox;
+  m_dealer_box->Create(this, ID_TBL_DEALER_LEVEL, wxString(), wxPoint(330, 534), wxSize(110, 20), 0, nullptr,
+                       wxCB_READONLY);
+  Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
+    if (m_dealer_box) choose_dealer_level(m_dealer_box->get_selection());
+  }, ID_TBL_DEALER_LEVEL);
+}
+
+// The dealer-level box right of the chat edit: its items in the current
+// language, the selection from the window's dealer level.
+void CDlgTabl::place_dealer_box()
+{
+  if (!m_dealer_box) return;
+  wxRect r = skin_rect("table", "rect_combo_dealer", wxRect(330, 534, 110, 20));
+  get_scene().scale_rect(r);
+  m_dealer_box->move(r.x, r.y);
+  m_dealer_box->set_size(r.width, r.height);
+  m_dealer_box->clear();
+  m_dealer_box->append(_("Silent"));
+  m_dealer_box->append(_("Normal"));
+  m_dealer_box->append(_("All"));
+  const int level = m_chat_filter.dealer_level;
+  m_dealer_box->set_selection(level == 1 ? 0 : level == 2 ? 1 : 2);
+}
+
+void CDlgTabl::choose_dealer_level(int index)
+{
+  const int level = dealer_level_of_index(index);
+  m_lobby.set_registry_value("dealer_level", wxString::Format("%d", level));
+  if (m_dealer_box && m_dealer_box->get_selection() != index) m_dealer_box->set_selection(index);
+  chat_filter_t filter = m_chat_filter;
+  filter.dealer_level = level;
+  set_chat_filter(filter);
 }
 
 void CDlgTabl::place_chat()
@@ -251,6 +314,7 @@ void CDlgTabl::layout()
   }
   place_buttons();
   place_chat();
+  place_dealer_box();
   const bool tournament = is_tournament_table(get_id());
   const struct {
     int id;
@@ -266,7 +330,9 @@ void CDlgTabl::layout()
   for (const auto& t : tips)
     if (CImageButton* b = button(t.id)) b->set_tooltip(t.tip);
   if (CImageButton* b = button(ID_TBL_TIMEBANK)) b->SetLabel(_("Time bank"));
+  if (CImageButton* b = button(ID_TBL_MINI)) b->Hide();
   place_slider();
+  layout_boxes();
 }
 
 void CDlgTabl::place_slider()
@@ -281,11 +347,16 @@ void CDlgTabl::place_slider()
 void CDlgTabl::post_initialize()
 {
   get_scene().set_auto_refresh(true);
+  m_sounds.load([](const wxString& name) { return skin_get_path(name); });
   draw_seats();
   draw_board();
   draw_pots();
   show_buttons();
+  show_boxes();
+  show_clock(false);
+  show_time_bank();
   update_title();
+  show_info();
 }
 
 // --- records ----------------------------------------------------------------------
@@ -296,18 +367,26 @@ void CDlgTabl::OnServerEvent(wxServerEvent& event)
 {
   ++m_handled;
   const tableEventOut h = *event.get_record();
-  const table_effects_t fx =
-      m_model.handle(h, event.get_payload(), size_t(std::max(event.get_payload_size(), 0)));
-  if (!m_leaving) apply(fx);
+  const size_t size = size_t(std::max(event.get_payload_size(), 0));
+  const before_t before = capture_before(int(uint32_t(h.w[0]) & ~kPayloadFlag));
+  const table_effects_t fx = m_model.handle(h, event.get_payload(), size);
+  if (!m_leaving && !fx.empty()) {
+    m_applying_msg = before.msg;
+    apply(fx);
+    m_applying_msg = 0;
+    // An animation pauses the queue before the record is released.
+    start_animation(before, h, event.get_payload(), size);
+  }
   queue().done(event);
 }
 
 void CDlgTabl::apply(const table_effects_t& fx)
 {
-  bool seats = false, board = false, pots = false, buttons = false;
+  bool seats = false, board = false, pots = false, buttons = false, boxes = false;
   for (const table_effect_t& e : fx) {
     switch (e.kind) {
       case table_effect_kind::snapshot: {
+        m_start_seconds = m_model.table().start_seconds;
         // A new seat count means a new background and section.
         init_window(false);
         if (!m_shown_once) {
@@ -331,13 +410,15 @@ void CDlgTabl::apply(const table_effects_t& fx)
       case table_effect_kind::buttons: buttons = true; break;
       case table_effect_kind::title: update_title(); break;
       case table_effect_kind::turn:
+        m_raise_open = false;  // a new turn opens the raise controls afresh
         m_model.set_turn_started(m_clock());
         add_to_turn_list();
         show_noactivate(false);
         break;
       case table_effect_kind::turn_over: activate_next(); break;
       case table_effect_kind::sound:
-        if (m_lobby.option("opt_sound") && (e.force || IsActive())) play_sound(skin_get_path("snd/" + e.text));
+        // The collected bets sound when they reach the pot (collect_finish).
+        if (!(m_applying_msg == MSG_COLLECT_BETS && e.text == "collectchips.wav")) play(e.text, e.force);
         break;
       case table_effect_kind::send: {
         tableEventIn rec = e.record;
@@ -349,12 +430,25 @@ void CDlgTabl::apply(const table_effects_t& fx)
         break;
       }
       case table_effect_kind::chat_line: add_chat_line(e.text, e.category); break;
+      case table_effect_kind::preactions: boxes = true; break;
+      case table_effect_kind::clock: show_clock(e.force); break;
+      case table_effect_kind::time_bank: show_time_bank(); break;
+      case table_effect_kind::stats: show_stats_text(); break;
     }
   }
   if (seats) draw_seats();
   if (board) draw_board();
-  if (pots) draw_pots();
+  // The pots of a collect are drawn when the bets have reached them.
+  if (pots && m_applying_msg != MSG_COLLECT_BETS) draw_pots();
   if (buttons) show_buttons();
+  if (boxes) show_boxes();
+  if (m_applying_msg == MSG_NEW_HAND) {
+    m_start_seconds = 0;
+    show_hand_ids();
+    show_start_countdown();
+    show_level_info();
+  }
+  if (seats || board) show_hand_strength();
   Refresh();
 }
 
@@ -371,10 +465,18 @@ void CDlgTabl::draw_seat(int seat)
     m_seats[size_t(seat)]->clear();
     return;
   }
-  const seat_view_t& v = m_model.seat(seat);
+  seat_view_t v = m_model.seat(seat);
+  // Cards still flying to the seat and won chips still on their way are
+  // not there yet.
+  if (m_deal_running) {
+    const int pending = std::min<int>(m_deal_anim.pending(seat), int(v.state.cards.size()));
+    v.state.cards.resize(v.state.cards.size() - size_t(pending));
+  }
+  v.state.chips = clamp_money(int64_t(v.state.chips) - m_award_pending[size_t(seat)]);
   const int place = m_model.place_of(seat);
   m_seats[size_t(seat)]->draw(v, place, skin_section(), seat == m_model.table().button && m_model.table().stage != 0,
                               m_model.real_money(), m_lobby.deck_id());
+  draw_note_icon(seat);
 }
 
 void CDlgTabl::draw_board()
@@ -395,29 +497,13 @@ void CDlgTabl::draw_board()
 
 void CDlgTabl::draw_pots()
 {
-  drop(m_pot);
-  drop(m_total);
-  if (!backdrop_ready()) return;
-  const pokerTableState& t = m_model.table();
-  const bool cents = t.real_money();
-  int64_t collected = 0;
-  for (int i = 0; i < t.pot_count; ++i) collected += t.pots[size_t(i)];
-  if (collected > 0) {
-    m_pot = new CSceneBitmap(&get_scene());
-    initialize_money(m_pot, false, clamp_money(collected), cents, true, true, true);
-    m_pot->set_layer(kLayerPot);
-    const wxPoint p = skin_pos(skin_section(), "pos_pot", wxPoint(400, 318));
-    m_pot->show_at_bottom_left(p.x - m_pot->width() / 2, p.y, false);
+  for (CSceneBitmap*& p : m_pots) drop(p);
+  if (backdrop_ready()) {
+    const pokerTableState& t = m_model.table();
+    for (int i = 0; i < t.pot_count && i < kMaxPots; ++i) show_pot(i);
   }
-  const money_t total = m_model.total_pot();
-  if (total > 0) {
-    text_style_t style("valuestr");
-    m_total = new CSceneBitmap(&get_scene());
-    render_text(m_total, false, wxString::Format(_("Pot: %s"), "[b" + money_to_text(total, cents) + "]"), style);
-    m_total->set_layer(kLayerText);
-    const wxPoint p = skin_pos(skin_section(), "pos_totalpot", wxPoint(400, 176));
-    m_total->show_at(p.x - m_total->width() / 2, p.y - m_total->height() / 2, false);
-  }
+  show_total_pot();
+  show_rake();
 }
 
 void CDlgTabl::show_buttons()
@@ -434,6 +520,10 @@ void CDlgTabl::show_buttons()
       m_slider->set_position(0, false, false);
     }
     if (m_slider) m_slider->Show(m_raise_open);
+    if (m_raise_edit) {
+      m_raise_edit->Show(m_raise_open);
+      if (m_raise_open) show_raise_text();
+    }
     const quick_buttons_t quick = m_model.quick_buttons(!get_scene().is_scaled());
     for (int id = BTN_RAISE_X2; id <= BTN_RAISE_ALLIN; ++id) {
       CImageButton* q = button(id);
@@ -444,6 +534,7 @@ void CDlgTabl::show_buttons()
       q->Show(m_raise_open);
     }
   }
+  if (CImageButton* tb = button(ID_TBL_TIMEBANK)) tb->Show(m_model.time_bank_button());
   for (int i = 0; i < kActionButtons; ++i) {
     CImageButton* button = this->button(kFirstActionButton + i);
     if (!button) continue;
@@ -478,40 +569,78 @@ void CDlgTabl::click(int id)
     if (auto position = m_model.quick_raise(id, fx)) {
       if (m_slider) m_slider->set_position(*position, true, false);
       apply(fx);
+      show_raise_text();
     }
     return;
   }
+  if (id == ID_TBL_TIMEBANK) {
+    apply(m_model.request_time_bank());
+    return;
+  }
+  if (is_check_box(id)) {
+    box_clicked(id);
+    return;
+  }
   if (id == ID_TBL_LEAVE) Close();
+  if (id == ID_TBL_LOBBY) on_lobby_button();
+  // ID_TBL_MINI: the small view is not offered; the button stays hidden.
 }
 
 void CDlgTabl::slide(int position)
 {
   if (m_slider) m_slider->set_position(position, true, false);
   apply(m_model.slide_raise(m_slider ? m_slider->get_position() : position));
+  show_raise_text();
 }
 
-void CDlgTabl::OnSlider(wxScrollEvent& event) { apply(m_model.slide_raise(event.GetPosition())); }
+void CDlgTabl::OnSlider(wxScrollEvent& event)
+{
+  apply(m_model.slide_raise(event.GetPosition()));
+  show_raise_text();
+}
 
 void CDlgTabl::OnButton(wxCommandEvent& event)
 {
   const int id = event.GetId();
-  if ((id >= ID_TBL_FOLD && id <= ID_TBL_DOUBLE) || id == ID_TBL_LEAVE || is_quick_button(id))
+  if ((id >= ID_TBL_FOLD && id <= ID_TBL_DOUBLE) || id == ID_TBL_LEAVE || id == ID_TBL_TIMEBANK ||
+      id == ID_TBL_LOBBY || id == ID_TBL_MINI || is_quick_button(id) || is_check_box(id))
     click(id);
   else
     event.Skip();
 }
 
-void CDlgTabl::OnClose(wxCloseEvent&)
+void CDlgTabl::OnClose(wxCloseEvent& event)
 {
+  // A close that cannot be refused (the session ends) asks nothing.
+  if (!event.CanVeto())
+    leave();
+  else
+    request_close();
+}
+
+bool CDlgTabl::request_close()
+{
+  if (m_leaving) return true;
+  const wxString question = m_model.leave_question();
+  if (!question.empty() && m_ask(question, _("Confirm leave"), kStyleYesNoAsk, 0) != 5103) return false;
   leave();
+  return true;
 }
 
 void CDlgTabl::leave()
 {
   if (m_leaving) return;
+  // A dialog of this window still runs: leave when the last one closed.
+  if (modal_count() > 0) {
+    m_leave_pending = true;
+    set_notify_at_zero(true);
+    return;
+  }
   m_leaving = true;
+  for (auto& t : m_timers) t.second->Stop();
   // Order: the history first, then no further record, then the server told.
   queue().pause();
+  stop_animations();
   const table_effects_t fx = m_model.leave();
   for (const table_effect_t& e : fx)
     if (e.kind == table_effect_kind::send) m_send(e.record);

@@ -184,6 +184,51 @@ TEST(GameScript, RepliesMatchPayloadValues)
   EXPECT_EQ(got, (std::vector<int>{200593, 10810, 11241}));
 }
 
+TEST(GameScript, ConditionalRepliesMatchAPayloadFieldFirstMatchOnly)
+{
+  std::vector<script_step_t> steps;
+  std::string error;
+  EXPECT_FALSE(parse_game_script("reply_if 1113 4 wrong1\n", steps, error));
+  EXPECT_FALSE(parse_game_script("reply_if 1113 -1 x 1113 0\n", steps, error));
+  ASSERT_TRUE(parse_game_script("reply_if 1083 0 nobody 1083 1\n"
+                                "reply 1083 0 0 4242\n"
+                                "reply_if 1083 0 * 1083 0\n"
+                                "reply_if 1083 0 ana 1083 7\n",
+                                steps, error))
+      << error;
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_EQ(steps[0].kind, script_step_t::kReplyIf);
+  EXPECT_EQ(steps[0].if_text, "nobody");
+  EXPECT_EQ(steps[2].if_text, "");
+
+  FakeMainFrame frame;
+  TestGameServer server;
+  ASSERT_TRUE(server.start());
+  ASSERT_TRUE(run_game_script(server, steps, error)) << error;
+  connect_config_t config;
+  config.servers = {server.entry()};
+  config.slice_ms = 50;
+  config.sleep = [](int) { return 10; };
+  ASSERT_TRUE(connect_start(config));
+  ASSERT_TRUE(frame.wait_for(POKER_EVT_CONNECTED));
+  auto forgot = [](const std::string& payload) {
+    tableEventIn h;
+    h.w[0] = 1083;
+    connect_send(&h, payload.data(), int(payload.size()));
+  };
+  forgot(std::string("nobody\0a@b.c\0", 14));  // the name field matches whole
+  forgot(std::string("nobodyelse\0a@b.c\0", 18));
+  forgot(std::string("ana\0a@b.c\0", 11));  // "*" answers before the later line
+  forgot(std::string("no", 2));
+  ASSERT_TRUE(server.wait_for_records(4));
+  for (int i = 0; i < 100 && frame.records().size() < 8; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  connect_close();
+
+  std::vector<int> got;
+  for (const auto& r : frame.records()) got.push_back(r.get_record()->w[0] * 10 + r.get_record()->w[1]);
+  EXPECT_EQ(got, (std::vector<int>{10831, 42420, 42420, 10830, 42420, 10830, 42420, 10830}));
+}
+
 TEST(GameScript, PlaysAgainstTheConnectionThread)
 {
   FakeMainFrame frame;

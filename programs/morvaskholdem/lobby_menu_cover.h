@@ -1,0 +1,31 @@
+// The open menu of the lobby is drawn in the lobby's scene, under the
+// native child windows (the table lists). The cover is a pop-up window
+// above them that shows the scene where the open menus are, so a menu is
+// never hidden behind a list. The lobby keeps the mouse capture while a
+// menu is open, so the cover takes no input. GUI thread only.
+#pragma once
+
+#include <wx/gdicmn.h>
+#include <wx/popupwin.h>
+
+class CMyBase;
+class CMyMenuBar;
+
+class CMenuCover : public wxPopupWindow {
+public:
+  CMenuCover(CMyBase& owner, wxWindow* parent);
+  // Shows the cover over `rect` (the owner's client coordinates) and
+  // repaints it; hides it for an empty rectangle.
+  void cover(const wxRect& rect);
+  const wxRect& covered() const { return m_rect; }
+
+private:
+  void OnPaint(wxPaintEvent& event);
+
+  CMyBase& m_owner;
+  wxRect m_rect;
+};
+
+// The rectangle of the open menu and its open submenus (empty when none is
+// open), in the owner's scene.
+wxRect open_menu_rect(const CMyMenuBar& bar);
