@@ -162,6 +162,7 @@ void CDlgLobby::OnMenuActivate()
 {
   // The lobby answers the server's verdict (1082 or 20060) itself.
   CDlgActivate dialog(this);
+  debug_print("lobby: activation dialog\n");
   show_modal(&dialog, this);
 }
 

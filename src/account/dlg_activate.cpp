@@ -65,9 +65,10 @@ void CDlgActivate::post_initialize()
   load_controls(*this, table);
   for (wxWindow* w : std::initializer_list<wxWindow*>{m_name_edit, m_code_edit, ok, cancel})
     if (!w->GetParent()) own_control(w);
-  m_name_edit->SetFocus();
   m_name_edit->SetValidator(player_name_validator(&m_name));
   m_code_edit->SetValidator(free_text_validator(&m_code, 14));
+  TransferDataToWindow();
+  m_name_edit->SetFocus();
 }
 
 void CDlgActivate::OnButton(wxCommandEvent& event)

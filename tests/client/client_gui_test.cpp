@@ -903,6 +903,66 @@ TEST_F(ClientStart, ForgottenPasswordFromTheLoginDialog)
   close_instance_event();
 }
 
+TEST_F(ClientStart, ValidateEmailMenuSendsTheCodeAndTheRoomsVerdictShows)
+{
+  TestGameServer server;
+  ASSERT_TRUE(server.start(kTestServerPort));
+  ASSERT_TRUE(install_lobby_room(server));
+  ClientFolder folder(install_dir, "");
+  Client client(folder.path(), runtime.path());
+  ASSERT_TRUE(client.started());
+  ASSERT_TRUE(client.wait_line("lobby: CONNECTED")) << client.errors();
+  ASSERT_NE(client.index_of("lobby: first frame painted"), -1) << client.errors();
+  std::this_thread::sleep_for(500ms);
+  // The login dialog comes first; its "Activate account" button goes on as
+  // the Account menu's "Validate E-mail" does.
+  ASSERT_TRUE(client.wait_line("lobby: login dialog")) << client.errors();
+  wxPoint login;
+  ASSERT_TRUE(window_origin("Login", login));
+  std::this_thread::sleep_for(300ms);
+  click_at(login + wxPoint(141 + 59, 208 + 13));
+  ASSERT_TRUE(client.wait_line("lobby: activation dialog")) << client.errors();
+  wxPoint dialog;
+  ASSERT_TRUE(window_origin("Account activation", dialog));
+  std::this_thread::sleep_for(300ms);
+  {
+    // Into the dialog (centred on the screen) from outside, so that the
+    // keyboard follows the pointer there: the keys go to its name field.
+    int w = 0, h = 0;
+    wxDisplaySize(&w, &h);
+    wxUIActionSimulator sim;
+    sim.MouseMove(5, 5);
+    pump_events();
+    std::this_thread::sleep_for(200ms);
+    sim.MouseMove(w / 2, h / 2);
+    pump_events();
+    std::this_thread::sleep_for(200ms);
+    click_at(dialog + wxPoint(255, 54));  // the name field
+    sim.Text("newbie");
+    sim.Char(WXK_TAB);
+    sim.Text("12345");
+    pump_events();
+    std::this_thread::sleep_for(200ms);
+    screenshot("client_account_activation");
+    sim.Char(WXK_RETURN);
+    pump_events();
+  }
+  ASSERT_TRUE(server.wait_for_message(1080)) << client.errors();
+  const std::vector<ClientRecord> sent = records_of(server, 1080);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].header.w[1], 12345);
+  EXPECT_EQ(sent[0].payload, std::string("newbie", 7));
+
+  // The room's verdict (1082, word 1 = 0) is the lobby's question.
+  wxPoint box;
+  EXPECT_TRUE(window_origin("Success", box)) << client.errors();
+  std::this_thread::sleep_for(300ms);
+  screenshot("client_account_verified");
+
+  kill(client.pid(), SIGTERM);
+  EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
+  close_instance_event();
+}
 
 // The waiting list of a selected table: Join waitlist, OK in the dialog
 // sends record 52; the room's confirmation (1062) makes the next dialog
