@@ -23,8 +23,11 @@
 #include "table/betting_state.h"
 #include "table/hand_history.h"
 #include "table/hand_records.h"
+#include "table/preactions.h"
 #include "table/table_chat.h"
+#include "table/table_offers.h"
 #include "table/table_state.h"
+#include "table/table_stats.h"
 #include "table/turn_buttons.h"
 
 class CHand;
@@ -50,6 +53,22 @@ public:
   virtual wxString product_name() const { return "MorvaskHoldem"; }
   // The table window is going: the lobby forgets it.
   virtual void table_window_closed(uint64_t /*id*/) {}
+  // The player's presence at a table: 0 none, 1 seated, 2 on its waiting list.
+  virtual int table_presence(uint64_t /*id*/) const { return 0; }
+  // Balances for a rebuy or add-on: real money, tourney money and points.
+  virtual money_t real_money_balance() const { return 0; }
+  virtual money_t tourney_money_balance() const { return 0; }
+  virtual money_t points_balance() const { return 0; }
+  // Stores a settings value; false when it was not stored.
+  virtual bool set_settings_value(const wxString& /*section*/, const wxString& /*key*/, const wxString& /*value*/)
+  {
+    return false;
+  }
+  // The logged-in player's user id (-1 none) and session id (0 none).
+  virtual int32_t user_id() const { return -1; }
+  virtual uint64_t session_id() const { return 0; }
+  // A note on a player was saved: every open table window reloads it.
+  virtual void note_changed(const wxString& /*player*/) {}
 };
 
 enum class table_effect_kind {
@@ -66,6 +85,10 @@ enum class table_effect_kind {
   send,          // record (and payload) to the server
   chat_line,     // text: a mark-up line of the chat history; category
   title,         // the window title
+  preactions,    // the pre-selection and option boxes 300..307
+  clock,         // the action clock; force: (re)start its countdown
+  time_bank,     // a seat's time bank (seat); its countdown runs or stops
+  stats,         // the statistics counters changed (a hand ended)
 };
 
 struct table_effect_t {
@@ -92,6 +115,7 @@ struct seat_view_t {
   money_t won = 0;
   wxString start_name;     // the name when the hand began (history summary)
   wxString hand_en;        // the English description of the shown hand
+  wxString status;         // line 2 of the name plate when set (time bank)
 };
 
 class CTableModel {
@@ -115,6 +139,15 @@ public:
   // that shows it, or nullopt when the amount is refused (nothing changes).
   std::optional<int> quick_raise(int button, table_effects_t& fx);
   quick_buttons_t quick_buttons(bool wide) const;
+  // The raise edit (table_model_raise.cpp): the total of the chosen bet or
+  // raise (chips in front + call + raise_amount) as the edit shows it.
+  wxString raise_total_text() const;
+  // Text typed into the raise edit: the slider position that shows the
+  // amount, or nullopt when it is refused (nothing changes).
+  std::optional<int> type_raise(const wxString& text, table_effects_t& fx);
+  // Enter in the raise edit: the bet or raise goes out when the text is an
+  // allowed amount.
+  table_effects_t enter_raise(const wxString& text);
 
   // The buttons of the turn appeared (the click guard counts from here).
   void set_turn_started(int64_t ms) { m_turn.started_ms = ms; }
@@ -149,7 +182,74 @@ public:
   wxString title() const;
   bool real_money() const { return m_table.real_money(); }
 
+  // --- pre-selected and automatic actions (table_model_preactions.cpp) -----
+  const preaction_boxes_t& preactions() const { return m_pre; }
+  const option_ticks_t& option_ticks() const { return m_option_ticks; }
+  const option_boxes_t& option_boxes() const { return m_option_shown; }
+  // The player ticked or unticked box 300..304; ticking one unticks the
+  // others (one choice at a time).
+  table_effects_t tick_preaction(int id, bool ticked);
+  // The player ticked or unticked option box 305..307.
+  table_effects_t tick_option(int id, bool ticked);
+  // The translated label of a pre-selection box.
+  wxString preaction_text(int index) const;
+
+  // --- action clock and time bank (table_model_clock.cpp) ------------------
+  // Seconds left on the action clock; 0 or below: no clock.
+  int32_t clock_seconds() const { return m_clock_seconds; }
+  // The clock's mark-up text; empty when no clock shows.
+  wxString clock_text() const;
+  // One second of the clock went (its countdown timer).
+  table_effects_t clock_tick();
+  // The seat whose time bank runs, -1 none.
+  int time_bank_seat() const { return m_time_bank_seat; }
+  // One second of the running time bank went.
+  table_effects_t time_bank_tick();
+  // The own seat's time-bank text ("[w0035m:ss]"); empty when not shown.
+  wxString own_time_bank_text() const;
+  // Button 204 ("Time bank") is offered.
+  bool time_bank_button() const { return m_time_bank_button; }
+  // Button 204: asks the server for the time bank.
+  table_effects_t request_time_bank();
+
+  // --- window events (table_model_events.cpp) ------------------------------
+  // The lobby logged in: the own seat is looked up by the login name; a
+  // waiting-list join pressed before the login is carried out.
+  table_effects_t logged_in();
+  // Offers (or withdraws) joining or leaving the waiting list on the
+  // action buttons of a ring table.
+  table_effects_t update_seat_buttons(bool offer);
+  // A broadcast of the lobby: the chat line (level 1) and, unless flag 0x2,
+  // the banner's text and seconds.
+  table_effects_t broadcast(const wxString& text, int32_t flags, wxString& banner, int& seconds);
+  // A timed status display of seat (value - 100) ended.
+  table_effects_t show_done(int value);
+  // The question asked before leaving; empty when nothing is asked.
+  wxString leave_question() const;
+  // The rebuy or add-on offer of a tournament table, with the lobby's
+  // balances; `seconds` > 0 ends it by itself.
+  offer_box_t rebuy_offer(int seconds) const;
+  // The player took the offer: 1090 with the table's rebuy selector.
+  table_effects_t take_rebuy();
+  // --- the player's statistics at this table ----------------------------------
+  const CTableStats& stats() const { return m_stats; }
+  void reset_stats() { m_stats.reset(); }
+
+  // --- screen places (the seat menu) -------------------------------------------
+  int preferred_place() const { return m_preferred_place; }
+  // The own seat moves to the clicked seat's place; with `remember` that
+  // place becomes the preferred place ("prefseat_%d"). Nothing without an
+  // own seat or for a seat outside the table.
+  table_effects_t move_own_seat_to(int seat, bool remember);
+  // The preferred place is forgotten ("-1"); the seats stay where they are.
+  void forget_preferred_place();
+
 private:
+  // The statistics of the own seat: before the record changes the table
+  // (the street is the one the record is handled on), and after it.
+  void stats_before(const tableEventOut& h, const void* p, size_t n);
+  void stats_after(table_effects_t& fx, int msg);
+
   void on_join_ok(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
   void on_seat_record(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
   void on_new_hand(table_effects_t& fx, const tableEventOut& h);
@@ -177,6 +277,14 @@ private:
   quick_raise_input_t quick_input() const;
   void set_raise_amount(table_effects_t& fx, money_t amount);
   int seats_with_chips_in_hand() const;
+  void refresh_preactions(table_effects_t& fx, bool show, bool reset, bool changed);
+  void refresh_option_boxes(table_effects_t& fx);
+  // The answer of the ticked boxes to a turn; true when one was sent.
+  bool auto_answer(table_effects_t& fx);
+  void clock_off(table_effects_t& fx);
+  void on_time_warning(table_effects_t& fx, const tableEventOut& h);
+  void on_time_bank(table_effects_t& fx, const tableEventOut& h);
+  void show_time_bank(table_effects_t& fx, int seat);
   wxString name_of(int seat) const { return m_seats[size_t(seat)].state.name; }
 
   uint64_t m_id;
@@ -202,4 +310,14 @@ private:
   int m_best_seat = -1;
   bool m_first_shown = true;
   money_t m_last_rake = 0;
+  preaction_boxes_t m_pre;
+  option_ticks_t m_option_ticks;
+  option_boxes_t m_option_shown;
+  int32_t m_clock_seconds = -1;
+  wxString m_clock_format;
+  int m_time_bank_seat = -1;
+  bool m_own_time_bank = false;  // the own seat's time bank is shown
+  bool m_time_bank_button = false;
+  bool m_hand_running = false;  // from the new hand to its end
+  CTableStats m_stats;
 };
