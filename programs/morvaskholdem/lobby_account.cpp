@@ -78,8 +78,7 @@ void CDlgLobby::OnMenuAccount(int id)
   case 512: {
     CDlgUserPict dialog(this, *m_account_host);
     if (show_modal(&dialog, this) != wxID_OK || !dialog.result().IsOk()) break;
-    if (m_picture_upload) m_picture_upload(dialog.result());
-    else debug_print("lobby: no picture upload, picture dropped\n");
+    upload_player_picture(dialog.result());
     break;
   }
   default: break;

@@ -6,10 +6,6 @@
 
 #include "account/account_host.h"
 
-#include <wx/image.h>
-
-#include <functional>
-
 class CDlgLobby;
 
 class CLobbyAccount : public CAccountHost {
@@ -27,8 +23,3 @@ public:
 private:
   CDlgLobby& m_lobby;
 };
-
-// Where the picture framed in the player picture dialog goes once the player
-// pressed OK (the lobby's upload). Unset: the picture is dropped with a
-// debug line.
-using picture_upload_t = std::function<void(const wxImage&)>;

@@ -87,8 +87,6 @@ public:
   void change_profile(CMyBase* owner);
   // A changed e-mail address of the player; the open cashier shows it.
   void set_email(const wxString& address);
-  // Where a framed player picture goes after OK.
-  void set_picture_upload(picture_upload_t upload) { m_picture_upload = std::move(upload); }
 
   // --- getters of the other windows ---------------------------------------
   uint32_t get_account_flags() const { return m_account.account_flags; }
@@ -281,7 +279,6 @@ private:
   // The link dropped: dialogs waiting for an answer are told.
   void notify_waiters_disconnected();
   std::unique_ptr<CLobbyAccount> m_account_host = std::make_unique<CLobbyAccount>(*this);
-  picture_upload_t m_picture_upload;
   bool m_asking_birth_date = false;
 
   // --- menu bar, options and languages --------------------------------------

@@ -796,6 +796,37 @@ bool settings_hold(const std::string& path, const std::string& text)
   return false;
 }
 
+// Where the shown top-level window titled exactly `title` has its corner.
+bool shown_window_origin(const std::string& title, wxPoint& origin, std::chrono::milliseconds timeout = 10s)
+{
+  const auto end = clock_type::now() + timeout;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  bool found = false;
+  while (!found && clock_type::now() < end) {
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count)) {
+      for (unsigned i = count; i-- > 0 && !found;) {  // topmost first
+        XWindowAttributes a{};
+        char* name = nullptr;
+        if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
+        if (XFetchName(display, children[i], &name) && name) {
+          if (title == name) {
+            origin = wxPoint(a.x, a.y);
+            found = true;
+          }
+          XFree(name);
+        }
+      }
+      if (children) XFree(children);
+    }
+    if (!found) std::this_thread::sleep_for(100ms);
+  }
+  XCloseDisplay(display);
+  return found;
+}
+
 TEST_F(ClientStart, ProfileChangeRefusedThenMadeForgetsTheRememberedPassword)
 {
   TestGameServer server;
@@ -840,7 +871,17 @@ TEST_F(ClientStart, ProfileChangeRefusedThenMadeForgetsTheRememberedPassword)
     EXPECT_EQ(asks[0].payload.substr(37, 16), std::string("ana@example.com\0", 16));
     EXPECT_EQ(asks[0].payload.substr(179, 9), std::string("n3wpass1\0", 9));
   }
-  type_into("Error", {20, 20}, "", true);  // the box
+  // The box: a click on it and Enter answer it.
+  auto answer_box = [&](const std::string& caption) {
+    wxPoint box;
+    ASSERT_TRUE(shown_window_origin(caption, box)) << caption;
+    click_at(box + wxPoint(12, 12));
+    wxUIActionSimulator sim;
+    sim.Char(WXK_RETURN);
+    pump_events();
+    std::this_thread::sleep_for(300ms);
+  };
+  answer_box("Error");
 
   // The current password was selected: typing replaces it (the pointer
   // rests on the dialog, away from the fields, so the selection stays).
@@ -857,7 +898,7 @@ TEST_F(ClientStart, ProfileChangeRefusedThenMadeForgetsTheRememberedPassword)
   for (int i = 0; i < 50 && records_of(server, 1113).size() < 2; ++i) std::this_thread::sleep_for(100ms);
   ASSERT_EQ(records_of(server, 1113).size(), 2u);
   EXPECT_EQ(records_of(server, 1113).back().payload.substr(4, 9), std::string("secret12\0", 9));
-  type_into("Account Change", {20, 20}, "", true);
+  answer_box("Account Change");
   EXPECT_TRUE(settings_hold(folder.path() + "/settings.ini", "last_password=\n"));
 
   kill(client.pid(), SIGTERM);
@@ -893,10 +934,49 @@ TEST_F(ClientStart, ForgottenPasswordFromTheLoginDialog)
   ASSERT_EQ(asks.size(), 1u);
   EXPECT_EQ(asks[0].payload, std::string("nobody\0ana@example.com\0", 23));
   wxPoint box;
-  ASSERT_TRUE(window_origin("Error", box));
+  ASSERT_TRUE(shown_window_origin("Error", box));
   std::this_thread::sleep_for(300ms);
   screenshot("client_forgot_refused");
-  type_into("Error", {20, 20}, "", true);
+  click_at(box + wxPoint(12, 12));
+  wxUIActionSimulator sim;
+  sim.Char(WXK_RETURN);
+  pump_events();
+
+  kill(client.pid(), SIGTERM);
+  EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
+  close_instance_event();
+}
+
+TEST_F(ClientStart, BirthDateAskedAfterTheLoginOfAnAccountWithoutIt)
+{
+  TestGameServer server;
+  ASSERT_TRUE(server.start(kTestServerPort));
+  ASSERT_TRUE(install_lobby_room(server));
+  ClientFolder folder(install_dir, "[registry]\nlast_loginname=newbie\n");
+  Client client(folder.path(), runtime.path());
+  ASSERT_TRUE(client.started());
+  ASSERT_TRUE(client.wait_line("lobby: login dialog")) << client.errors();
+  std::this_thread::sleep_for(500ms);
+  type_at_centre("secret12");
+  ASSERT_TRUE(client.wait_line("login_ok()")) << client.errors();
+  ASSERT_TRUE(client.wait_line("lobby: birth date dialog")) << client.errors();
+  wxPoint dialog;
+  ASSERT_TRUE(window_origin("Additional Information", dialog));
+
+  // Typed letters pick the list items; the phone takes digits.
+  const std::string title = "Additional Information";
+  type_into(title, {150 + 20, 58 + 12}, "1980", false);
+  type_into(title, {248 + 15, 58 + 12}, "7", false);
+  type_into(title, {326 + 15, 58 + 12}, "3", false);
+  type_into(title, {150 + 40, 98 + 12}, "0721555", false);
+  click_at(dialog + wxPoint(24 + 8, 158 + 11));  // the confirmation box
+  std::this_thread::sleep_for(300ms);
+  screenshot("client_birth_date_dialog");
+  type_into(title, {30, 240}, "", true);
+  ASSERT_TRUE(server.wait_for_message(1133)) << client.errors();
+  const auto sent = records_of(server, 1133);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].payload, std::string("1980-7-3\0" "0721555\0", 17));
 
   kill(client.pid(), SIGTERM);
   EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
