@@ -11,6 +11,7 @@ set(ROOM_GAME_SERVER_2 "127.0.0.1:7443" CACHE STRING "Second game server (ip:por
 # LOCAL_TEST switches to this server (port 34445) and this back-end.
 set(ROOM_TEST_SERVER "127.0.0.1" CACHE STRING "Test game server address used with LOCAL_TEST")
 set(ROOM_TEST_BACKEND_URL "https://127.0.0.1:8444/backend/index.php" CACHE STRING "Test back-end used with LOCAL_TEST")
+set(ROOM_TEST_WEB_URL "https://127.0.0.1:8444/" CACHE STRING "Test web site (news, banners, help) used with LOCAL_TEST")
 set(ROOM_BACKEND_URL "https://127.0.0.1:8443/backend/index.php" CACHE STRING "Back-end script")
 set(ROOM_WEB_URL "https://127.0.0.1:8443/" CACHE STRING "Web site base URL (news, banners, help)")
 set(ROOM_REGISTER_URL "https://127.0.0.1:8443/register.php" CACHE STRING "Registration page")

@@ -163,6 +163,18 @@ bool parse_game_script(const std::string& text, std::vector<script_step_t>& step
 
     script_step_t step;
     step.line = number;
+    // reply_at: the value to look for is no number; take it out first.
+    if (tokens[0] == "reply_at") {
+      if (tokens.size() < 5) return fail("usage: reply_at <client msg> <offset> <value> <msg> [w1 .. w7]");
+      if (!parse_fields(tokens[3], step.match_bytes) || step.match_bytes.empty())
+        return fail("bad value: " + tokens[3]);
+      tokens.erase(tokens.begin() + 3);
+    } else if (tokens[0] == "reply_if") {
+      // The text is the one token that is not a number.
+      if (tokens.size() < 5) return fail("usage: reply_if <client msg> <offset> <text> <msg> [w1 .. w7]");
+      step.if_text = tokens[3] == "*" ? std::string() : wire_text(tokens[3]);
+      tokens.erase(tokens.begin() + 3);
+    }
     std::vector<int64_t> nums;
     for (size_t i = 1; i < tokens.size(); ++i) {
       int64_t v;
@@ -194,6 +206,17 @@ bool parse_game_script(const std::string& text, std::vector<script_step_t>& step
       step.reply_to = int(nums[0]);
       step.match_word = int(nums[1]);
       step.match_value = int32_t(uint32_t(nums[2]));
+    } else if (cmd == "reply_at") {
+      step.kind = script_step_t::kReply;
+      if (nums.size() < 3 || nums[1] < 0 || nums[1] > 65535 || !header_from(2))
+        return fail("usage: reply_at <client msg> <offset> <value> <msg> [w1 .. w7]");
+      step.reply_to = int(nums[0]);
+      step.match_offset = int(nums[1]);
+    } else if (cmd == "reply_if") {
+      step.kind = script_step_t::kReplyIf;
+      if (nums[1] < 0 || !header_from(2)) return fail("usage: reply_if <client msg> <offset> <text> <msg> [w1 .. w7]");
+      step.reply_to = int(nums[0]);
+      step.if_offset = size_t(nums[1]);
     } else if (cmd == "send_chunked") {
       step.kind = script_step_t::kSend;
       if (nums.size() < 3 || nums[0] < 1 || nums[1] < 0 || !header_from(2))
@@ -217,8 +240,8 @@ bool parse_game_script(const std::string& text, std::vector<script_step_t>& step
     }
     if (has_payload) {
       if (step.kind != script_step_t::kSend && step.kind != script_step_t::kGreet &&
-          step.kind != script_step_t::kReply)
-        return fail("only send, greet and reply take a payload");
+          step.kind != script_step_t::kReply && step.kind != script_step_t::kReplyIf)
+        return fail("only send, greet and the replies take a payload");
       if (!parse_payload(payload_text, step.payload)) return fail("bad payload: " + payload_text);
     }
     steps.push_back(std::move(step));
@@ -333,8 +356,16 @@ bool run_game_script(GameServer& server, const std::vector<script_step_t>& steps
       server.add_greeting(encode_server_record(s.header, s.payload.data(), uint32_t(s.payload.size())));
       break;
     case script_step_t::kReply:
-      server.add_reply(s.reply_to, s.match_word, s.match_value,
-                       encode_server_record(s.header, s.payload.data(), uint32_t(s.payload.size())));
+      if (s.match_offset >= 0)
+        server.add_reply_at(s.reply_to, s.match_offset, s.match_bytes,
+                            encode_server_record(s.header, s.payload.data(), uint32_t(s.payload.size())));
+      else
+        server.add_reply(s.reply_to, s.match_word, s.match_value,
+                         encode_server_record(s.header, s.payload.data(), uint32_t(s.payload.size())));
+      break;
+    case script_step_t::kReplyIf:
+      server.add_reply_if(s.reply_to, s.if_offset, s.if_text,
+                          encode_server_record(s.header, s.payload.data(), uint32_t(s.payload.size())));
       break;
     case script_step_t::kSleep: server.pause(std::chrono::milliseconds(s.delay_ms)); break;
     case script_step_t::kClose: server.close_client(); break;

@@ -17,6 +17,19 @@
 //                                      word k equal to v arrives (k 0: any),
 //                                      answer with this record; several
 //                                      replies to one record go in order
+//   reply_at <cmsg> <offset> <value> <msg> [w1 .. w7] [: payload]
+//                                      the same for a client record <cmsg>
+//                                      whose payload holds <value> at byte
+//                                      <offset>: u32=N (little-endian) or
+//                                      str="text" (code page 1250 and its
+//                                      NUL; no blanks in the text)
+//   reply_if <cmsg> <offset> <text> <msg> [w1 .. w7] [: payload]
+//                                      answer a client record <cmsg> whose
+//                                      payload holds the text (code page
+//                                      1250, the escapes of text) and its
+//                                      NUL at that offset; "*" matches any.
+//                                      Of the reply_if lines of one record
+//                                      only the first that matches answers
 //
 // A payload is "hex <digits>", "text <rest of line>" (code page 1250, with
 // the escapes \0 \n \\; no NUL is added) or "fields" followed by
@@ -38,7 +51,7 @@
 #include "net/records.h"
 
 struct script_step_t {
-  enum Kind { kWaitClient, kExpect, kSend, kEmpty, kRawLength, kSleep, kClose, kGreet, kReply } kind = kSleep;
+  enum Kind { kWaitClient, kExpect, kSend, kEmpty, kRawLength, kSleep, kClose, kGreet, kReply, kReplyIf } kind = kSleep;
   tableEventOut header;
   std::string payload;
   int chunks = 1;
@@ -48,6 +61,10 @@ struct script_step_t {
   int reply_to = 0;      // reply: the client record's id ...
   int match_word = 0;    // ... the word compared (0: none) ...
   int32_t match_value = 0;  // ... and its value
+  int match_offset = -1;     // reply_at: the payload offset ...
+  std::string match_bytes;   // ... and the bytes found there
+  size_t if_offset = 0;  // reply_if: the payload offset ...
+  std::string if_text;   // ... and the text there (empty: any)
   int line = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "morvask_gameserver/game_server.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <thread>
 
@@ -80,7 +81,22 @@ void GameServer::add_greeting(std::vector<uint8_t> bytes)
 void GameServer::add_reply(int msg, int word, int32_t value, std::vector<uint8_t> bytes)
 {
   std::lock_guard<std::mutex> lock(m_lock);
-  m_replies.push_back(Reply{msg, word, value, std::move(bytes)});
+  m_replies.push_back(Reply{msg, word, value, -1, {}, std::move(bytes)});
+}
+
+void GameServer::add_reply_at(int msg, int offset, std::string match, std::vector<uint8_t> bytes)
+{
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_replies.push_back(Reply{msg, 0, 0, offset, std::move(match), std::move(bytes)});
+}
+
+void GameServer::add_reply_if(int msg, size_t offset, std::string field, std::vector<uint8_t> bytes)
+{
+  std::lock_guard<std::mutex> lock(m_lock);
+  // A whole text field: the text and its NUL; none matches any payload.
+  const bool any = field.empty();
+  const int at = int(std::min<size_t>(offset, INT32_MAX));
+  m_replies.push_back(Reply{msg, 0, 0, any ? -1 : at, any ? std::string() : field + '\0', std::move(bytes), true});
 }
 
 bool GameServer::answer(TlsConnection& conn, const ClientRecord& rec)
@@ -89,9 +105,15 @@ bool GameServer::answer(TlsConnection& conn, const ClientRecord& rec)
   {
     std::lock_guard<std::mutex> lock(m_lock);
     const int msg = int32_t(uint32_t(rec.header.w[0]) & ~kPayloadFlag);
+    bool matched = false;  // a conditional reply has answered
     for (const Reply& r : m_replies) {
       if (r.msg != msg) continue;
+      if (r.conditional && matched) continue;
       if (r.word > 0 && (r.word >= 6 || rec.header.w[r.word] != r.value)) continue;
+      if (r.offset >= 0 && (rec.payload.size() < size_t(r.offset) + r.match.size() ||
+                            rec.payload.compare(size_t(r.offset), r.match.size(), r.match) != 0))
+        continue;
+      if (r.conditional) matched = true;
       out.push_back(r.bytes);
     }
   }

@@ -58,6 +58,14 @@ public:
   // Sent whenever a client record `msg` arrives whose word `word` equals
   // `value` (word 0: any record `msg`); several replies go in the order added.
   void add_reply(int msg, int word, int32_t value, std::vector<uint8_t> bytes);
+  // The same for a client record `msg` whose payload holds `match` at byte
+  // `offset`.
+  void add_reply_at(int msg, int offset, std::string match, std::vector<uint8_t> bytes);
+  // Sent when a client record `msg` arrives whose payload holds, at
+  // `offset`, the text `field` and its NUL (a whole text field); an empty
+  // field matches every record `msg`. Of the answers added this way for one
+  // record, only the first that matches is sent; all go in the order added.
+  void add_reply_if(int msg, size_t offset, std::string field, std::vector<uint8_t> bytes);
 
   // Waits until every queued action has run.
   bool wait_idle(std::chrono::milliseconds timeout = std::chrono::seconds(20));
@@ -81,7 +89,10 @@ private:
     int msg = 0;
     int word = 0;
     int32_t value = 0;
+    int offset = -1;  // >= 0: match `match` in the payload instead of a word
+    std::string match;
     std::vector<uint8_t> bytes;
+    bool conditional = false;  // add_reply_if: the first that matches only
   };
   void enqueue(Action a);
   // Writes the replies to `rec`; false when the link broke.

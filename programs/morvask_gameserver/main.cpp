@@ -14,6 +14,7 @@
 
 #include "morvask_gameserver/game_script.h"
 #include "morvask_gameserver/game_server.h"
+#include "morvask_gameserver/web_site.h"
 #include "net/records.h"
 
 namespace {
@@ -42,6 +43,10 @@ const char usage_text[] =
     "                    long as its steps need)\n"
     "  --stay            after the scenario, keep serving and printing records\n"
     "                    until SIGINT or SIGTERM\n"
+    "  --web PORT        also serve the room's web site (news, banners; the files\n"
+    "                    of devroom/web beside the program) over HTTPS on\n"
+    "                    127.0.0.1:PORT (the client started with LOCAL_TEST reads\n"
+    "                    it on 8444)\n"
     "  --check           only read and check SCENARIO, print its step count\n"
     "  --help            this text\n"
     "\n"
@@ -93,7 +98,7 @@ int main(int argc, char** argv)
 {
   std::signal(SIGPIPE, SIG_IGN);
   const std::string devroom = program_dir() + "/devroom";
-  long port = default_port, timeout_s = 0;
+  long port = default_port, timeout_s = 0, web_port = -1;
   bool stay = false, check = false;
   std::string cert = devroom + "/server.pem", key = devroom + "/server.key", script;
   for (int i = 1; i < argc; ++i) {
@@ -105,6 +110,8 @@ int main(int argc, char** argv)
     } else if (a == "--port") {
       if (!has_value || !parse_count(argv[++i], 0, 65535, port))
         return usage("--port needs a number from 0 to 65535");
+    } else if (a == "--web") {
+      if (!has_value || !parse_count(argv[++i], 0, 65535, web_port)) return usage("--web needs a number from 0 to 65535");
     } else if (a == "--timeout") {
       if (!has_value || !parse_count(argv[++i], 1, 24L * 3600 * 365, timeout_s))
         return usage("--timeout needs a whole number of seconds above 0");
@@ -148,6 +155,13 @@ int main(int argc, char** argv)
   if (!server.start(uint16_t(port))) return 1;
   std::printf("listening on 127.0.0.1:%u\n", unsigned(server.port()));
   std::fflush(stdout);
+  WebSite web(devroom + "/web", cert, key);
+  web.set_verbose(true);
+  if (web_port >= 0) {
+    if (!web.start(uint16_t(web_port))) return 1;
+    std::printf("web site on 127.0.0.1:%u\n", unsigned(web.port()));
+    std::fflush(stdout);
+  }
   std::signal(SIGINT, on_signal);
   std::signal(SIGTERM, on_signal);
 

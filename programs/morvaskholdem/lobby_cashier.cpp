@@ -24,8 +24,6 @@ struct cashier_command_t {
 };
 constexpr cashier_command_t kCashierCommands[] = {{103, 0, false}, {109, 1, false}, {110, 2, false}, {501, 0, true}};
 
-constexpr int kMenuChangeProfile = 513;
-
 }  // namespace
 
 CLobbyCashier::~CLobbyCashier() { close(); }
@@ -123,12 +121,7 @@ int CLobbyCashier::message_box(CMyBase* owner, const wxString& text, const wxStr
 
 void CLobbyCashier::open_url(const wxString& url) { ::open_url(url); }
 
-void CLobbyCashier::change_profile(CMyBase*)
-{
-  // The lobby's "Change Profile" command runs the dialog.
-  wxCommandEvent menu(wxEVT_MENU, kMenuChangeProfile);
-  wxQueueEvent(m_lobby.GetEventHandler(), menu.Clone());
-}
+void CLobbyCashier::change_profile(CMyBase* owner) { m_lobby.change_profile(owner); }
 
 void CLobbyCashier::contact_support() { debug_print("contacting the support....\n"); }
 

@@ -2,6 +2,7 @@
 // and About box, and the switch of the interface language.
 #include "lobby/lobby_menus.h"
 
+#include "account/dlg_activate.h"
 #include "app/language.h"
 #include "app/settings.h"
 #include "room_config.h"
@@ -13,6 +14,7 @@
 #include "scene/scene_bitmap.h"
 #include "ui/render_text.h"
 #include "ui/table_tmpl.h"
+#include "ui/modal_stack.h"
 #include "ui/record_routing.h"
 
 #include <wx/intl.h>
@@ -127,6 +129,8 @@ void CDlgLobby::OnMenu(wxCommandEvent& event)
   case 502: request_close(); break;
   case 503: OnMenuFindPlayer(); break;
   case 510: open_url(room::register_url); break;
+  case 511: OnMenuActivate(); break;
+  case 512: case 513: case 514: case 515: OnMenuAccount(id); break;
   default: event.Skip(); break;
   }
 }
@@ -152,6 +156,13 @@ void CDlgLobby::OnMenuHelp(int id)
 {
   const wxString url = help_url(room::web_url, current_language_index(), id);
   if (!url.empty()) open_url(url);
+}
+
+void CDlgLobby::OnMenuActivate()
+{
+  // The lobby answers the server's verdict (1082 or 20060) itself.
+  CDlgActivate dialog(this);
+  show_modal(&dialog, this);
 }
 
 void CDlgLobby::OnMenuAbout() { my_message_box(this, about_text(room::product_name), _("About"), 0); }

@@ -60,6 +60,8 @@ void CDlgLobby::OnDisconnected()
   m_connected = false;
   m_cashier->on_disconnected();
   m_pictures->on_disconnected();
+  // Dialogs waiting for an answer are usable again: none will come.
+  notify_waiters_disconnected();
   if (!m_progress && !m_closing && backdrop_ready()) {
     m_progress = new CDlgProgress(this);
     m_progress->Show();
@@ -166,6 +168,8 @@ void CDlgLobby::login_ok()
   update_money_panel();
   send(login_ack_record(), {});
   if (forget_password_for(m_account.account_flags)) settings_set("last_password", wxString(), kRegistry);
+  // Once the login record's handling is over.
+  if (m_account.needs_birth_date()) CallAfter([this] { ask_birth_date(); });
 }
 
 // Record 20047 (MSG_LOGIN_FAILED): word 1 the reason.

@@ -9,6 +9,7 @@
 #include "controls/msg_box.h"
 #include "controls/progress_dialog.h"
 #include "lobby/record_dispatch.h"
+#include "lobby_news.h"
 #include "net/connect_thread.h"
 #include "net/connection.h"
 #include "net/msg_ids.h"
@@ -85,8 +86,10 @@ CDlgLobby::CDlgLobby()
       m_keepalive_timer(this, ID_KEEPALIVE_TIMER)
 {
   init_table_map(m_table_map);
-  lobby_table_link().set_lobby(&m_session, &m_account);
+  lobby_table_link().set_lobby(&m_session, &m_account, &m_balances);
   lobby_table_link().set_room(this);
+  // The picture dialog's result goes to the server as the player's picture.
+  set_picture_upload([this](const wxImage& picture) { upload_player_picture(picture); });
   m_tourney_link = make_tourney_link(*this);
   Bind(wxEVT_POKER, &CDlgLobby::OnPokerEvent, this);
   Bind(wxEVT_PAINT, &CDlgLobby::OnFirstPaint, this);
@@ -177,6 +180,7 @@ void CDlgLobby::post_initialize()
     // Go to table and Join waitlist show once a row is selected.
     m_buttons[0]->Show(false);
     m_buttons[1]->Show(false);
+    m_news = std::make_unique<CLobbyNewsPanel>(*this);
   }
   relabel_lists();
   place_buttons();
@@ -188,6 +192,7 @@ void CDlgLobby::post_initialize()
   create_language_labels();
   update_menus();
   update_jackpot_panel(m_jackpot_shown, true);
+  m_news->initialize(get_init_count() == 0);
 }
 
 // --- sprites of the panels ------------------------------------------------------

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "lobby/account_data.h"
+#include "lobby_account.h"
 #include "lobby_cashier.h"
 #include "lobby_pictures.h"
 #include "lobby/lobby_table.h"
@@ -38,6 +39,7 @@ class CMyTabCtrl;
 class wxBookCtrlEvent;
 class wxListEvent;
 class CImageButton;
+class CLobbyNewsPanel;
 class CSceneBitmap;
 class CTableTmpl;
 class wxMyEventBase;
@@ -80,6 +82,14 @@ public:
   // The cashier window's link: opens it, relays its records.
   CLobbyCashier& cashier() { return *m_cashier; }
 
+  // --- account dialogs -----------------------------------------------------------
+  // Runs the profile change dialog over `owner` (the lobby or the cashier).
+  void change_profile(CMyBase* owner);
+  // A changed e-mail address of the player; the open cashier shows it.
+  void set_email(const wxString& address);
+  // Where a framed player picture goes after OK.
+  void set_picture_upload(picture_upload_t upload) { m_picture_upload = std::move(upload); }
+
   // --- getters of the other windows ---------------------------------------
   uint32_t get_account_flags() const { return m_account.account_flags; }
   const account_data_t& account() const { return m_account; }
@@ -91,6 +101,8 @@ public:
   int get_deck_id() const { return m_deck_id; }
   // The lobby's menu bar (tests look at it).
   CMyMenuBar& menu_bar() { return m_menu_bar; }
+  // The news boxes and the banner (null before the first initialisation).
+  CLobbyNewsPanel* news() { return m_news.get(); }
   // A click on language label `index` (0-4): the program changes language.
   void switch_language(int index);
   // The table or tournament row of the lists, or null (valid for the run).
@@ -261,6 +273,17 @@ private:
   tourney_link_ptr m_tourney_link;
   std::unique_ptr<CLobbyCashier> m_cashier = std::make_unique<CLobbyCashier>(*this);
 
+  // --- account dialogs (lobby_account.cpp) --------------------------------------
+  // Menu entries 512-515: picture, profile, forgotten password, resend.
+  void OnMenuAccount(int id);
+  // After a login: the birth date and phone when the account lacks either.
+  void ask_birth_date();
+  // The link dropped: dialogs waiting for an answer are told.
+  void notify_waiters_disconnected();
+  std::unique_ptr<CLobbyAccount> m_account_host = std::make_unique<CLobbyAccount>(*this);
+  picture_upload_t m_picture_upload;
+  bool m_asking_birth_date = false;
+
   // --- menu bar, options and languages --------------------------------------
   void build_menus();
   // Rebuilds the menus in the current language, enables the items of the
@@ -272,6 +295,8 @@ private:
   void OnMenuDeck(int id);
   void OnMenuHelp(int id);
   void OnMenuAbout();
+  // "Validate E-mail": the account activation dialog.
+  void OnMenuActivate();
   // Mouse events go to the menu bar first, then to the language labels.
   void OnMenuMouse(wxMouseEvent& event);
   CMyMenuBar m_menu_bar{*this};
@@ -317,6 +342,7 @@ private:
   std::unique_ptr<CLobbyPictures> m_pictures = std::make_unique<CLobbyPictures>(
       *this, [this](const tableEventIn& h, const std::vector<uint8_t>& payload) { send(h, payload); });
 
+  std::unique_ptr<CLobbyNewsPanel> m_news;
   wxDECLARE_EVENT_TABLE();
 };
 

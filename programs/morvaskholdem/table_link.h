@@ -4,8 +4,11 @@
 
 #include "app/settings.h"
 #include "lobby/account_data.h"
+#include "lobby/notices.h"
 #include "lobby/session.h"
 #include "table/table_model.h"
+#include "ui/record_routing.h"
+#include "ui/table_tmpl.h"
 
 class CDlgLobby;
 
@@ -13,22 +16,43 @@ class CLobbyTableLink : public CTableLobbyLink {
 public:
   // The lobby hands in its session and account and takes them back when it
   // goes.
-  void set_lobby(const CLoginSession* session, const account_data_t* account)
+  void set_lobby(const CLoginSession* session, const account_data_t* account,
+                 const balances_t* balances = nullptr)
   {
     m_session = session;
     m_account = account;
+    m_balances = balances;
   }
 
   bool is_logged_in() const override { return m_session && m_session->is_logged_in(); }
   wxString login_name() const override { return m_session ? m_session->login_name() : wxString(); }
   int deck_id() const override { return settings_deck_id(); }
   wxString registry_value(const wxString& key) const override { return settings_get(key, "registry"); }
+  void set_registry_value(const wxString& key, const wxString& value) override
+  {
+    settings_set(key, value, "registry");
+  }
   bool option(const wxString& name) const override { return settings_get_option(name); }
   uint32_t account_flags() const override { return m_account ? m_account->account_flags : 0; }
   wxString settings_value(const wxString& section, const wxString& key) const override
   {
     return settings_get(key, section);
   }
+  bool set_settings_value(const wxString& section, const wxString& key, const wxString& value) override
+  {
+    return settings_set(key, value, section);
+  }
+  int32_t user_id() const override { return is_logged_in() && m_account ? m_account->user_id : -1; }
+  uint64_t session_id() const override { return is_logged_in() && m_account ? m_account->session_id : 0; }
+  void note_changed(const wxString& player) override
+  {
+    for (auto* p = table_windows().first(); p;)
+      if (auto* window = dynamic_cast<CTableTmpl*>(table_windows().next(p))) window->note_changed(player);
+  }
+
+  money_t real_money_balance() const override { return m_balances ? m_balances->real_money : 0; }
+  money_t tourney_money_balance() const override { return m_balances ? m_balances->tourney_money : 0; }
+  money_t points_balance() const override { return m_balances ? m_balances->points : 0; }
 
   // The lobby window's presence cache, pictures and reserved seats (null
   // once the lobby has gone).
@@ -39,6 +63,7 @@ public:
   bool take_seat_reservation(uint64_t id, int32_t& seat, money_t& min_buyin) override;
 
 private:
+  const balances_t* m_balances = nullptr;
   const CLoginSession* m_session = nullptr;
   const account_data_t* m_account = nullptr;
   CDlgLobby* m_lobby = nullptr;

@@ -1,5 +1,6 @@
 #include "account/dlg_cashier.h"
 
+#include "account/dlg_transfer.h"
 #include "account/notice_texts.h"
 #include "common/debug.h"
 #include "common/money_text.h"
@@ -14,10 +15,12 @@
 #include "scene/scene_bitmap.h"
 #include "scene/text_style.h"
 #include "ui/markup.h"
+#include "ui/modal_stack.h"
 #include "ui/render_text.h"
 #include "app/backend_address.h"
 
 #include <wx/intl.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -928,8 +931,14 @@ void CDlgCashier::OnClaimTimer(wxTimerEvent&)
 
 void CDlgCashier::open_transfer()
 {
-  // The transfer dialog is not part of this window yet.
-  debug_print("cashier: transfer asked for\n");
+  CDlgTransfer::limit_link_t limit{[this] { return m_transfer_limit; },
+                                   [this](money_t value) { m_transfer_limit = value; }};
+  wxWeakRef<CDlgTransfer> dialog = CDlgTransfer::open(this, m_lobby, true, std::move(limit));
+  if (!dialog) return;
+  // The dialog is gone when the application quit while it ran; so may this
+  // window be, and nothing of it is touched then.
+  show_modal(dialog, this);
+  if (dialog) dialog->Destroy();
 }
 
 // --- records, timer, close ------------------------------------------------------------

@@ -7,3 +7,7 @@
 
 // Read at each call (the environment is fixed before the toolkit starts).
 wxString backend_address();
+
+// The web site's base address (ends with "/"): the news, the banners and the
+// help pages are below it. With LOCAL_TEST set it is the test web site.
+wxString web_site_address();

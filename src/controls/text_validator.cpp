@@ -54,7 +54,7 @@ wxArrayString string_to_char_list(const wxString& text)
 
 bool validator_read_text(wxWindow* window, wxString& text)
 {
-  if (auto* t = wxDynamicCast(window, CMyTextCtrl)) {
+  if (auto* t = dynamic_cast<CMyTextCtrl*>(window)) {
     text = t->get_value();
     return true;
   }
@@ -99,7 +99,7 @@ bool CMyTextValidator::Validate(wxWindow*)
   if (ok) return true;
   if (!wxValidator::IsSilent()) wxBell();
   w->SetFocus();
-  if (auto* t = wxDynamicCast(w, CMyTextCtrl)) t->set_selection(-1, -1);
+  if (auto* t = dynamic_cast<CMyTextCtrl*>(w)) t->set_selection(-1, -1);
   return false;
 }
 
@@ -107,7 +107,7 @@ bool CMyTextValidator::TransferToWindow()
 {
   if (!m_bound) return true;
   wxWindow* w = GetWindow();
-  if (auto* t = wxDynamicCast(w, CMyTextCtrl))
+  if (auto* t = dynamic_cast<CMyTextCtrl*>(w))
     t->set_value(*m_bound);
   else if (auto* e = dynamic_cast<wxTextEntry*>(w))
     e->SetValue(*m_bound);

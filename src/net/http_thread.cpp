@@ -14,6 +14,7 @@
 
 #include "common/debug.h"
 #include "common/whole_file.h"
+#include "net/ca_loader.h"
 #include "net/events.h"
 #include "net/http_cache.h"
 #include "net/main_frame.h"
@@ -192,7 +193,17 @@ void http_deliver(CURL* curl, const wxString& url, std::unique_ptr<http_buffer_t
   main_frame_post(event);
 }
 
-void set_options(CURL* curl, curl_blob* ca)
+// Beside the system's store, the room's own CAs (the built-in list): a room
+// may serve its web site under the CA of its game servers.
+CURLcode add_room_cas(CURL*, void* ssl_ctx, void* pem)
+{
+  const auto* text = static_cast<const std::string*>(pem);
+  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_ctx));
+  if (store && !text->empty()) store_load_ca_pem(store, text->data(), text->size());
+  return CURLE_OK;
+}
+
+void set_options(CURL* curl, curl_blob* ca, const std::string* room_cas)
 {
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, http_write_callback);
   // The progress callback only watches the stop flag; nothing is printed.
@@ -207,7 +218,12 @@ void set_options(CURL* curl, curl_blob* ca)
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(http_max_body));
-  if (ca) curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, ca);
+  if (ca) {
+    curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, ca);
+  } else {
+    curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, add_room_cas);
+    curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, room_cas);
+  }
 }
 
 class CHTTPThread : public CMyThread {
@@ -224,7 +240,8 @@ protected:
     const multi_registration registration(multi.get());
     std::string ca_pem = g_ca_pem;
     curl_blob ca{ca_pem.data(), ca_pem.size(), CURL_BLOB_COPY};
-    set_options(curl.get(), ca_pem.empty() ? nullptr : &ca);
+    const std::string room_cas = ca_pem.empty() ? embedded_ca_text() : std::string();
+    set_options(curl.get(), ca_pem.empty() ? nullptr : &ca, &room_cas);
 
     std::unique_lock<std::mutex> lock(g_queue_lock);
     for (;;) {

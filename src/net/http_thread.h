@@ -5,6 +5,9 @@
 // Responses go through the disk cache of http_cache.h with conditional
 // requests: an unchanged resource (304) is delivered from the cache.
 //
+// Servers are verified against the system's store and the room's built-in
+// CAs (net/ca_loader.h).
+//
 // Failed requests (transfer error, time-out, status other than 2xx or 304,
 // body over http_max_body, empty body) deliver nothing; the requester is not
 // told.
@@ -36,6 +39,6 @@ void http_close();
 void http_download(const wxString& url, int id);
 
 // Tests only: trust the CAs of this PEM text instead of the system's store
-// (takes effect at the next http_start). An empty text goes back to the
-// system's store.
+// and the room's built-in CAs (takes effect at the next http_start). An
+// empty text goes back to those.
 void http_set_ca_pem(const std::string& pem);

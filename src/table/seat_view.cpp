@@ -2,6 +2,8 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
+
 #include "scene/scene_bitmap.h"
 #include "ui/cards_money.h"
 #include "ui/my_base.h"
@@ -82,18 +84,31 @@ void CTablGamer::draw(const seat_view_t& seat, int place, const wxString& sectio
     return;
   }
 
-  // Cards: one behind the other, as far as the seat holds them.
-  int shown = 0;
+  // Cards: one behind the other, as far as the seat holds them. Hidden
+  // hands overlap more than shown ones; a stud hand (backs and faces, up
+  // to seven cards) overlaps evenly and stays inside the table.
+  int count = 0, faces = 0;
   for (uint8_t code : seat.state.cards) {
-    if (shown >= kMaxSeatCards || code == kCardEnd) break;
+    if (count >= kMaxSeatCards || code == kCardEnd) break;
+    faces += code < 52;
+    ++count;
+  }
+  const int step = count > 4 || (faces > 0 && faces < count) ? 15 : faces ? 22 : 12;
+  int x0 = cards.x;
+  for (int i = 0; i < count; ++i) {
+    const uint8_t code = seat.state.cards[size_t(i)];
     const bool face = code < 52;
-    CSceneBitmap* c = fresh(m_cards[size_t(shown)]);
+    CSceneBitmap* c = fresh(m_cards[size_t(i)]);
     // The seats' cards in the small size, so the name plate stays readable.
     initialize_card(c, face ? code : card_code_back, deck, true);
     c->set_layer(kLayerCards);
     c->set_transparency(seat.folded ? 120 : 0, false);
-    c->show_at(cards.x + shown * (face ? 22 : 12), cards.y + (face ? 0 : 4), false);
-    ++shown;
+    if (i == 0) {
+      const int right = m_window.design_size().x;
+      const int span = (count - 1) * step + m_window.get_scene().unscale(c->width());
+      if (right > 0 && x0 + span > right - 4) x0 = std::max(0, right - 4 - span);
+    }
+    c->show_at(x0 + i * step, cards.y + (face ? 0 : 4), false);
   }
 
   const wxRect name_box(0, 0, kPlateW - 12, 18);

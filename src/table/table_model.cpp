@@ -51,6 +51,14 @@ CTableModel::~CTableModel() = default;
 
 int CTableModel::place_of(int seat) const { return seat_place(seat, m_table.seats, m_my_seat, m_rotation); }
 
+std::vector<uint8_t> CTableModel::own_cards_in_hand() const
+{
+  if (m_my_seat < 0) return {};
+  const seat_view_t& me = m_seats[size_t(m_my_seat)];
+  if (!me.dealt_in || me.folded) return {};
+  return me.state.cards;
+}
+
 money_t CTableModel::total_pot() const { return clamp_money(int64_t(m_table.pot) - m_table.rake); }
 
 wxString CTableModel::title() const
@@ -237,6 +245,11 @@ table_effects_t CTableModel::handle(const tableEventOut& h, const void* p, size_
     case MSG_FLOP:
     case MSG_TURN:
     case MSG_RIVER: on_cards(fx, h, p, n); break;
+    case MSG_THIRD_STREET:
+    case MSG_FOURTH_STREET:
+    case MSG_FIFTH_STREET:
+    case MSG_SIXTH_STREET:
+    case MSG_SEVENTH_STREET: on_stud_street(fx, h, p, n); break;
     case MSG_NEXT_TO_ACT: on_next_to_act(fx, h); break;
     case MSG_USER_POSTED_ANTE:
     case MSG_USER_POSTED_SB:
@@ -433,6 +446,7 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       v.state.cards.clear();
       v.plate = 12;
       history(hh_mucked_line(v.state.name));
+      sound(fx, "fold.wav");
       break;
   }
   fx.push_back({table_effect_kind::seat, *seat});
@@ -518,7 +532,6 @@ void CTableModel::on_cards(table_effects_t& fx, const tableEventOut& h, const vo
     } else {
       dealer(fx, _("Dealing hole cards."));
     }
-    sound(fx, "deal.wav");
     fx.push_back({table_effect_kind::deal});
     return;
   }
@@ -539,6 +552,103 @@ void CTableModel::on_cards(table_effects_t& fx, const tableEventOut& h, const vo
   dealer(fx, wxString::Format(_("Dealing %s: %s"), street, text));
   if (msg == MSG_FLOP) sound(fx, "flop.wav");
   fx.push_back({table_effect_kind::board});
+}
+
+// Seven-card stud: 1033 third street (b20, b21 the own down cards; P one up
+// card per seat), 1037..1039 fourth to sixth street (P one up card per
+// seat), 1040 seventh street (w4 community flag, b20 the card). The cards
+// go round from seat 0 to every seat still in the hand.
+void CTableModel::on_stud_street(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n)
+{
+  const int msg = h.w[0] & 0x7fffffff;
+  uint32_t in_hand = 0;
+  for (int i = 0; i < m_table.seats; ++i) {
+    const seat_view_t& v = m_seats[size_t(i)];
+    if (v.dealt_in && !v.folded && !v.state.is_free()) in_hand |= 1u << i;
+  }
+  const auto card_text = [](uint8_t c) { return card_to_text(c); };
+  const auto gets = [&](table_effects_t& out, int seat, uint8_t card) {
+    dealer(out, wxString::Format(_("%s gets %s."), escape_markup(name_of(seat)), card_text(card)), 3);
+  };
+  if (msg == MSG_THIRD_STREET) {
+    auto street = decode_third_street(h, p, n, m_table.seats);
+    if (!street) {
+      debug_print("table: third street refused (%zu bytes for %d seats)\n", n, m_table.seats);
+      return;
+    }
+    dealer(fx, _("Dealing cards..."), 3);
+    history("*** 3rd STREET ***\r\n");
+    m_deal = third_street_steps(m_table.seats, in_hand, m_my_seat, *street);
+    if (m_my_seat >= 0 && (in_hand >> m_my_seat & 1)) m_own_cards.assign(street->down.begin(), street->down.end());
+    for (const deal_step_t& step : m_deal) {
+      seat_view_t& v = m_seats[size_t(step.seat)];
+      const std::vector<uint8_t> cards(step.cards.begin(), step.cards.begin() + step.count);
+      v.state.cards = cards;
+      gets(fx, step.seat, cards.back());
+      history(hh_dealt_to_line(v.state.name, {}, step.seat == m_my_seat ? cards : std::vector<uint8_t>{cards.back()}));
+    }
+    fx.push_back({table_effect_kind::deal});
+    return;
+  }
+  if (msg == MSG_SEVENTH_STREET) {
+    auto street = decode_seventh_street(h);
+    if (!street) return;
+    if (street->community) {
+      // One card face up in the middle of the table, for everybody.
+      dealer(fx, _("Dealing Seventh Street to table: ") + card_text(street->card) + ".", 3);
+      for (uint8_t& b : m_table.board)
+        if (b == kCardEnd) {
+          b = street->card;
+          break;
+        }
+      history("*** RIVER *** [" + card_to_text(street->card) + "]\r\n");
+      fx.push_back({table_effect_kind::board});
+    } else {
+      wxString chat = _("Dealing Seventh Street");
+      history("*** RIVER ***\r\n");
+      m_deal = seventh_street_steps(m_table.seats, in_hand, m_my_seat, street->card);
+      for (const deal_step_t& step : m_deal) {
+        seat_view_t& v = m_seats[size_t(step.seat)];
+        if (step.seat == m_my_seat) {
+          chat += ": " + card_text(street->card);
+          history(hh_dealt_to_line(v.state.name, v.state.cards, {street->card}));
+        }
+        if (v.state.cards.size() < size_t(kMaxSeatCards)) v.state.cards.push_back(step.cards[0]);
+      }
+      dealer(fx, chat + ".", 3);
+      fx.push_back({table_effect_kind::deal});
+    }
+    m_table.stage = stage_after_last_card(STAGE_SEVENTH, seats_with_chips_in_hand());
+    return;
+  }
+  auto cards = decode_street_cards(p, n, m_table.seats);
+  if (!cards) {
+    debug_print("table: street %d refused (%zu bytes for %d seats)\n", msg, n, m_table.seats);
+    return;
+  }
+  const wxString chat = msg == MSG_FOURTH_STREET  ? _("Dealing Fourth Street.")
+                        : msg == MSG_FIFTH_STREET ? _("Dealing Fifth Street.")
+                                                  : _("Dealing Sixth Street.");
+  dealer(fx, chat, 3);
+  history(msg == MSG_FOURTH_STREET  ? "*** 4th STREET ***\r\n"
+          : msg == MSG_FIFTH_STREET ? "*** 5th STREET ***\r\n"
+                                    : "*** 6th STREET ***\r\n");
+  m_deal = up_card_steps(m_table.seats, in_hand, *cards);
+  for (const deal_step_t& step : m_deal) {
+    seat_view_t& v = m_seats[size_t(step.seat)];
+    const uint8_t card = step.cards[0];
+    gets(fx, step.seat, card);
+    history(hh_dealt_to_line(v.state.name, v.state.cards, {card}));
+    if (v.state.cards.size() < size_t(kMaxSeatCards)) v.state.cards.push_back(card);
+  }
+  fx.push_back({table_effect_kind::deal});
+  m_table.stage = STAGE_FLOP;
+  if (msg == MSG_FIFTH_STREET) {
+    m_table.stage = STAGE_TURN;
+    betting_big_streets(m_bet, m_table);
+  } else if (msg == MSG_SIXTH_STREET) {
+    m_table.stage = STAGE_RIVER;
+  }
 }
 
 // 1044 MSG_NEXT_TO_ACT: w3 seat, w5 highest in front, w6 (w6 - w5 the last
@@ -704,9 +814,17 @@ std::optional<int> CTableModel::quick_raise(int button, table_effects_t& fx)
 table_effects_t CTableModel::click(int button)
 {
   table_effects_t fx;
-  if (m_my_seat < 0) return fx;
+  // A watcher has only the waiting-list choices.
+  if (m_my_seat < 0 && !(button == 207 && (m_buttons.words[2] & (TURN_JOIN_WAITLIST | TURN_LEAVE_WAITLIST))))
+    return fx;
   auto rec = button_record(button, m_buttons, m_turn, turn_context());
   if (!rec) return fx;
+  // Joining the waiting list needs a login: it is done after the login.
+  if (rec->msg == MSG_JOIN_WAITLIST && !m_lobby.is_logged_in()) {
+    m_join_after_login = true;
+    m_lobby.show_login(m_id);
+    return fx;
+  }
   send(fx, rec->msg, rec->arg);
   // Back to the game: "Sit out next hand" is done with.
   if (rec->msg == MSG_SIT_IN && m_option_ticks.sit_out_next) {
@@ -869,14 +987,18 @@ void CTableModel::on_pot_won(table_effects_t& fx, const tableEventOut& h, const 
     dealer(fx, line);
     fx.push_back({table_effect_kind::seat, w.seat});
   }
-  // The awarded pot leaves the table; the pots behind it move down.
-  if (won.pot_index_valid(m_table.pot_count)) {
+  // The award leaves the pot; an emptied pot leaves the table and the pots
+  // behind it move down. A pot split high and low is awarded by two
+  // records, so the first half leaves the rest of the pot in place.
+  if (won.total != 0 && won.pot_index_valid(m_table.pot_count)) {
     const size_t at = size_t(won.pot_index);
-    std::move(m_table.pots.begin() + long(at) + 1, m_table.pots.end(), m_table.pots.begin() + long(at));
-    m_table.pots.back() = 0;
-    --m_table.pot_count;
+    m_table.pots[at] = clamp_money(int64_t(m_table.pots[at]) - won.total);
+    if (m_table.pots[at] <= 0) {
+      std::move(m_table.pots.begin() + long(at) + 1, m_table.pots.end(), m_table.pots.begin() + long(at));
+      m_table.pots.back() = 0;
+      --m_table.pot_count;
+    }
   }
-  sound(fx, "collectchips.wav");
   fx.push_back({table_effect_kind::pots});
 }
 

@@ -47,6 +47,8 @@ public:
   virtual bool option(const wxString& /*name*/) const { return false; }
   // The logged-in player's account flag word (0 when not logged in).
   virtual uint32_t account_flags() const { return 0; }
+  // Stores a settings value of section "registry" (the dealer level).
+  virtual void set_registry_value(const wxString& /*key*/, const wxString& /*value*/) {}
   // A settings value of any section ("" when unset).
   virtual wxString settings_value(const wxString& /*section*/, const wxString& /*key*/) const { return wxString(); }
   // The server's time (seconds since the epoch) for the hand history.
@@ -61,6 +63,9 @@ public:
   virtual money_t real_money_balance() const { return 0; }
   virtual money_t tourney_money_balance() const { return 0; }
   virtual money_t points_balance() const { return 0; }
+  // Opens the login dialog over table window `id` (POKER_EVT_SHOW_LOGIN to
+  // the lobby).
+  virtual void show_login(uint64_t id);
   // Stores a settings value; false when it was not stored.
   virtual bool set_settings_value(const wxString& /*section*/, const wxString& /*key*/, const wxString& /*value*/)
   {
@@ -190,6 +195,15 @@ public:
   money_t total_pot() const;
   wxString title() const;
   bool real_money() const { return m_table.real_money(); }
+  // The lobby's maintenance notice sets or clears the table flag 0x10.
+  void set_maintenance(bool on)
+  {
+    m_table.flags = uint8_t(on ? (m_table.flags | TABLE_MAINTENANCE) : (m_table.flags & ~TABLE_MAINTENANCE));
+  }
+  // The player's own cards while the player is in the hand (none for a
+  // watcher or after the own fold).
+  std::vector<uint8_t> own_cards_in_hand() const;
+  const tourneyLevelInfo& next_level() const { return m_next_level; }
 
   // --- pre-selected and automatic actions (table_model_preactions.cpp) -----
   const preaction_boxes_t& preactions() const { return m_pre; }
@@ -263,6 +277,7 @@ private:
   void on_seat_record(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
   void on_new_hand(table_effects_t& fx, const tableEventOut& h);
   void on_cards(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
+  void on_stud_street(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
   void on_next_to_act(table_effects_t& fx, const tableEventOut& h);
   void on_forced_bet(table_effects_t& fx, const tableEventOut& h);
   void on_your_turn(table_effects_t& fx, const tableEventOut& h);
@@ -328,5 +343,6 @@ private:
   bool m_own_time_bank = false;  // the own seat's time bank is shown
   bool m_time_bank_button = false;
   bool m_hand_running = false;  // from the new hand to its end
+  bool m_join_after_login = false;  // "Join to waitlist" pressed while logged out
   CTableStats m_stats;
 };

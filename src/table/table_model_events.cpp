@@ -5,8 +5,20 @@
 
 #include <wx/intl.h>
 
+#include <cstring>
+
+#include "net/events.h"
+#include "net/main_frame.h"
 #include "net/msg_ids.h"
 #include "table/table_offers.h"
+
+void CTableLobbyLink::show_login(uint64_t id)
+{
+  wxPokerEvent show(POKER_EVT_SHOW_LOGIN);
+  show.resize_blob(int(sizeof id));
+  std::memcpy(show.get_blob(), &id, sizeof id);
+  main_frame_post(show);
+}
 
 table_effects_t CTableModel::logged_in()
 {
@@ -19,6 +31,14 @@ table_effects_t CTableModel::logged_in()
       fx.push_back({table_effect_kind::all_seats});
       refresh_option_boxes(fx);
       break;
+    }
+  }
+  // "Join to waitlist" pressed before the login: done now.
+  if (m_join_after_login) {
+    m_join_after_login = false;
+    if (m_buttons.words[2] & TURN_JOIN_WAITLIST) {
+      const table_effects_t sent = click(207);
+      fx.insert(fx.end(), sent.begin(), sent.end());
     }
   }
   return fx;

@@ -7,6 +7,7 @@
 #include "common/debug.h"
 #include "common/skin_path.h"
 #include "controls/chat_list_box.h"
+#include "controls/combo_box.h"
 #include "controls/image_button.h"
 #include "controls/msg_box.h"
 #include "controls/scroll_bar.h"
@@ -67,7 +68,6 @@ bool is_check_box(int id) { return id >= ID_TBL_PRE_CHECKCALL_ANY && id <= ID_TB
 bool is_quick_button(int id) { return id >= BTN_RAISE_X2 && id <= BTN_RAISE_ALLIN; }
 
 constexpr int kLayerBoard = 2;
-constexpr int kLayerPot = 3;
 constexpr int kLayerText = 5;
 
 }  // namespace
@@ -108,11 +108,13 @@ CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_
   };
   m_chat_filter.dealer_level = dealer_level_of(lobby.registry_value("dealer_level"));
   m_clock = [] { return int64_t(get_tick_count64()); };
+  m_timer_add = [this](int id, int period) { return add_timer(this, id, period); };
+  m_timer_remove = [this](int id) { remove_timer(this, id); };
   m_ask = [this](const wxString& text, const wxString& caption, int style, int seconds) {
     return seconds > 0 ? my_message_box_timed(this, text, caption, style, seconds, 5104)
                        : my_message_box(this, text, caption, style);
   };
-  for (int id : {TBL_TIMER_CLOSE, TBL_TIMER_BANNER, TBL_TIMER_TIME_BANK, TBL_TIMER_CLOCK})
+  for (int id : {TBL_TIMER_CLOSE, TBL_TIMER_BANNER, TBL_TIMER_COUNTDOWN, TBL_TIMER_TIME_BANK, TBL_TIMER_CLOCK})
     m_timers[id] = std::make_unique<wxTimer>(this, id);
   Bind(wxEVT_SERVER, &CDlgTabl::OnServerEvent, this);
   Bind(wxEVT_BUTTON, &CDlgTabl::OnButton, this);
@@ -128,14 +130,16 @@ CDlgTabl::~CDlgTabl()
 {
   // Nothing may arrive while the members go: the queue stops first.
   queue().stop();
+  stop_animations();
+  remove_all_timers(this);
   for (auto& t : m_timers) t.second->Stop();
   drop(m_clock_sprite);
   drop(m_time_bank);
   drop(m_banner);
   for (auto& s : m_seats) s.reset();
   for (CSceneBitmap*& b : m_board) drop(b);
-  drop(m_pot);
-  drop(m_total);
+  for (CSceneBitmap*& p : m_pots) drop(p);
+  drop_info();
   teardown_window_base();
   m_lobby.table_window_closed(get_id());
 }
@@ -202,6 +206,40 @@ void CDlgTabl::create_controls()
   m_chat_edit->Create(this, ID_TBL_CHAT_EDIT, wxString(), wxPoint(8, 534), wxSize(316, 20));
   // Bound on the edit itself, so Enter is seen before the edit's own keys.
   m_chat_edit->Bind(wxEVT_CHAR, &CDlgTabl::OnChatKey, this);
+
+  m_dealer_box = new CMyComboBox;
+  m_dealer_box->Create(this, ID_TBL_DEALER_LEVEL, wxString(), wxPoint(330, 534), wxSize(110, 20), 0, nullptr,
+                       wxCB_READONLY);
+  Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
+    if (m_dealer_box) choose_dealer_level(m_dealer_box->get_selection());
+  }, ID_TBL_DEALER_LEVEL);
+}
+
+// The dealer-level box right of the chat edit: its items in the current
+// language, the selection from the window's dealer level.
+void CDlgTabl::place_dealer_box()
+{
+  if (!m_dealer_box) return;
+  wxRect r = skin_rect("table", "rect_combo_dealer", wxRect(330, 534, 110, 20));
+  get_scene().scale_rect(r);
+  m_dealer_box->move(r.x, r.y);
+  m_dealer_box->set_size(r.width, r.height);
+  m_dealer_box->clear();
+  m_dealer_box->append(_("Silent"));
+  m_dealer_box->append(_("Normal"));
+  m_dealer_box->append(_("All"));
+  const int level = m_chat_filter.dealer_level;
+  m_dealer_box->set_selection(level == 1 ? 0 : level == 2 ? 1 : 2);
+}
+
+void CDlgTabl::choose_dealer_level(int index)
+{
+  const int level = dealer_level_of_index(index);
+  m_lobby.set_registry_value("dealer_level", wxString::Format("%d", level));
+  if (m_dealer_box && m_dealer_box->get_selection() != index) m_dealer_box->set_selection(index);
+  chat_filter_t filter = m_chat_filter;
+  filter.dealer_level = level;
+  set_chat_filter(filter);
 }
 
 void CDlgTabl::place_chat()
@@ -276,6 +314,7 @@ void CDlgTabl::layout()
   }
   place_buttons();
   place_chat();
+  place_dealer_box();
   const bool tournament = is_tournament_table(get_id());
   const struct {
     int id;
@@ -291,6 +330,7 @@ void CDlgTabl::layout()
   for (const auto& t : tips)
     if (CImageButton* b = button(t.id)) b->set_tooltip(t.tip);
   if (CImageButton* b = button(ID_TBL_TIMEBANK)) b->SetLabel(_("Time bank"));
+  if (CImageButton* b = button(ID_TBL_MINI)) b->Hide();
   place_slider();
   layout_boxes();
 }
@@ -307,6 +347,7 @@ void CDlgTabl::place_slider()
 void CDlgTabl::post_initialize()
 {
   get_scene().set_auto_refresh(true);
+  m_sounds.load([](const wxString& name) { return skin_get_path(name); });
   draw_seats();
   draw_board();
   draw_pots();
@@ -315,6 +356,7 @@ void CDlgTabl::post_initialize()
   show_clock(false);
   show_time_bank();
   update_title();
+  show_info();
 }
 
 // --- records ----------------------------------------------------------------------
@@ -325,9 +367,16 @@ void CDlgTabl::OnServerEvent(wxServerEvent& event)
 {
   ++m_handled;
   const tableEventOut h = *event.get_record();
-  const table_effects_t fx =
-      m_model.handle(h, event.get_payload(), size_t(std::max(event.get_payload_size(), 0)));
-  if (!m_leaving) apply(fx);
+  const size_t size = size_t(std::max(event.get_payload_size(), 0));
+  const before_t before = capture_before(int(uint32_t(h.w[0]) & ~kPayloadFlag));
+  const table_effects_t fx = m_model.handle(h, event.get_payload(), size);
+  if (!m_leaving && !fx.empty()) {
+    m_applying_msg = before.msg;
+    apply(fx);
+    m_applying_msg = 0;
+    // An animation pauses the queue before the record is released.
+    start_animation(before, h, event.get_payload(), size);
+  }
   queue().done(event);
 }
 
@@ -337,6 +386,7 @@ void CDlgTabl::apply(const table_effects_t& fx)
   for (const table_effect_t& e : fx) {
     switch (e.kind) {
       case table_effect_kind::snapshot: {
+        m_start_seconds = m_model.table().start_seconds;
         // A new seat count means a new background and section.
         init_window(false);
         if (!m_shown_once) {
@@ -367,7 +417,8 @@ void CDlgTabl::apply(const table_effects_t& fx)
         break;
       case table_effect_kind::turn_over: activate_next(); break;
       case table_effect_kind::sound:
-        if (m_lobby.option("opt_sound") && (e.force || IsActive())) play_sound(skin_get_path("snd/" + e.text));
+        // The collected bets sound when they reach the pot (collect_finish).
+        if (!(m_applying_msg == MSG_COLLECT_BETS && e.text == "collectchips.wav")) play(e.text, e.force);
         break;
       case table_effect_kind::send: {
         tableEventIn rec = e.record;
@@ -387,9 +438,17 @@ void CDlgTabl::apply(const table_effects_t& fx)
   }
   if (seats) draw_seats();
   if (board) draw_board();
-  if (pots) draw_pots();
+  // The pots of a collect are drawn when the bets have reached them.
+  if (pots && m_applying_msg != MSG_COLLECT_BETS) draw_pots();
   if (buttons) show_buttons();
   if (boxes) show_boxes();
+  if (m_applying_msg == MSG_NEW_HAND) {
+    m_start_seconds = 0;
+    show_hand_ids();
+    show_start_countdown();
+    show_level_info();
+  }
+  if (seats || board) show_hand_strength();
   Refresh();
 }
 
@@ -406,7 +465,14 @@ void CDlgTabl::draw_seat(int seat)
     m_seats[size_t(seat)]->clear();
     return;
   }
-  const seat_view_t& v = m_model.seat(seat);
+  seat_view_t v = m_model.seat(seat);
+  // Cards still flying to the seat and won chips still on their way are
+  // not there yet.
+  if (m_deal_running) {
+    const int pending = std::min<int>(m_deal_anim.pending(seat), int(v.state.cards.size()));
+    v.state.cards.resize(v.state.cards.size() - size_t(pending));
+  }
+  v.state.chips = clamp_money(int64_t(v.state.chips) - m_award_pending[size_t(seat)]);
   const int place = m_model.place_of(seat);
   m_seats[size_t(seat)]->draw(v, place, skin_section(), seat == m_model.table().button && m_model.table().stage != 0,
                               m_model.real_money(), m_lobby.deck_id());
@@ -431,29 +497,13 @@ void CDlgTabl::draw_board()
 
 void CDlgTabl::draw_pots()
 {
-  drop(m_pot);
-  drop(m_total);
-  if (!backdrop_ready()) return;
-  const pokerTableState& t = m_model.table();
-  const bool cents = t.real_money();
-  int64_t collected = 0;
-  for (int i = 0; i < t.pot_count; ++i) collected += t.pots[size_t(i)];
-  if (collected > 0) {
-    m_pot = new CSceneBitmap(&get_scene());
-    initialize_money(m_pot, false, clamp_money(collected), cents, true, true, true);
-    m_pot->set_layer(kLayerPot);
-    const wxPoint p = skin_pos(skin_section(), "pos_pot", wxPoint(400, 318));
-    m_pot->show_at_bottom_left(p.x - m_pot->width() / 2, p.y, false);
+  for (CSceneBitmap*& p : m_pots) drop(p);
+  if (backdrop_ready()) {
+    const pokerTableState& t = m_model.table();
+    for (int i = 0; i < t.pot_count && i < kMaxPots; ++i) show_pot(i);
   }
-  const money_t total = m_model.total_pot();
-  if (total > 0) {
-    text_style_t style("valuestr");
-    m_total = new CSceneBitmap(&get_scene());
-    render_text(m_total, false, wxString::Format(_("Pot: %s"), "[b" + money_to_text(total, cents) + "]"), style);
-    m_total->set_layer(kLayerText);
-    const wxPoint p = skin_pos(skin_section(), "pos_totalpot", wxPoint(400, 176));
-    m_total->show_at(p.x - m_total->width() / 2, p.y - m_total->height() / 2, false);
-  }
+  show_total_pot();
+  show_rake();
 }
 
 void CDlgTabl::show_buttons()
@@ -532,6 +582,8 @@ void CDlgTabl::click(int id)
     return;
   }
   if (id == ID_TBL_LEAVE) Close();
+  if (id == ID_TBL_LOBBY) on_lobby_button();
+  // ID_TBL_MINI: the small view is not offered; the button stays hidden.
 }
 
 void CDlgTabl::slide(int position)
@@ -551,7 +603,7 @@ void CDlgTabl::OnButton(wxCommandEvent& event)
 {
   const int id = event.GetId();
   if ((id >= ID_TBL_FOLD && id <= ID_TBL_DOUBLE) || id == ID_TBL_LEAVE || id == ID_TBL_TIMEBANK ||
-      is_quick_button(id) || is_check_box(id))
+      id == ID_TBL_LOBBY || id == ID_TBL_MINI || is_quick_button(id) || is_check_box(id))
     click(id);
   else
     event.Skip();
@@ -588,6 +640,7 @@ void CDlgTabl::leave()
   for (auto& t : m_timers) t.second->Stop();
   // Order: the history first, then no further record, then the server told.
   queue().pause();
+  stop_animations();
   const table_effects_t fx = m_model.leave();
   for (const table_effect_t& e : fx)
     if (e.kind == table_effect_kind::send) m_send(e.record);

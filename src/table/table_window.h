@@ -16,12 +16,15 @@
 #include <memory>
 #include <string>
 
+#include "table/table_animation.h"
 #include "table/seat_menu.h"
 #include "table/table_model.h"
+#include "table/table_sounds.h"
 #include "ui/table_tmpl.h"
 
 class CDlgStats;
 class CImageButton;
+class CMyComboBox;
 class CMyListBox;
 class CMyTextCtrl;
 class wxKeyEvent;
@@ -40,6 +43,7 @@ class wxPokerEvent;
 enum : int {
   TBL_TIMER_CLOSE = 8,      // a close request (table moved, tournament over)
   TBL_TIMER_BANNER = 13,    // the broadcast banner goes
+  TBL_TIMER_COUNTDOWN = 14, // the countdown before the first hand
   TBL_TIMER_TIME_BANK = 15, // the running time bank counts down
   TBL_TIMER_CLOCK = 16,     // the action clock counts down
 };
@@ -69,6 +73,7 @@ enum : int {
   ID_TBL_CHK_OBSCHAT = 309,
   ID_TBL_CHAT_LIST = 402,
   ID_TBL_CHAT_EDIT = 403,
+  ID_TBL_DEALER_LEVEL = 404,  // the dealer-level box
 };
 
 // The street of a stage word: 0 before the flop .. 4 the seventh street, else 5.
@@ -142,6 +147,12 @@ public:
   void send_chat();
   CMyListBox* chat_box() const { return m_chat_box; }
   CMyTextCtrl* chat_edit() const { return m_chat_edit; }
+  CMyComboBox* dealer_box() const { return m_dealer_box; }
+  // The dealer-level box chose item `index` (0 "Silent", 1 "Normal", 2
+  // "All"): the level is stored and the chat filtered again.
+  void choose_dealer_level(int index);
+  // Runs the initialisation again (a new language) and takes the scene's size.
+  void reinit_window(bool show);
 
   // --- notes, blocking and the seat menu (table_window_menu.cpp) -------------
   // The folder that holds "notes" (the working directory unless set).
@@ -177,9 +188,39 @@ public:
   CImageButton* button(int id) const;
   const CTablGamer& seat_view(int i) const { return *m_seats[size_t(i)]; }
   CSceneBitmap* board_sprite(int i) const { return m_board[size_t(i)]; }
-  CSceneBitmap* pot_sprite() const { return m_pot; }
+  CSceneBitmap* pot_sprite(int i = 0) const { return i >= 0 && i < kMaxPots ? m_pots[size_t(i)] : nullptr; }
   CSceneBitmap* total_sprite() const { return m_total; }
+  // The information sprites (null when not shown).
+  CSceneBitmap* rake_sprite() const { return m_rake; }
+  CSceneBitmap* hand_ids_sprite() const { return m_hand_ids; }
+  CSceneBitmap* countdown_sprite() const { return m_countdown; }
+  CSceneBitmap* level_sprite() const { return m_level; }
+  CSceneBitmap* table_banner_sprite() const { return m_table_banner; }
+  CSceneBitmap* strength_sprite() const { return m_strength; }
+  // The lobby's maintenance notice: the flag and its banner.
+  bool set_maintenance(bool on) override;
   int records_handled() const { return m_handled; }
+
+  // --- animations and sounds -------------------------------------------------
+  // The timer service used by the animations (add: false when the id runs
+  // already). Tests put their own in and step the animations by hand.
+  using timer_add_t = std::function<bool(int id, int period_ms)>;
+  using timer_remove_t = std::function<void(int id)>;
+  void set_timers(timer_add_t add, timer_remove_t remove);
+  // One tick of animation `id` (ANIM_DEAL .. ANIM_AWARD); a tick of an
+  // animation that is not running does nothing.
+  void anim_step(int id);
+  bool anim_running(int id) const;
+  bool any_anim_running() const;
+  // The moving sprites, for tests.
+  const std::vector<CSceneBitmap*>& deal_sprites() const { return m_deal_sprites; }
+  CSceneBitmap* collect_sprite(int seat) const;
+  CSceneBitmap* award_sprite(size_t i) const;
+  size_t award_piles() const { return m_award_piles.size(); }
+  // Whether the table window counts as active for its sounds (a seam: the
+  // focus is unreliable without a window manager).
+  using active_t = std::function<bool()>;
+  void set_active_check(active_t active) { m_active = std::move(active); }
 
   // --- CMyBase ---------------------------------------------------------------
   bool init_background() override;
@@ -193,6 +234,10 @@ private:
   void OnClose(wxCloseEvent& event);
   void OnSlider(wxScrollEvent& event);
   void OnChatKey(wxKeyEvent& event);
+  // --- re-layout and the lobby button (table_window_layout.cpp) -------------------
+  void OnLanguageChanged(wxPokerEvent& event);
+  void on_lobby_button();
+  void place_dealer_box();
   void OnRaiseKey(wxKeyEvent& event);
   void OnRaiseText(wxCommandEvent& event);
   void OnTimer(wxTimerEvent& event);
@@ -232,17 +277,60 @@ private:
   void leave();
   void drop(CSceneBitmap*& sprite);
 
+  // --- animations (table_window_anim.cpp) -------------------------------------
+  // The state the animations start from, taken before a record is handled.
+  struct before_t {
+    int msg = 0;
+    std::array<money_t, kMaxSeats> in_front{};
+    int board_cards = 0;
+    int pot_count = 0;
+  };
+  before_t capture_before(int msg) const;
+  // Starts the animation of the record just handled, if any.
+  void start_animation(const before_t& before, const tableEventOut& h, const void* payload, size_t size);
+  bool animated() const;
+  void pause_queue();
+  void resume_queue();
+  void deal_start();
+  void deal_finish_card(size_t i);
+  void collect_start(const before_t& before);
+  void collect_finish();
+  void board_start(const before_t& before);
+  void board_finish();
+  void award_start(const tableEventOut& h, const void* payload, size_t size, const before_t& before);
+  void award_finish();
+  void stop_animations();
+  void release_won_piles();
+  wxPoint pot_position(int count, int index) const;
+  wxPoint seat_point(int seat, const char* key) const;
+  void show_pot(int index);
+
+  // --- information sprites (table_window_info.cpp) -----------------------------
+  wxPoint info_pos(const wxString& key, const wxPoint& def) const;
+  void show_total_pot();
+  void show_rake();
+  void show_hand_ids();
+  void show_start_countdown();
+  void show_level_info();
+  void show_banners();
+  void show_hand_strength();
+  void show_info();
+  void drop_info();
+  void countdown_tick();
+  void play(const wxString& file, bool force);
+
   CTableModel m_model;
   CTableLobbyLink& m_lobby;
   std::array<std::unique_ptr<CTablGamer>, kMaxSeats> m_seats;
   std::map<int, CImageButton*> m_buttons;  // children of the frame
   std::array<CSceneBitmap*, kBoardSize> m_board{};
-  CSceneBitmap* m_pot = nullptr;
+  std::array<CSceneBitmap*, kMaxPots> m_pots{};
   CSceneBitmap* m_total = nullptr;
   sender_t m_send;
   payload_sender_t m_send_payload;
   CMyListBox* m_chat_box = nullptr;    // child of the frame
   CMyTextCtrl* m_chat_edit = nullptr;  // child of the frame
+  CMyComboBox* m_dealer_box = nullptr; // child of the frame
   chat_filter_t m_chat_filter;
   clock_t_ m_clock;
   CMyScrollBar* m_slider = nullptr;  // child of the frame
@@ -265,6 +353,50 @@ private:
   wxPoint m_left_down{-1, -1};
   wxPoint m_right_down{-1, -1};
   CDlgStats* m_stats_dlg = nullptr;  // a child window while open
+
+  // Animations and sounds.
+  CTableSounds m_sounds;
+  active_t m_active;
+  timer_add_t m_timer_add;
+  timer_remove_t m_timer_remove;
+  bool m_deal_running = false;
+  bool m_collect_running = false;
+  bool m_board_running = false;
+  bool m_award_running = false;
+  bool m_paused_by_anim = false;
+  int m_applying_msg = 0;  // the record whose effects are being applied
+  CDealAnimation m_deal_anim;
+  std::vector<CSceneBitmap*> m_deal_sprites;  // by flight
+  CStepAnimation m_collect_anim;
+  std::array<CSceneBitmap*, kMaxSeats> m_collect_chips{};
+  std::array<wxPoint, kMaxSeats> m_collect_from{};
+  wxPoint m_collect_target;
+  CStepAnimation m_board_anim;
+  struct board_slide_t {
+    int place = 0;
+    wxPoint from, to;
+  };
+  std::vector<board_slide_t> m_board_slides;
+  CStepAnimation m_award_anim;
+  struct award_pile_t {
+    CSceneBitmap* sprite = nullptr;
+    money_t amount = 0;
+    int seat = -1;
+    wxPoint to;
+  };
+  std::vector<award_pile_t> m_award_piles;
+  wxPoint m_award_from;
+  std::array<money_t, kMaxSeats> m_award_pending{};  // won chips still flying
+  std::vector<CSceneBitmap*> m_won_piles;            // won chips in front until the next collect or hand
+
+  // Information sprites.
+  CSceneBitmap* m_rake = nullptr;
+  CSceneBitmap* m_hand_ids = nullptr;
+  CSceneBitmap* m_countdown = nullptr;
+  CSceneBitmap* m_level = nullptr;
+  CSceneBitmap* m_table_banner = nullptr;  // paused or maintenance
+  CSceneBitmap* m_strength = nullptr;
+  int32_t m_start_seconds = 0;       // the countdown before the first hand (timer 14)
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -31,6 +31,7 @@ void CDlgTabl::timer_tick(int id)
   switch (id) {
     case TBL_TIMER_CLOSE: request_close(); break;
     case TBL_TIMER_BANNER: drop_banner(); break;
+    case TBL_TIMER_COUNTDOWN: countdown_tick(); break;
     case TBL_TIMER_TIME_BANK: apply(m_model.time_bank_tick()); break;
     case TBL_TIMER_CLOCK: apply(m_model.clock_tick()); break;
     default: break;
@@ -134,6 +135,10 @@ void CDlgTabl::OnPoker(wxPokerEvent& e)
     }
     case POKER_EVT_SHOW_DONE: apply(m_model.show_done(e.get_value())); break;
     case POKER_EVT_LOGGED_IN: apply(m_model.logged_in()); break;
+    case POKER_EVT_LANGUAGE: OnLanguageChanged(e); break;
+    case POKER_EVT_TIMER:  // the animations' ticks from the timer service
+      if (e.get_value() >= ANIM_DEAL && e.get_value() <= ANIM_AWARD) anim_step(e.get_value());
+      break;
     case POKER_EVT_WAITLIST: apply(m_model.update_seat_buttons(e.get_value() != 0)); break;
     default: e.Skip(); break;
   }

@@ -22,6 +22,8 @@ void unregister_waiter(int message_id, CDlgBase* dialog) { waiters().remove(mess
 
 CDlgBase* find_waiter(int message_id) { return waiters().find(message_id); }
 
+std::vector<CDlgBase*> waiting_dialogs() { return waiters().dialogs(); }
+
 void register_table_window(CRoutedWindow* window)
 {
   // Once only: a second entry would outlive the window's one removal.

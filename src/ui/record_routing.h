@@ -11,8 +11,10 @@
 
 #include "common/clist.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 class CDlgBase;
 
@@ -50,6 +52,17 @@ public:
 
   int count() const { return m_list.count(); }
 
+  // Every waiting dialog once, newest first.
+  std::vector<W*> dialogs() const
+  {
+    std::vector<W*> out;
+    for (auto* p = m_list.first(); p;) {
+      W* d = m_list.next(p).dialog;
+      if (std::find(out.begin(), out.end(), d) == out.end()) out.push_back(d);
+    }
+    return out;
+  }
+
 private:
   CList<waiter_t> m_list;
 };
@@ -57,6 +70,9 @@ private:
 void register_waiter(int message_id, CDlgBase* dialog);
 void unregister_waiter(int message_id, CDlgBase* dialog);
 CDlgBase* find_waiter(int message_id);
+// Every dialog waiting for some record, once each (the lobby tells them when
+// the link drops).
+std::vector<CDlgBase*> waiting_dialogs();
 
 // Registers (message id, dialog) for its lifetime. A dialog holds one per id
 // it waits for, as a member, so that no dispatch can reach it once it is

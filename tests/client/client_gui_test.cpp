@@ -5,6 +5,7 @@
 #include "net/wire.h"
 #include "support/game_script.h"
 #include "support/game_server.h"
+#include "morvask_gameserver/web_site.h"
 #include "support/gui_app.h"
 #include "support/screenshot.h"
 #include "support/temp_dir.h"
@@ -22,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -153,6 +155,17 @@ private:
   std::vector<std::string> m_lines;
   size_t m_checked = 0;
 };
+
+// Waits until a line equal to `line` has arrived at any point of the run.
+bool seen_line(Client& client, const std::string& line, std::chrono::milliseconds timeout = 20s)
+{
+  const auto end = clock_type::now() + timeout;
+  while (client.index_of(line) == -1) {
+    if (clock_type::now() >= end) return false;
+    client.wait_line("(reads what the client wrote meanwhile)", 100ms);
+  }
+  return true;
+}
 
 // The whole screen as the X server holds it now (the client is the only
 // window on it). Read straight from the server: the toolkit's own screen
@@ -473,7 +486,7 @@ TEST_F(ClientStart, MenuBarOptionIsCheckedAndStored)
   Client client(folder.path(), runtime.path());
   ASSERT_TRUE(client.started());
   ASSERT_TRUE(client.wait_line("lobby: CONNECTED")) << client.errors();
-  ASSERT_NE(client.index_of("lobby: first frame painted"), -1) << client.errors();
+  ASSERT_TRUE(seen_line(client, "lobby: first frame painted")) << client.errors();
   std::this_thread::sleep_for(500ms);
 
   // Eight titles, laid out from the left edge.
@@ -521,24 +534,18 @@ TEST_F(ClientStart, MenuBarOptionIsCheckedAndStored)
     if (!switched) std::this_thread::sleep_for(100ms);
   }
   EXPECT_TRUE(switched);
-  // The rebuild follows the stored setting; a loaded machine may take a
-  // few seconds for it.
-  const std::string first_titles = "lobby: menu titles at " + std::to_string(titles[0]) + "," +
-                                   std::to_string(titles[1]) + "," + std::to_string(titles[2]) + "," +
-                                   std::to_string(titles[3]) + "," + std::to_string(titles[4]) + "," +
-                                   std::to_string(titles[5]) + "," + std::to_string(titles[6]) + "," +
-                                   std::to_string(titles[7]);
+  const std::string english_titles = std::to_string(titles[0]) + "," + std::to_string(titles[1]) + "," +
+                                     std::to_string(titles[2]) + "," + std::to_string(titles[3]) + "," +
+                                     std::to_string(titles[4]) + "," + std::to_string(titles[5]) + "," +
+                                     std::to_string(titles[6]) + "," + std::to_string(titles[7]);
   std::string last_titles;
-  for (int i = 0; i < 20; ++i) {
-    client.wait_line("(reads what the client wrote meanwhile)", 500ms);
+  for (int i = 0; i < 100; ++i) {  // a loaded machine may take a while
+    client.wait_line("(reads what the client wrote meanwhile)", 100ms);
     for (const std::string& line : client.lines())
       if (line.rfind("lobby: menu titles at ", 0) == 0) last_titles = line;
-    if (last_titles != first_titles) break;
+    if (last_titles.substr(22) != english_titles) break;
   }
-  EXPECT_NE(last_titles.substr(22), std::to_string(titles[0]) + "," + std::to_string(titles[1]) + "," +
-                                         std::to_string(titles[2]) + "," + std::to_string(titles[3]) + "," +
-                                         std::to_string(titles[4]) + "," + std::to_string(titles[5]) + "," +
-                                         std::to_string(titles[6]) + "," + std::to_string(titles[7]));
+  EXPECT_NE(last_titles.substr(22), english_titles);
   screenshot("client_lobby_romanian");
 
   kill(client.pid(), SIGTERM);
@@ -664,6 +671,54 @@ TEST_F(ClientStart, CashierButtonOpensTheCashierWhichGetsItsRecordsAndResultsSho
   close_instance_event();
 }
 
+// --- the room's news and banners ----------------------------------------------------
+
+constexpr uint16_t kTestWebPort = 8444;  // LOCAL_TEST's web site
+
+TEST_F(ClientStart, LobbyShowsTheRoomsNewsAndBannersAndPagesThem)
+{
+  TestGameServer server;
+  ASSERT_TRUE(server.start(kTestServerPort));
+  ASSERT_TRUE(install_lobby_room(server));
+  // The development room's web site, as tools/run-client starts it.
+  WebSite site(devroom_file("web"), devroom_file("server.pem"), devroom_file("server.key"));
+  ASSERT_TRUE(site.start(kTestWebPort));
+  ClientFolder folder(install_dir, "[registry]\nlast_loginname=ana\n");
+  Client client(folder.path(), runtime.path());
+  ASSERT_TRUE(client.started());
+  ASSERT_TRUE(client.wait_line("lobby: login dialog")) << client.errors();
+  std::this_thread::sleep_for(500ms);
+  type_at_centre("secret12");
+  ASSERT_TRUE(client.wait_line("login_ok()")) << client.errors();
+
+  // Both boxes show their first item; the list's first banner is centred on
+  // the skin's pos_news3 (828,520).
+  EXPECT_TRUE(seen_line(client, "lobby: news 1: 3 items")) << client.errors();
+  EXPECT_TRUE(seen_line(client, "lobby: news 2: 3 items"));
+  EXPECT_TRUE(seen_line(client, "lobby: banner 300x44 at 678,498"));
+  const std::vector<std::string> asked = site.requests();
+  for (const char* target : {"/news/index.php?id=1&lang=en", "/news/index.php?id=2&lang=en", "/news/bannerlist_en",
+                             "/news/banners/freeroll.png"})
+    EXPECT_NE(std::find(asked.begin(), asked.end(), target), asked.end()) << target;
+  std::this_thread::sleep_for(1000ms);  // the fades end
+  screenshot("client_lobby_news");
+
+  // The next arrow of the first box (rect_news1 18,560,302,120: its 16 px
+  // arrow at 298,567) turns its page.
+  wxPoint lobby;
+  ASSERT_TRUE(window_origin("Lobby: logged in as ana", lobby));
+  click_at(lobby + wxPoint(298 + 8, 567 + 8));
+  EXPECT_TRUE(seen_line(client, "lobby: news 1 shows item 2 of 3", 10s)) << client.errors();
+  std::this_thread::sleep_for(1500ms);  // the cross-fade ends
+  screenshot("client_lobby_news_turned");
+
+  kill(client.pid(), SIGTERM);
+  EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
+  close_instance_event();
+}
+
+// --- find player ----------------------------------------------------------------
+
 // Lobby > Find Player: the typed name goes to the room, whose answer (two
 // tables) fills the dialog's list.
 TEST_F(ClientStart, FindPlayerFromTheMenuAsksTheRoomAndListsTheTables)
@@ -710,6 +765,144 @@ TEST_F(ClientStart, FindPlayerFromTheMenuAsksTheRoomAndListsTheTables)
   EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
   close_instance_event();
 }
+
+// --- the account dialogs against the development room ------------------------------
+
+// Types into the window titled `title`, at `at` in its client area (the
+// pointer goes there: without a window manager the focus follows it).
+void type_into(const std::string& title, const wxPoint& at, const std::string& text, bool enter = true)
+{
+  wxPoint origin;
+  ASSERT_TRUE(window_origin(title, origin)) << title;
+  click_at(origin + at);
+  std::this_thread::sleep_for(200ms);
+  wxUIActionSimulator sim;
+  if (!text.empty()) sim.Text(text.c_str());
+  if (enter) sim.Char(WXK_RETURN);
+  pump_events();
+  std::this_thread::sleep_for(300ms);
+}
+
+// Waits for the settings file to hold `text`.
+bool settings_hold(const std::string& path, const std::string& text)
+{
+  for (int i = 0; i < 50; ++i) {
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    if (all.str().find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
+TEST_F(ClientStart, ProfileChangeRefusedThenMadeForgetsTheRememberedPassword)
+{
+  TestGameServer server;
+  ASSERT_TRUE(server.start(kTestServerPort));
+  ASSERT_TRUE(install_lobby_room(server));
+  ClientFolder folder(install_dir, "[registry]\nlast_loginname=ana\n");
+  Client client(folder.path(), runtime.path());
+  ASSERT_TRUE(client.started());
+  ASSERT_TRUE(client.wait_line("lobby: login dialog")) << client.errors();
+  std::this_thread::sleep_for(500ms);
+  type_at_centre("secret12");
+  ASSERT_TRUE(client.wait_line("login_ok()")) << client.errors();
+  std::this_thread::sleep_for(500ms);
+
+  // Account > Change Profile (the fourth row of the menu).
+  std::vector<int> titles;
+  for (const std::string& line : client.lines())
+    if (line.rfind("lobby: menu titles at ", 0) == 0) {
+      titles.clear();
+      std::stringstream in(line.substr(22));
+      for (std::string x; std::getline(in, x, ',');) titles.push_back(std::stoi(x));
+    }
+  ASSERT_EQ(titles.size(), 8u);
+  wxPoint lobby;
+  ASSERT_TRUE(window_origin("Lobby: logged in as ana", lobby));
+  click_at(lobby.x + titles[1] + 8, lobby.y + 8);
+  click_at(lobby.x + titles[1] + 30, lobby.y + 17 + 3 * 19 + 9);
+  wxPoint dialog;
+  ASSERT_TRUE(window_origin("Enter Password", dialog)) << client.errors();
+
+  // The room refuses the current password "wrong1".
+  type_into("Enter Password", {194 + 30, 42 + 12}, "wrong1\tn3wpass1\tn3wpass1", false);
+  screenshot("client_profile_dialog");
+  type_into("Enter Password", {194 + 30, 42 + 12}, "", true);
+  ASSERT_TRUE(client.wait_line("profile: answer 0")) << client.errors();
+  ASSERT_TRUE(server.wait_for_message(1113));  // the server answers before it records
+  {
+    const auto asks = records_of(server, 1113);
+    ASSERT_EQ(asks.size(), 1u);
+    ASSERT_EQ(asks[0].payload.size(), 212u);
+    EXPECT_EQ(asks[0].payload.substr(0, 11), std::string("\x05\0\0\0wrong1\0", 11));
+    EXPECT_EQ(asks[0].payload.substr(37, 16), std::string("ana@example.com\0", 16));
+    EXPECT_EQ(asks[0].payload.substr(179, 9), std::string("n3wpass1\0", 9));
+  }
+  type_into("Error", {20, 20}, "", true);  // the box
+
+  // The current password was selected: typing replaces it (the pointer
+  // rests on the dialog, away from the fields, so the selection stays).
+  {
+    wxUIActionSimulator sim;
+    sim.MouseMove(dialog.x + 30, dialog.y + 200);
+    pump_events();
+    std::this_thread::sleep_for(300ms);
+    sim.Text("secret12");
+    sim.Char(WXK_RETURN);
+    pump_events();
+  }
+  ASSERT_TRUE(client.wait_line("profile: answer 1")) << client.errors();
+  for (int i = 0; i < 50 && records_of(server, 1113).size() < 2; ++i) std::this_thread::sleep_for(100ms);
+  ASSERT_EQ(records_of(server, 1113).size(), 2u);
+  EXPECT_EQ(records_of(server, 1113).back().payload.substr(4, 9), std::string("secret12\0", 9));
+  type_into("Account Change", {20, 20}, "", true);
+  EXPECT_TRUE(settings_hold(folder.path() + "/settings.ini", "last_password=\n"));
+
+  kill(client.pid(), SIGTERM);
+  EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
+  close_instance_event();
+}
+
+TEST_F(ClientStart, ForgottenPasswordFromTheLoginDialog)
+{
+  TestGameServer server;
+  ASSERT_TRUE(server.start(kTestServerPort));
+  ASSERT_TRUE(install_lobby_room(server));
+  ClientFolder folder(install_dir, "[registry]\nlast_loginname=ana\n");
+  Client client(folder.path(), runtime.path());
+  ASSERT_TRUE(client.started());
+  ASSERT_TRUE(client.wait_line("lobby: login dialog")) << client.errors();
+  std::this_thread::sleep_for(500ms);
+
+  // The login dialog's "Forgot password" button opens the dialog.
+  wxPoint login;
+  ASSERT_TRUE(window_origin("Login", login));
+  click_at(login + wxPoint(268 + 59, 208 + 13));
+  wxPoint forgot;
+  ASSERT_TRUE(window_origin("Forgot Password", forgot)) << client.errors();
+  type_into("Forgot Password", {176 + 30, 50 + 12}, "nobody\tana@example.com", false);
+  screenshot("client_forgot_dialog");
+  type_into("Forgot Password", {176 + 30, 84 + 12}, "", true);
+
+  // The room knows no player "nobody" with that address.
+  ASSERT_TRUE(client.wait_line("lobby: record 1083")) << client.errors();
+  ASSERT_TRUE(server.wait_for_message(1083));
+  const auto asks = records_of(server, 1083);
+  ASSERT_EQ(asks.size(), 1u);
+  EXPECT_EQ(asks[0].payload, std::string("nobody\0ana@example.com\0", 23));
+  wxPoint box;
+  ASSERT_TRUE(window_origin("Error", box));
+  std::this_thread::sleep_for(300ms);
+  screenshot("client_forgot_refused");
+  type_into("Error", {20, 20}, "", true);
+
+  kill(client.pid(), SIGTERM);
+  EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
+  close_instance_event();
+}
+
 
 // The waiting list of a selected table: Join waitlist, OK in the dialog
 // sends record 52; the room's confirmation (1062) makes the next dialog

@@ -151,7 +151,7 @@ TEST(GameServerProgram, HelpNamesEveryOption)
 {
   Program program({"--help"});
   EXPECT_EQ(program.wait_exit(20s), 0);
-  for (const char* option : {"--port", "--cert", "--key", "--timeout", "--stay", "--check", "SCENARIO"})
+  for (const char* option : {"--port", "--cert", "--key", "--timeout", "--stay", "--check", "--web", "SCENARIO"})
     EXPECT_NE(program.out().find(option), std::string::npos) << option;
 }
 

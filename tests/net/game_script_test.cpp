@@ -133,6 +133,102 @@ TEST(GameScript, GreetsEveryClientAndAnswersMatchingRecords)
   EXPECT_EQ(got, (std::vector<int>{181, 10232, 10920, 10235, 181}));
 }
 
+// reply_at answers by what the client's payload holds at an offset: a text
+// field with its NUL, or a 32-bit number.
+TEST(GameScript, RepliesMatchPayloadValues)
+{
+  FakeMainFrame frame;
+  TestGameServer server;
+  ASSERT_TRUE(server.start());
+  std::vector<script_step_t> steps;
+  std::string error;
+  for (const char* bad : {"reply_at 1079 0 str=\"ana\"", "reply_at 1079 0 u32=x 20059", "reply_at 1079 -1 u32=1 2",
+                          "reply_at 1079 0 str=\"open 2", "reply_at 1079 0 7 2"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(parse_game_script(std::string(bad) + "\n", steps, error));
+  }
+  ASSERT_TRUE(parse_game_script("reply_at 1079 0 str=\"taken\" 20059 3\n"
+                                "reply_at 1079 0 str=\"Pl\u00e9\" 1081 0\n"
+                                "reply_at 1137 4 u32=2000 1124 1\n",
+                                steps, error))
+      << error;
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[0].match_offset, 0);
+  EXPECT_EQ(steps[0].match_bytes, std::string("taken", 6));
+  EXPECT_EQ(steps[2].match_bytes, std::string("\xd0\x07\0\0", 4));
+  ASSERT_TRUE(run_game_script(server, steps, error)) << error;
+  connect_config_t config;
+  config.servers = {server.entry()};
+  config.slice_ms = 50;
+  config.sleep = [](int) { return 10; };
+  ASSERT_TRUE(connect_start(config));
+  ASSERT_TRUE(frame.wait_for(POKER_EVT_CONNECTED));
+  auto send = [](int msg, const std::string& payload) {
+    tableEventIn h;
+    h.w[0] = msg;
+    connect_send(&h, payload.data(), int(payload.size()));
+  };
+  send(1079, std::string("takenX\0pw\0", 10));     // a longer name: no match
+  send(1079, std::string("taken\0pw\0", 9));       // 20059 3
+  send(1079, std::string("Pl\xe9\0", 4));           // the name in code page 1250: 1081
+  send(1079, std::string("tak", 3));                 // shorter than the value: no match
+  send(1137, std::string("\0\0\0\0\xd0\x07\0\0", 8));  // 1124
+  send(1137, std::string("\xd0\x07\0\0", 4));      // the number at another offset: no match
+  ASSERT_TRUE(server.wait_for_records(6));
+  for (int i = 0; i < 100 && frame.records().size() < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  connect_close();
+
+  std::vector<int> got;
+  for (const auto& r : frame.records()) got.push_back(r.get_record()->w[0] * 10 + r.get_record()->w[1]);
+  EXPECT_EQ(got, (std::vector<int>{200593, 10810, 11241}));
+}
+
+TEST(GameScript, ConditionalRepliesMatchAPayloadFieldFirstMatchOnly)
+{
+  std::vector<script_step_t> steps;
+  std::string error;
+  EXPECT_FALSE(parse_game_script("reply_if 1113 4 wrong1\n", steps, error));
+  EXPECT_FALSE(parse_game_script("reply_if 1113 -1 x 1113 0\n", steps, error));
+  ASSERT_TRUE(parse_game_script("reply_if 1083 0 nobody 1083 1\n"
+                                "reply 1083 0 0 4242\n"
+                                "reply_if 1083 0 * 1083 0\n"
+                                "reply_if 1083 0 ana 1083 7\n",
+                                steps, error))
+      << error;
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_EQ(steps[0].kind, script_step_t::kReplyIf);
+  EXPECT_EQ(steps[0].if_text, "nobody");
+  EXPECT_EQ(steps[2].if_text, "");
+
+  FakeMainFrame frame;
+  TestGameServer server;
+  ASSERT_TRUE(server.start());
+  ASSERT_TRUE(run_game_script(server, steps, error)) << error;
+  connect_config_t config;
+  config.servers = {server.entry()};
+  config.slice_ms = 50;
+  config.sleep = [](int) { return 10; };
+  ASSERT_TRUE(connect_start(config));
+  ASSERT_TRUE(frame.wait_for(POKER_EVT_CONNECTED));
+  auto forgot = [](const std::string& payload) {
+    tableEventIn h;
+    h.w[0] = 1083;
+    connect_send(&h, payload.data(), int(payload.size()));
+  };
+  forgot(std::string("nobody\0a@b.c\0", 14));  // the name field matches whole
+  forgot(std::string("nobodyelse\0a@b.c\0", 18));
+  forgot(std::string("ana\0a@b.c\0", 11));  // "*" answers before the later line
+  forgot(std::string("no", 2));
+  ASSERT_TRUE(server.wait_for_records(4));
+  for (int i = 0; i < 100 && frame.records().size() < 8; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  connect_close();
+
+  std::vector<int> got;
+  for (const auto& r : frame.records()) got.push_back(r.get_record()->w[0] * 10 + r.get_record()->w[1]);
+  EXPECT_EQ(got, (std::vector<int>{10831, 42420, 42420, 10830, 42420, 10830, 42420, 10830}));
+}
+
 TEST(GameScript, PlaysAgainstTheConnectionThread)
 {
   FakeMainFrame frame;

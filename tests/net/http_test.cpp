@@ -356,3 +356,26 @@ TEST(HttpCacheTest, NamesAndDecoding)
 }
 
 }  // namespace
+
+// Without a test CA the thread trusts the system's store and the room's
+// built-in CAs: the development room's web site (its CA is the built-in one
+// here) is reached; a server of another CA is not.
+TEST_F(HttpTest, RoomCertificatesAreTrustedBesideTheSystemStore)
+{
+  http_close();
+  http_set_ca_pem("");
+  ASSERT_TRUE(http_start());
+  HttpsTestServer foreign(site, devroom_file("foreign-server.pem"), devroom_file("foreign-server.key"));
+  ASSERT_TRUE(foreign.start());
+  testing::internal::CaptureStdout();
+  http_download(wxString::FromUTF8(foreign.url("/undated.txt?x").c_str()), 1);
+  download("/undated.txt?y", 2);
+  finish_with_sentinel();
+  const std::string log = testing::internal::GetCapturedStdout();
+  const auto got = delivered();
+  ASSERT_EQ(got.size(), 2u) << log;
+  EXPECT_EQ(got[0], std::make_pair(2, std::string("no date")));
+  EXPECT_EQ(got[1].first, 999);
+  EXPECT_TRUE(foreign.requests().empty());  // the handshake failed before any request
+  foreign.stop();
+}

@@ -30,6 +30,8 @@ public:
   money_t real_money_balance() const override { return real; }
   money_t tourney_money_balance() const override { return tourney; }
   money_t points_balance() const override { return points; }
+  void show_login(uint64_t id) override { login_asked_for = id; }
+  uint64_t login_asked_for = 0;
 };
 
 std::vector<tableEventIn> sends(const table_effects_t& fx)
@@ -404,11 +406,24 @@ TEST_F(TurnAids, WaitingListOfferedAtAFullRingTable)
   feed(header(1029, {3}));
   EXPECT_FALSE(m.buttons().any());
   // A tournament table never offers it.
-  CTableModel tourney((5 << 10) | 1, lobby, wxString::FromUTF8(dir.file("HH3").c_str()));
   const std::vector<uint8_t> tsnap = join_ok_bytes(6, full, true);
+  CTableModel tourney((5 << 10) | 1, lobby, wxString::FromUTF8(dir.file("HH3").c_str()));
   tourney.handle(header(1021), tsnap.data(), tsnap.size());
   ASSERT_TRUE(tourney.has_snapshot());
   EXPECT_FALSE(tourney.buttons().any());
+
+  // Joining while logged out asks for the login first, then joins.
+  lobby.logged_in = false;
+  CTableModel later(5 << 10, lobby, wxString::FromUTF8(dir.file("HH4").c_str()));
+  later.handle(header(1021), snap.data(), snap.size());
+  ASSERT_EQ(later.buttons().words[2], TURN_JOIN_WAITLIST);
+  EXPECT_TRUE(sends(later.click(207)).empty());
+  EXPECT_EQ(lobby.login_asked_for, uint64_t(5 << 10));
+  lobby.logged_in = true;
+  const std::vector<tableEventIn> joined = sends(later.logged_in());
+  ASSERT_EQ(joined.size(), 1u);
+  EXPECT_EQ(joined[0].w[0], 52);
+  EXPECT_FALSE(later.buttons().any());
 }
 
 TEST_F(TurnAids, LoginFindsTheOwnSeat)

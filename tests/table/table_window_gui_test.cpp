@@ -24,6 +24,7 @@
 #include "net/connect_thread.h"
 #include "net/events.h"
 #include "net/main_frame.h"
+#include "net/timer_thread.h"
 #include "scene/scene_bitmap.h"
 #include "scripted_hand.h"
 #include "support/game_server.h"
@@ -76,11 +77,14 @@ protected:
     ini_cache_clear();
     skin_set_dir(MORVASK_SKIN_DIR);
     skin_init();
+    // The award waits three seconds on the timer service before the next record.
+    start_timer_thread();
   }
   void TearDown() override
   {
     for (wxWindow* w : wxTopLevelWindows) w->Destroy();
     pump_events();
+    stop_timer_thread();
     skin_done();
     ini_cache_clear();
     if (had_tz_)

@@ -184,4 +184,30 @@ TEST_F(DefaultSkin, ControlStylesAndPictures)
   EXPECT_LE(maxw, 480);
 }
 
+// The lobby's news boxes: both arrows (one size, with transparent corners),
+// the boxes' places and the two text styles.
+TEST_F(DefaultSkin, LobbyNewsArrowsPlacesAndStyles)
+{
+  auto picture = [](const wxString& name) {
+    wxImage img;
+    const wxString path = wxString(MORVASK_SKIN_DIR) + "/" + name;
+    if (wxFileName::FileExists(path)) img.LoadFile(path);
+    return img;
+  };
+  for (const char* arrow : {"newsnext.png", "newsprev.png"}) {
+    const wxImage image = picture(arrow);
+    ASSERT_TRUE(image.IsOk()) << arrow;
+    EXPECT_TRUE(image.HasAlpha()) << arrow;
+    EXPECT_EQ(image.GetSize(), picture("newsnext.png").GetSize()) << arrow;
+  }
+  for (const char* key : {"rect_news1", "rect_news2"}) {
+    const wxRect r = parse_rect(ini_get_string("lobby", key, ini()));
+    EXPECT_GT(r.width, 100) << key;
+    EXPECT_GT(r.height, 40) << key;
+  }
+  EXPECT_FALSE(ini_get_string("lobby", "pos_news3", ini()).empty());
+  for (const char* key : {"lobbynewst_col", "lobbynewst_height", "lobbynews_col", "lobbynews_height"})
+    EXPECT_FALSE(ini_get_string("banners", key, ini()).empty()) << key;
+}
+
 }  // namespace

@@ -1,0 +1,184 @@
+// The table window's information sprites: the total pot, the rake, the
+// hand numbers, the countdown before the first hand, a tournament table's
+// level, the paused and maintenance banners and the own hand's strength.
+// Positions come from the table's section of the skin, then from [table].
+#include <wx/intl.h>
+#include <wx/timer.h>
+
+#include "scene/scene_bitmap.h"
+#include "scene/text_style.h"
+#include "table/table_info.h"
+#include "table/table_window.h"
+#include "ui/cards_money.h"
+#include "ui/render_text.h"
+
+namespace {
+
+constexpr int kLayerInfo = 5;
+
+void release_sprite(CSceneBitmap*& sprite)
+{
+  if (!sprite) return;
+  sprite->hide(true);
+  sprite->release();
+  sprite = nullptr;
+}
+
+}  // namespace
+
+wxPoint CDlgTabl::info_pos(const wxString& key, const wxPoint& def) const
+{
+  return skin_pos(skin_section(), key, skin_pos("table", key, def));
+}
+
+void CDlgTabl::show_total_pot()
+{
+  release_sprite(m_total);
+  if (!backdrop_ready()) return;
+  text_style_t style("pot");
+  m_total = new CSceneBitmap(&get_scene());
+  render_text(m_total, is_small(), total_pot_text(m_model.total_pot(), m_model.real_money()), style);
+  m_total->set_layer(kLayerInfo);
+  const wxPoint p = info_pos("pos_totalpot", wxPoint(400, 184));
+  m_total->show_at_bottom_centre(p.x, p.y, false);
+}
+
+// The rake as one stack of chips with its amount as tool tip (hot region
+// 400); nothing while it is 0.
+void CDlgTabl::show_rake()
+{
+  release_sprite(m_rake);
+  const pokerTableState& t = m_model.table();
+  if (!backdrop_ready() || t.rake <= 0) return;
+  m_rake = new CSceneBitmap(&get_scene());
+  initialize_money(m_rake, is_small(), t.rake, t.real_money(), false, false, true);
+  m_rake->set_layer(kLayerInfo);
+  m_rake->set_hot_region(rake_tip_text(t.rake, t.real_money()), 400, wxNullCursor, 1000);
+  const wxPoint p = info_pos("pos_rake", wxPoint(480, 330));
+  m_rake->show_at_bottom_centre(p.x, p.y, false);
+}
+
+void CDlgTabl::show_hand_ids()
+{
+  release_sprite(m_hand_ids);
+  const pokerTableState& t = m_model.table();
+  if (!backdrop_ready() || t.hand_id == 0) return;
+  text_style_t style("handids");
+  m_hand_ids = new CSceneBitmap(&get_scene());
+  render_text(m_hand_ids, is_small(), hand_ids_text(t.hand_id, t.prev_hand_id), style);
+  m_hand_ids->set_flags(SBF_HIT_WHOLE_RECT);
+  m_hand_ids->set_layer(kLayerInfo);
+  const wxPoint p = skin_pos("table", "pos_handids", wxPoint(8, 42));
+  m_hand_ids->show_at(p.x, p.y, false);
+}
+
+// The countdown ticks once a second until the first hand starts.
+void CDlgTabl::show_start_countdown()
+{
+  release_sprite(m_countdown);
+  const std::optional<wxString> text = start_countdown_text(m_start_seconds);
+  wxTimer& timer = *m_timers[TBL_TIMER_COUNTDOWN];
+  if (!text) {
+    timer.Stop();
+    return;
+  }
+  if (!timer.IsRunning()) timer.Start(1000, wxTIMER_CONTINUOUS);
+  if (!backdrop_ready()) return;
+  text_style_t style("table");
+  m_countdown = new CSceneBitmap(&get_scene());
+  render_text(m_countdown, is_small(), *text, style);
+  m_countdown->set_layer(kLayerInfo);
+  const wxPoint p = info_pos("pos_banner", wxPoint(400, 290));
+  m_countdown->show_centred_at(p.x, p.y, false);
+}
+
+void CDlgTabl::countdown_tick()
+{
+  if (m_start_seconds > 0) --m_start_seconds;
+  show_start_countdown();
+  Refresh();
+}
+
+// Tournament tables only: this level and the next, and the time to them.
+void CDlgTabl::show_level_info()
+{
+  release_sprite(m_level);
+  if (!backdrop_ready() || !is_tournament_table(get_id())) return;
+  text_style_t style("levelinfo");
+  m_level = new CSceneBitmap(&get_scene());
+  render_text(m_level, is_small(), level_info_text(m_model.table(), m_model.level(), m_model.next_level()), style);
+  m_level->set_layer(kLayerInfo);
+  const wxPoint p = skin_pos("table", "pos_levelinfo", wxPoint(460, 20));
+  m_level->show_centred_at(p.x, p.y, false);
+}
+
+// The paused banner, else the maintenance banner of a ring table.
+void CDlgTabl::show_banners()
+{
+  release_sprite(m_table_banner);
+  const pokerTableState& t = m_model.table();
+  if (!backdrop_ready()) return;
+  text_style_t style("table");
+  wxString text;
+  if (t.flags & TABLE_PAUSED) {
+    text = paused_banner_text();
+    style.hspace = 5;
+    style.vspace = 4;
+    style.spacing_in_pixels = true;
+  } else if ((t.flags & TABLE_MAINTENANCE) && !is_tournament_table(get_id())) {
+    text = maintenance_banner_text();
+  } else {
+    return;
+  }
+  m_table_banner = new CSceneBitmap(&get_scene());
+  render_text(m_table_banner, is_small(), text, style);
+  m_table_banner->set_layer(kLayerInfo + 1);
+  const wxPoint p = info_pos("pos_banner", wxPoint(400, 290));
+  m_table_banner->show_centred_at(p.x, p.y, false);
+}
+
+bool CDlgTabl::set_maintenance(bool on)
+{
+  m_model.set_maintenance(on);
+  show_banners();
+  Refresh();
+  return on;
+}
+
+// Shown only with the player's option on; right-aligned at its point.
+void CDlgTabl::show_hand_strength()
+{
+  release_sprite(m_strength);
+  if (!backdrop_ready() || !m_lobby.option("opt_show_strength")) return;
+  std::vector<uint8_t> own = m_model.own_cards_in_hand();
+  // Cards still flying to the own seat do not count yet.
+  if (m_deal_running && m_model.my_seat() >= 0) {
+    const size_t pending = size_t(std::min<int>(m_deal_anim.pending(m_model.my_seat()), int(own.size())));
+    own.resize(own.size() - pending);
+  }
+  const wxString text = hand_strength_text(m_model.table().game, own, m_model.table().board_cards());
+  if (text.empty()) return;
+  text_style_t style("handtxt");
+  m_strength = new CSceneBitmap(&get_scene());
+  render_text(m_strength, is_small(), text, style);
+  m_strength->set_layer(kLayerInfo);
+  const wxPoint p = info_pos("pos_handstrength", wxPoint(332, 430));
+  m_strength->show_at_top_right(p.x, p.y, false);
+}
+
+void CDlgTabl::show_info()
+{
+  show_total_pot();
+  show_rake();
+  show_hand_ids();
+  show_start_countdown();
+  show_level_info();
+  show_banners();
+  show_hand_strength();
+}
+
+void CDlgTabl::drop_info()
+{
+  for (CSceneBitmap** s : {&m_total, &m_rake, &m_hand_ids, &m_countdown, &m_level, &m_table_banner, &m_strength})
+    release_sprite(*s);
+}

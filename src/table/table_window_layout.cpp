@@ -1,0 +1,54 @@
+// Laying the table window out again (a language change, delivered through
+// the record queue so that it keeps its place among the records) and the
+// lobby button.
+#include <wx/intl.h>
+
+#include "common/debug.h"
+#include "net/connection.h"
+#include "net/events.h"
+#include "net/main_frame.h"
+#include "net/msg_ids.h"
+#include "table/table_window.h"
+#include "ui/record_routing.h"
+
+// The whole initialisation runs again (controls placed, every sprite
+// rebuilt from the table state) and the window takes the scene's size.
+void CDlgTabl::reinit_window(bool show)
+{
+  Freeze();
+  init_window(false);
+  Thaw();
+  const int w = get_scene().screen().width(), h = get_scene().screen().height();
+  if (w > 0 && h > 0) SetClientSize(w, h);
+  if (show && m_shown_once) {
+    Show();
+    Update();
+  }
+}
+
+void CDlgTabl::OnLanguageChanged(wxPokerEvent& event)
+{
+  if (!m_leaving && m_model.has_snapshot()) reinit_window(true);
+  queue().done(event);
+}
+
+// A tournament table brings its tournament's window forward, or asks the
+// server to open it (record 21 with the tournament's id); a cash table
+// brings the lobby forward.
+void CDlgTabl::on_lobby_button()
+{
+  const uint64_t id = get_id();
+  if (is_tournament_table(id)) {
+    const uint64_t tournament = id & ~uint64_t(0x3FF);
+    if (auto* w = dynamic_cast<CTableTmpl*>(find_table_window(tournament))) {
+      w->show_noactivate(true);
+      return;
+    }
+    tableEventIn rec;
+    rec.w[0] = MSG_JOIN_TABLE;
+    rec.set_id(tournament);
+    m_send(rec);
+    return;
+  }
+  if (auto* lobby = dynamic_cast<CMyBase*>(get_main_frame())) lobby->bring_to_front();
+}

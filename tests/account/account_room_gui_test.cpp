@@ -1,0 +1,403 @@
+// The cashier, the transfer dialog and the account dialogs against the
+// development room over TLS: the room's own answers (its lobby scenario)
+// played by the test game server on 127.0.0.1, the real connection thread,
+// and a router that hands each record on as the lobby does (the waiting
+// dialog, the open cashier, or the result relay).
+#include "account/account_link.h"
+#include "account/cashier_replies.h"
+#include "account/dlg_activate.h"
+#include "account/dlg_cashier.h"
+#include "account/dlg_register.h"
+#include "account/dlg_transfer.h"
+#include "account/notice_texts.h"
+#include "account/s3d_page.h"
+#include "app/language.h"
+#include "app/settings.h"
+#include "common/codepage.h"
+#include "common/ini_cache.h"
+#include "common/skin_path.h"
+#include "controls/image_button.h"
+#include "controls/text_ctrl.h"
+#include "net/connect_thread.h"
+#include "net/connection.h"
+#include "net/main_frame.h"
+#include "net/msg_ids.h"
+#include "scene/scene_bitmap.h"
+#include "support/game_script.h"
+#include "support/gui_app.h"
+#include "support/screenshot.h"
+#include "support/skinned_test_windows.h"
+#include "support/temp_dir.h"
+#include "ui/dialog_ini.h"
+#include "ui/modal_stack.h"
+#include "ui/record_routing.h"
+#include "ui/skin_rep.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct box_t {
+  wxString text, caption;
+};
+
+// The lobby's side, on the real connection.
+class RoomLobby : public CCashierLobby, public CAccountLink {
+public:
+  cashier_account_t account() const override { return acc; }
+  int32_t get_server_time() const override { return 0; }
+  bool send(const cashier_request_t& r) override { return connect_send(&r.header, r.data(), r.size()); }
+  int message_box(CMyBase*, const wxString& text, const wxString& caption, int style) override
+  {
+    boxes.push_back({text, caption});
+    return style == CASHIER_STYLE_YES_NO ? wxID_YES : wxID_OK;
+  }
+  void open_url(const wxString& url) override { urls.push_back(url); }
+  void change_profile(CMyBase*) override {}
+  void contact_support() override {}
+  void cashier_closed() override { cashier = nullptr; }
+
+  bool saw_box(const wxString& caption, const wxString& part) const
+  {
+    for (const box_t& b : boxes)
+      if (b.caption == caption && b.text.find(part) != wxString::npos) return true;
+    return false;
+  }
+
+  cashier_account_t acc;
+  CDlgCashier* cashier = nullptr;
+  std::vector<box_t> boxes;
+  std::vector<wxString> urls;
+};
+
+// The lobby's dispatcher, as far as these windows go.
+class Router : public wxEvtHandler, public CMainFrame {
+public:
+  Router(RoomLobby& lobby, std::string s3d_dir) : m_lobby(lobby), m_s3d_dir(std::move(s3d_dir))
+  {
+    Bind(wxEVT_SERVER, &Router::on_record, this);
+    main_frame_open(this);
+  }
+  ~Router() override { main_frame_close(); }
+  wxEvtHandler* get_event_handler() override { return this; }
+  void reset_idle_countdown() override {}
+  std::vector<int> seen;
+
+private:
+  void on_record(wxServerEvent& e)
+  {
+    const tableEventOut& h = *e.get_record();
+    const int msg = h.msg();
+    seen.push_back(msg);
+    if (CDlgBase* waiter = find_waiter(msg)) {
+      waiter->GetEventHandler()->ProcessEvent(e);
+    } else if (is_cashier_state_record(msg)) {
+      if (m_lobby.cashier) m_lobby.cashier->on_cashier_record(h, e.get_payload(), size_t(e.get_payload_size()));
+    } else {
+      const s3d_writer_t writer = [this](const wxString& a, const wxString& p, const wxString& m) {
+        return write_s3d_page(m_s3d_dir, a, p, m, "https://web.example.test/backend/tkvrterm.php");
+      };
+      relay_cashier_result(m_lobby, m_lobby.cashier, h, e.get_payload(), size_t(e.get_payload_size()), writer,
+                           "mb.example.test");
+    }
+  }
+  RoomLobby& m_lobby;
+  std::string m_s3d_dir;
+};
+
+std::string read_file(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class AccountRoom : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    modal_stack_reset_for_tests();
+    ini_cache_clear();
+    settings_use_file(dir.file("settings.ini"));
+    add_catalog_dir(MORVASK_BINARY_DIR "/locale");
+    set_language("en");
+    load_notice_texts();
+    use_dialogs_ini(MORVASK_SOURCE_DIR "/programs/morvaskholdem/dialogs.ini");
+    skin_set_dir(MORVASK_BINARY_DIR "/gfx");
+    skin_init();
+    set_wire_codepage(codepage_t::cp1250);
+    bonus_failures = 0;
+    lobby.acc.login_name = "ana";
+    lobby.acc.first_name = "Ana";
+    lobby.acc.last_name = "Popescu";
+    lobby.acc.real_money = 250000;
+    lobby.acc.user_id = 4711;
+
+    // The room's standing answers: every reply of its lobby scenario (its
+    // waits and timed sends belong to a player's session, not to this test).
+    std::vector<script_step_t> all, answers;
+    std::string error;
+    ASSERT_TRUE(parse_game_script(read_file(std::string(MORVASK_DEVROOM_DIR) + "/scenarios/lobby_room.txt"), all,
+                                  error))
+        << error;
+    for (const script_step_t& s : all)
+      if (s.kind == script_step_t::kReply) answers.push_back(s);
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(run_game_script(server, answers, error)) << error;
+    router = std::make_unique<Router>(lobby, dir.file("s3d"));
+    connect_config_t config;
+    config.servers = {server.entry()};
+    config.slice_ms = 50;
+    config.slice_limit = 1000000;  // a quiet link is not a dead one here
+    config.sleep = [](int) { return 10; };
+    ASSERT_TRUE(connect_start(config));
+    ASSERT_TRUE(run_until([] { return connect_is_connected(); }, 20000));
+  }
+  void TearDown() override
+  {
+    // A cashier a failed check left open must not outlive its lobby.
+    if (lobby.cashier) delete lobby.cashier;
+    connect_close();
+    pump_events();
+    router.reset();
+    bonus_failures = 0;
+    skin_done();
+    use_dialogs_ini(wxString());
+    ini_cache_clear();
+    settings_use_file("settings.ini");
+  }
+
+  size_t sent_count(int msg) const
+  {
+    size_t n = 0;
+    for (const ClientRecord& r : server.received())
+      if (int(uint32_t(r.header.w[0]) & ~kPayloadFlag) == msg) ++n;
+    return n;
+  }
+  bool wait_box(const wxString& caption, const wxString& part, int ms = 10000)
+  {
+    return run_until([&] { return lobby.saw_box(caption, part); }, ms);
+  }
+  void press(wxWindow* w, int id)
+  {
+    wxCommandEvent e(wxEVT_BUTTON, id);
+    w->GetEventHandler()->ProcessEvent(e);
+  }
+  void click_logo(int id)
+  {
+    CSceneBitmap* s = lobby.cashier->logo_sprite(id);
+    ASSERT_TRUE(s && s->is_visible()) << id << " tab " << lobby.cashier->pages().tab << " dep "
+                                      << lobby.cashier->pages().dep_method << " choice "
+                                      << lobby.cashier->visibility().deposit_choice << " s " << (void*)s;
+    const wxPoint c(s->x() + s->width() / 2, s->y() + 20);
+    lobby.cashier->click_at(c, c);
+  }
+
+  TempDir dir;
+  TestGameServer server;
+  RoomLobby lobby;
+  std::unique_ptr<Router> router;
+};
+
+TEST_F(AccountRoom, CashierDepositsWithdrawsClaimsAndTransfers)
+{
+  auto* cashier = new CDlgCashier(lobby);
+  lobby.cashier = cashier;
+  cashier->Show();
+  // The room answers the first requests: limits, bonus data and cards.
+  ASSERT_TRUE(run_until([&] { return cashier->ok_button()->IsEnabled() && cashier->cards().size() == 2; }, 10000));
+  EXPECT_EQ(cashier->max_deposit(), 500000);
+  EXPECT_EQ(cashier->transfer_limit(), 50000);
+  EXPECT_EQ(cashier->card_label(0), "1st registered card: **** **** **** 4821");
+
+  // A card deposit of 50 is recorded, then approved.
+  cashier->select_tab(TAB_DEPOSIT);
+  click_logo(DEP_CARD);
+  cashier->field(DEP_CARD, cashier_field::amount)->set_value("50");
+  cashier->field(DEP_CARD, cashier_field::card_number)->set_value("4111111111111111");
+  cashier->field(DEP_CARD, cashier_field::cvv)->set_value("123");
+  press(cashier, wxID_OK);
+  EXPECT_TRUE(wait_box("Success", "Your deposit has been recorded.\nYour reference ID for this transaction is "
+                                  "W4294967297"));
+  EXPECT_TRUE(wait_box("Deposit success", "Your deposit of"));
+
+  // A deposit of 20 takes the 3-D Secure step: the box, then the page.
+  cashier->select_tab(TAB_DEPOSIT);
+  click_logo(DEP_CARD);
+  cashier->field(DEP_CARD, cashier_field::amount)->set_value("20");
+  cashier->field(DEP_CARD, cashier_field::card_number)->set_value("4111111111111111");
+  cashier->field(DEP_CARD, cashier_field::cvv)->set_value("123");
+  press(cashier, wxID_OK);
+  ASSERT_TRUE(run_until([&] { return !lobby.urls.empty(); }, 10000));
+  EXPECT_TRUE(lobby.saw_box("Information", "Secure 3D"));
+  ASSERT_TRUE(lobby.urls[0].StartsWith("file://")) << lobby.urls[0];
+  const std::string page = read_file(std::string(lobby.urls[0].Mid(7).utf8_str()));
+  EXPECT_NE(page.find("action=\"https://3ds.example.test/acs\""), std::string::npos) << page;
+  EXPECT_NE(page.find("value=\"PAREQ0123456789\""), std::string::npos);
+  // Every deposit result asks for the cards again.
+  EXPECT_TRUE(run_until([&] { return sent_count(MSG_REGISTERED_CARDS) >= 3; }));
+
+  // A card withdrawal of 50.00 is recorded.
+  cashier->select_tab(TAB_WITHDRAW);
+  click_logo(CASH_CARD);
+  ASSERT_TRUE(run_until([&] { return cashier->card_cashout_limit() == 100000; }, 10000));
+  cashier->field(CASH_CARD, cashier_field::amount)->set_value("50");
+  cashier->field(CASH_CARD, cashier_field::card_number)->set_value("4111111111111111");
+  press(cashier, wxID_OK);
+  EXPECT_TRUE(wait_box("Success", "Reference ID: W77."));
+
+  // An invalid bonus code counts against the player.
+  cashier->claim_code_field()->set_value("BADCODE");
+  press(cashier, cashier->claim_button()->GetId());
+  cashier->fire_claim_timer();
+  ASSERT_TRUE(run_until([] { return bonus_failures == 1; }, 10000));
+  EXPECT_TRUE(cashier->claim_button()->IsEnabled());
+
+  // A transfer of 10.00 to Bogdan: lookup, confirmation, transfer, result.
+  cashier->select_tab(TAB_ACCOUNT);
+  bool finished = false, gave_up = false;
+  money_t limit_after = 0;
+  std::function<void()> drive;
+  const auto started = std::chrono::steady_clock::now();
+  int step = 0;
+  drive = [&] {
+    if (finished || gave_up) return;
+    auto* d = dynamic_cast<CDlgTransfer*>(find_waiter(MSG_TRANSFER_LOOKUP));
+    const bool late = std::chrono::steady_clock::now() - started > std::chrono::seconds(15);
+    if (!d && late) {
+      gave_up = true;
+      return;
+    }
+    if (d && step == 0) {
+      d->name_edit()->set_value("Bogdan");
+      d->city_edit()->set_value("Iasi");
+      d->amount_edit()->set_value("10");
+      save_window_screenshot(d, "account_transfer_room");
+      press(d, wxID_OK);
+      step = 1;
+    } else if (d && (lobby.saw_box("Success", "The transfer was successfull.") || late)) {
+      limit_after = cashier->transfer_limit();
+      d->EndModal(wxID_CANCEL);
+      (late ? gave_up : finished) = true;
+      return;
+    }
+    wxMilliSleep(10);
+    cashier->CallAfter(drive);
+  };
+  cashier->CallAfter(drive);
+  press(cashier, cashier->transfer_real_button()->GetId());  // runs the dialog modally
+  run_until([&] { return finished || gave_up; }, 16000);
+  EXPECT_TRUE(finished);
+  EXPECT_TRUE(lobby.saw_box("Confirm money transfer", "Bogdan (Iasi)"));
+  EXPECT_TRUE(lobby.saw_box("Success", "The transfer was successfull."));
+  EXPECT_EQ(limit_after, 49000);
+  bool transfer_sent = false;
+  for (const ClientRecord& r : server.received())
+    if (r.header.w[0] == MSG_TRANSFER) {
+      EXPECT_EQ(r.header.w[1], 1000);
+      EXPECT_EQ(r.header.w[2], 1);
+      EXPECT_EQ(r.header.w[3], 77);
+      transfer_sent = true;
+    }
+  EXPECT_TRUE(transfer_sent);
+
+  cashier->Close();
+  pump_events();
+  EXPECT_EQ(lobby.cashier, nullptr);
+}
+
+TEST_F(AccountRoom, AccountIsRefusedThenCreatedAndActivated)
+{
+  auto* d = new CDlgRegister(nullptr, lobby);
+  d->Show();
+  pump_events();
+  auto fill = [&](const char* name) {
+    d->edit(register_field::name)->set_value(name);
+    d->edit(register_field::password)->set_value("secret1");
+    d->confirm_edit()->set_value("secret1");
+    d->edit(register_field::first_name)->set_value("Ana");
+    d->edit(register_field::last_name)->set_value("Pop");
+    d->edit(register_field::street)->set_value("Str. Lunga 5");
+    d->edit(register_field::city)->set_value("Cluj");
+    d->edit(register_field::zip)->set_value("400001");
+    d->edit(register_field::email)->set_value("ana@example.com");
+    d->age_box()->set_checked(true);
+  };
+  // Each refusal of the room, one after the other.
+  const struct {
+    const char* name;
+    const char* caption;
+    const char* text;
+  } refusals[] = {
+      {"taken", "Error", "The player name you requested is already taken."},
+      {"mailused", "Error", "The email address you specified is already used"},
+      {"noreferrer", "Error", "There is no player with the specified referrer email address!"},
+      {"corrupt", "Error", "Data corruption detected."},
+      {"broken", "Error", "Unknown error. Please contact technical support!"},
+  };
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.name);
+    fill(r.name);
+    press(d, wxID_OK);
+    EXPECT_TRUE(d->waiting());
+    EXPECT_TRUE(wait_box(r.caption, r.text));
+    EXPECT_FALSE(d->waiting());
+    EXPECT_TRUE(d->IsEnabled());
+  }
+  const size_t boxes = lobby.boxes.size();
+  for (const char* silent : {"busy", "over10"}) {
+    fill(silent);
+    press(d, wxID_OK);
+    EXPECT_TRUE(run_until([&] { return !d->waiting(); }, 10000)) << silent;
+  }
+  EXPECT_EQ(lobby.boxes.size(), boxes);
+
+  fill("newbie");
+  press(d, wxID_OK);
+  ASSERT_TRUE(wait_box("Success", "Proceed to activation?"));
+  EXPECT_EQ(d->end_code(), wxID_YES);
+  d->Destroy();
+  pump_events();
+
+  // The activation goes out; the room's verdict is the lobby's to show.
+  auto* a = new CDlgActivate(nullptr, lobby);
+  a->Show();
+  pump_events();
+  a->name_edit()->set_value("newbie");
+  a->code_edit()->set_value("12345");
+  press(a, wxID_OK);
+  EXPECT_EQ(a->end_code(), wxID_OK);
+  a->Destroy();
+  ASSERT_TRUE(run_until([&] {
+    for (int m : router->seen)
+      if (m == MSG_VERIFY_EMAIL_RESULT) return true;
+    return false;
+  }, 10000));
+  a = new CDlgActivate(nullptr, lobby);
+  a->name_edit()->set_value("newbie");
+  a->code_edit()->set_value("1");
+  press(a, wxID_OK);
+  a->Destroy();
+  EXPECT_TRUE(run_until([&] {
+    for (int m : router->seen)
+      if (m == MSG_VERIFY_EMAIL_FAILED) return true;
+    return false;
+  }, 10000));
+  bool created = false;
+  for (const ClientRecord& r : server.received())
+    if (int(uint32_t(r.header.w[0]) & ~kPayloadFlag) == MSG_CREATE_ACCOUNT &&
+        r.payload.compare(0, 7, std::string("newbie", 7)) == 0)
+      created = true;
+  EXPECT_TRUE(created);
+}
+
+}  // namespace
