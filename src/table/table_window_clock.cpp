@@ -124,6 +124,8 @@ void CDlgTabl::OnPoker(wxPokerEvent& e)
         m_leave_pending = false;
         set_notify_at_zero(false);
         leave();
+      } else {
+        e.Skip();  // another wait of the window's may want it
       }
       break;
     case POKER_EVT_BROADCAST: {
