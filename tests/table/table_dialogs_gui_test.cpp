@@ -340,8 +340,9 @@ TEST_F(TableDialogs, StatisticsWindowFollowsTheHands)
   ASSERT_NE(w->stats_window(), nullptr);
   EXPECT_NE(w->stats_window()->text_sprite(), nullptr);
   EXPECT_EQ(w->model().stats().counters().furthest[3], 1);
-  // Closing the table takes the statistics window with it.
-  w->Close();
+  // The table window going takes the statistics window with it (Close
+  // would ask first whether to leave the seat).
+  w->Destroy();
   pump_events();
 }
 
