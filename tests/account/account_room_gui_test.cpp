@@ -150,7 +150,7 @@ protected:
                                   error))
         << error;
     for (const script_step_t& s : all)
-      if (s.kind == script_step_t::kReply) answers.push_back(s);
+      if (s.kind == script_step_t::kReply || s.kind == script_step_t::kReplyIf) answers.push_back(s);
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(run_game_script(server, answers, error)) << error;
     router = std::make_unique<Router>(lobby, dir.file("s3d"));

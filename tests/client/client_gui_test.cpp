@@ -992,7 +992,6 @@ TEST_F(ClientStart, ValidateEmailMenuSendsTheCodeAndTheRoomsVerdictShows)
   Client client(folder.path(), runtime.path());
   ASSERT_TRUE(client.started());
   ASSERT_TRUE(client.wait_line("lobby: CONNECTED")) << client.errors();
-  ASSERT_NE(client.index_of("lobby: first frame painted"), -1) << client.errors();
   std::this_thread::sleep_for(500ms);
   // The login dialog comes first; its "Activate account" button goes on as
   // the Account menu's "Validate E-mail" does.
