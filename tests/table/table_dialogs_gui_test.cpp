@@ -19,6 +19,7 @@
 #include "controls/msg_box.h"
 #include "controls/text_ctrl.h"
 #include "net/events.h"
+#include "net/timer_thread.h"
 #include "platform/open_url.h"
 #include "scene/scene_bitmap.h"
 #include "scripted_hand.h"
@@ -149,11 +150,14 @@ protected:
     skin_set_dir(MORVASK_SKIN_DIR);
     skin_init();
     use_dialogs_ini(MORVASK_SOURCE_DIR "/programs/morvaskholdem/dialogs.ini");
+    // A pot's award holds the next record back on the timer service.
+    start_timer_thread();
   }
   void TearDown() override
   {
     for (wxWindow* w : wxTopLevelWindows) w->Destroy();
     pump_events();
+    stop_timer_thread();
     set_url_launcher(nullptr);
     use_dialogs_ini(wxString());
     skin_done();
