@@ -2,10 +2,14 @@
 // session while a lobby runs, the rest from the settings.
 #pragma once
 
+#include "account/notice_texts.h"
 #include "app/settings.h"
 #include "lobby/account_data.h"
 #include "lobby/session.h"
 #include "table/table_model.h"
+
+#include <functional>
+#include <optional>
 
 class CLobbyTableLink : public CTableLobbyLink {
 public:
@@ -15,6 +19,13 @@ public:
   {
     m_session = session;
     m_account = account;
+  }
+  // The lobby's balances and its tournament rows (null when it goes).
+  using row_finder_t = std::function<std::optional<hh_tournament_t>(uint64_t id)>;
+  void set_money(const balances_t* balances, row_finder_t rows)
+  {
+    m_balances = balances;
+    m_rows = std::move(rows);
   }
 
   bool is_logged_in() const override { return m_session && m_session->is_logged_in(); }
@@ -27,10 +38,24 @@ public:
   {
     return settings_get(key, section);
   }
+  money_t balance(bool real_money) const override
+  {
+    if (!m_balances || !is_logged_in()) return 0;
+    return real_money ? m_balances->real_money : m_balances->play_money;
+  }
+  money_t points() const override { return m_balances && is_logged_in() ? m_balances->points : 0; }
+  money_t tourney_money() const override { return m_balances && is_logged_in() ? m_balances->tourney_money : 0; }
+  wxString points_name(bool singular) const override { return singular ? point_label : points_label; }
+  std::optional<hh_tournament_t> tournament_row(uint64_t id) const override
+  {
+    return m_rows ? m_rows(id) : std::nullopt;
+  }
 
 private:
   const CLoginSession* m_session = nullptr;
   const account_data_t* m_account = nullptr;
+  const balances_t* m_balances = nullptr;
+  row_finder_t m_rows;
 };
 
 // One link for the process: table windows may outlive the lobby window.

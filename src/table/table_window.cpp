@@ -103,6 +103,7 @@ CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_
     else
       e.Skip();
   });
+  init_seating();
 }
 
 CDlgTabl::~CDlgTabl()
@@ -111,6 +112,9 @@ CDlgTabl::~CDlgTabl()
   queue().stop();
   for (auto& s : m_seats) s.reset();
   for (CSceneBitmap*& b : m_board) drop(b);
+  for (CSceneBitmap*& b : m_banner_sprites) drop(b);
+  m_close_timer.reset();
+  m_countdown_timer.reset();
   drop(m_pot);
   drop(m_total);
   teardown_window_base();
@@ -298,14 +302,25 @@ void CDlgTabl::OnServerEvent(wxServerEvent& event)
   const tableEventOut h = *event.get_record();
   const table_effects_t fx =
       m_model.handle(h, event.get_payload(), size_t(std::max(event.get_payload_size(), 0)));
+  m_current = &event;
   if (!m_leaving) apply(fx);
+  m_current = nullptr;
   queue().done(event);
 }
 
 void CDlgTabl::apply(const table_effects_t& fx)
 {
   bool seats = false, board = false, pots = false, buttons = false;
+  auto redraw = [&] {
+    if (seats) draw_seats();
+    if (board) draw_board();
+    if (pots) draw_pots();
+    if (buttons) show_buttons();
+    seats = board = pots = buttons = false;
+    Refresh();
+  };
   for (const table_effect_t& e : fx) {
+    if (m_leaving) return;
     switch (e.kind) {
       case table_effect_kind::snapshot: {
         // A new seat count means a new background and section.
@@ -349,13 +364,23 @@ void CDlgTabl::apply(const table_effects_t& fx)
         break;
       }
       case table_effect_kind::chat_line: add_chat_line(e.text, e.category); break;
+      case table_effect_kind::message_box:
+      case table_effect_kind::buy_in:
+      case table_effect_kind::offer_rebuy:
+        // A box or a dialog: the table is drawn and the record released
+        // first, so later records play on underneath.
+        redraw();
+        release_record();
+        run_effect(e);
+        break;
+      case table_effect_kind::request_seat:
+      case table_effect_kind::show_login:
+      case table_effect_kind::banner:
+      case table_effect_kind::close_timer:
+      case table_effect_kind::countdown: run_effect(e); break;
     }
   }
-  if (seats) draw_seats();
-  if (board) draw_board();
-  if (pots) draw_pots();
-  if (buttons) show_buttons();
-  Refresh();
+  redraw();
 }
 
 // --- drawing ----------------------------------------------------------------------

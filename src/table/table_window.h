@@ -30,6 +30,8 @@ class CTablGamer;
 class wxCloseEvent;
 class wxCommandEvent;
 class wxServerEvent;
+class wxTimer;
+class wxTimerEvent;
 
 // Ids of the table window's buttons.
 enum : int {
@@ -96,6 +98,27 @@ public:
   CMyListBox* chat_box() const { return m_chat_box; }
   CMyTextCtrl* chat_edit() const { return m_chat_edit; }
 
+  // --- seating, buy-in and tournament records (table_window_seating.cpp) -------
+  // A click on seat `seat` (its picture or name plate): a seat request.
+  void seat_clicked(int seat);
+  // A seat offered from the waiting list: the buy-in dialog at once.
+  void take_seat(int seat, int minimum) override;
+  // Button 210: rebuy or add-on, or more chips.
+  void rebuy_clicked();
+  // The dialogs and boxes the window runs (tests may answer them).
+  // The buy-in dialog: its end code, the amount and the password typed.
+  using buyin_runner_t =
+      std::function<int(CDlgTabl& table, money_t chips, money_t minimum, money_t& amount, wxString& password)>;
+  void set_buyin_runner(buyin_runner_t runner) { m_buyin_runner = std::move(runner); }
+  // A message box: its answer; seconds > 0 ends it with No after that time.
+  using box_runner_t =
+      std::function<int(CDlgTabl& table, const wxString& text, const wxString& caption, int style, int seconds)>;
+  void set_box_runner(box_runner_t runner) { m_box_runner = std::move(runner); }
+  CSceneBitmap* banner_sprite(banner_id id) const { return m_banner_sprites[size_t(id)]; }
+  wxTimer* close_timer() const { return m_close_timer.get(); }
+  wxTimer* countdown_timer() const { return m_countdown_timer.get(); }
+  void OnLeftUp(wxMouseEvent& event) override;
+
   // --- views, for tests ------------------------------------------------------
   CImageButton* button(int id) const;
   const CTablGamer& seat_view(int i) const { return *m_seats[size_t(i)]; }
@@ -128,6 +151,13 @@ private:
   void update_title();
   void leave();
   void drop(CSceneBitmap*& sprite);
+  // Seating and tournament records (table_window_seating.cpp).
+  void init_seating();
+  void release_record();
+  void run_effect(const table_effect_t& e);
+  void draw_banner(const table_effect_t& e);
+  void offer_rebuy(int seconds);
+  void OnTableTimer(wxTimerEvent& event);
 
   CTableModel m_model;
   CTableLobbyLink& m_lobby;
@@ -147,6 +177,12 @@ private:
   bool m_shown_once = false;
   bool m_leaving = false;
   int m_handled = 0;
+  wxServerEvent* m_current = nullptr;  // the record being handled, until released
+  std::array<CSceneBitmap*, 4> m_banner_sprites{};  // by banner_id
+  std::unique_ptr<wxTimer> m_close_timer;      // timer 8: closes the window
+  std::unique_ptr<wxTimer> m_countdown_timer;  // timer 9: the rebuy countdown
+  buyin_runner_t m_buyin_runner;
+  box_runner_t m_box_runner;
 
   wxDECLARE_EVENT_TABLE();
 };
