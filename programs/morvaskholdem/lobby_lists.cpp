@@ -237,7 +237,10 @@ void CDlgLobby::OnSrv_TableList(const tableEventOut& h, const char* p, uint32_t 
 {
   const table_list_t parsed = parse_table_list(h, p, n, m_jackpot);
   if (parsed.truncated) debug_print("lobby: list %d record cut short\n", parsed.list);
-  if (parsed.list_flags != 0) m_jackpot = parsed.jackpot;
+  if (parsed.list_flags != 0) {
+    m_jackpot = parsed.jackpot;
+    update_jackpot_panel(m_jackpot, false);
+  }
   const std::vector<uint64_t> touched = apply_table_list(m_table_map, parsed);
   m_active_tables = parsed.stats[0];
   m_players_connected = parsed.stats[1];

@@ -125,6 +125,7 @@ void CDlgLobby::OnMenu(wxCommandEvent& event)
   case 718: OnMenuAbout(); break;
   case 500: request_login(); break;
   case 502: request_close(); break;
+  case 503: OnMenuFindPlayer(); break;
   case 510: open_url(room::register_url); break;
   default: event.Skip(); break;
   }

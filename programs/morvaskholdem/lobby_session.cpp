@@ -59,6 +59,7 @@ void CDlgLobby::OnDisconnected()
   debug_print("lobby: DISCONNECTED\n");
   m_connected = false;
   m_cashier->on_disconnected();
+  m_pictures->on_disconnected();
   if (!m_progress && !m_closing && backdrop_ready()) {
     m_progress = new CDlgProgress(this);
     m_progress->Show();
@@ -68,6 +69,7 @@ void CDlgLobby::OnDisconnected()
     return true;
   });
   m_jackpot.card_mask = 0;
+  update_jackpot_panel(m_jackpot, true);
 }
 
 // --- version and login ------------------------------------------------------------------

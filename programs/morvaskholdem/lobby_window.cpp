@@ -127,6 +127,7 @@ CDlgLobby::~CDlgLobby()
   release_sprite(m_totals_sprite);
   for (auto*& s : m_money_sprites) release_sprite(s);
   for (auto*& s : m_lang_sprites) release_sprite(s);
+  for (auto*& s : m_jackpot_sprites) release_sprite(s);
 }
 
 void CDlgLobby::release_sprite(CSceneBitmap*& sprite)
@@ -188,6 +189,7 @@ void CDlgLobby::post_initialize()
   update_clock();
   create_language_labels();
   update_menus();
+  update_jackpot_panel(m_jackpot_shown, true);
 }
 
 // --- sprites of the panels ------------------------------------------------------
@@ -364,7 +366,8 @@ void CDlgLobby::OnServerEvent(wxServerEvent& event)
   case route_kind_t::handler:
     if (handler_t h = handler_for(msg)) {
       (this->*h)(*rec, event.get_payload(), uint32_t(event.get_payload_size()));
-    } else if (!relay_cashier_record(*rec, event.get_payload(), uint32_t(event.get_payload_size()))) {
+    } else if (!relay_room_record(*rec, event.get_payload(), uint32_t(event.get_payload_size())) &&
+               !relay_cashier_record(*rec, event.get_payload(), uint32_t(event.get_payload_size()))) {
       debug_print("lobby: record %d has no handler yet\n", msg);
     }
     break;
@@ -436,6 +439,7 @@ void CDlgLobby::OnButton(wxCommandEvent& event)
   case ID_EXIT: request_close(); break;
   case ID_LOGIN: request_login(); break;
   case 100: join_table(); break;
+  case 101: OnBtnJoinWaitList(); break;
   default: event.Skip(); break;
   }
 }

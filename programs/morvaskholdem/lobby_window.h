@@ -9,10 +9,13 @@
 
 #include "lobby/account_data.h"
 #include "lobby_cashier.h"
+#include "lobby_pictures.h"
 #include "lobby/lobby_table.h"
 #include "lobby/notices.h"
 #include "lobby/session.h"
 #include "lobby/table_rows.h"
+#include "lobby/user_list.h"
+#include "lobby/waitlist.h"
 #include "net/events.h"
 #include "net/main_frame.h"
 #include "tourney_link.h"
@@ -275,6 +278,42 @@ private:
   std::array<bool, 10> m_options{};
   int m_deck_id = 0;
   std::array<CSceneBitmap*, 5> m_lang_sprites{};
+
+  // --- pictures, jackpot, waiting lists, find player (lobby_room.cpp) -------
+public:
+  // The cached picture of a player into `image` (true), else a download is
+  // queued (seats ask whenever they draw).
+  bool get_player_image(int32_t user_id, int32_t picture_id, wxImage& image);
+  // Uploads the player's own picture (the picture dialog's result).
+  void upload_player_picture(const wxImage& picture);
+  const CLobbyPictures& pictures() const { return *m_pictures; }
+  // The player's presence at the table (created on the first question; the
+  // address stays valid): table windows read and update it.
+  table_presence_t* get_table_presence(uint64_t id);
+  // The seat reserved from a waiting list for a table whose window was not
+  // open; the table window takes it once, when its snapshot arrives.
+  std::optional<seat_offer_t> take_seat_reservation(uint64_t table_id);
+
+private:
+  // Records of pictures, waiting lists and presence; false for others.
+  bool relay_room_record(const tableEventOut& h, const char* p, uint32_t n);
+  void OnBtnJoinWaitList();
+  void OnSrv_WaitListState(const tableEventOut& h);
+  void OnSrv_waitfortable(const tableEventOut& h, const char* p, uint32_t n);
+  void OnSrv_requestSeatWaiting(const tableEventOut& h);
+  void OnMenuFindPlayer();
+  // POKER_EVT_WAITLIST with the value to the table's window, when open.
+  void send_waitlist_event(uint64_t table_id, int value);
+  CPresenceCache m_presence;
+  CWaitOffers m_wait_offers;
+  // Redraws the parts of the high-hand jackpot panel that changed (all on
+  // force); a mask of 0 removes it.
+  void update_jackpot_panel(const jackpot_values_t& next, bool force);
+  jackpot_values_t m_jackpot_shown;
+  std::array<CSceneBitmap*, 4> m_jackpot_sprites{};
+  std::unique_ptr<CLobbyPictures> m_pictures = std::make_unique<CLobbyPictures>(
+      *this, [this](const tableEventIn& h, const std::vector<uint8_t>& payload) { send(h, payload); });
+
   wxDECLARE_EVENT_TABLE();
 };
 

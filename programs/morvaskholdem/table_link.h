@@ -38,13 +38,10 @@ public:
   {
     return settings_get(key, section);
   }
-  money_t balance(bool real_money) const override
-  {
-    if (!m_balances || !is_logged_in()) return 0;
-    return real_money ? m_balances->real_money : m_balances->play_money;
-  }
-  money_t points() const override { return m_balances && is_logged_in() ? m_balances->points : 0; }
-  money_t tourney_money() const override { return m_balances && is_logged_in() ? m_balances->tourney_money : 0; }
+  money_t real_money_balance() const override { return has_money() ? m_balances->real_money : 0; }
+  money_t play_money_balance() const override { return has_money() ? m_balances->play_money : 0; }
+  money_t tourney_money_balance() const override { return has_money() ? m_balances->tourney_money : 0; }
+  money_t points_balance() const override { return has_money() ? m_balances->points : 0; }
   wxString points_name(bool singular) const override { return singular ? point_label : points_label; }
   std::optional<hh_tournament_t> tournament_row(uint64_t id) const override
   {
@@ -52,6 +49,8 @@ public:
   }
 
 private:
+  bool has_money() const { return m_balances && is_logged_in(); }
+
   const CLoginSession* m_session = nullptr;
   const account_data_t* m_account = nullptr;
   const balances_t* m_balances = nullptr;

@@ -158,8 +158,9 @@ std::vector<buddy_t> settings_buddies()
 bool settings_add_buddy(const wxString& name, std::time_t when)
 {
   std::vector<buddy_t> buddies = settings_buddies();
-  bool known = std::any_of(buddies.begin(), buddies.end(), [&](const buddy_t& b) { return b.name == name; });
-  while (!known && buddies.size() >= max_buddies) {
+  // With ten kept, the oldest goes first, even when the name is one of them
+  // (it is then written anew below).
+  while (buddies.size() >= max_buddies) {
     auto oldest = std::min_element(buddies.begin(), buddies.end(),
                                    [](const buddy_t& a, const buddy_t& b) { return a.time < b.time; });
     settings_delete(oldest->name, "buddies");

@@ -53,7 +53,8 @@ struct buddy_t {
   unsigned long time = 0;
 };
 inline constexpr size_t max_buddies = 10;
-// Records a search; with ten names already kept the oldest goes first.
+// Records a search; with ten names already kept the oldest goes first,
+// even when the name searched is one of them.
 bool settings_add_buddy(const wxString& name, std::time_t when);
 std::vector<buddy_t> settings_buddies();
 

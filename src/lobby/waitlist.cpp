@@ -81,7 +81,7 @@ tableEventIn waitlist_record(uint64_t table_id, int presence_state)
   return h;
 }
 
-wxString limit_text(int limit)
+wxString wait_limit_text(int limit)
 {
   switch (limit) {
     case 1: return _("No Limit");
@@ -91,7 +91,7 @@ wxString limit_text(int limit)
   return wxString();
 }
 
-wxString game_text(int game)
+wxString wait_game_text(int game)
 {
   switch (game) {
     case 1: return _("Hold'em");
@@ -136,8 +136,8 @@ waitlist_dialog_state_t waitlist_dialog_state(const lobby_table_t& t, bool logge
     s.radio1_text = wxString::Format(_("Leave the waitlist of table %1$s"), name);
     s.status_text = _("You have already joined the waitlist of this table.");
   }
-  s.radio2_text = wxString::Format(_("Wait for %1$s %2$s %3$s tables"), limit_text(t.limit), stakes_text(t, "/"),
-                                   game_text(t.list));
+  s.radio2_text = wxString::Format(_("Wait for %1$s %2$s %3$s tables"), wait_limit_text(t.limit), stakes_text(t, "/"),
+                                   wait_game_text(t.list));
   return s;
 }
 
@@ -163,8 +163,8 @@ wxString wait_end_text(const lobby_table_t& t)
   return wxString::Format(_("%1$s %2$s/%3$s %4$s %5$s\n matches your preference. Do you want to go to the table?"),
                           wxString::Format("[b%s]", escape_markup(markup_to_plain(t.name))),
                           money_to_text(fixed ? t.small_bet : t.small_blind, t.real_money),
-                          money_to_text(fixed ? t.big_bet : t.big_blind, t.real_money), limit_text(t.limit),
-                          game_text(t.list));
+                          money_to_text(fixed ? t.big_bet : t.big_blind, t.real_money), wait_limit_text(t.limit),
+                          wait_game_text(t.list));
 }
 
 std::optional<lobby_table_t> CWaitOffers::on_offer(const tableEventOut& h, const table_map_t& map)

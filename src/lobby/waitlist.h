@@ -60,8 +60,8 @@ struct waitlist_result_t {
 };
 waitlist_result_t waitlist_result(bool radio1, bool min_checked, int spin_value, bool value_checked, int combo_index);
 
-wxString limit_text(int limit);
-wxString game_text(int game);
+wxString wait_limit_text(int limit);
+wxString wait_game_text(int game);
 // The stakes of a table: small/big bet for fixed limit, else the blinds.
 wxString stakes_text(const lobby_table_t& t, const wxString& separator);
 

@@ -8,19 +8,8 @@
 #include <cstdint>
 
 #include "common/money_text.h"
+#include "table/turn_buttons.h"
 
-// Turn flags of record 1045 that the decisions look at.
-enum : uint32_t {
-  TURN_FOLD = 0x1,
-  TURN_CHECK = 0x2,
-  TURN_CALL = 0x4,
-  TURN_BET = 0x8,
-  TURN_RAISE = 0x10,
-  TURN_ANTE = 0x20,
-  TURN_SB = 0x40,
-  TURN_BB = 0x80,
-  TURN_SIT_OUT = 0x100,
-};
 
 // The label of a pre-selection box; the window turns it into the
 // translated text, with the box's amount where the label has one.
@@ -83,6 +72,13 @@ preaction_send auto_preaction(preaction_boxes_t& boxes, uint32_t flags);
 // The answer of the option boxes: 307 fold to any bet (checks when free),
 // 305 sit out next hand, 306 post blinds and antes.
 preaction_send auto_option_action(bool fold_any, bool sit_out_next, bool auto_post, uint32_t flags);
+
+// Ticks of the option boxes 305..307 (kept from hand to hand).
+struct option_ticks_t {
+  bool sit_out_next = false;  // 305
+  bool auto_post = false;     // 306
+  bool fold_any = false;      // 307
+};
 
 // Visibility of the option boxes 305..307.
 struct option_boxes_t {

@@ -42,7 +42,7 @@ void CTablGamer::drop(CSceneBitmap*& slot)
 
 void CTablGamer::clear()
 {
-  for (CSceneBitmap** s : {&m_rect, &m_flash, &m_name, &m_chips, &m_state, &m_front, &m_dealer}) drop(*s);
+  for (CSceneBitmap** s : {&m_rect, &m_flash, &m_name, &m_chips, &m_state, &m_front, &m_dealer, &m_note}) drop(*s);
   for (CSceneBitmap*& c : m_cards) drop(c);
 }
 
@@ -103,7 +103,9 @@ void CTablGamer::draw(const seat_view_t& seat, int place, const wxString& sectio
   name->show_at(m_pos.x + 6, m_pos.y + 6, false);
 
   wxString line;
-  if (seat.state.disconnected)
+  if (!seat.status.empty())
+    line = seat.status;
+  else if (seat.state.disconnected)
     line = _("Disconnected");
   else if (faded)
     line = _("Sitting Out");
@@ -134,4 +136,16 @@ void CTablGamer::draw(const seat_view_t& seat, int place, const wxString& sectio
     d->set_layer(kLayerChips);
     d->show_at(button.x - d->width() / 2, button.y - d->height() / 2, false);
   }
+}
+
+void CTablGamer::show_note_icon(bool has_note, const wxPoint& offset)
+{
+  drop(m_note);
+  if (!has_note || !m_rect) return;
+  CSceneBitmap* n = fresh(m_note);
+  n->set_images(skin_get_gnotes(false), skin_get_gnotesmask(false), true, true, true);
+  n->set_layer(kLayerChips);
+  n->set_transparency(m_rect->transparency(), false);
+  n->set_hot_region(wxString(), m_index + 500, wxCursor(wxCURSOR_HAND), 1000);
+  n->show_at(m_pos.x + offset.x, m_pos.y + offset.y, false);
 }

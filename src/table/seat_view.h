@@ -29,6 +29,9 @@ public:
   void draw(const seat_view_t& seat, int place, const wxString& section, bool dealer, bool cents, int deck);
   // Hides every sprite (a seat beyond the table's seat count).
   void clear();
+  // The note icon of a taken seat (drawn after draw): hot region seat
+  // index + 500 opens the note editor. `offset` is relative to the seat.
+  void show_note_icon(bool has_note, const wxPoint& offset);
 
   // For the tests: the sprites as drawn (null when not shown).
   CSceneBitmap* plate_sprite() const { return m_rect; }
@@ -37,6 +40,7 @@ public:
   CSceneBitmap* front_sprite() const { return m_front; }
   CSceneBitmap* dealer_sprite() const { return m_dealer; }
   CSceneBitmap* state_sprite() const { return m_state; }
+  CSceneBitmap* note_sprite() const { return m_note; }
   wxPoint seat_position() const { return m_pos; }
 
 private:
@@ -53,5 +57,6 @@ private:
   CSceneBitmap* m_state = nullptr;
   CSceneBitmap* m_front = nullptr;
   CSceneBitmap* m_dealer = nullptr;
+  CSceneBitmap* m_note = nullptr;
   std::array<CSceneBitmap*, kMaxSeatCards> m_cards{};
 };

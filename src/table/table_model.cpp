@@ -177,7 +177,8 @@ void CTableModel::send(table_effects_t& fx, int msg, int32_t arg, bool entropy)
 
 void CTableModel::hide_buttons(table_effects_t& fx)
 {
-  if (!m_buttons.any() && m_buttons.labels[0].empty()) return;
+  if (!m_buttons.any() && m_buttons.labels[0].empty() && !m_time_bank_button) return;
+  m_time_bank_button = false;
   m_buttons = action_buttons_t();
   fx.push_back({table_effect_kind::buttons});
 }
@@ -216,6 +217,7 @@ table_effects_t CTableModel::handle(const tableEventOut& h, const void* p, size_
     debug_print("table: record %d before the snapshot dropped\n", msg);
     return fx;
   }
+  stats_before(h, p, n);
   if (handle_seating(fx, msg, h) || handle_tourney(fx, msg, h, p, n)) return fx;
   switch (msg) {
     case MSG_JOIN_OK: on_join_ok(fx, h, p, n); break;
@@ -227,8 +229,9 @@ table_effects_t CTableModel::handle(const tableEventOut& h, const void* p, size_
     case MSG_USER_SIT_OUT:
     case MSG_USER_RETURNED:
     case MSG_USER_MUCKED:
-    case MSG_UNCALLED_BET:
-    case MSG_TIME_WARNING: on_seat_record(fx, h, p, n); break;
+    case MSG_UNCALLED_BET: on_seat_record(fx, h, p, n); break;
+    case MSG_TIME_WARNING: on_time_warning(fx, h); break;
+    case MSG_TIME_BANK: on_time_bank(fx, h); break;
     case MSG_NEW_HAND: on_new_hand(fx, h); break;
     case MSG_HOLE_CARDS:
     case MSG_OMAHA_HOLE_CARDS:
@@ -257,6 +260,7 @@ table_effects_t CTableModel::handle(const tableEventOut& h, const void* p, size_
     case MSG_CHAT: on_chat(fx, h, p, n); break;
     default: break;
   }
+  stats_after(fx, msg);
   return fx;
 }
 
@@ -309,10 +313,21 @@ void CTableModel::on_join_ok(table_effects_t& fx, const tableEventOut&, const vo
     m_buttons = make_action_buttons(TURN_BACK, m_turn, ctx);
   }
   m_has_snapshot = true;
+  m_hand_running = m_table.stage >= STAGE_STARTED && m_table.stage <= STAGE_SHOWDOWN;
+  m_clock_seconds = 0;
+  m_time_bank_seat = -1;
+  m_own_time_bank = false;
+  m_time_bank_button = false;
   fx.push_back({table_effect_kind::snapshot});
   tourney_snapshot(fx);
   fx.push_back({table_effect_kind::title});
   fx.push_back({table_effect_kind::buttons});
+  fx.push_back({table_effect_kind::clock});
+  fx.push_back({table_effect_kind::time_bank, -1});
+  refresh_preactions(fx, false, true, true);
+  refresh_option_boxes(fx);
+  const table_effects_t offer = update_seat_buttons(true);
+  fx.insert(fx.end(), offer.begin(), offer.end());
 }
 
 // Seat events: word 3 the seat (checked against the seat count).
@@ -345,6 +360,9 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       history(hh_joins_line(v.state.name, j->seat + 1));
       dealer(fx, wxString::Format(_("%s joins the table"), escape_markup(v.state.name)));
       fx.push_back({table_effect_kind::seat, j->seat});
+      refresh_option_boxes(fx);
+      const table_effects_t offer = update_seat_buttons(true);
+      fx.insert(fx.end(), offer.begin(), offer.end());
       return;
     }
     case MSG_USER_SIT_OUT: {  // w3 seat, w4 kind (3: the mark only)
@@ -377,11 +395,6 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       fx.push_back({table_effect_kind::pots});
       return;
     }
-    case MSG_TIME_WARNING: {  // w3 seat, w4 seconds
-      auto t = decode_time_warning(h, seats);
-      if (t && t->seat == m_my_seat && t->seconds > 0) sound(fx, "timeout.wav", true);
-      return;
-    }
     default: break;
   }
   // 1029, 1028, 1027, 1054, 47: w3 the seat only.
@@ -400,6 +413,15 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       }
       dealer(fx, wxString::Format(_("%s leaves the table"), escape_markup(v.state.name)));
       v = seat_view_t();
+      if (m_time_bank_seat == *seat) m_time_bank_seat = -1;
+      refresh_preactions(fx, false, true, false);
+      refresh_option_boxes(fx);
+      {
+        table_effects_t offer = update_seat_buttons(false);
+        const table_effects_t again = update_seat_buttons(true);
+        offer.insert(offer.end(), again.begin(), again.end());
+        fx.insert(fx.end(), offer.begin(), offer.end());
+      }
       break;
     case MSG_USER_DISCONNECTED: v.state.disconnected = true; break;
     case MSG_USER_RECONNECTED: v.state.disconnected = false; break;
@@ -474,6 +496,8 @@ void CTableModel::on_new_hand(table_effects_t& fx, const tableEventOut& h)
                            m_lobby.server_time(), hand->button, header));
   tourney_new_hand(fx);
   dealer(fx, wxString::Format(_("Starting hand #%d"), int(hand->hand_id)));
+  m_hand_running = true;
+  refresh_option_boxes(fx);
   sound(fx, "shuffle.wav");
   fx.push_back({table_effect_kind::all_seats});
   fx.push_back({table_effect_kind::board});
@@ -533,9 +557,11 @@ void CTableModel::on_next_to_act(table_effects_t& fx, const tableEventOut& h)
 {
   auto next = decode_next_to_act(h, m_table.seats);
   if (!next) return;
-  betting_next_to_act(m_bet, *next);
+  const next_to_act_effect_t e = betting_next_to_act(m_bet, *next);
   set_acting(next->seat);
   fx.push_back({table_effect_kind::all_seats});
+  clock_off(fx);
+  if (e.refresh) refresh_preactions(fx, true, false, e.changed);
 }
 
 // 1051, 1055..1060: w3 seat, w4 amount (1059: w4 dead SB, w5 live BB).
@@ -601,6 +627,9 @@ void CTableModel::on_your_turn(table_effects_t& fx, const tableEventOut& h)
   m_turn.raise_amount = initial_raise_amount(m_bet.last_raise, m_turn);
   m_turn_flags = flags;
   m_buttons = make_action_buttons(flags, m_turn, turn_context());
+  m_time_bank_button = false;
+  // A ticked box answers at once: no buttons, no highlight, no sound.
+  if (auto_answer(fx)) return;
   set_acting(m_my_seat);
   fx.push_back({table_effect_kind::all_seats});
   fx.push_back({table_effect_kind::buttons});
@@ -689,6 +718,12 @@ table_effects_t CTableModel::click(int button)
   auto rec = button_record(button, m_buttons, m_turn, turn_context());
   if (!rec) return fx;
   send(fx, rec->msg, rec->arg);
+  // Back to the game: "Sit out next hand" is done with.
+  if (rec->msg == MSG_SIT_IN && m_option_ticks.sit_out_next) {
+    m_option_ticks.sit_out_next = false;
+    fx.push_back({table_effect_kind::preactions});
+  }
+  m_time_bank_button = false;
   m_buttons = action_buttons_t();
   fx.push_back({table_effect_kind::buttons});
   if (rec->activate_next) fx.push_back({table_effect_kind::turn_over});
@@ -774,6 +809,8 @@ void CTableModel::on_collect(table_effects_t& fx, const tableEventOut& h, const 
   sound(fx, "collectchips.wav");
   fx.push_back({table_effect_kind::all_seats});
   fx.push_back({table_effect_kind::pots});
+  clock_off(fx);
+  refresh_preactions(fx, false, true, false);
 }
 
 // 46 MSG_SHOW_CARDS: w3 seat; b16..b22 the cards, ended by 254.
@@ -872,8 +909,10 @@ void CTableModel::on_hand_end(table_effects_t& fx)
   }
   m_history.set_summary(hh_summary_text(m_table, seats, m_bet.small_blind_seat, m_bet.big_blind_seat));
   set_acting(-1);
+  m_hand_running = false;
   tourney_hand_end(fx);
   fx.push_back({table_effect_kind::all_seats});
+  refresh_option_boxes(fx);
 }
 
 table_effects_t CTableModel::leave()

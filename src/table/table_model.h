@@ -25,8 +25,11 @@
 #include "table/hand_records.h"
 #include "table/history_blocks.h"
 #include "table/table_banners.h"
+#include "table/preactions.h"
 #include "table/table_chat.h"
+#include "table/table_offers.h"
 #include "table/table_state.h"
+#include "table/table_stats.h"
 #include "table/turn_buttons.h"
 
 class CHand;
@@ -52,16 +55,29 @@ public:
   virtual wxString product_name() const { return "MorvaskHoldem"; }
   // The table window is going: the lobby forgets it.
   virtual void table_window_closed(uint64_t /*id*/) {}
-  // The balance a buy-in may use: real money (cents) or play chips.
-  virtual money_t balance(bool /*real_money*/) const { return 0; }
-  // Points and tourney money (cents), for the rebuy offer of tournaments.
-  virtual money_t points() const { return 0; }
-  virtual money_t tourney_money() const { return 0; }
+  // The play-money balance (chips) a buy-in at a play table may use.
+  virtual money_t play_money_balance() const { return 0; }
   // The points currency's name, translated.
   virtual wxString points_name(bool singular) const { return singular ? "Morvask Point" : "Morvask Points"; }
   // The lobby's row of a tournament (id with the low 10 bits clear), for
   // the hand history's header; nothing when the lobby has no such row.
   virtual std::optional<hh_tournament_t> tournament_row(uint64_t /*tourney_id*/) const { return std::nullopt; }
+  // The player's presence at a table: 0 none, 1 seated, 2 on its waiting list.
+  virtual int table_presence(uint64_t /*id*/) const { return 0; }
+  // Balances for a rebuy or add-on: real money, tourney money and points.
+  virtual money_t real_money_balance() const { return 0; }
+  virtual money_t tourney_money_balance() const { return 0; }
+  virtual money_t points_balance() const { return 0; }
+  // Stores a settings value; false when it was not stored.
+  virtual bool set_settings_value(const wxString& /*section*/, const wxString& /*key*/, const wxString& /*value*/)
+  {
+    return false;
+  }
+  // The logged-in player's user id (-1 none) and session id (0 none).
+  virtual int32_t user_id() const { return -1; }
+  virtual uint64_t session_id() const { return 0; }
+  // A note on a player was saved: every open table window reloads it.
+  virtual void note_changed(const wxString& /*player*/) {}
 };
 
 enum class table_effect_kind {
@@ -89,6 +105,10 @@ enum class table_effect_kind {
   banner,        // value: the banner_id drawn again: text, category its banner_show, amount its seconds
   close_timer,   // timer 8: value milliseconds; force: repeating
   countdown,     // timer 9 (the rebuy countdown): value 1 runs it, 0 stops it
+  preactions,    // the pre-selection and option boxes 300..307
+  clock,         // the action clock; force: (re)start its countdown
+  time_bank,     // a seat's time bank (seat); its countdown runs or stops
+  stats,         // the statistics counters changed (a hand ended)
 };
 
 struct table_effect_t {
@@ -118,6 +138,7 @@ struct seat_view_t {
   money_t won = 0;
   wxString start_name;     // the name when the hand began (history summary)
   wxString hand_en;        // the English description of the shown hand
+  wxString status;         // line 2 of the name plate when set (time bank)
 };
 
 class CTableModel {
@@ -141,6 +162,15 @@ public:
   // that shows it, or nullopt when the amount is refused (nothing changes).
   std::optional<int> quick_raise(int button, table_effects_t& fx);
   quick_buttons_t quick_buttons(bool wide) const;
+  // The raise edit (table_model_raise.cpp): the total of the chosen bet or
+  // raise (chips in front + call + raise_amount) as the edit shows it.
+  wxString raise_total_text() const;
+  // Text typed into the raise edit: the slider position that shows the
+  // amount, or nullopt when it is refused (nothing changes).
+  std::optional<int> type_raise(const wxString& text, table_effects_t& fx);
+  // Enter in the raise edit: the bet or raise goes out when the text is an
+  // allowed amount.
+  table_effects_t enter_raise(const wxString& text);
 
   // The buttons of the turn appeared (the click guard counts from here).
   void set_turn_started(int64_t ms) { m_turn.started_ms = ms; }
@@ -184,15 +214,6 @@ public:
   table_effects_t rebuy_button();
   // Adding chips at a cash table: the buy-in dialog with the own chips.
   table_effects_t add_chips();
-  // The rebuy offer's box text and style for `seconds` (0: no limit).
-  struct rebuy_offer_t {
-    wxString text;
-    int style = 0;
-    bool can_pay = false;
-  };
-  rebuy_offer_t rebuy_offer(int seconds) const;
-  // The answer to the rebuy offer (5103 Yes sends the rebuy).
-  table_effects_t rebuy_offer_answer(int answer);
   int requested_seat() const { return m_requested_seat; }
 
   // --- tournament records (table_tourney.cpp) ---------------------------------
@@ -206,7 +227,74 @@ public:
   wxString title() const;
   bool real_money() const { return m_table.real_money(); }
 
+  // --- pre-selected and automatic actions (table_model_preactions.cpp) -----
+  const preaction_boxes_t& preactions() const { return m_pre; }
+  const option_ticks_t& option_ticks() const { return m_option_ticks; }
+  const option_boxes_t& option_boxes() const { return m_option_shown; }
+  // The player ticked or unticked box 300..304; ticking one unticks the
+  // others (one choice at a time).
+  table_effects_t tick_preaction(int id, bool ticked);
+  // The player ticked or unticked option box 305..307.
+  table_effects_t tick_option(int id, bool ticked);
+  // The translated label of a pre-selection box.
+  wxString preaction_text(int index) const;
+
+  // --- action clock and time bank (table_model_clock.cpp) ------------------
+  // Seconds left on the action clock; 0 or below: no clock.
+  int32_t clock_seconds() const { return m_clock_seconds; }
+  // The clock's mark-up text; empty when no clock shows.
+  wxString clock_text() const;
+  // One second of the clock went (its countdown timer).
+  table_effects_t clock_tick();
+  // The seat whose time bank runs, -1 none.
+  int time_bank_seat() const { return m_time_bank_seat; }
+  // One second of the running time bank went.
+  table_effects_t time_bank_tick();
+  // The own seat's time-bank text ("[w0035m:ss]"); empty when not shown.
+  wxString own_time_bank_text() const;
+  // Button 204 ("Time bank") is offered.
+  bool time_bank_button() const { return m_time_bank_button; }
+  // Button 204: asks the server for the time bank.
+  table_effects_t request_time_bank();
+
+  // --- window events (table_model_events.cpp) ------------------------------
+  // The lobby logged in: the own seat is looked up by the login name; a
+  // waiting-list join pressed before the login is carried out.
+  table_effects_t logged_in();
+  // Offers (or withdraws) joining or leaving the waiting list on the
+  // action buttons of a ring table.
+  table_effects_t update_seat_buttons(bool offer);
+  // A broadcast of the lobby: the chat line (level 1) and, unless flag 0x2,
+  // the banner's text and seconds.
+  table_effects_t broadcast(const wxString& text, int32_t flags, wxString& banner, int& seconds);
+  // A timed status display of seat (value - 100) ended.
+  table_effects_t show_done(int value);
+  // The question asked before leaving; empty when nothing is asked.
+  wxString leave_question() const;
+  // The rebuy or add-on offer of a tournament table, with the lobby's
+  // balances; `seconds` > 0 ends it by itself.
+  offer_box_t rebuy_offer(int seconds) const;
+  // The player took the offer: 1090 with the table's rebuy selector.
+  table_effects_t take_rebuy();
+  // --- the player's statistics at this table ----------------------------------
+  const CTableStats& stats() const { return m_stats; }
+  void reset_stats() { m_stats.reset(); }
+
+  // --- screen places (the seat menu) -------------------------------------------
+  int preferred_place() const { return m_preferred_place; }
+  // The own seat moves to the clicked seat's place; with `remember` that
+  // place becomes the preferred place ("prefseat_%d"). Nothing without an
+  // own seat or for a seat outside the table.
+  table_effects_t move_own_seat_to(int seat, bool remember);
+  // The preferred place is forgotten ("-1"); the seats stay where they are.
+  void forget_preferred_place();
+
 private:
+  // The statistics of the own seat: before the record changes the table
+  // (the street is the one the record is handled on), and after it.
+  void stats_before(const tableEventOut& h, const void* p, size_t n);
+  void stats_after(table_effects_t& fx, int msg);
+
   void on_join_ok(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
   void on_seat_record(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
   void on_new_hand(table_effects_t& fx, const tableEventOut& h);
@@ -246,6 +334,14 @@ private:
   quick_raise_input_t quick_input() const;
   void set_raise_amount(table_effects_t& fx, money_t amount);
   int seats_with_chips_in_hand() const;
+  void refresh_preactions(table_effects_t& fx, bool show, bool reset, bool changed);
+  void refresh_option_boxes(table_effects_t& fx);
+  // The answer of the ticked boxes to a turn; true when one was sent.
+  bool auto_answer(table_effects_t& fx);
+  void clock_off(table_effects_t& fx);
+  void on_time_warning(table_effects_t& fx, const tableEventOut& h);
+  void on_time_bank(table_effects_t& fx, const tableEventOut& h);
+  void show_time_bank(table_effects_t& fx, int seat);
   wxString name_of(int seat) const { return m_seats[size_t(seat)].state.name; }
 
   uint64_t m_id;
@@ -273,4 +369,14 @@ private:
   money_t m_last_rake = 0;
   int m_requested_seat = -1;  // the seat asked for until granted or refused
   table_banners_t m_banners;
+  preaction_boxes_t m_pre;
+  option_ticks_t m_option_ticks;
+  option_boxes_t m_option_shown;
+  int32_t m_clock_seconds = -1;
+  wxString m_clock_format;
+  int m_time_bank_seat = -1;
+  bool m_own_time_bank = false;  // the own seat's time bank is shown
+  bool m_time_bank_button = false;
+  bool m_hand_running = false;  // from the new hand to its end
+  CTableStats m_stats;
 };

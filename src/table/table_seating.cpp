@@ -11,18 +11,16 @@
 #include "net/payload.h"
 #include "table/record_words.h"
 #include "table/seating_texts.h"
-#include "ui/markup.h"
 
 namespace {
 
 // Message-box styles (the toolkit's flags): error icon and OK, warning icon
-// with one OK, question icon with Yes and No.
+// with one OK.
 constexpr int kStyleErrorOk = 516;
 constexpr int kStyleWarnOk = 256;
-constexpr int kStyleYesNo = 1034;
+
 constexpr int kResultOk = 5100;
 constexpr int kResultFreeChips = 201;
-constexpr int kResultYes = 5103;
 
 }  // namespace
 
@@ -156,6 +154,8 @@ table_effects_t CTableModel::take_seat(int seat, money_t minimum)
 {
   table_effects_t fx;
   if (!m_has_snapshot || seat < 0 || seat >= m_table.seats) return fx;
+  // The waiting-list choice on the action buttons is withdrawn.
+  fx = update_seat_buttons(false);
   m_requested_seat = seat;
   table_effect_t e;
   e.kind = table_effect_kind::buy_in;
@@ -227,57 +227,7 @@ table_effects_t CTableModel::rebuy_button()
     fx.push_back(e);
     return fx;
   }
-  if (real_money() || m_lobby.balance(false) >= 500) return add_chips();
+  if (real_money() || m_lobby.play_money_balance() >= 500) return add_chips();
   send(fx, MSG_REQUEST_PLAY_CHIPS, 0, false);
-  return fx;
-}
-
-CTableModel::rebuy_offer_t CTableModel::rebuy_offer(int seconds) const
-{
-  rebuy_offer_t o;
-  const bool points = (m_table.tourney_flags & 0x08) != 0;
-  auto bold = [&](money_t amount) { return "[b" + escape_markup(money_to_text(amount, !points)) + "]"; };
-  int64_t have = 0;
-  if (points) {
-    have = m_lobby.points();
-    o.text = _("You have:\n") + m_lobby.points_name(false) + wxString::Format(": %1$s\n \n", bold(m_lobby.points()));
-  } else {
-    have = int64_t(m_lobby.balance(true)) + m_lobby.tourney_money();
-    o.text = wxString::Format(_("You have:\nReal money: %1$s\nTourney money: %2$s\n \n"), bold(m_lobby.balance(true)),
-                              bold(m_lobby.tourney_money()));
-  }
-  const money_t price = m_table.rebuy_price;
-  if (price == 0) {
-    o.text += _("You can't rebuy/addon in a freeroll tourney.\n \n");
-    o.style = kStyleErrorOk;
-    return o;
-  }
-  const money_t own_chips = m_my_seat >= 0 ? m_seats[size_t(m_my_seat)].state.chips : 0;
-  const money_t base = clamp_money(int64_t(price) - m_table.rebuy_extra);
-  if (points)
-    o.text += wxString::Format(_("/center/The buyin is %1$s\n \n"), bold(price));
-  else if (m_table.rebuy_extra == 0 || own_chips > 0)
-    o.text += wxString::Format(_("/center/The buyin is %1$s\n \n"), bold(base));
-  else
-    o.text += wxString::Format(_("/center/The buyin is %1$s + %2$s\n \n"), bold(base), bold(m_table.rebuy_extra));
-  o.can_pay = have >= price;
-  if (o.can_pay) {
-    const bool rebuy = m_table.rebuy_kind == 1;
-    o.text += rebuy ? _("Do you want to rebuy?") : _("Do you want to add-on?");
-    if (seconds > 0)
-      o.text += "\n" + wxString::Format(rebuy ? _("You have %1$d seconds to rebuy.") : _("You have %1$d seconds to add-on."),
-                                        seconds);
-    o.style = kStyleYesNo;
-  } else {
-    o.text += _("You don't have sufficient funds\nto rebuy or add-on to this tourney!\n \n");
-    o.style = kStyleErrorOk;
-  }
-  return o;
-}
-
-table_effects_t CTableModel::rebuy_offer_answer(int answer)
-{
-  table_effects_t fx;
-  if (answer == kResultYes && m_my_seat >= 0) send(fx, MSG_ADD_MORE_MONEY, m_table.rebuy_selector, false);
   return fx;
 }

@@ -8,6 +8,7 @@
 #include "common/skin_path.h"
 #include "controls/chat_list_box.h"
 #include "controls/image_button.h"
+#include "controls/msg_box.h"
 #include "controls/scroll_bar.h"
 #include "controls/text_ctrl.h"
 #include "net/connection.h"
@@ -16,6 +17,7 @@
 #include "net/timer_thread.h"
 #include "scene/scene_bitmap.h"
 #include "table/seat_view.h"
+#include "table/table_offers.h"
 #include "ui/cards_money.h"
 #include "ui/render_text.h"
 
@@ -48,7 +50,19 @@ const table_button_t kButtons[] = {
     {BTN_RAISE_X5, "rect_slider_raise5", 0, "raise"},
     {BTN_RAISE_POT, "rect_slider_pot", 0, "raise"},
     {BTN_RAISE_ALLIN, "rect_slider_allin", 0, "raise"},
+    {ID_TBL_CHK_CHAT, "rect_chk_chat", 1, "qchat"},
+    {ID_TBL_CHK_OBSCHAT, "rect_chk_obschat", 1, "qobschat"},
+    {300, "rect_chk_checkcall", 1, "tablebox"},
+    {301, "rect_chk_checkcalln", 1, "tablebox"},
+    {302, "rect_chk_betraise", 1, "tablebox"},
+    {303, "rect_chk_betraisen", 1, "tablebox"},
+    {304, "rect_chk_checkfold", 1, "tablebox"},
+    {ID_TBL_FOLD_ANY, "rect_chk_foldany", 1, "tablebox"},
+    {ID_TBL_SITOUT_NEXT, "rect_chk_sitoutnext", 1, "tablebox"},
+    {ID_TBL_AUTOPOST, "rect_chk_autopost", 1, "tablebox"},
 };
+
+bool is_check_box(int id) { return id >= ID_TBL_PRE_CHECKCALL_ANY && id <= ID_TBL_CHK_OBSCHAT; }
 
 bool is_quick_button(int id) { return id >= BTN_RAISE_X2 && id <= BTN_RAISE_ALLIN; }
 
@@ -94,15 +108,20 @@ CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_
   };
   m_chat_filter.dealer_level = dealer_level_of(lobby.registry_value("dealer_level"));
   m_clock = [] { return int64_t(get_tick_count64()); };
+  m_ask = [this](const wxString& text, const wxString& caption, int style, int seconds) {
+    return seconds > 0 ? my_message_box_timed(this, text, caption, style, seconds, 5104)
+                       : my_message_box(this, text, caption, style);
+  };
+  for (int id : {TBL_TIMER_CLOSE, TBL_TIMER_REBUY, TBL_TIMER_BANNER, TBL_TIMER_TIME_BANK, TBL_TIMER_CLOCK})
+    m_timers[id] = std::make_unique<wxTimer>(this, id);
   Bind(wxEVT_SERVER, &CDlgTabl::OnServerEvent, this);
   Bind(wxEVT_BUTTON, &CDlgTabl::OnButton, this);
-  // The lobby closes every table at its exit.
-  Bind(wxEVT_POKER, [this](wxPokerEvent& e) {
-    if (e.get_code() == POKER_EVT_CLOSE)
-      leave();
-    else
-      e.Skip();
-  });
+  Bind(wxEVT_TIMER, &CDlgTabl::OnTimer, this);
+  Bind(wxEVT_POKER, &CDlgTabl::OnPoker, this);
+  Bind(wxEVT_RIGHT_DOWN, &CDlgTabl::OnRightDown, this);
+  Bind(wxEVT_RIGHT_UP, &CDlgTabl::OnRightUp, this);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { show_stats(); }, ID_TBL_STATS);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { request_hand_history(); }, ID_TBL_HISTORY);
   init_seating();
 }
 
@@ -110,11 +129,13 @@ CDlgTabl::~CDlgTabl()
 {
   // Nothing may arrive while the members go: the queue stops first.
   queue().stop();
+  for (auto& t : m_timers) t.second->Stop();
+  drop(m_clock_sprite);
+  drop(m_time_bank);
+  drop(m_banner);
   for (auto& s : m_seats) s.reset();
   for (CSceneBitmap*& b : m_board) drop(b);
   for (CSceneBitmap*& b : m_banner_sprites) drop(b);
-  m_close_timer.reset();
-  m_countdown_timer.reset();
   drop(m_pot);
   drop(m_total);
   teardown_window_base();
@@ -166,8 +187,10 @@ void CDlgTabl::create_controls()
     button->SetLabel(wxString());
     m_buttons[b.id] = button;
     const bool action = b.id >= ID_TBL_FOLD && b.id <= ID_TBL_DOUBLE;
-    if (action || b.id == ID_TBL_TIMEBANK || is_quick_button(b.id)) button->Hide();
+    const bool box = is_check_box(b.id) && b.id != ID_TBL_CHK_CHAT && b.id != ID_TBL_CHK_OBSCHAT;
+    if (action || box || b.id == ID_TBL_TIMEBANK || is_quick_button(b.id)) button->Hide();
   }
+  create_boxes();
   m_slider = new CMyScrollBar("raise");
   m_slider->Create(this, ID_TBL_SLIDER, wxPoint(0, 0), wxSize(200, 22), 0);
   m_slider->Hide();
@@ -271,6 +294,7 @@ void CDlgTabl::layout()
     if (CImageButton* b = button(t.id)) b->set_tooltip(t.tip);
   if (CImageButton* b = button(ID_TBL_TIMEBANK)) b->SetLabel(_("Time bank"));
   place_slider();
+  layout_boxes();
 }
 
 void CDlgTabl::place_slider()
@@ -289,6 +313,9 @@ void CDlgTabl::post_initialize()
   draw_board();
   draw_pots();
   show_buttons();
+  show_boxes();
+  show_clock(false);
+  show_time_bank();
   update_title();
 }
 
@@ -310,13 +337,14 @@ void CDlgTabl::OnServerEvent(wxServerEvent& event)
 
 void CDlgTabl::apply(const table_effects_t& fx)
 {
-  bool seats = false, board = false, pots = false, buttons = false;
+  bool seats = false, board = false, pots = false, buttons = false, boxes = false;
   auto redraw = [&] {
     if (seats) draw_seats();
     if (board) draw_board();
     if (pots) draw_pots();
     if (buttons) show_buttons();
-    seats = board = pots = buttons = false;
+    if (boxes) show_boxes();
+    seats = board = pots = buttons = boxes = false;
     Refresh();
   };
   for (const table_effect_t& e : fx) {
@@ -346,6 +374,7 @@ void CDlgTabl::apply(const table_effects_t& fx)
       case table_effect_kind::buttons: buttons = true; break;
       case table_effect_kind::title: update_title(); break;
       case table_effect_kind::turn:
+        m_raise_open = false;  // a new turn opens the raise controls afresh
         m_model.set_turn_started(m_clock());
         add_to_turn_list();
         show_noactivate(false);
@@ -364,6 +393,10 @@ void CDlgTabl::apply(const table_effects_t& fx)
         break;
       }
       case table_effect_kind::chat_line: add_chat_line(e.text, e.category); break;
+      case table_effect_kind::preactions: boxes = true; break;
+      case table_effect_kind::clock: show_clock(e.force); break;
+      case table_effect_kind::time_bank: show_time_bank(); break;
+      case table_effect_kind::stats: show_stats_text(); break;
       case table_effect_kind::message_box:
       case table_effect_kind::buy_in:
       case table_effect_kind::offer_rebuy:
@@ -400,6 +433,7 @@ void CDlgTabl::draw_seat(int seat)
   const int place = m_model.place_of(seat);
   m_seats[size_t(seat)]->draw(v, place, skin_section(), seat == m_model.table().button && m_model.table().stage != 0,
                               m_model.real_money(), m_lobby.deck_id());
+  draw_note_icon(seat);
 }
 
 void CDlgTabl::draw_board()
@@ -459,6 +493,10 @@ void CDlgTabl::show_buttons()
       m_slider->set_position(0, false, false);
     }
     if (m_slider) m_slider->Show(m_raise_open);
+    if (m_raise_edit) {
+      m_raise_edit->Show(m_raise_open);
+      if (m_raise_open) show_raise_text();
+    }
     const quick_buttons_t quick = m_model.quick_buttons(!get_scene().is_scaled());
     for (int id = BTN_RAISE_X2; id <= BTN_RAISE_ALLIN; ++id) {
       CImageButton* q = button(id);
@@ -469,6 +507,7 @@ void CDlgTabl::show_buttons()
       q->Show(m_raise_open);
     }
   }
+  if (CImageButton* tb = button(ID_TBL_TIMEBANK)) tb->Show(m_model.time_bank_button());
   for (int i = 0; i < kActionButtons; ++i) {
     CImageButton* button = this->button(kFirstActionButton + i);
     if (!button) continue;
@@ -503,7 +542,16 @@ void CDlgTabl::click(int id)
     if (auto position = m_model.quick_raise(id, fx)) {
       if (m_slider) m_slider->set_position(*position, true, false);
       apply(fx);
+      show_raise_text();
     }
+    return;
+  }
+  if (id == ID_TBL_TIMEBANK) {
+    apply(m_model.request_time_bank());
+    return;
+  }
+  if (is_check_box(id)) {
+    box_clicked(id);
     return;
   }
   if (id == ID_TBL_LEAVE) Close();
@@ -513,28 +561,54 @@ void CDlgTabl::slide(int position)
 {
   if (m_slider) m_slider->set_position(position, true, false);
   apply(m_model.slide_raise(m_slider ? m_slider->get_position() : position));
+  show_raise_text();
 }
 
-void CDlgTabl::OnSlider(wxScrollEvent& event) { apply(m_model.slide_raise(event.GetPosition())); }
+void CDlgTabl::OnSlider(wxScrollEvent& event)
+{
+  apply(m_model.slide_raise(event.GetPosition()));
+  show_raise_text();
+}
 
 void CDlgTabl::OnButton(wxCommandEvent& event)
 {
   const int id = event.GetId();
-  if ((id >= ID_TBL_FOLD && id <= ID_TBL_DOUBLE) || id == ID_TBL_LEAVE || is_quick_button(id))
+  if ((id >= ID_TBL_FOLD && id <= ID_TBL_DOUBLE) || id == ID_TBL_LEAVE || id == ID_TBL_TIMEBANK ||
+      is_quick_button(id) || is_check_box(id))
     click(id);
   else
     event.Skip();
 }
 
-void CDlgTabl::OnClose(wxCloseEvent&)
+void CDlgTabl::OnClose(wxCloseEvent& event)
 {
+  // A close that cannot be refused (the session ends) asks nothing.
+  if (!event.CanVeto())
+    leave();
+  else
+    request_close();
+}
+
+bool CDlgTabl::request_close()
+{
+  if (m_leaving) return true;
+  const wxString question = m_model.leave_question();
+  if (!question.empty() && m_ask(question, _("Confirm leave"), kStyleYesNoAsk, 0) != 5103) return false;
   leave();
+  return true;
 }
 
 void CDlgTabl::leave()
 {
   if (m_leaving) return;
+  // A dialog of this window still runs: leave when the last one closed.
+  if (modal_count() > 0) {
+    m_leave_pending = true;
+    set_notify_at_zero(true);
+    return;
+  }
   m_leaving = true;
+  for (auto& t : m_timers) t.second->Stop();
   // Order: the history first, then no further record, then the server told.
   queue().pause();
   const table_effects_t fx = m_model.leave();

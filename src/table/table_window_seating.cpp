@@ -1,7 +1,7 @@
 // The table window's part of seating, buy-in and the tournament records:
 // the seat click, the buy-in dialog and the boxes the records ask for (run
-// after the record is released), the tournament banners and the two
-// timers (8 closes the window, 9 runs the rebuy countdown).
+// after the record is released), the tournament banners, the close timer
+// (8) and the rebuy countdown (9).
 #include "table/table_window.h"
 
 #include <wx/intl.h>
@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "common/debug.h"
-#include "controls/msg_box.h"
 #include "net/events.h"
 #include "net/main_frame.h"
 #include "scene/scene_bitmap.h"
@@ -20,8 +19,6 @@
 
 namespace {
 
-constexpr int ID_TIMER_CLOSE = 8;
-constexpr int ID_TIMER_COUNTDOWN = 9;
 constexpr int kLayerBanner = 6;
 
 }  // namespace
@@ -29,21 +26,16 @@ constexpr int kLayerBanner = 6;
 void CDlgTabl::init_seating()
 {
   m_buyin_runner = [](CDlgTabl& table, money_t chips, money_t minimum, money_t& amount, wxString& password) {
-    const money_t balance = table.m_lobby.balance(table.m_model.real_money());
+    const money_t balance =
+        table.m_model.real_money() ? table.m_lobby.real_money_balance() : table.m_lobby.play_money_balance();
     CDlgBuyIn dialog(&table, table.m_model.table(), chips, minimum, balance);
     const int result = show_modal(&dialog, &table);
     amount = dialog.chosen_amount();
     password = dialog.password();
     return result;
   };
-  m_box_runner = [](CDlgTabl& table, const wxString& text, const wxString& caption, int style, int seconds) {
-    if (seconds > 0) return my_message_box_timed(&table, text, caption, style, seconds, wxID_NO);
-    return my_message_box(&table, text, caption, style);
-  };
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { rebuy_clicked(); }, ID_TBL_BUYIN);
-  Bind(wxEVT_TIMER, &CDlgTabl::OnTableTimer, this, ID_TIMER_CLOSE);
-  Bind(wxEVT_TIMER, &CDlgTabl::OnTableTimer, this, ID_TIMER_COUNTDOWN);
-  // The lobby asks an open table to add chips.
+  // The lobby asks an open table to add chips (bound last: seen first).
   Bind(wxEVT_POKER, [this](wxPokerEvent& e) {
     if (e.get_code() == POKER_EVT_BUYIN && !m_leaving)
       apply(m_model.add_chips());
@@ -75,25 +67,22 @@ void CDlgTabl::rebuy_clicked()
   if (!m_leaving) apply(m_model.rebuy_button());
 }
 
-void CDlgTabl::OnLeftUp(wxMouseEvent& event)
+wxTimer* CDlgTabl::close_timer() const
 {
-  // The seat's picture and name plate carry the hot region seat + 100.
-  const wxPoint p = event.GetPosition();
-  if (CSceneBitmap* s = get_scene().hit_test(p)) {
-    const int id = s->hot_id_at(wxPoint(p.x - s->x(), p.y - s->y()));
-    if (id >= 100 && id < 100 + kMaxSeats) {
-      seat_clicked(id - 100);
-      event.Skip();
-      return;
-    }
-  }
-  CTableTmpl::OnLeftUp(event);
+  auto it = m_timers.find(TBL_TIMER_CLOSE);
+  return it == m_timers.end() ? nullptr : it->second.get();
+}
+
+wxTimer* CDlgTabl::countdown_timer() const
+{
+  auto it = m_timers.find(TBL_TIMER_REBUY);
+  return it == m_timers.end() ? nullptr : it->second.get();
 }
 
 void CDlgTabl::run_effect(const table_effect_t& e)
 {
   switch (e.kind) {
-    case table_effect_kind::message_box: m_box_runner(*this, e.text, e.caption, e.value, 0); break;
+    case table_effect_kind::message_box: m_ask(e.text, e.caption, e.value, 0); break;
     case table_effect_kind::buy_in: {
       money_t amount = 0;
       wxString password;
@@ -114,27 +103,17 @@ void CDlgTabl::run_effect(const table_effect_t& e)
       break;
     }
     case table_effect_kind::banner: draw_banner(e); break;
-    case table_effect_kind::close_timer:
-      if (!m_close_timer) m_close_timer = std::make_unique<wxTimer>(this, ID_TIMER_CLOSE);
-      m_close_timer->Start(e.value, e.force ? wxTIMER_CONTINUOUS : wxTIMER_ONE_SHOT);
-      break;
+    case table_effect_kind::close_timer: start_close_timer(e.value, e.force); break;
     case table_effect_kind::countdown:
-      if (e.value) {
-        if (!m_countdown_timer) m_countdown_timer = std::make_unique<wxTimer>(this, ID_TIMER_COUNTDOWN);
-        if (!m_countdown_timer->IsRunning()) m_countdown_timer->Start(1000, wxTIMER_CONTINUOUS);
-      } else if (m_countdown_timer) {
-        m_countdown_timer->Stop();
+      if (wxTimer* t = countdown_timer()) {
+        if (!e.value)
+          t->Stop();
+        else if (!t->IsRunning())
+          t->Start(1000, wxTIMER_CONTINUOUS);
       }
       break;
     default: break;
   }
-}
-
-void CDlgTabl::offer_rebuy(int seconds)
-{
-  const CTableModel::rebuy_offer_t offer = m_model.rebuy_offer(seconds);
-  const int answer = m_box_runner(*this, offer.text, _("Rebuy / Add-on"), offer.style, seconds);
-  if (!m_leaving) apply(m_model.rebuy_offer_answer(answer));
 }
 
 void CDlgTabl::draw_banner(const table_effect_t& e)
@@ -158,14 +137,4 @@ void CDlgTabl::draw_banner(const table_effect_t& e)
     sprite->show_timed_centred(e.amount, at.x, at.y, true, 0);
   else if (show == banner_show::shown)
     sprite->show_centred_at(at.x, at.y, true);
-}
-
-void CDlgTabl::OnTableTimer(wxTimerEvent& event)
-{
-  if (m_leaving) return;
-  if (event.GetId() == ID_TIMER_CLOSE) {
-    Close();
-    return;
-  }
-  apply(m_model.tick_countdown());
 }

@@ -110,19 +110,24 @@ TEST_F(Settings, TenBuddiesOldestEvicted)
   for (const buddy_t& b : buddies) EXPECT_NE(b.name, "player 0");
   EXPECT_EQ(settings_get("player 10", "buddies"), "1010");
 
-  // A known name is refreshed, not added.
+  // A known name is refreshed, not added; with ten kept the oldest still
+  // goes first, so searching a newer one again leaves nine and the renewed.
   ASSERT_TRUE(settings_add_buddy("player 1", 2000));
   EXPECT_EQ(settings_buddies().size(), max_buddies);
   ASSERT_TRUE(settings_add_buddy("newcomer", 2001));
   EXPECT_EQ(settings_get("player 1", "buddies"), "2000");
   EXPECT_EQ(settings_get("player 2", "buddies"), "");
+  ASSERT_TRUE(settings_add_buddy("player 9", 2002));
+  EXPECT_EQ(settings_buddies().size(), max_buddies - 1);
+  EXPECT_EQ(settings_get("player 3", "buddies"), "");
+  EXPECT_EQ(settings_get("player 9", "buddies"), "2002");
 
   // A deleted name does not come back with an unrelated change.
   ASSERT_TRUE(settings_delete("player 5", "buddies"));
   settings_set_option("opt_sound", false);
   restart();
   EXPECT_EQ(settings_get("player 5", "buddies"), "");
-  EXPECT_EQ(settings_buddies().size(), max_buddies - 1);
+  EXPECT_EQ(settings_buddies().size(), max_buddies - 2);
 }
 
 TEST_F(Settings, UnwritableFileKeepsTheValueForThisRun)

@@ -115,7 +115,9 @@ TEST(BuyIn, OkCheckOfTheTypedAmount)
     EXPECT_EQ(r.ok, c.ok);
     EXPECT_EQ(r.amount, c.amount);
     EXPECT_EQ(utf8(r.text).substr(0, c.text.size()), c.text);
-    if (!c.ok) EXPECT_FALSE(r.caption.empty());
+    if (!c.ok) {
+      EXPECT_FALSE(r.caption.empty());
+    }
   }
 }
 
@@ -166,7 +168,7 @@ public:
   bool is_logged_in() const override { return logged_in; }
   wxString login_name() const override { return login; }
   wxString registry_value(const wxString&) const override { return wxString(); }
-  money_t balance(bool real) const override { return real ? 0 : play; }
+  money_t play_money_balance() const override { return play; }
 };
 
 std::vector<tableEventIn> sends(const table_effects_t& fx, std::vector<std::string>* payloads = nullptr)

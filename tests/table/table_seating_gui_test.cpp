@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <cstdlib>
 #include <functional>
@@ -50,7 +51,7 @@ public:
   bool is_logged_in() const override { return true; }
   wxString login_name() const override { return login; }
   wxString registry_value(const wxString&) const override { return wxString(); }
-  money_t balance(bool real) const override { return real ? 0 : play; }
+  money_t play_money_balance() const override { return play; }
   time_t server_time() const override { return 1204743600; }
 };
 
@@ -149,10 +150,13 @@ TEST_F(TableSeating, SeatClickBuyInDialogAndTheSeatRequest)
   // A click on the free seat 2's plate asks for the seat.
   CSceneBitmap* plate = w->seat_view(2).plate_sprite();
   ASSERT_NE(plate, nullptr);
-  wxMouseEvent up(wxEVT_LEFT_UP);
-  up.SetPosition(wxPoint(plate->x() + plate->width() / 2, plate->y() + plate->height() / 2));
-  up.SetEventObject(w);
-  w->GetEventHandler()->ProcessEvent(up);
+  const wxPoint at(plate->x() + plate->width() / 2, plate->y() + plate->height() / 2);
+  for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+    wxMouseEvent click(type);
+    click.SetPosition(at);
+    click.SetEventObject(w);
+    w->GetEventHandler()->ProcessEvent(click);
+  }
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].first.w[0], 70);
   EXPECT_EQ(sent[0].first.w[3], 2);
@@ -163,8 +167,9 @@ TEST_F(TableSeating, SeatClickBuyInDialogAndTheSeatRequest)
   int handled_during = 0;
   WhenShown<CDlgBuyIn> answer([&](CDlgBuyIn& d) {
     run_for(300);
-    EXPECT_EQ(utf8(d.button(ID_BUYIN_MAX)->GetLabel()), "Use all (1500)");
-    EXPECT_EQ(utf8(d.amount_edit()->get_value()), "500");
+    // Oak: buy-in 100 to 1000, small blind 5; the server asks for 400.
+    EXPECT_EQ(utf8(d.button(ID_BUYIN_MAX)->GetLabel()), "Maximum (1000)");
+    EXPECT_EQ(utf8(d.amount_edit()->get_value()), "400");
     EXPECT_FALSE(d.password_edit()->IsShown());
     EXPECT_TRUE(d.button(wxID_OK)->IsEnabled());
     EXPECT_FALSE(d.button(ID_BUYIN_FREE_CHIPS)->IsEnabled());
@@ -183,7 +188,7 @@ TEST_F(TableSeating, SeatClickBuyInDialogAndTheSeatRequest)
     d.amount_edit()->set_value("2500");
     press(&d, wxID_OK);
     run_until([&] { return !error.empty(); });
-    EXPECT_NE(utf8(error).find("may not exceed 2000"), std::string::npos);
+    EXPECT_NE(utf8(error).find("may not exceed 1000"), std::string::npos);
     d.amount_edit()->set_value("600");
     checked = true;
     press(&d, wxID_OK);
@@ -239,7 +244,7 @@ TEST_F(TableSeating, TournamentTableBannersAndCloseTimer)
   const uint64_t id = (5u << 10) | 3;
   lobby.login = "Alice";
   CDlgTabl* w = open(id, oak(true));
-  w->set_box_runner([](CDlgTabl&, const wxString&, const wxString&, int, int) { return 5100; });
+  w->set_asker([](const wxString&, const wxString&, int, int) { return 5103; });
   // Waiting for the first hand: hand-by-hand play is announced, then a
   // rebuy break with its countdown.
   tableEventOut h = header(1098, {1});
@@ -338,7 +343,7 @@ public:
   ~Router() override { main_frame_close(); }
   wxEvtHandler* get_event_handler() override { return this; }
   void reset_idle_countdown() override {}
-  CDlgTabl* window = nullptr;
+  wxWeakRef<CDlgTabl> window;  // cleared when the window goes
 
 private:
   void on_record(wxServerEvent& e)
@@ -389,7 +394,8 @@ public:
     while (!done && sw.Time() < ms) {
       pump_events();
       wxMilliSleep(5);
-      if (router.window && router.window->IsShown() && !router.window->IsBeingDeleted()) player(*router.window);
+      CDlgTabl* w = router.window.get();
+      if (w && w->IsShown() && !w->IsBeingDeleted()) player(*w);
     }
     if (!done) server.stop();
     script.join();
@@ -432,6 +438,8 @@ TEST_F(TableSeating, TakesASeatInTheDevelopmentRoom)
     if (!seated && w.model().my_seat() == 2) {
       seated = true;
       save_image_screenshot(w.get_scene().screen().image(), "table_seated");
+      // Seated, the player is asked before leaving: yes.
+      w.set_asker([](const wxString&, const wxString&, int, int) { return 5103; });
       w.Close();
     }
   });
@@ -458,7 +466,7 @@ TEST_F(TableSeating, TournamentTableInTheDevelopmentRoom)
   ASSERT_TRUE(room.started) << room.error;
   bool level_seen = false, break_seen = false, closed = false;
   const bool played = room.play([&](CDlgTabl& w) {
-    w.set_box_runner([](CDlgTabl&, const wxString&, const wxString&, int, int) { return 5100; });
+    w.set_asker([](const wxString&, const wxString&, int, int) { return 5103; });
     CSceneBitmap* centre = w.banner_sprite(banner_id::centre);
     if (!level_seen && centre && centre->is_visible() && w.model().table().hand_id == 102) {
       level_seen = true;

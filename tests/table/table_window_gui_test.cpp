@@ -94,6 +94,10 @@ protected:
     auto* w = new CDlgTabl(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
     w->set_sender([this](const tableEventIn& r) { sent.push_back(r); });
     w->set_clock([this] { return now; });
+    w->set_asker([this](const wxString& text, const wxString& caption, int, int) {
+      asked.push_back(caption + "|" + text);
+      return answer;
+    });
     if (scale_num != scale_den) w->get_scene().set_scale(scale_num, scale_den);
     EXPECT_TRUE(w->Create(nullptr));
     return w;
@@ -115,6 +119,8 @@ protected:
   FakeLobby lobby;
   TempDir dir;
   std::vector<tableEventIn> sent;
+  std::vector<wxString> asked;  // caption|text of every question
+  int answer = 5103;            // what the player answers
   int64_t now = 1000;
   std::string saved_tz_;
   bool had_tz_ = false;
@@ -246,6 +252,10 @@ TEST_F(TableWindow, ChatShowsDealerAndPlayersLinesAndSendsWhatIsTyped)
     starting = starting || visible_line(*box, i) == "Dealer: Starting hand #101";
   EXPECT_TRUE(starting);
 
+  // Observers' chat shows once the player ticks its box.
+  ASSERT_FALSE(w->chat_filter().observers);
+  w->toggle(ID_TBL_CHK_OBSCHAT);
+  ASSERT_TRUE(w->chat_filter().observers);
   // An observer whose name and line hold mark-up: shown as typed.
   const std::string payload("[Eve]\0look [c#ff0000red]\0", 25);
   scripted_record chat{header(49), payload};
@@ -337,6 +347,7 @@ private:
     const uint64_t id = e.get_record()->id();
     if (!window && (e.get_record()->w[0] & 0x7fffffff) == 1021) {
       window = new CDlgTabl(id, m_lobby, m_root);
+      window->set_asker([](const wxString&, const wxString&, int, int) { return 5103; });  // "Yes"
       window->Create(nullptr);
     }
     if (window && window->get_id() == id) window->enqueue(e);

@@ -1,0 +1,146 @@
+// The lobby's room services beside the lists: player pictures, the
+// player's presence at tables, the waiting lists (the Join waitlist button,
+// the server's answers and its table offers), seats reserved from a waiting
+// list, and the find-player dialog.
+#include "lobby_window.h"
+
+#include "common/debug.h"
+#include "controls/list_ctrl.h"
+#include "controls/msg_box.h"
+#include "lobby/dlg_find_player.h"
+#include "lobby/dlg_waitlist.h"
+#include "lobby/record_dispatch.h"
+#include "lobby/user_list.h"
+#include "lobby/waitlist.h"
+#include "net/msg_ids.h"
+#include "ui/modal_stack.h"
+#include "ui/record_routing.h"
+#include "ui/table_tmpl.h"
+
+#include <wx/intl.h>
+
+bool CDlgLobby::get_player_image(int32_t user_id, int32_t picture_id, wxImage& image)
+{
+  return m_pictures->get_player_image(user_id, picture_id, image);
+}
+
+void CDlgLobby::upload_player_picture(const wxImage& picture) { m_pictures->upload(picture); }
+
+table_presence_t* CDlgLobby::get_table_presence(uint64_t id)
+{
+  return m_presence.get_table_presence(id, find_table(id), is_logged_in(), get_login_name());
+}
+
+std::optional<seat_offer_t> CDlgLobby::take_seat_reservation(uint64_t table_id)
+{
+  return m_seat_offers.take_seat_reservation(table_id);
+}
+
+bool CDlgLobby::relay_room_record(const tableEventOut& h, const char* p, uint32_t n)
+{
+  switch (h.msg()) {
+  case MSG_WAITLIST_JOINED:
+  case MSG_WAITLIST_LEFT:
+  case MSG_WAITLIST_JOIN_FAILED:
+  case MSG_WAITLIST_LEAVE_FAILED: OnSrv_WaitListState(h); return true;
+  case MSG_WAIT_FOR_TABLE: OnSrv_waitfortable(h, p, n); return true;
+  case MSG_REQUEST_SEAT_WAITING: OnSrv_requestSeatWaiting(h); return true;
+  default: return m_pictures->relay(h, p, n);
+  }
+}
+
+void CDlgLobby::send_waitlist_event(uint64_t table_id, int value)
+{
+  auto* window = dynamic_cast<CTableTmpl*>(find_table_window(table_id));
+  if (!window) return;
+  wxPokerEvent event(POKER_EVT_WAITLIST);
+  event.set_value(value);
+  window->GetEventHandler()->ProcessEvent(event);
+}
+
+// --- waiting lists ---------------------------------------------------------------
+
+// Button 101 (Join waitlist), shown on the cash lists while a table is
+// selected.
+void CDlgLobby::OnBtnJoinWaitList()
+{
+  const int list = current_list();
+  const CMyListCtrl* l = m_table_lists[size_t(list - 1)];
+  const int row = l ? l->get_selection() : -1;
+  const auto* row_table = row >= 0 ? static_cast<const lobby_table_t*>(l->get_item_data(row)) : nullptr;
+  if (!row_table) return;
+  const lobby_table_t table = *row_table;  // the dialog and the records work on a copy
+  table_presence_t* presence = get_table_presence(table.id);
+  const int state = presence->state;
+  CDlgWaitList dialog(this, table, is_logged_in(), state, int(table.waiting_list.size()));
+  debug_print("lobby: waitlist dialog\n");
+  const int result = show_modal(&dialog, this);
+  if (result == kWaitThisTable) {
+    presence = get_table_presence(table.id);
+    presence->request_sent = true;
+    send(waitlist_record(table.id, state), {});
+    send_waitlist_event(table.id, 0);
+  } else if (result == kWaitByCriteria) {
+    send(pack_criteria(criteria_for_table(table, dialog.get_min_players(), dialog.get_list_value(),
+                                          dialog.get_extra())),
+         {});
+  }
+}
+
+// Records 1062 (joined), 1063 (left), 20056 and 20057 (join or leave
+// refused): words 1-2 the table id.
+void CDlgLobby::OnSrv_WaitListState(const tableEventOut& h)
+{
+  table_presence_t* presence = get_table_presence(h.id());
+  if (h.msg() == MSG_WAITLIST_JOINED) presence->state = 2;
+  else if (h.msg() == MSG_WAITLIST_LEFT) presence->state = 0;
+  send_waitlist_event(h.id(), 1);
+}
+
+// Record 1094: a table that matches the player's criteria has a seat;
+// header bytes 15-22 the offered table's id. One offer at a time.
+void CDlgLobby::OnSrv_waitfortable(const tableEventOut& h, const char*, uint32_t)
+{
+  const auto table = m_wait_offers.on_offer(h, m_table_map);
+  if (!table) {
+    debug_print("lobby: table offer dropped\n");
+    return;
+  }
+  CDlgWaitEnd dialog(this, *table);
+  debug_print("lobby: table offer\n");
+  const int result = show_modal(&dialog, this);
+  if (const auto answer = m_wait_offers.on_answer(result, h)) send(*answer, {});
+}
+
+// Record 54: words 1-2 the table id, 3 the seat index, 4 the minimum buy-in.
+// A seat is reserved for the player from the table's waiting list.
+void CDlgLobby::OnSrv_requestSeatWaiting(const tableEventOut& h)
+{
+  const lobby_table_t* table = find_table(h.id());
+  if (!table) return;
+  get_table_presence(h.id())->state = 0;
+  const notice_box_t box = seat_offer_box(markup_to_plain(table->name));
+  const int seat = h.w[3];
+  const money_t min_buyin = h.w[4];
+  if (auto* window = dynamic_cast<CTableTmpl*>(find_table_window(h.id()))) {
+    window->bring_to_front();
+    if (my_message_box(window, box.text, box.caption, int(MB_YES_RESULTS | MB_ICON_ASK)) == wxID_YES)
+      window->take_seat(seat, min_buyin);
+    else
+      send(seat_decline_record(h.id(), seat), {});
+    return;
+  }
+  if (my_message_box(this, box.text, box.caption, int(MB_YES_RESULTS | MB_ICON_ASK)) != wxID_YES) return;
+  m_seat_offers.add(seat_offer_t{h.id(), seat, min_buyin});
+  open_table(h.id());
+}
+
+// --- find player ----------------------------------------------------------------------
+
+// Menu 503.
+void CDlgLobby::OnMenuFindPlayer()
+{
+  CDlgFindPlayer dialog(this, *this);
+  debug_print("lobby: find player dialog\n");
+  show_modal(&dialog, this);
+}

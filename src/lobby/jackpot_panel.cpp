@@ -1,0 +1,47 @@
+#include "lobby/jackpot_panel.h"
+
+#include "ui/markup.h"
+
+#include <wx/intl.h>
+
+#include <algorithm>
+
+jackpot_parts_t jackpot_release(const jackpot_values_t& shown, const jackpot_values_t& next, bool force)
+{
+  jackpot_parts_t r;
+  if (force || next.card_mask == 0) return {true, true, true, true};
+  r.cards = next.card_mask != shown.card_mask;
+  r.title = next.amount != shown.amount;
+  r.time = next.seconds != shown.seconds;
+  r.leader = next.leader != shown.leader;
+  return r;
+}
+
+std::vector<int> jackpot_cards(uint64_t mask)
+{
+  std::vector<int> codes;
+  for (int n = 51; n >= 0 && codes.size() < 5; --n)
+    if (mask & (uint64_t(1) << n)) codes.push_back(n);
+  return codes;
+}
+
+int jackpot_card_gap(int rect_width, int card_width) { return (rect_width - 5 * card_width) / 4; }
+
+wxString jackpot_amount_text(money_t amount)
+{
+  return wxString::Format("[b%s]", escape_markup(" " + money_to_text(amount, true)));
+}
+
+wxString jackpot_leader_text(const wxString& leader)
+{
+  if (leader.empty()) return _("/center/Nobody yet");
+  return wxString::Format(_("/center/Player:\n%s"), wxString::Format("[b%s]", escape_markup(leader)));
+}
+
+wxString jackpot_time_text(int64_t seconds)
+{
+  seconds = std::max<int64_t>(seconds, 0);
+  const wxString time = wxString::Format("%02lld:%02lld", static_cast<long long>(seconds / 60),
+                                         static_cast<long long>(seconds % 60));
+  return wxString::Format(_("/center/Time left:\n%s"), wxString::Format("[b%s]", escape_markup(time)));
+}

@@ -1,0 +1,40 @@
+// The high-hand jackpot panel's texts and arithmetic: which of its four
+// parts a new state redraws, the cards of the best hand in drawing order and
+// their spacing, and the texts of the amount, the leader and the time left.
+// The lobby window draws the parts as sprites.
+#pragma once
+
+#include "lobby/lobby_table.h"
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <vector>
+
+// The parts of the panel.
+struct jackpot_parts_t {
+  bool cards = false;
+  bool title = false;  // title with the amount
+  bool time = false;
+  bool leader = false;
+  bool operator==(const jackpot_parts_t&) const = default;
+};
+
+// The parts to release when the panel goes from `shown` to `next`: every
+// part on force or when the hand is gone (mask 0), else the parts whose
+// value changed.
+jackpot_parts_t jackpot_release(const jackpot_values_t& shown, const jackpot_values_t& next, bool force);
+
+// The card codes of the mask, highest first, at most five (a hand has five).
+std::vector<int> jackpot_cards(uint64_t mask);
+// The space between two of five cards in a rectangle of that width (negative:
+// they overlap), truncated toward zero.
+int jackpot_card_gap(int rect_width, int card_width);
+
+// " " and the amount, bold: drawn to the right of the title.
+wxString jackpot_amount_text(money_t amount);
+// "Nobody yet", or the leader's name (shown literally) under "Player:".
+wxString jackpot_leader_text(const wxString& leader);
+// The seconds left as minutes and seconds (minutes not wrapped into hours;
+// a negative count shows as 00:00).
+wxString jackpot_time_text(int64_t seconds);

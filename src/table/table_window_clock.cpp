@@ -1,0 +1,141 @@
+// The table window's own clock work: the action clock and the time bank
+// (sprites and their countdown timers), the broadcast banner, the close
+// timer, and the lobby's notifications to the window.
+#include "table/table_window.h"
+
+#include <wx/intl.h>
+#include <wx/timer.h>
+
+#include "net/events.h"
+#include "scene/scene_bitmap.h"
+#include "table/table_offers.h"
+#include "ui/render_text.h"
+
+namespace {
+
+constexpr int kLayerBanner = 6;
+
+}  // namespace
+
+bool CDlgTabl::timer_running(int id) const
+{
+  auto it = m_timers.find(id);
+  return it != m_timers.end() && it->second->IsRunning();
+}
+
+void CDlgTabl::OnTimer(wxTimerEvent& event) { timer_tick(event.GetId()); }
+
+void CDlgTabl::timer_tick(int id)
+{
+  if (m_leaving) return;
+  switch (id) {
+    case TBL_TIMER_CLOSE: request_close(); break;
+    case TBL_TIMER_REBUY: apply(m_model.tick_countdown()); break;
+    case TBL_TIMER_BANNER: drop_banner(); break;
+    case TBL_TIMER_TIME_BANK: apply(m_model.time_bank_tick()); break;
+    case TBL_TIMER_CLOCK: apply(m_model.clock_tick()); break;
+    default: break;
+  }
+}
+
+void CDlgTabl::start_close_timer(int ms, bool repeating)
+{
+  m_timers[TBL_TIMER_CLOSE]->Start(std::max(ms, 1), repeating ? wxTIMER_CONTINUOUS : wxTIMER_ONE_SHOT);
+}
+
+void CDlgTabl::show_clock(bool restart)
+{
+  drop(m_clock_sprite);
+  const wxString text = m_model.clock_text();
+  wxTimer& timer = *m_timers[TBL_TIMER_CLOCK];
+  if (text.empty()) {
+    timer.Stop();
+    return;
+  }
+  if (restart || !timer.IsRunning()) timer.Start(1000, wxTIMER_CONTINUOUS);
+  if (!backdrop_ready()) return;
+  text_style_t style("timeout");
+  m_clock_sprite = new CSceneBitmap(&get_scene());
+  render_text(m_clock_sprite, false, text, style);
+  m_clock_sprite->set_layer(kLayerBanner);
+  const wxPoint p = skin_pos("table", "pos_timeout", wxPoint(0, 0));
+  // The point is the sprite's bottom-left corner.
+  m_clock_sprite->show_at_bottom_left(p.x, p.y, false);
+}
+
+void CDlgTabl::show_time_bank()
+{
+  drop(m_time_bank);
+  wxTimer& timer = *m_timers[TBL_TIMER_TIME_BANK];
+  if (m_model.time_bank_seat() >= 0) {
+    if (!timer.IsRunning()) timer.Start(1000, wxTIMER_CONTINUOUS);
+  } else {
+    timer.Stop();
+  }
+  const wxString text = m_model.own_time_bank_text();
+  if (text.empty() || !backdrop_ready()) return;
+  text_style_t style("timebank");
+  m_time_bank = new CSceneBitmap(&get_scene());
+  render_text(m_time_bank, false, text, style);
+  m_time_bank->set_layer(kLayerBanner);
+  const wxPoint p = skin_pos("table", "pos_timebank", wxPoint(0, 0));
+  m_time_bank->show_at_bottom_left(p.x - m_time_bank->width() / 2, p.y, false);
+}
+
+void CDlgTabl::drop_banner()
+{
+  m_timers[TBL_TIMER_BANNER]->Stop();
+  drop(m_banner);
+  Refresh();
+}
+
+void CDlgTabl::show_broadcast(const wxString& text, int32_t flags)
+{
+  drop_banner();
+  wxString banner;
+  int seconds = 0;
+  apply(m_model.broadcast(text, flags, banner, seconds));
+  if (banner.empty() || !backdrop_ready()) return;
+  text_style_t style("table");
+  m_banner = new CSceneBitmap(&get_scene());
+  render_text(m_banner, false, banner, style);
+  m_banner->set_layer(kLayerBanner);
+  const wxPoint p = skin_pos(skin_section(), "pos_banner", wxPoint(0, 0));
+  m_banner->show_at(p.x - m_banner->width() / 2, p.y - m_banner->height() / 2, false);
+  if (seconds > 0) m_timers[TBL_TIMER_BANNER]->StartOnce(int(std::min(seconds, 2000000)) * 1000);
+  Refresh();
+}
+
+void CDlgTabl::offer_rebuy(int seconds)
+{
+  const offer_box_t box = m_model.rebuy_offer(seconds);
+  const int answer = m_ask(box.text, box.caption, box.style, box.seconds);
+  // The window may have started leaving while the box was open.
+  if (m_leaving || !box.asks || answer != 5103) return;
+  apply(m_model.take_rebuy());
+}
+
+void CDlgTabl::OnPoker(wxPokerEvent& e)
+{
+  switch (e.get_code()) {
+    case POKER_EVT_CLOSE: leave(); break;  // the lobby closes every table at its exit
+    case POKER_EVT_MODAL_DONE:
+      if (m_leave_pending) {
+        m_leave_pending = false;
+        set_notify_at_zero(false);
+        leave();
+      }
+      break;
+    case POKER_EVT_BROADCAST: {
+      const char* blob = e.get_blob();
+      const int n = e.get_blob_size();
+      if (!blob || n <= 0) break;
+      show_broadcast(wxString::FromUTF8(blob, strnlen(blob, size_t(n))), e.get_value());
+      break;
+    }
+    case POKER_EVT_SHOW_DONE: apply(m_model.show_done(e.get_value())); break;
+    case POKER_EVT_LOGGED_IN: apply(m_model.logged_in()); break;
+    case POKER_EVT_WAITLIST: apply(m_model.update_seat_buttons(e.get_value() != 0)); break;
+    default: e.Skip(); break;
+  }
+}

@@ -1,0 +1,211 @@
+#include "table/player_notes.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "app/settings.h"
+#include "support/temp_dir.h"
+#include "table/seat_menu.h"
+#include "table/table_model.h"
+#include "scripted_hand.h"
+
+namespace {
+
+std::string utf8(const wxString& s) { return s.utf8_string(); }
+
+std::vector<int> ids(const std::vector<seat_menu_item_t>& items)
+{
+  std::vector<int> out;
+  for (const auto& i : items) out.push_back(i.id);
+  return out;
+}
+
+}  // namespace
+
+TEST(PlayerNotes, HexNamesKeepEveryPlayerInsideTheLoginsFolder)
+{
+  EXPECT_EQ(hex_encode("Bob"), "426F62");
+  EXPECT_EQ(hex_encode(""), "");
+  EXPECT_EQ(hex_encode("../x"), "2E2E2F78");
+  EXPECT_EQ(hex_encode(wxString::FromUTF8("\xC3\xA9")), "C3A9");  // é as UTF-8
+  EXPECT_EQ(note_path("/r", "A", "Bob"), "/r/notes/41/426F62");
+  EXPECT_NE(note_folder("/r", "A"), note_folder("/r", "B"));
+}
+
+TEST(PlayerNotes, WrittenWholeOwnerOnlyAndReadBackPerLogin)
+{
+  TempDir dir;
+  EXPECT_EQ(read_note(note_path(dir.path(), "A", "Bob")), "");  // no file
+  ASSERT_TRUE(write_note(dir.path(), "A", "Bob", wxString::FromUTF8("tight [b]aggressive[/b] \xC3\xA9")));
+  EXPECT_EQ(utf8(read_note(note_path(dir.path(), "A", "Bob"))), "tight [b]aggressive[/b] \xC3\xA9");
+  struct stat st{};
+  ASSERT_EQ(::stat(note_path(dir.path(), "A", "Bob").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // Another login on the same computer does not see it.
+  EXPECT_EQ(read_note(note_path(dir.path(), "B", "Bob")), "");
+  // Rewritten: the new text replaces the old one; no temporary is left.
+  ASSERT_TRUE(write_note(dir.path(), "A", "Bob", "short"));
+  EXPECT_EQ(read_note(note_path(dir.path(), "A", "Bob")), "short");
+  // An empty note leaves an empty file, which reads as no note.
+  ASSERT_TRUE(write_note(dir.path(), "A", "Bob", ""));
+  EXPECT_EQ(read_note(note_path(dir.path(), "A", "Bob")), "");
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(note_folder(dir.path(), "A"))) {
+    (void)e;
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
+  // A notes folder that cannot be made loses the edit, nothing else.
+  dir.write("blocked/notes", "a file where the folder should be");
+  EXPECT_FALSE(write_note(dir.file("blocked"), "A", "Bob", "x"));
+}
+
+TEST(PlayerNotes, OnlyTheFirst256BytesAreReadAndSavedNotesFitThem)
+{
+  TempDir dir;
+  // Written by another program: 300 bytes, and a NUL ends a note early.
+  dir.write("notes/41/426F62", std::string(300, 'x'));
+  EXPECT_EQ(read_note(note_path(dir.path(), "A", "Bob")).length(), 256u);
+  dir.write("notes/41/436172", std::string("abc\0def", 7));
+  EXPECT_EQ(read_note(note_path(dir.path(), "A", "Car")), "abc");
+  // A two-byte character cut by the limit is dropped, not shown broken.
+  dir.write("notes/41/446F6E", std::string(255, 'y') + "\xC3\xA9" + "zz");
+  EXPECT_EQ(utf8(read_note(note_path(dir.path(), "A", "Don"))), std::string(255, 'y'));
+  // Not UTF-8 at all: shown byte for byte.
+  dir.write("notes/41/457665", "caf\xE9");
+  EXPECT_EQ(read_note(note_path(dir.path(), "A", "Eve")).length(), 4u);
+
+  // 255 Cyrillic characters are 510 bytes: saved cut to whole characters.
+  wxString cyr;
+  for (int i = 0; i < kNoteMaxChars; ++i) cyr += wxUniChar(0x0436);
+  EXPECT_EQ(note_bytes(cyr).size(), 256u);
+  ASSERT_TRUE(write_note(dir.path(), "A", "Fay", cyr));
+  EXPECT_EQ(read_note(note_path(dir.path(), "A", "Fay")), cyr.Left(128));
+  wxString odd = "x" + cyr;
+  EXPECT_EQ(note_bytes(odd).size(), 255u);
+}
+
+TEST(SeatMenu, ItemsBySeatKindViewAndLogin)
+{
+  seat_menu_input_t other;
+  other.logged_in = true;
+  other.seat = 3;
+  other.taken = true;
+  other.my_seat = 1;
+  const std::vector<int> note_block = {ID_SEATMENU_NOTE, ID_SEATMENU_BLOCK_CHAT, ID_SEATMENU_BLOCK_PICTURE};
+  const std::vector<int> places = {ID_SEATMENU_SIT_HERE, ID_SEATMENU_PREF_SEAT, ID_SEATMENU_CLEAR_PREF_SEAT};
+  std::vector<int> all = note_block;
+  all.push_back(-1);
+  all.insert(all.end(), places.begin(), places.end());
+
+  struct row {
+    const char* what;
+    seat_menu_input_t in;
+    std::vector<int> expect;
+  };
+  std::vector<row> rows;
+  rows.push_back({"another player, seated", other, all});
+  auto own = other;
+  own.seat = 1;
+  rows.push_back({"own seat: places without sit here", own, {ID_SEATMENU_PREF_SEAT, ID_SEATMENU_CLEAR_PREF_SEAT}});
+  auto small = other;
+  small.small_view = true;
+  rows.push_back({"small view: note and blocks", small, note_block});
+  auto watching = other;
+  watching.my_seat = -1;
+  rows.push_back({"watcher: note and blocks", watching, note_block});
+  auto empty_watch = watching;
+  empty_watch.taken = false;
+  rows.push_back({"empty seat while watching: no menu", empty_watch, {}});
+  auto empty_seated = other;
+  empty_seated.taken = false;
+  rows.push_back({"empty seat while seated: places", empty_seated, places});
+  auto logged_out = other;
+  logged_out.logged_in = false;
+  rows.push_back({"logged out: no menu", logged_out, {}});
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(ids(seat_menu_items(r.in)), r.expect);
+  }
+
+  // Labels follow the state; "Forget" only with a preferred place.
+  auto marked = other;
+  marked.has_note = marked.chat_blocked = marked.picture_blocked = true;
+  marked.preferred_place = 0;
+  const auto items = seat_menu_items(marked);
+  EXPECT_EQ(items[0].label, "Edit player note");
+  EXPECT_EQ(items[1].label, "Enable player chat");
+  EXPECT_EQ(items[2].label, "Enable player image");
+  EXPECT_TRUE(items.back().enabled);
+  const auto plain = seat_menu_items(other);
+  EXPECT_EQ(plain[0].label, "Make a note on this player");
+  EXPECT_EQ(plain[1].label, "Disable player chat");
+  EXPECT_EQ(plain[2].label, "Disable player image");
+  EXPECT_FALSE(plain.back().enabled);
+}
+
+TEST(SeatMenu, BlockTogglesPersistInTheSettingsFile)
+{
+  TempDir dir;
+  const wxString saved = settings_file();
+  settings_use_file(wxString::FromUTF8(dir.file("settings.ini").c_str()));
+  // A name the file format cannot hold as a key stays one key.
+  const wxString name = "Bob [x]=1";
+  const wxString section = settings_chat_section("Alice");
+  for (const char* expect : {"blocked", "on", "blocked"}) {
+    settings_set(name, toggled_block_value(settings_get(name, section)), section);
+    EXPECT_EQ(settings_get(name, section), expect);
+  }
+  const std::string text = dir.read("settings.ini");
+  EXPECT_NE(text.find("[Alice_chat]"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Bob [x]"), std::string::npos) << text;
+  settings_use_file(saved);
+}
+
+// "Sit here" and the preferred place: the own seat takes the clicked seat's
+// screen place; only the preferred place is stored.
+TEST(SeatMenu, OwnSeatMovesToTheClickedPlace)
+{
+  struct Lobby : CTableLobbyLink {
+    std::map<std::pair<wxString, wxString>, wxString> stored;
+    bool is_logged_in() const override { return true; }
+    wxString login_name() const override { return "Alice"; }
+    wxString registry_value(const wxString&) const override { return wxString(); }
+    bool set_settings_value(const wxString& s, const wxString& k, const wxString& v) override
+    {
+      stored[{s, k}] = v;
+      return true;
+    }
+  } lobby;
+  TempDir dir;
+  CTableModel m(5 << 10, lobby, wxString::FromUTF8(dir.file("HH").c_str()));
+  const scripted_record snap = oak_hand()[0];
+  m.handle(snap.h, snap.payload.data(), snap.payload.size());
+  ASSERT_EQ(m.my_seat(), 0);
+  EXPECT_EQ(m.place_of(0), 0);
+
+  table_effects_t fx = m.move_own_seat_to(4, false);
+  EXPECT_EQ(m.place_of(0), 4);
+  EXPECT_EQ(m.place_of(1), 5);
+  EXPECT_EQ(m.place_of(2), 0);
+  EXPECT_TRUE(lobby.stored.empty());
+  ASSERT_EQ(fx.size(), 1u);
+  EXPECT_EQ(fx[0].kind, table_effect_kind::all_seats);
+
+  // Seat 3 now stands at place 1: the own seat goes there and stays there.
+  m.move_own_seat_to(3, true);
+  EXPECT_EQ(m.place_of(0), 1);
+  EXPECT_EQ(m.preferred_place(), 1);
+  EXPECT_EQ((lobby.stored[{"registry", "prefseat_6"}]), "1");
+
+  m.forget_preferred_place();
+  EXPECT_EQ(m.preferred_place(), -1);
+  EXPECT_EQ((lobby.stored[{"registry", "prefseat_6"}]), "-1");
+  EXPECT_EQ(m.place_of(0), 1);  // the seats stay
+
+  // Out of range: nothing.
+  EXPECT_TRUE(m.move_own_seat_to(6, true).empty());
+  EXPECT_TRUE(m.move_own_seat_to(-1, true).empty());
+}

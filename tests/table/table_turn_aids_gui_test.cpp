@@ -1,0 +1,342 @@
+// The table window's check boxes, raise edit, action clock, time bank,
+// broadcast banner and close question on a real frame under Xvfb; the
+// skin's control rectangles of the table do not overlap. Screenshots of
+// the pre-selection boxes and of the running clock are written for
+// inspection.
+#include "table/table_window.h"
+
+#include <gtest/gtest.h>
+#include <wx/stopwatch.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "common/ini_cache.h"
+#include "common/skin_path.h"
+#include "controls/chat_list_box.h"
+#include "controls/image_button.h"
+#include "controls/scroll_bar.h"
+#include "controls/text_ctrl.h"
+#include "net/events.h"
+#include "scene/scene_bitmap.h"
+#include "scripted_hand.h"
+#include "support/gui_app.h"
+#include "support/screenshot.h"
+#include "support/temp_dir.h"
+#include "table/seat_view.h"
+#include "ui/markup.h"
+#include "ui/modal_stack.h"
+#include "ui/skin_rep.h"
+
+namespace {
+
+class AidsLobby : public CTableLobbyLink {
+public:
+  bool is_logged_in() const override { return true; }
+  wxString login_name() const override { return login; }
+  wxString registry_value(const wxString&) const override { return wxString(); }
+  time_t server_time() const override { return 1204743600; }
+  wxString login = "Alice";
+};
+
+template <class F>
+bool wait_for(F pred, int ms = 5000)
+{
+  wxStopWatch sw;
+  while (!pred() && sw.Time() < ms) {
+    pump_events();
+    wxMilliSleep(2);
+  }
+  return pred();
+}
+
+class TableAids : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    modal_stack_reset_for_tests();
+    ini_cache_clear();
+    skin_set_dir(MORVASK_SKIN_DIR);
+    skin_init();
+  }
+  void TearDown() override
+  {
+    for (wxWindow* w : wxTopLevelWindows) w->Destroy();
+    pump_events();
+    skin_done();
+    ini_cache_clear();
+  }
+  CDlgTabl* open()
+  {
+    auto* w = new CDlgTabl(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+    w->set_sender([this](const tableEventIn& r) { sent.push_back(r); });
+    w->set_clock([this] { return now; });
+    w->set_asker([this](const wxString& text, const wxString& caption, int, int) {
+      asked.push_back(std::string((caption + "|" + text).utf8_str()));
+      return answer;
+    });
+    EXPECT_TRUE(w->Create(nullptr));
+    return w;
+  }
+  void feed(CDlgTabl* w, const tableEventOut& h, const std::string& payload = {})
+  {
+    const int before = w->records_handled();
+    w->enqueue(wxServerEvent(h, payload.empty() ? nullptr : payload.data(), int(payload.size())));
+    ASSERT_TRUE(wait_for([&] { return w->records_handled() > before; })) << h.w[0];
+  }
+  // The scripted hand's records before index `end` (turns not answered).
+  void play_to(CDlgTabl* w, size_t end)
+  {
+    const std::vector<scripted_record> hand = oak_hand();
+    for (size_t i = 0; i < end; ++i) feed(w, hand[i].h, hand[i].payload);
+  }
+  static size_t turn_index(int n)
+  {
+    const std::vector<scripted_record> hand = oak_hand();
+    for (size_t i = 0; i < hand.size(); ++i)
+      if (hand[i].turn && --n == 0) return i;
+    return hand.size();
+  }
+  void snapshot_image(CDlgTabl* w, const char* name)
+  {
+    w->Refresh();
+    w->Update();
+    pump_events();
+    save_image_screenshot(w->get_scene().screen().image(), name);
+    save_window_screenshot(w, (std::string(name) + "_window").c_str());
+  }
+
+  AidsLobby lobby;
+  TempDir dir;
+  std::vector<tableEventIn> sent;
+  std::vector<std::string> asked;
+  int answer = 5103;
+  int64_t now = 1000;
+};
+
+// Every control rectangle of the table's skin section: none covers another.
+TEST_F(TableAids, SkinRectanglesOfTheTableDoNotOverlap)
+{
+  CDlgTabl* w = open();
+  const char* keys[] = {
+      "rect_btn_mini", "rect_btn_leave", "rect_btn_lobby", "rect_btn_stats", "rect_btn_history",
+      "rect_btn_buyin", "rect_chk_chat", "rect_chk_obschat", "rect_chat_list", "rect_chat_edit",
+      "rect_btn_timebank", "rect_slider_scroll", "rect_slider_edit", "rect_btn_fold", "rect_btn_checkcall",
+      "rect_btn_betraise", "rect_btn_foldshow", "rect_btn_dbetraise", "rect_slider_raise2", "rect_slider_raise3",
+      "rect_slider_raise5", "rect_slider_pot", "rect_slider_allin", "rect_chk_checkcall", "rect_chk_checkcalln",
+      "rect_chk_betraise", "rect_chk_betraisen", "rect_chk_checkfold", "rect_chk_foldany", "rect_chk_sitoutnext",
+      "rect_chk_autopost",
+  };
+  std::vector<wxRect> rects;
+  for (const char* k : keys) {
+    rects.push_back(w->skin_rect("table", k, wxRect()));
+    EXPECT_FALSE(rects.back().IsEmpty()) << k;
+  }
+  for (size_t i = 0; i < rects.size(); ++i)
+    for (size_t j = i + 1; j < rects.size(); ++j)
+      EXPECT_FALSE(rects[i].Intersects(rects[j])) << keys[i] << " and " << keys[j];
+}
+
+TEST_F(TableAids, PreSelectionBoxesAnswerTheTurn)
+{
+  CDlgTabl* w = open();
+  const size_t turn = turn_index(1);
+  play_to(w, turn);
+  // Before Alice's turn: "Call 5", "Raise to 20", "Check/Fold" and the options.
+  for (int id : {301, 303, 304, int(ID_TBL_FOLD_ANY), int(ID_TBL_SITOUT_NEXT), int(ID_TBL_AUTOPOST)})
+    EXPECT_TRUE(w->button(id)->IsShown()) << id;
+  for (int id : {300, 302}) EXPECT_FALSE(w->button(id)->IsShown()) << id;
+  EXPECT_EQ(w->button(301)->GetLabel(), "Call 5");
+  EXPECT_EQ(w->button(ID_TBL_AUTOPOST)->GetLabel(), "Auto-post Blinds");
+  w->toggle(301);
+  EXPECT_TRUE(w->model().preactions()[PRE_CHECKCALL].ticked);
+  w->toggle(304);  // one choice at a time
+  EXPECT_FALSE(w->button(301)->is_checked());
+  EXPECT_TRUE(w->button(304)->is_checked());
+  w->toggle(301);
+  EXPECT_FALSE(w->button(304)->is_checked());
+  snapshot_image(w, "table_preselect");
+
+  // The turn is answered at once: 28 with the call, no buttons.
+  feed(w, oak_hand()[turn].h);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].w[0], 28);
+  EXPECT_EQ(sent[0].w[3], 5);
+  for (int id = ID_TBL_FOLD; id <= ID_TBL_DOUBLE; ++id) EXPECT_FALSE(w->button(id)->IsShown()) << id;
+  EXPECT_FALSE(w->button(301)->IsShown());
+  EXPECT_FALSE(w->button(301)->is_checked());
+
+  // "Sit out next hand" tells the server at once.
+  w->toggle(ID_TBL_SITOUT_NEXT);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1].w[0], 57);
+  EXPECT_EQ(sent[1].w[3], 1);
+}
+
+TEST_F(TableAids, RaiseEditSizesTheRaiseAndEnterSendsIt)
+{
+  CDlgTabl* w = open();
+  const size_t turn = turn_index(2);  // the flop: call 20, raise 20..970
+  play_to(w, turn);
+  sent.clear();
+  feed(w, oak_hand()[turn].h);
+  CMyTextCtrl* edit = w->raise_edit();
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(edit->IsShown());
+  EXPECT_EQ(edit->get_value(), "40");
+  // Typed as the player types: the slider and button 207 follow.
+  edit->SetFocus();
+  edit->set_selection(-1, -1);
+  for (wxChar c : wxString("120")) {
+    wxKeyEvent e(wxEVT_CHAR);
+    e.m_keyCode = c;
+    e.m_uniChar = c;
+    e.SetEventObject(edit);
+    edit->GetEventHandler()->ProcessEvent(e);
+  }
+  ASSERT_TRUE(wait_for([&] { return w->model().turn().raise_amount == 100; }));
+  EXPECT_EQ(w->button(ID_TBL_BETRAISE)->GetLabel(), "Raise to\n120");
+  EXPECT_GT(w->slider()->get_position(), 0);
+  // The slider writes its amount back into the edit.
+  w->slide(w->slider()->get_range() - 1);
+  EXPECT_EQ(edit->get_value(), "990");
+  w->slide(0);
+  EXPECT_EQ(edit->get_value(), "40");
+  edit->set_value("120");
+  wxCommandEvent text(wxEVT_TEXT, ID_TBL_RAISE_EDIT);
+  w->GetEventHandler()->ProcessEvent(text);
+  wxKeyEvent enter(wxEVT_CHAR);
+  enter.m_keyCode = WXK_RETURN;
+  enter.SetEventObject(edit);
+  edit->GetEventHandler()->ProcessEvent(enter);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].w[0], 32);
+  EXPECT_EQ(sent[0].w[3], 100);
+  EXPECT_FALSE(edit->IsShown());
+}
+
+TEST_F(TableAids, ClockAndTimeBankCountDown)
+{
+  CDlgTabl* w = open();
+  const size_t turn = turn_index(2);
+  play_to(w, turn);
+  feed(w, oak_hand()[turn].h);
+  // Bob's time bank runs: his name plate shows it.
+  feed(w, header(1089, {1, 1, 90}));
+  EXPECT_EQ(w->model().seat(1).status, "1:30");
+  EXPECT_TRUE(w->timer_running(TBL_TIMER_TIME_BANK));
+  // Alice is warned: the clock shows and counts down once a second.
+  feed(w, header(1088, {0, 15}));
+  ASSERT_NE(w->clock_sprite(), nullptr);
+  EXPECT_TRUE(w->timer_running(TBL_TIMER_CLOCK));
+  EXPECT_EQ(w->model().clock_text(), "Time left:\n[w20 15] secs");
+  snapshot_image(w, "table_clock");
+  for (int i = 14; i >= 1; --i) {
+    w->timer_tick(TBL_TIMER_CLOCK);
+    EXPECT_EQ(w->model().clock_seconds(), i);
+    EXPECT_NE(w->clock_sprite(), nullptr);
+  }
+  w->timer_tick(TBL_TIMER_CLOCK);
+  EXPECT_EQ(w->clock_sprite(), nullptr);
+  EXPECT_FALSE(w->timer_running(TBL_TIMER_CLOCK));
+  // Bob's time bank stops: his chips come back.
+  feed(w, header(1089, {1, 0, 80}));
+  EXPECT_TRUE(w->model().seat(1).status.empty());
+  EXPECT_FALSE(w->timer_running(TBL_TIMER_TIME_BANK));
+
+  // The own time bank: its sprite counts, button 204 goes.
+  feed(w, header(1089, {0, 1, 90}));
+  ASSERT_NE(w->time_bank_sprite(), nullptr);
+  EXPECT_FALSE(w->button(ID_TBL_TIMEBANK)->IsShown());
+  w->timer_tick(TBL_TIMER_TIME_BANK);
+  EXPECT_EQ(w->model().seat(0).state.time_bank, 89);
+  feed(w, header(1089, {0, 0, 89}));
+  EXPECT_EQ(w->time_bank_sprite(), nullptr);
+}
+
+TEST_F(TableAids, TimeBankButtonAsksTheServer)
+{
+  CDlgTabl* w = open();
+  seat_bytes alice, bob;
+  alice.name = "Alice";
+  alice.chips = 1000;
+  alice.time_bank = 60;
+  bob.name = "Bob";
+  bob.chips = 1000;
+  const std::vector<uint8_t> snap = join_ok_bytes(6, {alice, bob});
+  feed(w, header(1021), std::string(snap.begin(), snap.end()));
+  feed(w, header(1088, {0, 20}));
+  ASSERT_TRUE(w->button(ID_TBL_TIMEBANK)->IsShown());
+  ASSERT_NE(w->time_bank_sprite(), nullptr);
+  w->click(ID_TBL_TIMEBANK);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].w[0], 1089);
+}
+
+TEST_F(TableAids, BroadcastShowsABannerAndAChatLine)
+{
+  CDlgTabl* w = open();
+  play_to(w, 2);
+  const std::string text = "Admin\\Server restart in [b5] minutes";
+  auto post = [&](int32_t flags) {
+    wxPokerEvent e(POKER_EVT_BROADCAST);
+    e.set_value(flags);
+    e.resize_blob(int(text.size()) + 1);
+    std::memcpy(e.get_blob(), text.data(), text.size());
+    w->GetEventHandler()->ProcessEvent(e);
+  };
+  post(10 << 16);
+  ASSERT_NE(w->banner_sprite(), nullptr);
+  EXPECT_TRUE(w->timer_running(TBL_TIMER_BANNER));
+  CMyListBox* box = w->chat_box();
+  EXPECT_EQ(std::string(sf_to_text(*box->model().line(box->get_count() - 1).source).utf8_str()),
+            "Admin: Server restart in 5 minutes");
+  snapshot_image(w, "table_broadcast");
+  w->timer_tick(TBL_TIMER_BANNER);
+  EXPECT_EQ(w->banner_sprite(), nullptr);
+  const int lines = box->get_count();
+  post((10 << 16) | 0x2);
+  EXPECT_EQ(w->banner_sprite(), nullptr);
+  EXPECT_EQ(box->get_count(), lines + 1);
+}
+
+TEST_F(TableAids, ClosingAsksTheSeatedPlayerAndWaitsForDialogs)
+{
+  CDlgTabl* w = open();
+  play_to(w, 2);  // Alice is dealt in
+  answer = 5104;  // "No": the window stays
+  w->Close();
+  pump_events();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0],
+            "Confirm leave|If you leave in the middle of a hand, your hand will be folded.\n"
+            "Are you sure you want to leave this table?");
+  EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(w->IsShown());
+
+  // A dialog of the window is open: leaving waits until it closed.
+  answer = 5103;
+  w->inc_modal();
+  w->Close();
+  pump_events();
+  EXPECT_TRUE(sent.empty());
+  w->dec_modal();
+  ASSERT_TRUE(wait_for([&] { return !sent.empty(); }));
+  EXPECT_EQ(sent.back().w[0], 22);
+}
+
+TEST_F(TableAids, WatcherLeavesWithoutAQuestion)
+{
+  lobby.login = "Eve";
+  CDlgTabl* w = open();
+  play_to(w, 2);
+  w->Close();
+  pump_events();
+  EXPECT_TRUE(asked.empty());
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back().w[0], 22);
+}
+
+}  // namespace
