@@ -88,6 +88,12 @@ CDlgLobby::CDlgLobby()
   init_table_map(m_table_map);
   lobby_table_link().set_lobby(&m_session, &m_account, &m_balances);
   lobby_table_link().set_room(this);
+  lobby_table_link().set_money(&m_balances, [this](uint64_t id) -> std::optional<hh_tournament_t> {
+    const lobby_table_t* t = find_table(id);
+    if (!t) return std::nullopt;
+    // A tournament's row: "seated" holds the buy-in, "waiting" the fee.
+    return hh_tournament_t{id >> 10, (t->flags & 0x08) != 0, t->seated, t->waiting};
+  });
   m_tourney_link = make_tourney_link(*this);
   Bind(wxEVT_POKER, &CDlgLobby::OnPokerEvent, this);
   Bind(wxEVT_PAINT, &CDlgLobby::OnFirstPaint, this);
@@ -117,6 +123,7 @@ CDlgLobby::~CDlgLobby()
   if (installed_tourney_link() == m_tourney_link.get()) install_tourney_link(nullptr);
   lobby_table_link().set_lobby(nullptr, nullptr);
   lobby_table_link().set_room(nullptr);
+  lobby_table_link().set_money(nullptr, {});
   m_list_timer.Stop();
   m_clock_timer.Stop();
   m_keepalive_timer.Stop();
@@ -377,9 +384,9 @@ void CDlgLobby::OnServerEvent(wxServerEvent& event)
     break;
   case route_kind_t::window: enqueue_to(route.target, event); break;
   case route_kind_t::open_table_window:
-    // The first snapshot of a ring table opens its window, which stays
-    // hidden until it has read the snapshot.
-    if ((route.target & 0x3FF) == 0) {
+    // The first snapshot of a table (ring or tournament) opens its window,
+    // which stays hidden until it has read the snapshot.
+    {
       auto* table = new CDlgTabl(route.target, lobby_table_link());
       if (table->Create(nullptr)) {
         register_table_window(table);
@@ -387,8 +394,6 @@ void CDlgLobby::OnServerEvent(wxServerEvent& event)
       } else {
         table->Destroy();
       }
-    } else {
-      debug_print("lobby: no window for record %d of %llX\n", msg, static_cast<unsigned long long>(route.target));
     }
     break;
   case route_kind_t::open_tourney_window:

@@ -2,6 +2,7 @@
 // session while a lobby runs, the rest from the settings.
 #pragma once
 
+#include "account/notice_texts.h"
 #include "app/settings.h"
 #include "lobby/account_data.h"
 #include "lobby/notices.h"
@@ -9,6 +10,9 @@
 #include "table/table_model.h"
 #include "ui/record_routing.h"
 #include "ui/table_tmpl.h"
+
+#include <functional>
+#include <optional>
 
 class CDlgLobby;
 
@@ -22,6 +26,13 @@ public:
     m_session = session;
     m_account = account;
     m_balances = balances;
+  }
+  // The lobby's balances and its tournament rows (null when it goes).
+  using row_finder_t = std::function<std::optional<hh_tournament_t>(uint64_t id)>;
+  void set_money(const balances_t* balances, row_finder_t rows)
+  {
+    m_balances = balances;
+    m_rows = std::move(rows);
   }
 
   bool is_logged_in() const override { return m_session && m_session->is_logged_in(); }
@@ -50,9 +61,15 @@ public:
       if (auto* window = dynamic_cast<CTableTmpl*>(table_windows().next(p))) window->note_changed(player);
   }
 
-  money_t real_money_balance() const override { return m_balances ? m_balances->real_money : 0; }
-  money_t tourney_money_balance() const override { return m_balances ? m_balances->tourney_money : 0; }
-  money_t points_balance() const override { return m_balances ? m_balances->points : 0; }
+  money_t real_money_balance() const override { return has_money() ? m_balances->real_money : 0; }
+  money_t play_money_balance() const override { return has_money() ? m_balances->play_money : 0; }
+  money_t tourney_money_balance() const override { return has_money() ? m_balances->tourney_money : 0; }
+  money_t points_balance() const override { return has_money() ? m_balances->points : 0; }
+  wxString points_name(bool singular) const override { return singular ? point_label : points_label; }
+  std::optional<hh_tournament_t> tournament_row(uint64_t id) const override
+  {
+    return m_rows ? m_rows(id) : std::nullopt;
+  }
 
   // The lobby window's presence cache, pictures and reserved seats (null
   // once the lobby has gone).
@@ -63,10 +80,13 @@ public:
   bool take_seat_reservation(uint64_t id, int32_t& seat, money_t& min_buyin) override;
 
 private:
-  const balances_t* m_balances = nullptr;
+  bool has_money() const { return m_balances && is_logged_in(); }
+
   const CLoginSession* m_session = nullptr;
   const account_data_t* m_account = nullptr;
+  const balances_t* m_balances = nullptr;
   CDlgLobby* m_lobby = nullptr;
+  row_finder_t m_rows;
 };
 
 // One link for the process: table windows may outlive the lobby window.

@@ -1,6 +1,7 @@
 #include "tourney_link.h"
 
 #include "account/notice_texts.h"
+#include "table/dlg_tpass.h"
 #include "tourney/tourney_lobby_link.h"
 #include "tourney/tourney_tables.h"
 
@@ -38,6 +39,12 @@ void tourney_link_deleter::operator()(CTourneyLobby* link) const { delete link; 
 
 tourney_link_ptr make_tourney_link(CTourneyLinkHost& host) { return tourney_link_ptr(new CTourneyLink(host)); }
 
-void install_tourney_link(CTourneyLobby* link) { set_tourney_lobby(link); }
+void install_tourney_link(CTourneyLobby* link)
+{
+  set_tourney_lobby(link);
+  // Registering for a password-protected tournament asks for its password
+  // in the table area's dialog while a lobby is installed.
+  set_tourney_password_dialog(link ? tourney_password_dialog_t(run_tourney_password_dialog) : nullptr);
+}
 
 CTourneyLobby* installed_tourney_link() { return tourney_lobby(); }

@@ -39,6 +39,7 @@ using tourney_link_ptr = std::unique_ptr<CTourneyLobby, tourney_link_deleter>;
 tourney_link_ptr make_tourney_link(CTourneyLinkHost& host);
 
 // The link the tournament windows use (null: none, they act logged out).
-// Wraps set_tourney_lobby for files that see the lobby's own balances.
+// Wraps set_tourney_lobby for files that see the lobby's own balances, and
+// installs the tournament password dialog with it.
 void install_tourney_link(CTourneyLobby* link);
 CTourneyLobby* installed_tourney_link();

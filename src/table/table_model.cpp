@@ -226,6 +226,7 @@ table_effects_t CTableModel::handle(const tableEventOut& h, const void* p, size_
     return fx;
   }
   stats_before(h, p, n);
+  if (handle_seating(fx, msg, h) || handle_tourney(fx, msg, h, p, n)) return fx;
   switch (msg) {
     case MSG_JOIN_OK: on_join_ok(fx, h, p, n); break;
     case MSG_REQUEST_SEAT_OK:
@@ -331,6 +332,7 @@ void CTableModel::on_join_ok(table_effects_t& fx, const tableEventOut&, const vo
   m_own_time_bank = false;
   m_time_bank_button = false;
   fx.push_back({table_effect_kind::snapshot});
+  tourney_snapshot(fx);
   fx.push_back({table_effect_kind::title});
   fx.push_back({table_effect_kind::buttons});
   fx.push_back({table_effect_kind::clock});
@@ -352,6 +354,7 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       // even before the seat's 1026 arrives.
       auto seat = decode_seat_record(h, seats);
       if (!seat) return;
+      m_requested_seat = -1;
       if (m_preferred_place >= 0) m_rotation = rotation_for_place(m_preferred_place, *seat, seats);
       fx.push_back({table_effect_kind::all_seats});
       return;
@@ -492,13 +495,20 @@ void CTableModel::on_new_hand(table_effects_t& fx, const tableEventOut& h)
     else
       header.push_back({});
   }
-  // A tournament's history needs the lobby's tournament row, which this
-  // window does not have: such hands are not written.
-  const bool dealt = m_my_seat >= 0 && hand->is_dealt_in(m_my_seat) && !is_tournament_table(m_id);
+  // A tournament's history needs the lobby's row of the tournament: without
+  // it the hand keeps no history.
+  std::optional<hh_tournament_t> tournament;
+  if (is_tournament_table(m_id)) {
+    tournament = m_lobby.tournament_row(tournament_of_table(m_id));
+    if (tournament) tournament->number = m_id >> 10;
+  }
+  const bool dealt =
+      m_my_seat >= 0 && hand->is_dealt_in(m_my_seat) && (!is_tournament_table(m_id) || tournament.has_value());
   m_history.set_dealt_in(dealt);
   if (dealt)
-    history(hh_header_text(m_lobby.product_name(), hand->hand_id, m_table, std::nullopt, m_level.level,
+    history(hh_header_text(m_lobby.product_name(), hand->hand_id, m_table, tournament, m_level.level,
                            m_lobby.server_time(), hand->button, header));
+  tourney_new_hand(fx);
   dealer(fx, wxString::Format(_("Starting hand #%d"), int(hand->hand_id)));
   m_hand_running = true;
   refresh_option_boxes(fx);
@@ -1022,6 +1032,7 @@ void CTableModel::on_hand_end(table_effects_t& fx)
   m_history.set_summary(hh_summary_text(m_table, seats, m_bet.small_blind_seat, m_bet.big_blind_seat));
   set_acting(-1);
   m_hand_running = false;
+  tourney_hand_end(fx);
   fx.push_back({table_effect_kind::all_seats});
   refresh_option_boxes(fx);
 }

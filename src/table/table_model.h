@@ -23,6 +23,8 @@
 #include "table/betting_state.h"
 #include "table/hand_history.h"
 #include "table/hand_records.h"
+#include "table/history_blocks.h"
+#include "table/table_banners.h"
 #include "table/preactions.h"
 #include "table/table_chat.h"
 #include "table/table_offers.h"
@@ -57,6 +59,13 @@ public:
   virtual wxString product_name() const { return "MorvaskHoldem"; }
   // The table window is going: the lobby forgets it.
   virtual void table_window_closed(uint64_t /*id*/) {}
+  // The play-money balance (chips) a buy-in at a play table may use.
+  virtual money_t play_money_balance() const { return 0; }
+  // The points currency's name, translated.
+  virtual wxString points_name(bool singular) const { return singular ? "Morvask Point" : "Morvask Points"; }
+  // The lobby's row of a tournament (id with the low 10 bits clear), for
+  // the hand history's header; nothing when the lobby has no such row.
+  virtual std::optional<hh_tournament_t> tournament_row(uint64_t /*tourney_id*/) const { return std::nullopt; }
   // The player's presence at a table: 0 none, 1 seated, 2 on its waiting list.
   virtual int table_presence(uint64_t /*id*/) const { return 0; }
   // Balances for a rebuy or add-on: real money, tourney money and points.
@@ -99,6 +108,17 @@ enum class table_effect_kind {
   send,          // record (and payload) to the server
   chat_line,     // text: a mark-up line of the chat history; category
   title,         // the window title
+  // --- seating, buy-in and tournament records ---------------------------------
+  // The record is released before the ones below that open a box or a
+  // dialog, and the effects after them wait until it is closed.
+  message_box,   // text, caption; value: the box's style
+  buy_in,        // the buy-in dialog: seat; value: chips at the table (-1 taking a seat); amount: the minimum
+  request_seat,  // seat: ask for this seat again (after a box)
+  show_login,    // the login dialog over this window (its id as data)
+  offer_rebuy,   // the rebuy or add-on offer; value: seconds to answer (0: no limit)
+  banner,        // value: the banner_id drawn again: text, category its banner_show, amount its seconds
+  close_timer,   // timer 8: value milliseconds; force: repeating
+  countdown,     // timer 9 (the rebuy countdown): value 1 runs it, 0 stops it
   preactions,    // the pre-selection and option boxes 300..307
   clock,         // the action clock; force: (re)start its countdown
   time_bank,     // a seat's time bank (seat); its countdown runs or stops
@@ -114,6 +134,9 @@ struct table_effect_t {
   bool entropy = false;  // send: word 4 carries the entropy word
   std::string payload;   // send: the bytes after the header
   int32_t category = 0;  // chat_line
+  wxString caption{};    // message_box
+  int32_t value = 0;     // see the kinds
+  money_t amount = 0;    // buy_in
 };
 using table_effects_t = std::vector<table_effect_t>;
 
@@ -191,6 +214,28 @@ public:
   // logged in or nothing but blanks was typed.
   table_effects_t send_chat(const wxString& typed);
   const CHandHistory& history() const { return m_history; }
+  // --- seating and buy-in (table_seating.cpp) ---------------------------------
+  // A click on seat `seat`: a reservation request unless one is pending.
+  table_effects_t click_seat(int seat);
+  // Asks for `seat` again (a refusal that names a new minimum).
+  table_effects_t request_seat_at(int seat);
+  // A seat offered from the waiting list: straight to the buy-in dialog.
+  table_effects_t take_seat(int seat, money_t minimum);
+  // The buy-in dialog of a buy_in effect ended: result 5100, 5101 or 201,
+  // the amount it last parsed and the typed password.
+  table_effects_t buy_in_answer(int seat, money_t chips, int result, money_t amount, const wxString& password);
+  // Button 210: rebuy or add-on on tournament tables, add chips on cash tables.
+  table_effects_t rebuy_button();
+  // Adding chips at a cash table: the buy-in dialog with the own chips.
+  table_effects_t add_chips();
+  int requested_seat() const { return m_requested_seat; }
+
+  // --- tournament records (table_tourney.cpp) ---------------------------------
+  const table_banners_t& banners() const { return m_banners; }
+  const tourneyLevelInfo& next_level() const { return m_next_level; }
+  // Timer 9: one second of the rebuy countdown.
+  table_effects_t tick_countdown();
+
   // The pot total shown: pots plus bets in front, less the rake.
   money_t total_pot() const;
   wxString title() const;
@@ -288,6 +333,18 @@ private:
   void on_hand_end(table_effects_t& fx);
   void on_chat(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
 
+  // Seating and tournament records; false when the record is none of them.
+  bool handle_seating(table_effects_t& fx, int msg, const tableEventOut& h);
+  bool handle_tourney(table_effects_t& fx, int msg, const tableEventOut& h, const void* p, size_t n);
+  void request_seat(table_effects_t& fx);
+  void box(table_effects_t& fx, const wxString& text, const wxString& caption, int style);
+  void show_banner(table_effects_t& fx, banner_id id);
+  void show_break_banner(table_effects_t& fx, int32_t minutes);
+  void show_hand_by_hand_banner(table_effects_t& fx);
+  void tourney_snapshot(table_effects_t& fx);
+  void tourney_new_hand(table_effects_t& fx);
+  void tourney_hand_end(table_effects_t& fx);
+
   // A dealer comment of level 1..3 (2 unless said).
   void dealer(table_effects_t& fx, const wxString& line, int level = 2);
   void add_chat(table_effects_t& fx, chat_entry_t line);
@@ -334,6 +391,8 @@ private:
   int m_best_seat = -1;
   bool m_first_shown = true;
   money_t m_last_rake = 0;
+  int m_requested_seat = -1;  // the seat asked for until granted or refused
+  table_banners_t m_banners;
   preaction_boxes_t m_pre;
   option_ticks_t m_option_ticks;
   option_boxes_t m_option_shown;

@@ -41,6 +41,8 @@ table_effects_t CTableModel::logged_in()
       fx.insert(fx.end(), sent.begin(), sent.end());
     }
   }
+  // A seat asked for before the login is asked for again.
+  if (m_requested_seat >= 0) request_seat(fx);
   return fx;
 }
 

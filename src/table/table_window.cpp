@@ -114,7 +114,7 @@ CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_
     return seconds > 0 ? my_message_box_timed(this, text, caption, style, seconds, 5104)
                        : my_message_box(this, text, caption, style);
   };
-  for (int id : {TBL_TIMER_CLOSE, TBL_TIMER_BANNER, TBL_TIMER_COUNTDOWN, TBL_TIMER_TIME_BANK, TBL_TIMER_CLOCK})
+  for (int id : {TBL_TIMER_CLOSE, TBL_TIMER_REBUY, TBL_TIMER_BANNER, TBL_TIMER_COUNTDOWN, TBL_TIMER_TIME_BANK, TBL_TIMER_CLOCK})
     m_timers[id] = std::make_unique<wxTimer>(this, id);
   Bind(wxEVT_SERVER, &CDlgTabl::OnServerEvent, this);
   Bind(wxEVT_BUTTON, &CDlgTabl::OnButton, this);
@@ -124,6 +124,7 @@ CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_
   Bind(wxEVT_RIGHT_UP, &CDlgTabl::OnRightUp, this);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { show_stats(); }, ID_TBL_STATS);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { request_hand_history(); }, ID_TBL_HISTORY);
+  init_seating();
 }
 
 CDlgTabl::~CDlgTabl()
@@ -140,6 +141,7 @@ CDlgTabl::~CDlgTabl()
   for (CSceneBitmap*& b : m_board) drop(b);
   for (CSceneBitmap*& p : m_pots) drop(p);
   drop_info();
+  for (CSceneBitmap*& b : m_banner_sprites) drop(b);
   teardown_window_base();
   m_lobby.table_window_closed(get_id());
 }
@@ -372,10 +374,15 @@ void CDlgTabl::OnServerEvent(wxServerEvent& event)
   const table_effects_t fx = m_model.handle(h, event.get_payload(), size);
   if (!m_leaving && !fx.empty()) {
     m_applying_msg = before.msg;
+    m_current = &event;
     apply(fx);
+    // A box or dialog released the record early: later records have played
+    // meanwhile, so nothing of this one is animated any more.
+    const bool released = m_current == nullptr;
+    m_current = nullptr;
     m_applying_msg = 0;
     // An animation pauses the queue before the record is released.
-    start_animation(before, h, event.get_payload(), size);
+    if (!released && !m_leaving) start_animation(before, h, event.get_payload(), size);
   }
   queue().done(event);
 }
@@ -383,7 +390,19 @@ void CDlgTabl::OnServerEvent(wxServerEvent& event)
 void CDlgTabl::apply(const table_effects_t& fx)
 {
   bool seats = false, board = false, pots = false, buttons = false, boxes = false, seats_own = false;
+  auto redraw = [&] {
+    if (seats) draw_seats();
+    if (board) draw_board();
+    // The pots of a collect are drawn when the bets have reached them.
+    if (pots && m_applying_msg != MSG_COLLECT_BETS) draw_pots();
+    if (buttons) show_buttons();
+    if (boxes) show_boxes();
+    if (seats || board || seats_own) show_hand_strength();
+    seats = board = pots = buttons = boxes = seats_own = false;
+    Refresh();
+  };
   for (const table_effect_t& e : fx) {
+    if (m_leaving) return;
     switch (e.kind) {
       case table_effect_kind::snapshot: {
         m_start_seconds = m_model.table().start_seconds;
@@ -436,22 +455,29 @@ void CDlgTabl::apply(const table_effects_t& fx)
       case table_effect_kind::clock: show_clock(e.force); break;
       case table_effect_kind::time_bank: show_time_bank(); break;
       case table_effect_kind::stats: show_stats_text(); break;
+      case table_effect_kind::message_box:
+      case table_effect_kind::buy_in:
+      case table_effect_kind::offer_rebuy:
+        // A box or a dialog: the table is drawn and the record released
+        // first, so later records play on underneath.
+        redraw();
+        release_record();
+        run_effect(e);
+        break;
+      case table_effect_kind::request_seat:
+      case table_effect_kind::show_login:
+      case table_effect_kind::banner:
+      case table_effect_kind::close_timer:
+      case table_effect_kind::countdown: run_effect(e); break;
     }
   }
-  if (seats) draw_seats();
-  if (board) draw_board();
-  // The pots of a collect are drawn when the bets have reached them.
-  if (pots && m_applying_msg != MSG_COLLECT_BETS) draw_pots();
-  if (buttons) show_buttons();
-  if (boxes) show_boxes();
   if (m_applying_msg == MSG_NEW_HAND) {
     m_start_seconds = 0;
     show_hand_ids();
     show_start_countdown();
     show_level_info();
   }
-  if (seats || board || seats_own) show_hand_strength();
-  Refresh();
+  redraw();
 }
 
 // --- drawing ----------------------------------------------------------------------

@@ -35,13 +35,12 @@ class CTablGamer;
 class wxCloseEvent;
 class wxCommandEvent;
 class wxServerEvent;
-class wxTimer;
-class wxTimerEvent;
 class wxPokerEvent;
 
 // The window's own timers.
 enum : int {
   TBL_TIMER_CLOSE = 8,      // a close request (table moved, tournament over)
+  TBL_TIMER_REBUY = 9,      // the rebuy countdown of a break
   TBL_TIMER_BANNER = 13,    // the broadcast banner goes
   TBL_TIMER_COUNTDOWN = 14, // the countdown before the first hand
   TBL_TIMER_TIME_BANK = 15, // the running time bank counts down
@@ -184,6 +183,22 @@ public:
   // Button 212: the hand-history request, then the backend's page.
   void request_hand_history();
 
+  // --- seating, buy-in and tournament records (table_window_seating.cpp) -------
+  // A click on seat `seat` (its picture or name plate): a seat request.
+  void seat_clicked(int seat);
+  // A seat offered from the waiting list: the buy-in dialog at once.
+  void take_seat(int seat, int minimum) override;
+  // Button 210: rebuy or add-on, or more chips.
+  void rebuy_clicked();
+  // The buy-in dialog as the window runs it (tests may answer it): its end
+  // code, the amount and the password typed.
+  using buyin_runner_t =
+      std::function<int(CDlgTabl& table, money_t chips, money_t minimum, money_t& amount, wxString& password)>;
+  void set_buyin_runner(buyin_runner_t runner) { m_buyin_runner = std::move(runner); }
+  CSceneBitmap* banner_sprite(banner_id id) const { return m_banner_sprites[size_t(id)]; }
+  wxTimer* close_timer() const;
+  wxTimer* countdown_timer() const;
+
   // --- views, for tests ------------------------------------------------------
   CImageButton* button(int id) const;
   const CTablGamer& seat_view(int i) const { return *m_seats[size_t(i)]; }
@@ -276,6 +291,11 @@ private:
   void update_title();
   void leave();
   void drop(CSceneBitmap*& sprite);
+  // Seating and tournament records (table_window_seating.cpp).
+  void init_seating();
+  void release_record();
+  void run_effect(const table_effect_t& e);
+  void draw_banner(const table_effect_t& e);
 
   // --- animations (table_window_anim.cpp) -------------------------------------
   // The state the animations start from, taken before a record is handled.
@@ -354,6 +374,9 @@ private:
   wxPoint m_left_down{-1, -1};
   wxPoint m_right_down{-1, -1};
   CDlgStats* m_stats_dlg = nullptr;  // a child window while open
+  wxServerEvent* m_current = nullptr;  // the record being handled, until released
+  std::array<CSceneBitmap*, 4> m_banner_sprites{};  // by banner_id
+  buyin_runner_t m_buyin_runner;
 
   // Animations and sounds.
   CTableSounds m_sounds;

@@ -30,6 +30,7 @@ void CDlgTabl::timer_tick(int id)
   if (m_leaving) return;
   switch (id) {
     case TBL_TIMER_CLOSE: request_close(); break;
+    case TBL_TIMER_REBUY: apply(m_model.tick_countdown()); break;
     case TBL_TIMER_BANNER: drop_banner(); break;
     case TBL_TIMER_COUNTDOWN: countdown_tick(); break;
     case TBL_TIMER_TIME_BANK: apply(m_model.time_bank_tick()); break;

@@ -65,6 +65,9 @@ void CDlgTabl::OnLeftUp(wxMouseEvent& event)
     m_menu_seat = seat;
     seat_menu_command(ID_SEATMENU_NOTE);
     m_menu_seat = -1;
+  } else if (const int free = seat_at(event.GetPosition(), m_left_down, kSeatHot); free >= 0) {
+    // A click on a seat's picture or name plate asks for that seat.
+    seat_clicked(free);
   }
   CTableTmpl::OnLeftUp(event);
 }

@@ -1,0 +1,86 @@
+#include "table/buyin.h"
+
+#include <wx/intl.h>
+
+#include <algorithm>
+
+#include "ui/markup.h"
+
+namespace {
+
+wxString bold(money_t amount, bool cents) { return "[b" + escape_markup(money_to_text(amount, cents)) + "]"; }
+
+}  // namespace
+
+buyin_t make_buyin(const pokerTableState& t, money_t chips, money_t server_minimum, money_t balance)
+{
+  buyin_t b;
+  b.real_money = t.real_money();
+  b.password_table = (t.flags & TABLE_PRIVATE) != 0;
+  b.maximum = std::max(t.max_buyin, server_minimum);
+  b.minimum = std::max(t.min_buyin, server_minimum);
+  const int64_t unit = t.limit == LIMIT_FIXED ? t.small_bet : t.small_blind;
+  b.suggested = std::max(b.minimum, clamp_money(50 * unit));
+  b.balance = balance;
+  b.adding = chips >= 0;
+  b.chips = b.adding ? chips : 0;
+  b.least = b.adding ? 1 : b.minimum;
+  b.start = std::min(b.balance, b.suggested);
+
+  const bool cents = b.real_money;
+  const wxString min = bold(b.minimum, cents), have = bold(b.balance, cents), max = bold(b.maximum, cents);
+  const bool fixed = t.limit == LIMIT_FIXED;
+  if (cents)
+    b.info = fixed ? wxString::Format(_("\nTo play at this table, you need at least %1$s.\nYou are able to use "
+                                        "%2$s.\nThere is no maximum for this table."),
+                                      min, have)
+                   : wxString::Format(_("\nTo play at this table, you need at least %1$s.\nYou are able to use "
+                                        "%2$s.\nThe maximum for this table is %3$s."),
+                                      min, have, max);
+  else
+    b.info = fixed ? wxString::Format(_("\nTo play at this table, you need at least %1$s chips.\nYou are able to "
+                                        "use %2$s chips.\nThere is no maximum for this table."),
+                                      min, have)
+                   : wxString::Format(_("\nTo play at this table, you need at least %1$s chips.\nYou are able to "
+                                        "use %2$s chips.\nThe maximum for this table is %3$s chips."),
+                                      min, have, max);
+  if (b.adding)
+    b.info += wxString::Format(cents ? _("\nYou are already seated at this table with %1$s.")
+                                     : _("\nYou are already seated at this table with %1$s chips."),
+                               bold(b.chips, cents));
+
+  const money_t room = clamp_money(int64_t(b.maximum) - b.chips);
+  if (room < b.balance) {
+    b.max_button = room;
+    b.max_label = wxString::Format(_("Maximum (%s)"), money_to_text(room, cents));
+  } else {
+    b.max_button = b.balance;
+    b.max_label = wxString::Format(_("Use all (%s)"), money_to_text(b.balance, cents));
+  }
+  b.can_buy = b.balance >= b.minimum;
+  b.free_chips = !b.real_money && b.balance <= 499;
+  return b;
+}
+
+buyin_check_t check_buyin_amount(const buyin_t& b, const wxString& typed)
+{
+  buyin_check_t c;
+  c.amount = text_to_money(typed, b.real_money);
+  if (c.amount <= 0) {
+    c.text = b.real_money ? wxString::Format(_("Please enter something like %s!"), money_to_text(12950, true))
+                          : _("Number expected.");
+    c.caption = _("Error");
+    return c;
+  }
+  const int64_t after = int64_t(b.chips) + c.amount;
+  if (c.amount < b.least || after < b.minimum || after > b.maximum) {
+    c.text = wxString::Format(_("After this, your money at the table\nmust be at least %1$s but may not exceed "
+                                "%2$s!\nAlso, the minimum amount is %3$s."),
+                              money_to_text(b.minimum, b.real_money), money_to_text(b.maximum, b.real_money),
+                              money_to_text(b.least, b.real_money));
+    c.caption = _("Invalid value");
+    return c;
+  }
+  c.ok = true;
+  return c;
+}

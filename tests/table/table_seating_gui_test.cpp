@@ -1,0 +1,492 @@
+// Seating and tournaments at a real table window: a click on a free seat
+// asks for it, the reservation opens the buy-in dialog modally while the
+// table's records play on, its answer goes out as record 55; a tournament
+// table shows its banners and runs its close timer; the tournament password
+// dialog. Screenshots of the dialogs and the tournament table are written
+// for inspection.
+#include "table/table_window.h"
+
+#include <gtest/gtest.h>
+#include <wx/stopwatch.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "common/ini_cache.h"
+#include "morvask_gameserver/game_script.h"
+#include "net/connect_thread.h"
+#include "net/main_frame.h"
+#include "support/game_server.h"
+#include "common/skin_path.h"
+#include "controls/image_button.h"
+#include "controls/static_text.h"
+#include "controls/text_ctrl.h"
+#include "net/events.h"
+#include "scene/scene_bitmap.h"
+#include "scripted_hand.h"
+#include "support/gui_app.h"
+#include "support/screenshot.h"
+#include "support/skinned_test_windows.h"
+#include "support/temp_dir.h"
+#include "table/dlg_buyin.h"
+#include "table/dlg_tpass.h"
+#include "table/seat_view.h"
+#include "ui/markup.h"
+#include "ui/modal_stack.h"
+#include "ui/skin_rep.h"
+
+namespace {
+
+class Lobby : public CTableLobbyLink {
+public:
+  wxString login = "Carol";
+  money_t play = 1500;
+  bool is_logged_in() const override { return true; }
+  wxString login_name() const override { return login; }
+  wxString registry_value(const wxString&) const override { return wxString(); }
+  money_t play_money_balance() const override { return play; }
+  time_t server_time() const override { return 1204743600; }
+};
+
+// Calls `act` once, from inside whatever event loop runs, as soon as a shown
+// top-level window of type T exists.
+template <class T>
+class WhenShown : public wxTimer {
+public:
+  explicit WhenShown(std::function<void(T&)> act) : m_act(std::move(act)) { Start(30); }
+  void Notify() override
+  {
+    if (m_done) return;
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* t = dynamic_cast<T*>(w); t && t->IsShown()) {
+        m_done = true;
+        Stop();
+        m_act(*t);
+        return;
+      }
+  }
+  bool done() const { return m_done; }
+
+private:
+  std::function<void(T&)> m_act;
+  bool m_done = false;
+};
+
+void press(wxWindow* dialog, int id)
+{
+  wxCommandEvent e(wxEVT_BUTTON, id);
+  e.SetEventObject(dialog);
+  wxQueueEvent(dialog, e.Clone());
+}
+
+wxServerEvent event_of(const tableEventOut& h, const std::string& payload = {})
+{
+  return wxServerEvent(h, payload.empty() ? nullptr : payload.data(), int(payload.size()));
+}
+
+std::string utf8(const wxString& s) { return std::string(s.utf8_str()); }
+
+class TableSeating : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    modal_stack_reset_for_tests();
+    ini_cache_clear();
+    skin_set_dir(MORVASK_SKIN_DIR);
+    skin_init();
+  }
+  void TearDown() override
+  {
+    for (wxWindow* w : wxTopLevelWindows) w->Destroy();
+    pump_events();
+    skin_done();
+    ini_cache_clear();
+  }
+  CDlgTabl* open(uint64_t id, const std::vector<uint8_t>& snapshot)
+  {
+    auto* w = new CDlgTabl(id, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+    w->set_sender([this](const tableEventIn& r) { sent.push_back({r, {}}); });
+    w->set_payload_sender([this](const tableEventIn& r, const std::string& p) { sent.push_back({r, p}); });
+    EXPECT_TRUE(w->Create(nullptr));
+    tableEventOut h = header(1021);
+    h.set_id(id);
+    feed(w, h, std::string(snapshot.begin(), snapshot.end()));
+    EXPECT_TRUE(run_until([&] { return w->IsShown(); }));
+    return w;
+  }
+  void feed(CDlgTabl* w, const tableEventOut& h, const std::string& payload = {})
+  {
+    const int before = w->records_handled();
+    w->enqueue(event_of(h, payload));
+    ASSERT_TRUE(run_until([&] { return w->records_handled() > before; }, 5000)) << h.w[0];
+  }
+  static std::vector<uint8_t> oak(bool levels)
+  {
+    seat_bytes alice, bob;
+    alice.name = "Alice";
+    alice.chips = 1000;
+    bob.name = "Bob";
+    bob.chips = 1000;
+    return join_ok_bytes(6, {alice, bob}, levels);
+  }
+
+  Lobby lobby;
+  TempDir dir;
+  std::vector<std::pair<tableEventIn, std::string>> sent;
+};
+
+TEST_F(TableSeating, SeatClickBuyInDialogAndTheSeatRequest)
+{
+  CDlgTabl* w = open(5 << 10, oak(false));
+  // A click on the free seat 2's plate asks for the seat.
+  CSceneBitmap* plate = w->seat_view(2).plate_sprite();
+  ASSERT_NE(plate, nullptr);
+  const wxPoint at(plate->x() + plate->width() / 2, plate->y() + plate->height() / 2);
+  for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+    wxMouseEvent click(type);
+    click.SetPosition(at);
+    click.SetEventObject(w);
+    w->GetEventHandler()->ProcessEvent(click);
+  }
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].first.w[0], 70);
+  EXPECT_EQ(sent[0].first.w[3], 2);
+
+  // The reservation opens the dialog; while it runs, a later record of the
+  // table is handled (the reservation was released first).
+  bool checked = false;
+  int handled_during = 0;
+  WhenShown<CDlgBuyIn> answer([&](CDlgBuyIn& d) {
+    run_for(300);
+    // Oak: buy-in 100 to 1000, small blind 5; the server asks for 400.
+    EXPECT_EQ(utf8(d.button(ID_BUYIN_MAX)->GetLabel()), "Maximum (1000)");
+    EXPECT_EQ(utf8(d.amount_edit()->get_value()), "400");
+    EXPECT_FALSE(d.password_edit()->IsShown());
+    EXPECT_TRUE(d.button(wxID_OK)->IsEnabled());
+    EXPECT_FALSE(d.button(ID_BUYIN_FREE_CHIPS)->IsEnabled());
+    EXPECT_NE(utf8(sf_to_text(*sf_parse(d.info_text()->GetLabel()))).find("you need at least 400 chips"),
+              std::string::npos);
+    save_image_screenshot(d.get_scene().screen().image(), "buyin_dialog");
+    save_window_screenshot(&d, "buyin_dialog_window");
+    const int before = w->records_handled();
+    tableEventOut joined = header(1128, {4, 1});
+    w->enqueue(event_of(joined));
+    run_until([&] { return w->records_handled() > before; });
+    handled_during = w->records_handled() - before;
+    // Too much first: the box is answered here, the dialog stays open.
+    wxString error;
+    d.set_error_box([&](CDlgBuyIn&, const wxString& text, const wxString&) { error = text; });
+    d.amount_edit()->set_value("2500");
+    press(&d, wxID_OK);
+    run_until([&] { return !error.empty(); });
+    EXPECT_NE(utf8(error).find("may not exceed 1000"), std::string::npos);
+    d.amount_edit()->set_value("600");
+    checked = true;
+    press(&d, wxID_OK);
+  });
+  feed(w, header(70, {0, 400}));
+  ASSERT_TRUE(checked);
+  EXPECT_EQ(handled_during, 1);
+  EXPECT_EQ(w->model().seat(4).plate, 15);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(uint32_t(sent[1].first.w[0]) & 0x7fffffff, 55u);
+  EXPECT_EQ(sent[1].first.w[3], 2);
+  EXPECT_EQ(sent[1].first.w[4], 1);
+  EXPECT_EQ(sent[1].first.w[5], 600);
+  EXPECT_EQ(sent[1].second, std::string(1, '\0'));
+  EXPECT_EQ(w->model().requested_seat(), 2);
+
+  // The grant and the seat: the player sits at seat 2.
+  feed(w, header(1024, {2}));
+  CRecordWriter seat(kSeatStateSize);
+  seat_bytes carol;
+  carol.name = "Carol";
+  carol.chips = 600;
+  write_seat(seat, 0, carol);
+  feed(w, header(1026, {2}), std::string(seat.data().begin(), seat.data().end()));
+  EXPECT_EQ(w->model().my_seat(), 2);
+  EXPECT_EQ(w->model().requested_seat(), -1);
+}
+
+TEST_F(TableSeating, PrivateTableAsksForThePasswordAndCancelStillAnswers)
+{
+  std::vector<uint8_t> snap = oak(false);
+  snap[225] |= TABLE_PRIVATE;
+  CDlgTabl* w = open(5 << 10, snap);
+  w->seat_clicked(3);
+  ASSERT_EQ(sent.size(), 1u);
+  bool shown = false;
+  WhenShown<CDlgBuyIn> answer([&](CDlgBuyIn& d) {
+    run_for(200);
+    shown = d.password_edit()->IsShown();
+    d.password_edit()->set_value("sesame");
+    press(&d, wxID_CANCEL);
+  });
+  feed(w, header(70, {0, 400}));
+  EXPECT_TRUE(shown);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1].first.w[4], 0);
+  EXPECT_EQ(sent[1].second, std::string("sesame\0", 7));
+  EXPECT_EQ(w->model().requested_seat(), -1);
+}
+
+TEST_F(TableSeating, TournamentTableBannersAndCloseTimer)
+{
+  const uint64_t id = (5u << 10) | 3;
+  lobby.login = "Alice";
+  CDlgTabl* w = open(id, oak(true));
+  w->set_asker([](const wxString&, const wxString&, int, int) { return 5103; });
+  // Waiting for the first hand: hand-by-hand play is announced, then a
+  // rebuy break with its countdown.
+  tableEventOut h = header(1098, {1});
+  h.set_id(id);
+  feed(w, h);
+  ASSERT_NE(w->banner_sprite(banner_id::notice), nullptr);
+  EXPECT_TRUE(w->banner_sprite(banner_id::notice)->is_visible());
+  h = header(1118, {1});
+  h.set_id(id);
+  feed(w, h);
+  h = header(1097, {5, 90});
+  h.set_id(id);
+  feed(w, h);
+  CSceneBitmap* brk = w->banner_sprite(banner_id::break_time);
+  ASSERT_NE(brk, nullptr);
+  EXPECT_TRUE(brk->is_visible());
+  // Centred on the skin's banner point.
+  EXPECT_NEAR(brk->x() + brk->width() / 2, 400, 1);
+  ASSERT_NE(w->countdown_timer(), nullptr);
+  EXPECT_TRUE(w->countdown_timer()->IsRunning());
+  run_for(1300);
+  EXPECT_LT(w->model().table().break_seconds, 90);
+  w->Refresh();
+  w->Update();
+  run_for(100);
+  save_image_screenshot(w->get_scene().screen().image(), "tourney_table_break");
+
+  // The end of the tournament: the centre banner at once, the break gone,
+  // the window closes by itself after the period.
+  h = header(1078, {1});
+  h.set_id(id);
+  feed(w, h);
+  ASSERT_NE(w->banner_sprite(banner_id::centre), nullptr);
+  EXPECT_TRUE(w->banner_sprite(banner_id::centre)->is_visible());
+  EXPECT_EQ(w->banner_sprite(banner_id::break_time), nullptr);
+  EXPECT_FALSE(w->countdown_timer()->IsRunning());
+  ASSERT_NE(w->close_timer(), nullptr);
+  EXPECT_TRUE(w->close_timer()->IsRunning());
+  EXPECT_EQ(w->close_timer()->GetInterval(), 300000);
+  save_image_screenshot(w->get_scene().screen().image(), "tourney_table_finished");
+  wxTimerEvent fire(*w->close_timer());
+  w->GetEventHandler()->ProcessEvent(fire);
+  run_for(100);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back().first.w[0], 22);
+}
+
+TEST_F(TableSeating, TournamentPasswordDialog)
+{
+  auto* owner = new PlainTestFrame;
+  ASSERT_TRUE(owner->Create(nullptr, wxID_ANY, "owner", wxDefaultPosition, wxSize(400, 300)));
+  owner->Show();
+  struct Case {
+    const char* name;
+    std::string typed;
+    int button;
+    int result;
+    std::string password;
+  };
+  const Case cases[] = {
+      {"OK with nothing typed", "", wxID_OK, wxID_OK, ""},
+      {"typed and OK", "open sesame", wxID_OK, wxID_OK, "open sesame"},
+      {"cancel", "secret", wxID_CANCEL, wxID_CANCEL, "untouched"},
+  };
+  bool shot = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WhenShown<CDlgTPass> answer([&](CDlgTPass& d) {
+      run_for(200);
+      d.password_edit()->set_value(wxString::FromUTF8(c.typed.c_str()));
+      if (!shot) {
+        shot = true;
+        d.password_edit()->set_value("hunter2");
+        run_for(100);
+        save_image_screenshot(d.get_scene().screen().image(), "tourney_password_dialog");
+        save_window_screenshot(&d, "tourney_password_dialog_window");
+        d.password_edit()->set_value(wxString::FromUTF8(c.typed.c_str()));
+      }
+      press(&d, c.button);
+    });
+    wxString password = "untouched";
+    EXPECT_EQ(run_tourney_password_dialog(owner, password), c.result);
+    EXPECT_EQ(utf8(password), c.password);
+  }
+}
+
+// The lobby's part of the end-to-end tests: the first snapshot of a table
+// opens its window; every record of it is queued to the window.
+class Router : public wxEvtHandler, public CMainFrame {
+public:
+  Router(Lobby& lobby, const wxString& root) : m_lobby(lobby), m_root(root)
+  {
+    Bind(wxEVT_SERVER, &Router::on_record, this);
+    main_frame_open(this);
+  }
+  ~Router() override { main_frame_close(); }
+  wxEvtHandler* get_event_handler() override { return this; }
+  void reset_idle_countdown() override {}
+  wxWeakRef<CDlgTabl> window;  // cleared when the window goes
+
+private:
+  void on_record(wxServerEvent& e)
+  {
+    const uint64_t id = e.get_record()->id();
+    if (!window && (e.get_record()->w[0] & 0x7fffffff) == 1021) {
+      window = new CDlgTabl(id, m_lobby, m_root);
+      window->Create(nullptr);
+    }
+    if (window && window->get_id() == id) window->enqueue(e);
+  }
+  Lobby& m_lobby;
+  wxString m_root;
+};
+
+std::string read_file(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Plays a development-room scenario against the real connection thread;
+// `player` is called from the event loop until the script ends.
+class DevRoom {
+public:
+  DevRoom(Lobby& lobby, const wxString& root, const std::string& scenario) : router(lobby, root)
+  {
+    started = server.start();
+    if (!started) return;
+    connect_config_t config;
+    config.servers = {server.entry()};
+    config.slice_ms = 50;
+    config.sleep = [](int) { return 10; };
+    started = connect_start(config) &&
+              parse_game_script(read_file(std::string(MORVASK_DEVROOM_DIR) + "/scenarios/" + scenario), steps, error);
+  }
+  bool play(const std::function<void(CDlgTabl&)>& player, int ms = 60000)
+  {
+    std::atomic<bool> done{false};
+    bool played = false;
+    std::thread script([&] {
+      played = run_game_script(server, steps, error);
+      done = true;
+    });
+    wxStopWatch sw;
+    while (!done && sw.Time() < ms) {
+      pump_events();
+      wxMilliSleep(5);
+      CDlgTabl* w = router.window.get();
+      if (w && w->IsShown() && !w->IsBeingDeleted()) player(*w);
+    }
+    if (!done) server.stop();
+    script.join();
+    connect_close();
+    pump_events();
+    return played;
+  }
+  std::vector<ClientRecord> table_records() const
+  {
+    std::vector<ClientRecord> out;
+    for (const ClientRecord& r : server.received()) {
+      const int msg = int(uint32_t(r.header.w[0]) & 0x7fffffff);
+      if (msg != 18 && msg != 1092 && msg != 19 && msg != 25) out.push_back(r);
+    }
+    return out;
+  }
+
+  TestGameServer server;
+  Router router;
+  std::vector<script_step_t> steps;
+  std::string error;
+  bool started = false;
+};
+
+TEST_F(TableSeating, TakesASeatInTheDevelopmentRoom)
+{
+  DevRoom room(lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()), "table_seat.txt");
+  ASSERT_TRUE(room.started) << room.error;
+  bool clicked = false, seated = false;
+  WhenShown<CDlgBuyIn> answer([&](CDlgBuyIn& d) {
+    run_for(200);
+    d.amount_edit()->set_value("600");
+    press(&d, wxID_OK);
+  });
+  const bool played = room.play([&](CDlgTabl& w) {
+    if (!clicked) {
+      clicked = true;
+      w.seat_clicked(2);
+    }
+    if (!seated && w.model().my_seat() == 2) {
+      seated = true;
+      save_image_screenshot(w.get_scene().screen().image(), "table_seated");
+      // Seated, the player is asked before leaving: yes.
+      w.set_asker([](const wxString&, const wxString&, int, int) { return 5103; });
+      w.Close();
+    }
+  });
+  EXPECT_TRUE(played) << room.error;
+  EXPECT_TRUE(seated);
+  std::vector<int> ids;
+  for (const ClientRecord& r : room.table_records()) ids.push_back(int(uint32_t(r.header.w[0]) & 0x7fffffff));
+  EXPECT_EQ(ids, (std::vector<int>{70, 55, 22}));
+  const std::vector<ClientRecord> recs = room.table_records();
+  ASSERT_EQ(recs.size(), 3u);
+  EXPECT_EQ(recs[0].header.w[3], 2);
+  EXPECT_EQ(recs[1].header.id(), uint64_t(5120));
+  EXPECT_EQ(recs[1].header.w[3], 2);
+  EXPECT_EQ(recs[1].header.w[4], 1);
+  EXPECT_EQ(recs[1].header.w[5], 600);
+  EXPECT_TRUE(recs[1].had_length);
+  EXPECT_EQ(recs[1].payload, std::string(1, '\0'));
+}
+
+TEST_F(TableSeating, TournamentTableInTheDevelopmentRoom)
+{
+  lobby.login = "Alice";
+  DevRoom room(lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()), "tourney_table.txt");
+  ASSERT_TRUE(room.started) << room.error;
+  bool level_seen = false, break_seen = false, closed = false;
+  const bool played = room.play([&](CDlgTabl& w) {
+    w.set_asker([](const wxString&, const wxString&, int, int) { return 5103; });
+    CSceneBitmap* centre = w.banner_sprite(banner_id::centre);
+    if (!level_seen && centre && centre->is_visible() && w.model().table().hand_id == 102) {
+      level_seen = true;
+      save_image_screenshot(w.get_scene().screen().image(), "tourney_table_level");
+    }
+    CSceneBitmap* brk = w.banner_sprite(banner_id::break_time);
+    if (!break_seen && brk && brk->is_visible()) {
+      break_seen = true;
+      run_for(1200);
+      save_image_screenshot(w.get_scene().screen().image(), "tourney_table_devroom_break");
+    }
+    if (!closed && centre && centre->is_visible() && w.close_timer() && w.close_timer()->IsRunning()) {
+      closed = true;
+      w.Close();
+    }
+  });
+  EXPECT_TRUE(played) << room.error;
+  EXPECT_TRUE(level_seen);
+  EXPECT_TRUE(break_seen);
+  EXPECT_TRUE(closed);
+}
+
+}  // namespace
