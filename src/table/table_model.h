@@ -248,7 +248,6 @@ public:
   // The player's own cards while the player is in the hand (none for a
   // watcher or after the own fold).
   std::vector<uint8_t> own_cards_in_hand() const;
-  const tourneyLevelInfo& next_level() const { return m_next_level; }
 
   // --- pre-selected and automatic actions (table_model_preactions.cpp) -----
   const preaction_boxes_t& preactions() const { return m_pre; }
