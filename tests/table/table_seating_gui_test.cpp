@@ -23,6 +23,7 @@
 #include "morvask_gameserver/game_script.h"
 #include "net/connect_thread.h"
 #include "net/main_frame.h"
+#include "net/timer_thread.h"
 #include "support/game_server.h"
 #include "common/skin_path.h"
 #include "controls/image_button.h"
@@ -38,6 +39,7 @@
 #include "table/dlg_buyin.h"
 #include "table/dlg_tpass.h"
 #include "table/seat_view.h"
+#include "ui/dialog_ini.h"
 #include "ui/markup.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
@@ -103,11 +105,16 @@ protected:
     ini_cache_clear();
     skin_set_dir(MORVASK_SKIN_DIR);
     skin_init();
+    use_dialogs_ini(MORVASK_SOURCE_DIR "/programs/morvaskholdem/dialogs.ini");
+    // A pot's award holds the next record back on the timer service.
+    start_timer_thread();
   }
   void TearDown() override
   {
     for (wxWindow* w : wxTopLevelWindows) w->Destroy();
     pump_events();
+    stop_timer_thread();
+    use_dialogs_ini(wxString());
     skin_done();
     ini_cache_clear();
   }
@@ -377,7 +384,7 @@ public:
     if (!started) return;
     connect_config_t config;
     config.servers = {server.entry()};
-    config.slice_ms = 50;
+    config.slice_ms = 250;  // the scenarios pause for seconds: a read may wait 9 s
     config.sleep = [](int) { return 10; };
     started = connect_start(config) &&
               parse_game_script(read_file(std::string(MORVASK_DEVROOM_DIR) + "/scenarios/" + scenario), steps, error);
@@ -477,6 +484,7 @@ TEST_F(TableSeating, TournamentTableInTheDevelopmentRoom)
       break_seen = true;
       run_for(1200);
       save_image_screenshot(w.get_scene().screen().image(), "tourney_table_devroom_break");
+      return;  // the sprites may have been rebuilt meanwhile
     }
     if (!closed && centre && centre->is_visible() && w.close_timer() && w.close_timer()->IsRunning()) {
       closed = true;
