@@ -329,6 +329,24 @@ STATE_COLOUR = {  # plate colour by state
 }
 PLATE_W, PLATE_H = 96, 20
 PLATE_MIN_TEXT = 7 / SMALL  # px in the normal size
+# The seat images (states "empty" and "none") and the state mask frame a
+# player's picture on the name plate; the action plates have their own
+# outline (their alpha).
+PICT_W, PICT_H = 42, 42
+
+
+def picture_frame(fill, stroke):
+    return (f'<rect x="0.5" y="0.5" width="{PICT_W - 1}" height="{PICT_H - 1}" rx="7" fill="{fill}" '
+            f'stroke="{stroke}" stroke-width="1"/>')
+
+
+def seat_image_svg(state):
+    # "none": a taken seat without a picture, a grey silhouette; "empty": a free seat.
+    out = [picture_frame("#2b2f36", "#1b1e23")]
+    if state == "none":
+        out.append('<circle cx="21" cy="16" r="7.5" fill="#6b7280"/>'
+                   '<path d="M7,41 Q7,26 21,26 Q35,26 35,41 Z" fill="#6b7280"/>')
+    return "".join(out)
 
 
 def plate_shape(fill, stroke):
@@ -540,10 +558,14 @@ def pictures():
     out.append(("chip_dealer.png", svg(CHIP_W, CHIP_H, chip_svg("#fafafa", "#111", "D", dealer=True)), CHIP_W, CHIP_H))
     for lang, labels in STATE_TEXT.items():
         for state, label in zip(STATE_NAMES, labels):
-            out.append((f"state_{lang}_{state}.png", svg(PLATE_W, PLATE_H, plate_svg(state, label)), PLATE_W, PLATE_H))
-    # The plates' mask: black (opaque) plate on white (transparent).
-    out.append(("state_mask.png", svg(PLATE_W, PLATE_H, f'<rect width="{PLATE_W}" height="{PLATE_H}" fill="#ffffff"/>'
-                                      + plate_shape("#000000", "#000000")), PLATE_W, PLATE_H))
+            if state in ("empty", "none"):
+                out.append((f"state_{lang}_{state}.png", svg(PICT_W, PICT_H, seat_image_svg(state)), PICT_W, PICT_H))
+            else:
+                out.append((f"state_{lang}_{state}.png", svg(PLATE_W, PLATE_H, plate_svg(state, label)),
+                            PLATE_W, PLATE_H))
+    # The picture frame's mask: black (opaque) rounded square on white (transparent).
+    out.append(("state_mask.png", svg(PICT_W, PICT_H, f'<rect width="{PICT_W}" height="{PICT_H}" fill="#ffffff"/>'
+                                      + picture_frame("#000000", "#000000")), PICT_W, PICT_H))
     out.append(("state_circle.png", svg(20, 20, state_circle_svg()), 20, 20))
     out.append(("rect.png", svg(120, 52, seat_rect_svg()), 120, 52))
     out.append(("flash.png", svg(120, 52, flash_svg()), 120, 52))

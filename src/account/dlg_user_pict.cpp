@@ -187,7 +187,8 @@ void CDlgUserPict::update_preview()
   if (!m_result.IsOk()) return;
   m_preview_picture = new CSceneBitmap(&get_scene());
   m_preview_picture->set_images(m_result, mask, false, true, false);
-  m_preview_picture->set_layer(0);
+  // Over the plate, as the table draws it (the skin may put it on the plate).
+  m_preview_picture->set_layer(2);
   m_preview_picture->show_at(m_preview_pos.x + m_picture_offset.x, m_preview_pos.y + m_picture_offset.y);
 }
 

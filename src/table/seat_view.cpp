@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "scene/my_bitmap.h"
 #include "scene/scene_bitmap.h"
+#include "table/seat_picture.h"
 #include "ui/cards_money.h"
 #include "ui/my_base.h"
 #include "ui/render_text.h"
@@ -20,6 +22,22 @@ constexpr int kLayerText = 5;
 
 constexpr int kPlateW = 120;
 constexpr int kPlateH = 52;
+constexpr int kTextLeft = 6;  // the name and the chips, from the plate's left edge
+
+// An action plate, shaped by its own outline: the skin's state mask frames
+// the players' pictures and need not have the plates' size.
+void set_plate_images(CSceneBitmap* sprite, int state)
+{
+  const wxImage& plate = skin_get_state(false, state);
+  const wxImage& mask = skin_get_statemask(false);
+  if (mask.GetSize() == plate.GetSize() && !plate.HasAlpha()) {
+    sprite->set_images(plate, mask, true, true, true);
+    return;
+  }
+  CMyBitmap own;
+  if (!mask_from_alpha(plate, own)) own.create(plate.GetWidth(), plate.GetHeight(), true, 0);
+  sprite->set_images(plate, own.image(), true, false, true);
+}
 
 }  // namespace
 
@@ -44,12 +62,13 @@ void CTablGamer::drop(CSceneBitmap*& slot)
 
 void CTablGamer::clear()
 {
-  for (CSceneBitmap** s : {&m_rect, &m_flash, &m_name, &m_chips, &m_state, &m_front, &m_dealer, &m_note}) drop(*s);
+  for (CSceneBitmap** s : {&m_rect, &m_flash, &m_name, &m_chips, &m_state, &m_front, &m_dealer, &m_note, &m_picture})
+    drop(*s);
   for (CSceneBitmap*& c : m_cards) drop(c);
 }
 
 void CTablGamer::draw(const seat_view_t& seat, int place, const wxString& section, bool dealer, bool cents,
-                      int deck)
+                      int deck, const wxImage& picture, const wxPoint& picture_offset)
 {
   clear();
   const wxString n = wxString::Format("%d", place + 1);
@@ -77,7 +96,7 @@ void CTablGamer::draw(const seat_view_t& seat, int place, const wxString& sectio
   if (seat.state.is_free()) {
     if (seat.plate == 15) {
       CSceneBitmap* st = fresh(m_state);
-      st->set_images(skin_get_state(small, 15), skin_get_statemask(small), true, true, true);
+      set_plate_images(st, 15);
       st->set_layer(kLayerText);
       st->show_at(m_pos.x + (kPlateW - st->width()) / 2, m_pos.y + kPlateH - 4, false);
     }
@@ -111,11 +130,29 @@ void CTablGamer::draw(const seat_view_t& seat, int place, const wxString& sectio
     c->show_at(x0 + i * step, cards.y + (face ? 0 : 4), false);
   }
 
-  const wxRect name_box(0, 0, kPlateW - 12, 18);
+  // The player's picture, on the plate (the skin places it): the texts
+  // then start right of it when it shares their rows.
+  int text_left = kTextLeft;
+  const wxImage& frame = skin_get_statemask(small);
+  const wxImage fitted = fit_seat_picture(picture, frame.GetSize());
+  if (fitted.IsOk()) {
+    CSceneBitmap* p = fresh(m_picture);
+    p->set_images(fitted, frame, false, true, true);
+    p->place_above(rect);
+    p->set_transparency(rect->transparency(), false);
+    p->set_hot_region(wxString(), m_index + 100, wxNullCursor);
+    p->show_at(m_pos.x + picture_offset.x, m_pos.y + picture_offset.y, false);
+    const wxRect text_rows(kTextLeft, 6, kPlateW - 2 * kTextLeft, 40);
+    const wxRect at(picture_offset, fitted.GetSize());
+    if (at.Intersects(text_rows) && at.GetRight() + 1 + 4 < kPlateW - kTextLeft)
+      text_left = std::max(kTextLeft, at.GetRight() + 1 + 4);
+  }
+
+  const wxRect name_box(0, 0, kPlateW - kTextLeft - text_left, 18);
   CSceneBitmap* name = fresh(m_name);
   initialize_text(name, seat.state.name, wxColour(255, 236, 160), "Arial", 13, wxFONTWEIGHT_BOLD, false, &name_box);
   name->set_layer(kLayerText);
-  name->show_at(m_pos.x + 6, m_pos.y + 6, false);
+  name->show_at(m_pos.x + text_left, m_pos.y + 6, false);
 
   wxString line;
   if (!seat.status.empty())
@@ -131,11 +168,11 @@ void CTablGamer::draw(const seat_view_t& seat, int place, const wxString& sectio
   CSceneBitmap* chips = fresh(m_chips);
   initialize_text(chips, line, wxColour(240, 240, 240), "Arial", 13, wxFONTWEIGHT_NORMAL, false, &name_box);
   chips->set_layer(kLayerText);
-  chips->show_at(m_pos.x + 6, m_pos.y + 28, false);
+  chips->show_at(m_pos.x + text_left, m_pos.y + 28, false);
 
   if (seat.plate >= 2 && seat.plate <= 15) {
     CSceneBitmap* st = fresh(m_state);
-    st->set_images(skin_get_state(small, seat.plate), skin_get_statemask(small), true, true, true);
+    set_plate_images(st, seat.plate);
     st->set_layer(kLayerText);
     st->show_at(m_pos.x + (kPlateW - st->width()) / 2, m_pos.y + kPlateH - 4, false);
   }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <wx/gdicmn.h>
+#include <wx/image.h>
 #include <wx/string.h>
 
 #include <array>
@@ -25,8 +26,12 @@ public:
   CTablGamer& operator=(const CTablGamer&) = delete;
 
   // Draws the seat at its screen place (1-based keys of `section`); a free
-  // seat of a seated player's table shows nothing but an empty plate.
-  void draw(const seat_view_t& seat, int place, const wxString& section, bool dealer, bool cents, int deck);
+  // seat of a seated player's table shows nothing but an empty plate. A
+  // taken seat with a valid `picture` shows it at seat + `picture_offset`,
+  // fitted to the skin's state mask and shaped by it; the name and the
+  // chips then move right of it.
+  void draw(const seat_view_t& seat, int place, const wxString& section, bool dealer, bool cents, int deck,
+            const wxImage& picture = wxNullImage, const wxPoint& picture_offset = wxPoint(0, 0));
   // Hides every sprite (a seat beyond the table's seat count).
   void clear();
   // The note icon of a taken seat (drawn after draw): hot region seat
@@ -41,6 +46,8 @@ public:
   CSceneBitmap* dealer_sprite() const { return m_dealer; }
   CSceneBitmap* state_sprite() const { return m_state; }
   CSceneBitmap* note_sprite() const { return m_note; }
+  CSceneBitmap* picture_sprite() const { return m_picture; }
+  CSceneBitmap* chips_text_sprite() const { return m_chips; }
   wxPoint seat_position() const { return m_pos; }
 
 private:
@@ -58,5 +65,6 @@ private:
   CSceneBitmap* m_front = nullptr;
   CSceneBitmap* m_dealer = nullptr;
   CSceneBitmap* m_note = nullptr;
+  CSceneBitmap* m_picture = nullptr;
   std::array<CSceneBitmap*, kMaxSeatCards> m_cards{};
 };

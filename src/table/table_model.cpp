@@ -357,6 +357,13 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       m_requested_seat = -1;
       if (m_preferred_place >= 0) m_rotation = rotation_for_place(m_preferred_place, *seat, seats);
       fx.push_back({table_effect_kind::all_seats});
+      // The lobby counts the player as seated here; a waiting-list choice
+      // still offered goes.
+      m_lobby.set_table_presence(m_id, 1);
+      {
+        const table_effects_t withdrawn = update_seat_buttons(false);
+        fx.insert(fx.end(), withdrawn.begin(), withdrawn.end());
+      }
       return;
     }
     case MSG_USER_JOINED: {  // w3 seat; P pokerSeatState(104)
@@ -423,6 +430,7 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
         m_buttons = action_buttons_t();
         fx.push_back({table_effect_kind::buttons});
         fx.push_back({table_effect_kind::all_seats});
+        m_lobby.set_table_presence(m_id, 0);
       }
       dealer(fx, wxString::Format(_("%s leaves the table"), escape_markup(v.state.name)));
       v = seat_view_t();
@@ -1042,7 +1050,10 @@ table_effects_t CTableModel::leave()
   table_effects_t fx;
   write_history();
   m_history.reset();
-  if (m_has_snapshot) send(fx, MSG_LEAVE_TABLE, 0, false);
+  if (m_has_snapshot) {
+    m_lobby.set_table_presence(m_id, 0);
+    send(fx, MSG_LEAVE_TABLE, 0, false);
+  }
   m_buttons = action_buttons_t();
   return fx;
 }

@@ -17,6 +17,7 @@
 #include "net/msg_ids.h"
 #include "net/timer_thread.h"
 #include "scene/scene_bitmap.h"
+#include "table/seat_picture.h"
 #include "table/seat_view.h"
 #include "table/table_offers.h"
 #include "ui/cards_money.h"
@@ -504,9 +505,25 @@ void CDlgTabl::draw_seat(int seat)
   // While a pot waits at its winners (no animation) only the winners glow.
   if (m_award_running && m_award_anim.total() < 0) v.acting = m_award_pending[size_t(seat)] > 0;
   const int place = m_model.place_of(seat);
+  wxImage picture;
+  seat_picture(m_lobby, v.state, picture);
   m_seats[size_t(seat)]->draw(v, place, skin_section(), seat == m_model.table().button && m_model.table().stage != 0,
-                              m_model.real_money(), m_lobby.deck_id());
+                              m_model.real_money(), m_lobby.deck_id(), picture,
+                              skin_pos("table", "pos_player_image", wxPoint(0, 0)));
   draw_note_icon(seat);
+}
+
+void CDlgTabl::picture_loaded(int user_id)
+{
+  if (!backdrop_ready()) return;
+  bool drawn = false;
+  for (int i = 0; i < m_model.seat_count(); ++i) {
+    const pokerSeatState& st = m_model.seat(i).state;
+    if (st.is_free() || st.user_id != user_id || !seat_picture_allowed(m_lobby, st.name)) continue;
+    draw_seat(i);
+    drawn = true;
+  }
+  if (drawn) Refresh();
 }
 
 void CDlgTabl::draw_board()

@@ -160,6 +160,9 @@ public:
   wxString note_of(int seat);
   // A note on that player was saved: the seats of that name reload it.
   void note_changed(const wxString& player) override;
+  // A player's picture arrived at the lobby: the seats of that user id that
+  // may show it are drawn again.
+  void picture_loaded(int user_id) override;
   // Which item of the seat menu the player picks (wxID_NONE: none); the
   // default pops the menu up at the pointer.
   using menu_chooser_t = std::function<int(const std::vector<seat_menu_item_t>& items, const wxPoint& at)>;

@@ -308,7 +308,9 @@ wxString write_picture(const TempDir& dir, const char* name, int w, int h, wxBit
 
 TEST_F(ProfileDialogs, PicturePickedFramedAndCutToTheTableSize)
 {
-  const wxString big = write_picture(dir, "big.bmp", 640, 320, wxBITMAP_TYPE_BMP);
+  // Three times the crop area's width: the table's picture frame (the state
+  // mask) shrinks by three into a first frame under 15 pixels.
+  const wxString big = write_picture(dir, "big.bmp", 960, 480, wxBITMAP_TYPE_BMP);
   wxString answer_path = big;
   int asked = 0;
   auto* dlg = new CDlgUserPict(nullptr, host, [&](wxWindow*) {
@@ -322,7 +324,7 @@ TEST_F(ProfileDialogs, PicturePickedFramedAndCutToTheTableSize)
   const wxRect area = dlg->crop_area();
   ASSERT_GT(area.width, 0);
   CSceneBitmap* pict = dlg->picture_sprite();
-  EXPECT_EQ(pict->width(), area.width);  // 640 x 320 into 320 x 300: the width decides
+  EXPECT_EQ(pict->width(), area.width);  // 960 x 480 into 320 x 300: the width decides
   EXPECT_EQ(pict->height(), area.width / 2);
   EXPECT_EQ(pict->y(), area.y + (area.height - pict->height()) / 2);
 

@@ -169,6 +169,15 @@ public:
   wxString login_name() const override { return login; }
   wxString registry_value(const wxString&) const override { return wxString(); }
   money_t play_money_balance() const override { return play; }
+  // The lobby's presence entry: read by the seat buttons, written by the table.
+  int presence = 0;
+  std::vector<std::pair<uint64_t, int>> presence_set;
+  int table_presence(uint64_t) const override { return presence; }
+  void set_table_presence(uint64_t id, int state) override
+  {
+    presence_set.emplace_back(id, state);
+    presence = state;
+  }
 };
 
 std::vector<tableEventIn> sends(const table_effects_t& fx, std::vector<std::string>* payloads = nullptr)
@@ -388,3 +397,58 @@ TEST_F(Seating, AddingChipsAndTheRebuyButton)
 }
 
 }  // namespace
+
+// Carol waits for a seat at a full two-seat table, is seated from the
+// waiting list and leaves again: the lobby's presence entry follows the own
+// seat only, and the waiting-list choice goes once she sits.
+TEST_F(Seating, PresenceFollowsTheOwnSeat)
+{
+  const uint64_t id = 5 << 10;
+  CTableModel m(id, lobby);
+  lobby.presence = 2;
+  seat_bytes alice, bob;
+  alice.name = "Alice";
+  alice.chips = 1000;
+  bob.name = "Bob";
+  bob.chips = 1000;
+  const std::vector<uint8_t> snap = join_ok_bytes(2, {alice, bob});
+  m.handle(header(1021), snap.data(), snap.size());
+  EXPECT_TRUE(m.buttons().words[2] & TURN_LEAVE_WAITLIST);
+
+  // Bob leaves: not the own seat, so the presence stays and the player on
+  // the waiting list keeps the choice to leave it.
+  feed(m, 1029, {1});
+  EXPECT_TRUE(lobby.presence_set.empty());
+  EXPECT_TRUE(m.buttons().words[2] & TURN_LEAVE_WAITLIST);
+
+  // The seat is granted: seated for the lobby, the choice withdrawn.
+  table_effects_t fx = feed(m, 1024, {1});
+  ASSERT_EQ(lobby.presence_set.size(), 1u);
+  EXPECT_EQ(lobby.presence_set[0], std::make_pair(id, 1));
+  EXPECT_FALSE(m.buttons().any());
+  EXPECT_NE(find(fx, table_effect_kind::buttons), nullptr);
+
+  CRecordWriter w(kSeatStateSize);
+  seat_bytes carol;
+  carol.name = "Carol";
+  carol.chips = 500;
+  write_seat(w, 0, carol);
+  const std::vector<uint8_t> joined = w.data();
+  m.handle(header(1026, {1}), joined.data(), joined.size());
+  EXPECT_EQ(m.my_seat(), 1);
+  EXPECT_EQ(lobby.presence_set.size(), 1u);  // the join itself changes nothing
+
+  // Alice leaving is not the own seat; Carol leaving is.
+  feed(m, 1029, {0});
+  EXPECT_EQ(lobby.presence_set.size(), 1u);
+  feed(m, 1029, {1});
+  EXPECT_EQ(m.my_seat(), -1);
+  ASSERT_EQ(lobby.presence_set.size(), 2u);
+  EXPECT_EQ(lobby.presence_set[1], std::make_pair(id, 0));
+
+  // Closing the window gives the table up for the lobby as well.
+  lobby.presence = 1;
+  m.leave();
+  ASSERT_EQ(lobby.presence_set.size(), 3u);
+  EXPECT_EQ(lobby.presence_set[2], std::make_pair(id, 0));
+}

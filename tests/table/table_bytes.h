@@ -16,17 +16,20 @@ struct seat_bytes {
   int32_t state = 0;
   std::vector<uint8_t> cards;  // written as they are, 254 added when room
   int32_t time_bank = 0;
+  int32_t user_id = 7;
+  int32_t picture_id = 0;
 };
 
 inline void write_seat(CRecordWriter& w, size_t off, const seat_bytes& s)
 {
   w.put_bytes(off, s.name.data(), std::min<size_t>(s.name.size(), 20));
-  w.put_i32(off + 20, 7);
+  w.put_i32(off + 20, s.user_id);
   w.put_i32(off + 24, s.chips);
   w.put_i32(off + 28, s.in_front);
   w.put_i32(off + 32, s.state);
   for (size_t i = 0; i < 8; ++i) w.put_u8(off + 48 + i, i < s.cards.size() ? s.cards[i] : 254);
   w.put_bytes(off + 56, "Cluj", 4);
+  w.put_i32(off + 96, s.picture_id);
   w.put_i32(off + 100, s.time_bank);
 }
 

@@ -53,12 +53,17 @@ TEST_F(DefaultSkin, EveryPictureIsThereInBothSizes)
   for (bool small : {false, true})
     for (const auto& [name, get] : all) EXPECT_FALSE(skin_is_placeholder(get(small))) << name << " small " << small;
 
-  // every language has all sixteen plates of its own, of the mask's size
+  // every language has all sixteen plates of its own: the seat images (0
+  // and 1) frame a picture and have the state mask's size, the action
+  // plates share one size and carry their outline as alpha
+  const wxSize plate = skin_normal_rep()->picture(skin_pic::states + 2).GetSize();
   for (int lang = 0; lang < skin_pic::languages; ++lang)
     for (int s = 0; s < skin_pic::states_per_language; ++s) {
       wxString file = wxString::Format("%s/state_%s_%s.png", MORVASK_SKIN_DIR, skin_language_codes[lang], skin_state_names[s]);
       EXPECT_TRUE(wxFileName::FileExists(file)) << file;
-      EXPECT_EQ(skin_normal_rep()->picture(skin_pic::states + 16 * lang + s).GetSize(), skin_get_statemask(false).GetSize());
+      const wxImage& image = skin_normal_rep()->picture(skin_pic::states + 16 * lang + s);
+      EXPECT_EQ(image.GetSize(), s < 2 ? skin_get_statemask(false).GetSize() : plate) << file;
+      if (s >= 2) EXPECT_TRUE(image.HasAlpha()) << file;
     }
   // the small skin really is smaller
   EXPECT_LT(skin_get_cards(true, 0).GetWidth(), skin_get_cards(false, 0).GetWidth());
@@ -75,7 +80,7 @@ TEST_F(DefaultSkin, StripsDivideAndChipsShareOneShape)
     for (int c = 0; c < skin_pic::chip_count; ++c) EXPECT_EQ(skin_get_chip(small, c).GetSize(), chip) << c;
     for (int c = 0; c < skin_pic::cent_chip_count; ++c) EXPECT_EQ(skin_get_cchip(small, c).GetSize(), chip) << c;
     EXPECT_EQ(skin_get_rect(small).GetSize(), skin_get_flash(small).GetSize());
-    EXPECT_EQ(skin_get_state(small, 11).GetSize(), skin_get_statemask(small).GetSize());
+    EXPECT_EQ(skin_get_state(small, 1).GetSize(), skin_get_statemask(small).GetSize());
   }
   const wxImage& chat = skin_normal_rep()->picture(skin_pic::chat_cards);
   ASSERT_TRUE(chat.IsOk());

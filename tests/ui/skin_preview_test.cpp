@@ -45,9 +45,11 @@ protected:
   {
     put(skin_get_rect(false), skin_get_rectmask(false), x, y);
     if (acting) put(skin_get_flash(false), skin_get_flashmask(false), x, y);
+    // The action plates carry their outline as alpha (the state mask frames
+    // the players' pictures).
     const wxImage& plate = skin_get_state(false, state);
-    put(plate, skin_get_statemask(false), x + (skin_get_rect(false).GetWidth() - plate.GetWidth()) / 2,
-        y + skin_get_rect(false).GetHeight() + 2);
+    put_alpha(plate, x + (skin_get_rect(false).GetWidth() - plate.GetWidth()) / 2,
+              y + skin_get_rect(false).GetHeight() + 2);
   }
 
   CMyBitmap canvas;
