@@ -482,7 +482,6 @@ TEST_F(TableSeating, TournamentTableInTheDevelopmentRoom)
     CSceneBitmap* brk = w.banner_sprite(banner_id::break_time);
     if (!break_seen && brk && brk->is_visible()) {
       break_seen = true;
-      run_for(1200);
       save_image_screenshot(w.get_scene().screen().image(), "tourney_table_devroom_break");
       return;  // the sprites may have been rebuilt meanwhile
     }

@@ -261,6 +261,25 @@ TEST_F(TourneyTable, LevelChangeWaitsForTheNextHand)
   EXPECT_EQ(banner(feed(m, 1030, {103, 102, 1, 0b11}), banner_id::centre), nullptr);
 }
 
+// The level clock and the paused banner are drawn again after the records
+// that change them.
+TEST_F(TourneyTable, TimesAndPauseRedrawTheLevelClockAndBanner)
+{
+  CTableModel m(kTable, lobby);
+  open(m);
+  table_effects_t fx = feed(m, 1069, {0, 0, 6, 40});
+  EXPECT_EQ(m.table().minutes_to_level, 6);
+  EXPECT_EQ(m.table().minutes_to_break, 40);
+  EXPECT_EQ(all(fx, table_effect_kind::info).size(), 1u);
+  fx = feed(m, 1101, {1});
+  EXPECT_TRUE(m.table().flags & TABLE_PAUSED);
+  EXPECT_EQ(all(fx, table_effect_kind::info).size(), 1u);
+  fx = feed(m, 1101, {0});
+  EXPECT_FALSE(m.table().flags & TABLE_PAUSED);
+  EXPECT_EQ(all(fx, table_effect_kind::info).size(), 1u);
+  EXPECT_EQ(all(feed(m, 1097, {5, 90}), table_effect_kind::info).size(), 1u);
+}
+
 TEST_F(TourneyTable, BreakBannersAndTheRebuyCountdown)
 {
   {
