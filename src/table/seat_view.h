@@ -11,6 +11,8 @@
 #include <wx/string.h>
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "table/table_model.h"
 
@@ -32,6 +34,15 @@ public:
   // The note icon of a taken seat (drawn after draw): hot region seat
   // index + 500 opens the note editor. `offset` is relative to the seat.
   void show_note_icon(bool has_note, const wxPoint& offset);
+  // The tool tip of a taken seat's plate (drawn after draw): hot region
+  // seat index + 100 with the standard cursor and a delay of 1000 ms. The
+  // texts, glow and state plate on top of the plate let the pointer through.
+  void update_tooltip(const wxString& text);
+  // The own seat's last hand drawn again, darkened, where its cards lie
+  // (place and section as for draw); nothing for no cards.
+  void show_last_cards(const std::vector<uint8_t>& cards, int place, const wxString& section, int deck);
+  void clear_last_cards();
+  bool shows_last_cards() const { return m_last[0] != nullptr; }
 
   // For the tests: the sprites as drawn (null when not shown).
   CSceneBitmap* plate_sprite() const { return m_rect; }
@@ -41,11 +52,15 @@ public:
   CSceneBitmap* dealer_sprite() const { return m_dealer; }
   CSceneBitmap* state_sprite() const { return m_state; }
   CSceneBitmap* note_sprite() const { return m_note; }
+  CSceneBitmap* last_card_sprite(int i) const { return m_last[size_t(i)]; }
   wxPoint seat_position() const { return m_pos; }
 
 private:
   CSceneBitmap* fresh(CSceneBitmap*& slot);
   void drop(CSceneBitmap*& slot);
+  // Cards one behind the other from `at`, as far as the seat holds them.
+  void place_cards(std::array<CSceneBitmap*, kMaxSeatCards>& slots, const std::vector<uint8_t>& codes,
+                   const wxPoint& at, int deck, uint8_t transparency);
 
   CMyBase& m_window;
   int m_index;
@@ -59,4 +74,5 @@ private:
   CSceneBitmap* m_dealer = nullptr;
   CSceneBitmap* m_note = nullptr;
   std::array<CSceneBitmap*, kMaxSeatCards> m_cards{};
+  std::array<CSceneBitmap*, kMaxSeatCards> m_last{};  // the last hand, darkened
 };

@@ -122,6 +122,7 @@ CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_
   Bind(wxEVT_POKER, &CDlgTabl::OnPoker, this);
   Bind(wxEVT_RIGHT_DOWN, &CDlgTabl::OnRightDown, this);
   Bind(wxEVT_RIGHT_UP, &CDlgTabl::OnRightUp, this);
+  Bind(wxEVT_ACTIVATE, &CDlgTabl::OnActivate, this);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { show_stats(); }, ID_TBL_STATS);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { request_hand_history(); }, ID_TBL_HISTORY);
   init_seating();
@@ -511,6 +512,8 @@ void CDlgTabl::draw_seat(int seat)
   m_seats[size_t(seat)]->draw(v, place, skin_section(), seat == m_model.table().button && m_model.table().stage != 0,
                               m_model.real_money(), m_lobby.deck_id());
   draw_note_icon(seat);
+  show_seat_tooltip(seat, v);
+  if (seat == m_model.my_seat() || seat == m_hover_seat) show_hover_cards();
 }
 
 void CDlgTabl::draw_board()
@@ -595,6 +598,7 @@ void CDlgTabl::click(int id)
   if (id >= ID_TBL_FOLD && id <= ID_TBL_DOUBLE) {
     // A click too soon after the buttons appeared is taken for a stray one.
     if (click_too_early(m_clock(), m_model.turn().started_ms)) return;
+    if (fold_needs_question(id, m_model.buttons()) && !confirm_fold()) return;
     apply(m_model.click(id));
     return;
   }

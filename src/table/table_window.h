@@ -28,6 +28,7 @@ class CMyComboBox;
 class CMyListBox;
 class CMyTextCtrl;
 class wxKeyEvent;
+class wxActivateEvent;
 class CMyScrollBar;
 class wxScrollEvent;
 class CSceneBitmap;
@@ -172,6 +173,8 @@ public:
   void edit_note(int seat);
   void OnLeftDown(wxMouseEvent& event) override;
   void OnLeftUp(wxMouseEvent& event) override;
+  void OnMouseMove(wxMouseEvent& event) override;
+  void OnMouseLeave(wxMouseEvent& event) override;
 
   // --- statistics and hand histories (table_window_dialogs.cpp) ---------------
   void reset_stats();
@@ -249,6 +252,18 @@ private:
   void OnClose(wxCloseEvent& event);
   void OnSlider(wxScrollEvent& event);
   void OnChatKey(wxKeyEvent& event);
+  // --- keys, activation and the fold question (table_window_input.cpp) ---------
+  // POKER_EVT_KEY: a character typed anywhere in the window goes to the chat.
+  void OnKey(wxPokerEvent& event);
+  void OnActivate(wxActivateEvent& event);
+  // Folding while checking is free: true when the player still wants to.
+  bool confirm_fold();
+  // --- the seats under the pointer (table_window_hover.cpp) ---------------------
+  void show_seat_tooltip(int seat, const seat_view_t& view);
+  // The hot region under the pointer changed (-1: none, or the pointer left).
+  void hover(const wxPoint& at);
+  // The own seat's last cards shown or taken away for the hot region.
+  void show_hover_cards();
   // --- re-layout and the lobby button (table_window_layout.cpp) -------------------
   void OnLanguageChanged(wxPokerEvent& event);
   void on_lobby_button();
@@ -372,6 +387,8 @@ private:
   menu_chooser_t m_menu_chooser;
   int m_menu_seat = -1;  // the seat the open menu or note click is about
   wxPoint m_left_down{-1, -1};
+  int m_hover_id = -1;    // the hot region under the pointer
+  int m_hover_seat = -1;  // the seat showing its last cards
   wxPoint m_right_down{-1, -1};
   CDlgStats* m_stats_dlg = nullptr;  // a child window while open
   wxServerEvent* m_current = nullptr;  // the record being handled, until released

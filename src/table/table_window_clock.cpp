@@ -143,6 +143,7 @@ void CDlgTabl::OnPoker(wxPokerEvent& e)
       if (e.get_value() >= ANIM_DEAL && e.get_value() <= ANIM_AWARD) anim_step(e.get_value());
       break;
     case POKER_EVT_WAITLIST: apply(m_model.update_seat_buttons(e.get_value() != 0)); break;
+    case POKER_EVT_KEY: OnKey(e); break;
     default: e.Skip(); break;
   }
 }

@@ -72,6 +72,18 @@ void CDlgTabl::OnLeftUp(wxMouseEvent& event)
   CTableTmpl::OnLeftUp(event);
 }
 
+void CDlgTabl::OnMouseMove(wxMouseEvent& event)
+{
+  hover(event.GetPosition());
+  CTableTmpl::OnMouseMove(event);
+}
+
+void CDlgTabl::OnMouseLeave(wxMouseEvent& event)
+{
+  hover(wxPoint(-1, -1));
+  CTableTmpl::OnMouseLeave(event);
+}
+
 void CDlgTabl::open_seat_menu(int seat, const wxPoint& at)
 {
   if (seat < 0 || seat >= m_model.seat_count() || !m_lobby.is_logged_in()) return;
