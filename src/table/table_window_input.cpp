@@ -29,8 +29,10 @@ void CDlgTabl::OnKey(wxPokerEvent& event)
 {
   auto* key = dynamic_cast<wxKeyEvent*>(reinterpret_cast<wxEvent*>(event.get_data()));
   wxWindow* focus = wxWindow::FindFocus();
+  // A key already meant for the chat edit (the one moved there below) is
+  // its own, wherever the focus went meanwhile: never moved twice.
   if (!key || !m_chat_edit || !m_chat_edit->IsShown() || m_leaving || stays_with_focus(*key) ||
-      focus == m_chat_edit || (m_raise_edit && focus == m_raise_edit)) {
+      key->GetEventObject() == m_chat_edit || focus == m_chat_edit || (m_raise_edit && focus == m_raise_edit)) {
     event.Skip();
     return;
   }

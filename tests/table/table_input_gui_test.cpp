@@ -25,6 +25,7 @@
 #include "ui/cards_money.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
+#include "ui/typed_keys.h"
 
 namespace {
 
@@ -46,6 +47,18 @@ bool wait_for(F pred, int ms = 5000)
   }
   return pred();
 }
+
+// The program's key filter, with the table as the active window (without a
+// window manager nothing becomes active by itself).
+class ProgramKeyFilter : public wxEventFilter {
+public:
+  explicit ProgramKeyFilter(wxWindow* active) : m_active(active) { wxEvtHandler::AddFilter(this); }
+  ~ProgramKeyFilter() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override { return offer_typed_key(event, m_active); }
+
+private:
+  wxWindow* m_active;
+};
 
 class TableInput : public testing::Test {
 protected:
@@ -189,14 +202,27 @@ TEST_F(TableInput, TypingAnywhereGoesToTheChatEdit)
   w->GetEventHandler()->ProcessEvent(active);
   EXPECT_EQ(wxWindow::FindFocus(), chat);
 
-  // A letter typed elsewhere lands at the end of the text, replacing no
-  // selection.
+  // Letters typed elsewhere land at the end of the text, replacing no
+  // selection, once each: through the program's own key filter.
   chat->set_value("gg");
   chat->set_selection(0, 2);
-  w->chat_box()->SetFocus();
-  EXPECT_TRUE(type(w, 'x', 'x'));
-  EXPECT_EQ(wxWindow::FindFocus(), chat);
-  ASSERT_TRUE(wait_for([&] { return chat->get_value() == "ggx"; })) << chat->get_value();
+  {
+    ProgramKeyFilter filter(w);
+    for (const wxChar ch : {wxChar('x'), wxChar(0x151)}) {  // "ő" has no key code (not Latin-1)
+      w->chat_box()->SetFocus();
+      wxKeyEvent key(wxEVT_CHAR);
+      key.m_keyCode = ch < 128 ? ch : WXK_NONE;
+      key.m_uniChar = ch;
+      key.SetEventObject(w->chat_box());
+      EXPECT_TRUE(w->chat_box()->GetEventHandler()->ProcessEvent(key));
+      EXPECT_EQ(wxWindow::FindFocus(), chat);
+      pump_events();
+    }
+    const wxString typed = wxString("ggx") + wxChar(0x151);
+    ASSERT_TRUE(wait_for([&] { return chat->get_value() == typed; })) << chat->get_value();
+    for (int i = 0; i < 5; ++i) pump_events();
+    EXPECT_EQ(chat->get_value(), typed);
+  }
 
   // Tab, Enter and Ctrl+C (a chat line copied) stay where the focus is.
   const struct {
@@ -214,7 +240,7 @@ TEST_F(TableInput, TypingAnywhereGoesToTheChatEdit)
   chat->SetFocus();
   EXPECT_FALSE(type(w, 'y', 'y'));
   pump_events();
-  EXPECT_EQ(chat->get_value(), "ggx");
+  EXPECT_EQ(chat->get_value(), wxString("ggx") + wxChar(0x151));
 }
 
 TEST_F(TableInput, SeatToolTipsAndTheLastHandUnderThePointer)
