@@ -12,6 +12,7 @@
 #include "controls/chat_list_box.h"
 #include "controls/image_button.h"
 #include "controls/text_ctrl.h"
+#include "controls/tooltip.h"
 #include "net/events.h"
 #include "net/timer_thread.h"
 #include "scene/scene_bitmap.h"
@@ -258,6 +259,15 @@ TEST_F(TableInput, SeatToolTipsAndTheLastHandUnderThePointer)
   EXPECT_EQ(std::string(bob_tip.utf8_str()), "Player: Bob\nCity: Cluj\nMoney: 970\nPlayer note: calls too much");
   // The name on the plate does not hide the tool tip.
   EXPECT_EQ(w->get_scene().hit_test(bob_at), bob.plate_sprite());
+  move_to(w, bob_at);
+  EXPECT_EQ(w->tooltip_text(), bob_tip);
+  {
+    CMyToolTip tip(w, bob_tip, 1, 300);
+    tip.open();
+    ASSERT_NE(tip.popup(), nullptr);
+    wait_for([] { return false; }, 200);
+    save_window_screenshot(tip.popup(), "table_seat_tooltip");
+  }
 
   // Alice sits out the next hand: over her seat her last hand shows,
   // darkened; away from it, it goes.
