@@ -54,12 +54,14 @@ void CDlgTabl::OnRightUp(wxMouseEvent& event)
 
 void CDlgTabl::OnLeftDown(wxMouseEvent& event)
 {
+  if (grip_pressed(event.GetPosition())) return;
   m_left_down = event.GetPosition();
   CTableTmpl::OnLeftDown(event);
 }
 
 void CDlgTabl::OnLeftUp(wxMouseEvent& event)
 {
+  if (grip_released()) return;
   const int seat = seat_at(event.GetPosition(), m_left_down, kNoteHot);
   if (seat >= 0) {
     m_menu_seat = seat;
