@@ -123,6 +123,7 @@ enum class table_effect_kind {
   clock,         // the action clock; force: (re)start its countdown
   time_bank,     // a seat's time bank (seat); its countdown runs or stops
   stats,         // the statistics counters changed (a hand ended)
+  info,          // the tournament level clock and the paused banner
 };
 
 struct table_effect_t {

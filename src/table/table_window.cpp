@@ -472,6 +472,10 @@ void CDlgTabl::apply(const table_effects_t& fx)
       case table_effect_kind::clock: show_clock(e.force); break;
       case table_effect_kind::time_bank: show_time_bank(); break;
       case table_effect_kind::stats: show_stats_text(); break;
+      case table_effect_kind::info:
+        show_level_info();
+        show_banners();
+        break;
       case table_effect_kind::message_box:
       case table_effect_kind::buy_in:
       case table_effect_kind::offer_rebuy:
