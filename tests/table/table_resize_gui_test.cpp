@@ -188,7 +188,7 @@ protected:
     for (int id : {int(ID_TBL_FOLD), int(ID_TBL_CHECKCALL), int(ID_TBL_BETRAISE), int(ID_TBL_LEAVE), int(ID_TBL_LOBBY),
                    int(BTN_RAISE_POT)})
       r["button " + std::to_string(id)] = w->button(id)->GetRect();
-    // The list's scroll bar keeps its width: the list's own part does not scale.
+    // The list's scroll bar keeps its width, so the list's own width does not scale.
     const wxRect list = w->chat_box()->GetRect();
     r["chat list"] = wxRect(list.x, list.y, 0, list.height);
     r["chat edit"] = w->chat_edit()->GetRect();
