@@ -59,6 +59,8 @@ void CTablGamer::draw(const seat_view_t& seat, int place, const wxString& sectio
   const wxPoint front = m_window.skin_pos(section, "pos_player_chips" + n, m_pos);
   const wxPoint button = m_window.skin_pos(section, "pos_player_dealerbtn" + n, m_pos);
   const bool small = false;
+  // A picture's size back in design pixels (positions are given unscaled).
+  auto unscaled = [this](int v) { return m_window.get_scene().unscale(v); };
 
   CSceneBitmap* rect = fresh(m_rect);
   rect->set_images(skin_get_rect(small), skin_get_rectmask(small), true, true, true);
@@ -80,7 +82,7 @@ void CTablGamer::draw(const seat_view_t& seat, int place, const wxString& sectio
       CSceneBitmap* st = fresh(m_state);
       st->set_images(skin_get_state(small, 15), skin_get_statemask(small), true, true, true);
       st->set_layer(kLayerText);
-      st->show_at(m_pos.x + (kPlateW - st->width()) / 2, m_pos.y + kPlateH - 4, false);
+      st->show_at(m_pos.x + (kPlateW - unscaled(st->width())) / 2, m_pos.y + kPlateH - 4, false);
     }
     return;
   }
@@ -113,19 +115,19 @@ void CTablGamer::draw(const seat_view_t& seat, int place, const wxString& sectio
     CSceneBitmap* st = fresh(m_state);
     st->set_images(skin_get_state(small, seat.plate), skin_get_statemask(small), true, true, true);
     st->set_layer(kLayerText);
-    st->show_at(m_pos.x + (kPlateW - st->width()) / 2, m_pos.y + kPlateH - 4, false);
+    st->show_at(m_pos.x + (kPlateW - unscaled(st->width())) / 2, m_pos.y + kPlateH - 4, false);
   }
   if (seat.state.in_front > 0) {
     CSceneBitmap* f = fresh(m_front);
     initialize_money(f, small, seat.state.in_front, cents, false, true, true);
     f->set_layer(kLayerChips);
-    f->show_at_bottom_left(front.x - f->width() / 2, front.y, false);
+    f->show_at_bottom_centre(front.x, front.y, false);
   }
   if (dealer) {
     CSceneBitmap* d = fresh(m_dealer);
     d->set_images(skin_get_dealerchip(small), skin_get_dealermask(small), true, true, true);
     d->set_layer(kLayerChips);
-    d->show_at(button.x - d->width() / 2, button.y - d->height() / 2, false);
+    d->show_centred_at(button.x, button.y, false);
   }
 }
 
