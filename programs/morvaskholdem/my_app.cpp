@@ -21,6 +21,7 @@
 #include "tourney_link.h"
 #include "ui/skin_images.h"
 #include "ui/skin_rep.h"
+#include "ui/typed_keys.h"
 
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -182,13 +183,7 @@ int MyApp::OnExit()
 int MyApp::FilterEvent(wxEvent& event)
 {
   if (event.GetEventType() != wxEVT_CHAR) return Event_Skip;
-  wxWindow* active = wxGetActiveWindow();
-  if (!active) return Event_Skip;
-  wxPokerEvent key(POKER_EVT_KEY);
-  key.set_data(reinterpret_cast<intptr_t>(&event));
-  key.SetEventObject(active);
-  key.ResumePropagation(wxEVENT_PROPAGATE_MAX);
-  return active->GetEventHandler()->ProcessEvent(key) ? Event_Processed : Event_Skip;
+  return offer_typed_key(event, wxGetActiveWindow());
 }
 
 void MyApp::start_signal_waiter()

@@ -65,6 +65,7 @@ void CTablGamer::clear()
   for (CSceneBitmap** s : {&m_rect, &m_flash, &m_name, &m_chips, &m_state, &m_front, &m_dealer, &m_note, &m_picture})
     drop(*s);
   for (CSceneBitmap*& c : m_cards) drop(c);
+  clear_last_cards();
 }
 
 void CTablGamer::draw(const seat_view_t& seat, int place, const wxString& section, bool dealer, bool cents,
@@ -77,6 +78,8 @@ void CTablGamer::draw(const seat_view_t& seat, int place, const wxString& sectio
   const wxPoint front = m_window.skin_pos(section, "pos_player_chips" + n, m_pos);
   const wxPoint button = m_window.skin_pos(section, "pos_player_dealerbtn" + n, m_pos);
   const bool small = false;
+  // A picture's size back in design pixels (positions are given unscaled).
+  auto unscaled = [this](int v) { return m_window.get_scene().unscale(v); };
 
   CSceneBitmap* rect = fresh(m_rect);
   rect->set_images(skin_get_rect(small), skin_get_rectmask(small), true, true, true);
@@ -98,37 +101,12 @@ void CTablGamer::draw(const seat_view_t& seat, int place, const wxString& sectio
       CSceneBitmap* st = fresh(m_state);
       set_plate_images(st, 15);
       st->set_layer(kLayerText);
-      st->show_at(m_pos.x + (kPlateW - st->width()) / 2, m_pos.y + kPlateH - 4, false);
+      st->show_at(m_pos.x + (kPlateW - unscaled(st->width())) / 2, m_pos.y + kPlateH - 4, false);
     }
     return;
   }
 
-  // Cards: one behind the other, as far as the seat holds them. Hidden
-  // hands overlap more than shown ones; a stud hand (backs and faces, up
-  // to seven cards) overlaps evenly and stays inside the table.
-  int count = 0, faces = 0;
-  for (uint8_t code : seat.state.cards) {
-    if (count >= kMaxSeatCards || code == kCardEnd) break;
-    faces += code < 52;
-    ++count;
-  }
-  const int step = count > 4 || (faces > 0 && faces < count) ? 15 : faces ? 22 : 12;
-  int x0 = cards.x;
-  for (int i = 0; i < count; ++i) {
-    const uint8_t code = seat.state.cards[size_t(i)];
-    const bool face = code < 52;
-    CSceneBitmap* c = fresh(m_cards[size_t(i)]);
-    // The seats' cards in the small size, so the name plate stays readable.
-    initialize_card(c, face ? code : card_code_back, deck, true);
-    c->set_layer(kLayerCards);
-    c->set_transparency(seat.folded ? 120 : 0, false);
-    if (i == 0) {
-      const int right = m_window.design_size().x;
-      const int span = (count - 1) * step + m_window.get_scene().unscale(c->width());
-      if (right > 0 && x0 + span > right - 4) x0 = std::max(0, right - 4 - span);
-    }
-    c->show_at(x0 + i * step, cards.y + (face ? 0 : 4), false);
-  }
+  place_cards(m_cards, seat.state.cards, cards, deck, seat.folded ? 120 : 0);
 
   // The player's picture, on the plate (the skin places it): the texts
   // then start right of it when it shares their rows.
@@ -140,7 +118,8 @@ void CTablGamer::draw(const seat_view_t& seat, int place, const wxString& sectio
     p->set_images(fitted, frame, false, true, true);
     p->place_above(rect);
     p->set_transparency(rect->transparency(), false);
-    p->set_hot_region(wxString(), m_index + 100, wxNullCursor);
+    // The plate under it takes the clicks and shows the tool tip.
+    p->set_flags(p->flags() | SBF_NO_HIT);
     p->show_at(m_pos.x + picture_offset.x, m_pos.y + picture_offset.y, false);
     const wxRect text_rows(kTextLeft, 6, kPlateW - 2 * kTextLeft, 40);
     const wxRect at(picture_offset, fitted.GetSize());
@@ -174,19 +153,19 @@ void CTablGamer::draw(const seat_view_t& seat, int place, const wxString& sectio
     CSceneBitmap* st = fresh(m_state);
     set_plate_images(st, seat.plate);
     st->set_layer(kLayerText);
-    st->show_at(m_pos.x + (kPlateW - st->width()) / 2, m_pos.y + kPlateH - 4, false);
+    st->show_at(m_pos.x + (kPlateW - unscaled(st->width())) / 2, m_pos.y + kPlateH - 4, false);
   }
   if (seat.state.in_front > 0) {
     CSceneBitmap* f = fresh(m_front);
     initialize_money(f, small, seat.state.in_front, cents, false, true, true);
     f->set_layer(kLayerChips);
-    f->show_at_bottom_left(front.x - f->width() / 2, front.y, false);
+    f->show_at_bottom_centre(front.x, front.y, false);
   }
   if (dealer) {
     CSceneBitmap* d = fresh(m_dealer);
     d->set_images(skin_get_dealerchip(small), skin_get_dealermask(small), true, true, true);
     d->set_layer(kLayerChips);
-    d->show_at(button.x - d->width() / 2, button.y - d->height() / 2, false);
+    d->show_centred_at(button.x, button.y, false);
   }
 }
 
@@ -200,4 +179,64 @@ void CTablGamer::show_note_icon(bool has_note, const wxPoint& offset)
   n->set_transparency(m_rect->transparency(), false);
   n->set_hot_region(wxString(), m_index + 500, wxCursor(wxCURSOR_HAND), 1000);
   n->show_at(m_pos.x + offset.x, m_pos.y + offset.y, false);
+}
+
+// Hidden hands overlap more than shown ones; a stud hand (backs and faces,
+// up to seven cards) overlaps evenly and stays inside the table.
+void CTablGamer::place_cards(std::array<CSceneBitmap*, kMaxSeatCards>& slots, const std::vector<uint8_t>& codes,
+                             const wxPoint& at, int deck, uint8_t transparency)
+{
+  int count = 0, faces = 0;
+  for (uint8_t code : codes) {
+    if (count >= kMaxSeatCards || code == kCardEnd) break;
+    faces += code < 52;
+    ++count;
+  }
+  const int step = count > 4 || (faces > 0 && faces < count) ? 15 : faces ? 22 : 12;
+  int x0 = at.x;
+  for (int i = 0; i < count; ++i) {
+    const uint8_t code = codes[size_t(i)];
+    const bool face = code < 52;
+    CSceneBitmap* c = fresh(slots[size_t(i)]);
+    // The seats' cards in the small size, so the name plate stays readable.
+    initialize_card(c, face ? code : card_code_back, deck, true);
+    c->set_layer(kLayerCards);
+    c->set_transparency(transparency, false);
+    if (i == 0) {
+      const int right = m_window.design_size().x;
+      const int span = (count - 1) * step + m_window.get_scene().unscale(c->width());
+      if (right > 0 && x0 + span > right - 4) x0 = std::max(0, right - 4 - span);
+    }
+    c->show_at(x0 + i * step, at.y + (face ? 0 : 4), false);
+  }
+}
+
+void CTablGamer::update_tooltip(const wxString& text)
+{
+  if (!m_rect) return;
+  m_rect->set_hot_region(text, m_index + 100, wxCursor(wxCURSOR_ARROW), 1000);
+  // What lies on the plate must not hide its tool tip (or end a hover).
+  for (CSceneBitmap* s : {m_flash, m_name, m_chips, m_state, m_picture})
+    if (s) s->set_flags(s->flags() | SBF_NO_HIT);
+}
+
+void CTablGamer::show_last_cards(const std::vector<uint8_t>& cards, int place, const wxString& section, int deck)
+{
+  clear_last_cards();
+  if (cards.empty()) return;
+  const wxPoint at = m_window.skin_pos(section, wxString::Format("pos_player_cards%d", place + 1), m_pos);
+  place_cards(m_last, cards, at, deck, 0);
+  for (CSceneBitmap* c : m_last) {
+    if (!c) continue;
+    // Tinted while hidden, so the scene blends the darkened picture.
+    c->hide(false);
+    tint_scene_bitmap(c, wxColour(20, 20, 20), 150);
+    c->set_flags(c->flags() | SBF_NO_HIT);
+    c->show(true);
+  }
+}
+
+void CTablGamer::clear_last_cards()
+{
+  for (CSceneBitmap*& c : m_last) drop(c);
 }

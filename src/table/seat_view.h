@@ -12,6 +12,8 @@
 #include <wx/string.h>
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "table/table_model.h"
 
@@ -37,6 +39,15 @@ public:
   // The note icon of a taken seat (drawn after draw): hot region seat
   // index + 500 opens the note editor. `offset` is relative to the seat.
   void show_note_icon(bool has_note, const wxPoint& offset);
+  // The tool tip of a taken seat's plate (drawn after draw): hot region
+  // seat index + 100 with the standard cursor and a delay of 1000 ms. The
+  // texts, glow and state plate on top of the plate let the pointer through.
+  void update_tooltip(const wxString& text);
+  // The own seat's last hand drawn again, darkened, where its cards lie
+  // (place and section as for draw); nothing for no cards.
+  void show_last_cards(const std::vector<uint8_t>& cards, int place, const wxString& section, int deck);
+  void clear_last_cards();
+  bool shows_last_cards() const { return m_last[0] != nullptr; }
 
   // For the tests: the sprites as drawn (null when not shown).
   CSceneBitmap* plate_sprite() const { return m_rect; }
@@ -48,11 +59,15 @@ public:
   CSceneBitmap* note_sprite() const { return m_note; }
   CSceneBitmap* picture_sprite() const { return m_picture; }
   CSceneBitmap* chips_text_sprite() const { return m_chips; }
+  CSceneBitmap* last_card_sprite(int i) const { return m_last[size_t(i)]; }
   wxPoint seat_position() const { return m_pos; }
 
 private:
   CSceneBitmap* fresh(CSceneBitmap*& slot);
   void drop(CSceneBitmap*& slot);
+  // Cards one behind the other from `at`, as far as the seat holds them.
+  void place_cards(std::array<CSceneBitmap*, kMaxSeatCards>& slots, const std::vector<uint8_t>& codes,
+                   const wxPoint& at, int deck, uint8_t transparency);
 
   CMyBase& m_window;
   int m_index;
@@ -67,4 +82,5 @@ private:
   CSceneBitmap* m_note = nullptr;
   CSceneBitmap* m_picture = nullptr;
   std::array<CSceneBitmap*, kMaxSeatCards> m_cards{};
+  std::array<CSceneBitmap*, kMaxSeatCards> m_last{};  // the last hand, darkened
 };

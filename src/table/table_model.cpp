@@ -427,6 +427,7 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
         write_history();  // the pending hand goes out before the seat is given up
         m_history.reset();
         m_my_seat = -1;
+        m_last_own_cards.clear();
         m_buttons = action_buttons_t();
         fx.push_back({table_effect_kind::buttons});
         fx.push_back({table_effect_kind::all_seats});
@@ -454,6 +455,7 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       if (*seat == m_my_seat) hide_buttons(fx);
       break;
     case MSG_USER_MUCKED:
+      keep_own_cards(*seat);
       v.state.cards.clear();
       v.plate = 12;
       history(hh_mucked_line(v.state.name));
@@ -487,6 +489,7 @@ void CTableModel::on_new_hand(table_effects_t& fx, const tableEventOut& h)
   std::vector<hh_header_seat_t> header;
   for (int i = 0; i < m_table.seats; ++i) {
     seat_view_t& v = m_seats[size_t(i)];
+    keep_own_cards(i);
     v.state.cards.clear();
     v.state.in_front = 0;
     v.plate = v.state.state == SEAT_RESERVED ? 15 : (v.state.sitting_out ? 14 : -1);
@@ -873,7 +876,10 @@ void CTableModel::on_action(table_effects_t& fx, const tableEventOut& h)
     case MSG_USER_FOLDED:
       v.folded = true;
       v.fold_stage = m_table.stage;
-      if (!a->keeps_cards()) v.state.cards.clear();
+      if (!a->keeps_cards()) {
+        keep_own_cards(a->seat);
+        v.state.cards.clear();
+      }
       dealer(fx, wxString::Format(_("%s folds"), name));
       sound(fx, "fold.wav");
       if (a->seat == m_my_seat) hide_buttons(fx);

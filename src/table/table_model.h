@@ -123,6 +123,7 @@ enum class table_effect_kind {
   clock,         // the action clock; force: (re)start its countdown
   time_bank,     // a seat's time bank (seat); its countdown runs or stops
   stats,         // the statistics counters changed (a hand ended)
+  info,          // the tournament level clock and the paused banner
 };
 
 struct table_effect_t {
@@ -302,6 +303,13 @@ public:
   const CTableStats& stats() const { return m_stats; }
   void reset_stats() { m_stats.reset(); }
 
+  // --- the own seat's last cards (table_model_hover.cpp) -------------------------
+  // The cards to show darkened while the pointer is over hot region
+  // `hot_id`: the own seat's last held cards, when the region is the own
+  // seat's plate (own seat + 100) and that seat is out of the hand and shows
+  // no cards; empty otherwise.
+  std::vector<uint8_t> hover_cards(int hot_id) const;
+
   // --- screen places (the seat menu) -------------------------------------------
   int preferred_place() const { return m_preferred_place; }
   // The own seat moves to the clicked seat's place; with `remember` that
@@ -366,6 +374,8 @@ private:
   void on_time_bank(table_effects_t& fx, const tableEventOut& h);
   void show_time_bank(table_effects_t& fx, int seat);
   wxString name_of(int seat) const { return m_seats[size_t(seat)].state.name; }
+  // The own seat's cards are about to be cleared: kept for the hover.
+  void keep_own_cards(int seat);
 
   uint64_t m_id;
   CTableLobbyLink& m_lobby;
@@ -386,6 +396,8 @@ private:
   CHandHistory m_history;
   uint32_t m_dealt_in = 0;
   std::vector<uint8_t> m_own_cards;
+  std::vector<uint8_t> m_last_own_cards;  // the own seat's cards when last cleared
+  int m_last_own_seat = -1;               // the seat that held them
   std::unique_ptr<CHand> m_best_shown;  // the best hand shown at this showdown
   int m_best_seat = -1;
   bool m_first_shown = true;

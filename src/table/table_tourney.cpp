@@ -61,6 +61,7 @@ bool CTableModel::handle_tourney(table_effects_t& fx, int msg, const tableEventO
       // 1069: w5 minutes to the next level, w6 to the next break.
       m_table.minutes_to_level = h.w[5];
       m_table.minutes_to_break = h.w[6];
+      fx.push_back({table_effect_kind::info});
       return true;
     case MSG_LIMITS_UP: {
       // 1076: P = the new running level and the next one (2 x 28 bytes).
@@ -79,6 +80,7 @@ bool CTableModel::handle_tourney(table_effects_t& fx, int msg, const tableEventO
       show_banner(fx, banner_id::centre);
       dealer(fx, texts.dealer, 2);
       fx.push_back({table_effect_kind::title});
+      fx.push_back({table_effect_kind::info});
       return true;
     }
     case MSG_TOURNEY_CLOSED: {
@@ -106,6 +108,7 @@ bool CTableModel::handle_tourney(table_effects_t& fx, int msg, const tableEventO
       m_table.break_seconds = h.w[4];
       m_table.break_state = h.w[3];
       show_break_banner(fx, h.w[3]);
+      fx.push_back({table_effect_kind::info});
       return true;
     case MSG_HAND_BY_HAND: {
       // 1098: w3 bit 0 hand-by-hand play on / off.
@@ -126,6 +129,7 @@ bool CTableModel::handle_tourney(table_effects_t& fx, int msg, const tableEventO
         m_table.flags |= TABLE_PAUSED;
       else
         m_table.flags &= uint8_t(~TABLE_PAUSED);
+      fx.push_back({table_effect_kind::info});
       return true;
     case MSG_REBUY_PHASE:
       // 1118: w3 the new rebuy kind.

@@ -16,6 +16,7 @@
 #include "net/events.h"
 #include "net/msg_ids.h"
 #include "net/timer_thread.h"
+#include "scene/fonts.h"
 #include "scene/scene_bitmap.h"
 #include "table/seat_picture.h"
 #include "table/seat_view.h"
@@ -123,6 +124,10 @@ CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_
   Bind(wxEVT_POKER, &CDlgTabl::OnPoker, this);
   Bind(wxEVT_RIGHT_DOWN, &CDlgTabl::OnRightDown, this);
   Bind(wxEVT_RIGHT_UP, &CDlgTabl::OnRightUp, this);
+  Bind(wxEVT_ACTIVATE, &CDlgTabl::OnActivate, this);
+  // A quick second press (a double click) may start a drag of the grip too.
+  Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) { OnLeftDown(e); });
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, &CDlgTabl::OnCaptureLost, this);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { show_stats(); }, ID_TBL_STATS);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { request_hand_history(); }, ID_TBL_HISTORY);
   init_seating();
@@ -138,6 +143,8 @@ CDlgTabl::~CDlgTabl()
   drop(m_clock_sprite);
   drop(m_time_bank);
   drop(m_banner);
+  drop(m_grip);
+  if (HasCapture()) ReleaseMouse();
   for (auto& s : m_seats) s.reset();
   for (CSceneBitmap*& b : m_board) drop(b);
   for (CSceneBitmap*& p : m_pots) drop(p);
@@ -225,6 +232,7 @@ void CDlgTabl::place_dealer_box()
   if (!m_dealer_box) return;
   wxRect r = skin_rect("table", "rect_combo_dealer", wxRect(330, 534, 110, 20));
   get_scene().scale_rect(r);
+  m_dealer_box->set_font_size(scene_font_size(12, &get_scene()));
   m_dealer_box->move(r.x, r.y);
   m_dealer_box->set_size(r.width, r.height);
   m_dealer_box->clear();
@@ -248,14 +256,20 @@ void CDlgTabl::choose_dealer_level(int index)
 void CDlgTabl::place_chat()
 {
   if (!m_chat_box || !m_chat_edit) return;
+  // Fonts follow the scene's scale; the list re-wraps its lines at its new
+  // size and keeps showing the newest line when it did.
+  const bool bottom = m_chat_box->is_at_bottom();
+  m_chat_box->set_font_size(11);
   wxRect r = skin_rect("table", "rect_chat_list", wxRect(8, 466, 316, 64));
   get_scene().scale_rect(r);
   m_chat_box->move(r.x, r.y);
   m_chat_box->set_size(r.width, r.height);
   m_chat_box->init_back();
   m_chat_box->init_scroll_bar();
+  if (bottom) m_chat_box->scroll_to_bottom();
   wxRect e = skin_rect("table", "rect_chat_edit", wxRect(8, 534, 316, 20));
   get_scene().scale_rect(e);
+  m_chat_edit->set_font_size(scene_font_size(12, &get_scene()));
   m_chat_edit->set_rect(e);
   m_chat_edit->init_back();
 }
@@ -355,11 +369,15 @@ void CDlgTabl::post_initialize()
   draw_board();
   draw_pots();
   show_buttons();
+  if (m_raise_open) show_quick_buttons();
   show_boxes();
   show_clock(false);
   show_time_bank();
   update_title();
   show_info();
+  redraw_won_piles();
+  rebuild_banners();
+  show_grip();
 }
 
 // --- records ----------------------------------------------------------------------
@@ -456,6 +474,10 @@ void CDlgTabl::apply(const table_effects_t& fx)
       case table_effect_kind::clock: show_clock(e.force); break;
       case table_effect_kind::time_bank: show_time_bank(); break;
       case table_effect_kind::stats: show_stats_text(); break;
+      case table_effect_kind::info:
+        show_level_info();
+        show_banners();
+        break;
       case table_effect_kind::message_box:
       case table_effect_kind::buy_in:
       case table_effect_kind::offer_rebuy:
@@ -511,6 +533,8 @@ void CDlgTabl::draw_seat(int seat)
                               m_model.real_money(), m_lobby.deck_id(), picture,
                               skin_pos("table", "pos_player_image", wxPoint(0, 0)));
   draw_note_icon(seat);
+  show_seat_tooltip(seat, v);
+  if (seat == m_model.my_seat() || seat == m_hover_seat) show_hover_cards();
 }
 
 void CDlgTabl::picture_loaded(int user_id)
@@ -571,15 +595,7 @@ void CDlgTabl::show_buttons()
       m_raise_edit->Show(m_raise_open);
       if (m_raise_open) show_raise_text();
     }
-    const quick_buttons_t quick = m_model.quick_buttons(!get_scene().is_scaled());
-    for (int id = BTN_RAISE_X2; id <= BTN_RAISE_ALLIN; ++id) {
-      CImageButton* q = button(id);
-      if (!q) continue;
-      const int i = id - BTN_RAISE_X2;
-      q->SetLabel(i < 3 ? quick.labels[size_t(i)] : id == BTN_RAISE_POT ? _("Pot") : _("All-in"));
-      q->Enable(quick.enabled[size_t(i)]);
-      q->Show(m_raise_open);
-    }
+    show_quick_buttons();
   }
   if (CImageButton* tb = button(ID_TBL_TIMEBANK)) tb->Show(m_model.time_bank_button());
   for (int i = 0; i < kActionButtons; ++i) {
@@ -592,6 +608,21 @@ void CDlgTabl::show_buttons()
       button->SetLabel(label);
       button->Show();
     }
+  }
+}
+
+// The quick raise buttons as the raise controls open (and again at every
+// layout while they are open: the long labels need the window at 75 % or more).
+void CDlgTabl::show_quick_buttons()
+{
+  const quick_buttons_t quick = m_model.quick_buttons(get_scene().scale(100) >= 75);
+  for (int id = BTN_RAISE_X2; id <= BTN_RAISE_ALLIN; ++id) {
+    CImageButton* q = button(id);
+    if (!q) continue;
+    const int i = id - BTN_RAISE_X2;
+    q->SetLabel(i < 3 ? quick.labels[size_t(i)] : id == BTN_RAISE_POT ? _("Pot") : _("All-in"));
+    q->Enable(quick.enabled[size_t(i)]);
+    q->Show(m_raise_open);
   }
 }
 
@@ -608,6 +639,7 @@ void CDlgTabl::click(int id)
   if (id >= ID_TBL_FOLD && id <= ID_TBL_DOUBLE) {
     // A click too soon after the buttons appeared is taken for a stray one.
     if (click_too_early(m_clock(), m_model.turn().started_ms)) return;
+    if (fold_needs_question(id, m_model.buttons()) && !confirm_fold()) return;
     apply(m_model.click(id));
     return;
   }

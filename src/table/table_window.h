@@ -28,6 +28,8 @@ class CMyComboBox;
 class CMyListBox;
 class CMyTextCtrl;
 class wxKeyEvent;
+class wxActivateEvent;
+class wxMouseCaptureLostEvent;
 class CMyScrollBar;
 class wxScrollEvent;
 class CSceneBitmap;
@@ -175,6 +177,16 @@ public:
   void edit_note(int seat);
   void OnLeftDown(wxMouseEvent& event) override;
   void OnLeftUp(wxMouseEvent& event) override;
+  void OnMouseLeave(wxMouseEvent& event) override;
+
+  // --- the resize grip (table_window_resize.cpp) -------------------------------
+  // The grip at the bottom-right corner (null before the first layout).
+  CSceneBitmap* grip_sprite() const { return m_grip; }
+  bool resizing() const { return m_resizing; }
+  void OnMouseMove(wxMouseEvent& event) override;
+  // Ends a drag of the grip: at a new size the scale changes and a re-layout
+  // goes to the front of the record queue.
+  void finish_resize();
 
   // --- statistics and hand histories (table_window_dialogs.cpp) ---------------
   void reset_stats();
@@ -252,6 +264,18 @@ private:
   void OnClose(wxCloseEvent& event);
   void OnSlider(wxScrollEvent& event);
   void OnChatKey(wxKeyEvent& event);
+  // --- keys, activation and the fold question (table_window_input.cpp) ---------
+  // POKER_EVT_KEY: a character typed anywhere in the window goes to the chat.
+  void OnKey(wxPokerEvent& event);
+  void OnActivate(wxActivateEvent& event);
+  // Folding while checking is free: true when the player still wants to.
+  bool confirm_fold();
+  // --- the seats under the pointer (table_window_hover.cpp) ---------------------
+  void show_seat_tooltip(int seat, const seat_view_t& view);
+  // The hot region under the pointer changed (-1: none, or the pointer left).
+  void hover(const wxPoint& at);
+  // The own seat's last cards shown or taken away for the hot region.
+  void show_hover_cards();
   // --- re-layout and the lobby button (table_window_layout.cpp) -------------------
   void OnLanguageChanged(wxPokerEvent& event);
   void on_lobby_button();
@@ -274,6 +298,14 @@ private:
   void drop_banner();
   void OnRightDown(wxMouseEvent& event);
   void OnRightUp(wxMouseEvent& event);
+  // table_window_resize.cpp: the grip sprite rebuilt at the scene's corner;
+  // a press on the grip's strip starts a drag (true), a release ends it.
+  void show_grip();
+  bool grip_pressed(const wxPoint& p);
+  bool grip_released();
+  void OnCaptureLost(wxMouseCaptureLostEvent& event);
+  // The snapshot at the client size with the "Please wait..." notice on it.
+  void show_wait_notice();
   // The seat whose hot region (ids base..base+99) lies under a window point
   // pressed and released on the same sprite; -1 none.
   int seat_at(const wxPoint& up, const wxPoint& down, int base) const;
@@ -290,6 +322,7 @@ private:
   void draw_board();
   void draw_pots();
   void show_buttons();
+  void show_quick_buttons();
   void place_slider();
   void update_title();
   void leave();
@@ -299,6 +332,9 @@ private:
   void release_record();
   void run_effect(const table_effect_t& e);
   void draw_banner(const table_effect_t& e);
+  // A re-layout: the lasting centre banners drawn again at the scene's
+  // scale; a timed notice and the broadcast go.
+  void rebuild_banners();
 
   // --- animations (table_window_anim.cpp) -------------------------------------
   // The state the animations start from, taken before a record is handled.
@@ -324,6 +360,8 @@ private:
   void award_finish();
   void stop_animations();
   void release_won_piles();
+  // The won chips in front built again at the scene's scale (a re-layout).
+  void redraw_won_piles();
   wxPoint pot_position(int count, int index) const;
   wxPoint seat_point(int seat, const char* key) const;
   void show_pot(int index);
@@ -375,7 +413,14 @@ private:
   menu_chooser_t m_menu_chooser;
   int m_menu_seat = -1;  // the seat the open menu or note click is about
   wxPoint m_left_down{-1, -1};
+  int m_hover_id = -1;    // the hot region under the pointer
+  int m_hover_seat = -1;  // the seat showing its last cards
   wxPoint m_right_down{-1, -1};
+  // The resize grip and a running drag: the press point's offset from the
+  // client area's bottom-right corner.
+  CSceneBitmap* m_grip = nullptr;
+  bool m_resizing = false;
+  wxPoint m_resize_start;
   CDlgStats* m_stats_dlg = nullptr;  // a child window while open
   wxServerEvent* m_current = nullptr;  // the record being handled, until released
   std::array<CSceneBitmap*, 4> m_banner_sprites{};  // by banner_id
@@ -414,7 +459,7 @@ private:
   std::vector<award_pile_t> m_award_piles;
   wxPoint m_award_from;
   std::array<money_t, kMaxSeats> m_award_pending{};  // won chips still flying
-  std::vector<CSceneBitmap*> m_won_piles;            // won chips in front until the next collect or hand
+  std::vector<award_pile_t> m_won_piles;             // won chips in front until the next collect or hand
 
   // Information sprites.
   CSceneBitmap* m_rake = nullptr;

@@ -319,7 +319,7 @@ void CDlgTabl::award_finish()
     m_award_pending[size_t(p.seat)] = 0;
     if (p.sprite) {
       move_bottom_centre(p.sprite, p.to);
-      m_won_piles.push_back(p.sprite);
+      m_won_piles.push_back(p);
     }
   }
   m_award_piles.clear();
@@ -329,8 +329,21 @@ void CDlgTabl::award_finish()
 
 void CDlgTabl::release_won_piles()
 {
-  for (CSceneBitmap*& s : m_won_piles) release_sprite(s);
+  for (award_pile_t& p : m_won_piles) release_sprite(p.sprite);
   m_won_piles.clear();
+}
+
+void CDlgTabl::redraw_won_piles()
+{
+  const bool cents = m_model.real_money();
+  const bool label = m_lobby.option("opt_show_chip_amount");
+  for (award_pile_t& p : m_won_piles) {
+    release_sprite(p.sprite);
+    p.sprite = new CSceneBitmap(&get_scene());
+    initialize_money(p.sprite, false, p.amount, cents, true, label, true);
+    p.sprite->set_layer(kLayerFlying);
+    p.sprite->show_at_bottom_centre(p.to.x, p.to.y, false);
+  }
 }
 
 // --- ticks ------------------------------------------------------------------------------

@@ -80,7 +80,7 @@ void CDlgTabl::show_time_bank()
   render_text(m_time_bank, false, text, style);
   m_time_bank->set_layer(kLayerBanner);
   const wxPoint p = skin_pos("table", "pos_timebank", wxPoint(0, 0));
-  m_time_bank->show_at_bottom_left(p.x - m_time_bank->width() / 2, p.y, false);
+  m_time_bank->show_at_bottom_centre(p.x, p.y, false);
 }
 
 void CDlgTabl::drop_banner()
@@ -102,7 +102,7 @@ void CDlgTabl::show_broadcast(const wxString& text, int32_t flags)
   render_text(m_banner, false, banner, style);
   m_banner->set_layer(kLayerBanner);
   const wxPoint p = skin_pos(skin_section(), "pos_banner", wxPoint(0, 0));
-  m_banner->show_at(p.x - m_banner->width() / 2, p.y - m_banner->height() / 2, false);
+  m_banner->show_centred_at(p.x, p.y, false);
   if (seconds > 0) m_timers[TBL_TIMER_BANNER]->StartOnce(int(std::min(seconds, 2000000)) * 1000);
   Refresh();
 }
@@ -143,6 +143,7 @@ void CDlgTabl::OnPoker(wxPokerEvent& e)
       if (e.get_value() >= ANIM_DEAL && e.get_value() <= ANIM_AWARD) anim_step(e.get_value());
       break;
     case POKER_EVT_WAITLIST: apply(m_model.update_seat_buttons(e.get_value() != 0)); break;
+    case POKER_EVT_KEY: OnKey(e); break;
     default: e.Skip(); break;
   }
 }

@@ -18,11 +18,38 @@ void CDlgTabl::reinit_window(bool show)
   Freeze();
   init_window(false);
   Thaw();
+  // A drag-resize's stretched picture gives way to the table laid out anew
+  // (a drag still running keeps painting its picture).
+  if (m_resizing)
+    get_scene().set_auto_refresh(false);
+  else
+    set_resize_snapshot(nullptr);
   const int w = get_scene().screen().width(), h = get_scene().screen().height();
   if (w > 0 && h > 0) SetClientSize(w, h);
   if (show && m_shown_once) {
     Show();
+    Refresh(false);
     Update();
+  }
+}
+
+void CDlgTabl::rebuild_banners()
+{
+  drop_banner();
+  for (banner_id id : {banner_id::centre, banner_id::break_time, banner_id::hand_by_hand, banner_id::notice}) {
+    CSceneBitmap*& sprite = m_banner_sprites[size_t(id)];
+    const table_banner_t& b = m_model.banners().get(id);
+    // A timed notice has had its moment; a lasting banner is drawn again.
+    if (b.text.empty() || b.show != banner_show::shown) {
+      drop(sprite);
+      continue;
+    }
+    table_effect_t e;
+    e.kind = table_effect_kind::banner;
+    e.value = int32_t(id);
+    e.text = b.text;
+    e.category = int32_t(b.show);
+    draw_banner(e);
   }
 }
 

@@ -54,12 +54,14 @@ void CDlgTabl::OnRightUp(wxMouseEvent& event)
 
 void CDlgTabl::OnLeftDown(wxMouseEvent& event)
 {
+  if (grip_pressed(event.GetPosition())) return;
   m_left_down = event.GetPosition();
   CTableTmpl::OnLeftDown(event);
 }
 
 void CDlgTabl::OnLeftUp(wxMouseEvent& event)
 {
+  if (grip_released()) return;
   const int seat = seat_at(event.GetPosition(), m_left_down, kNoteHot);
   if (seat >= 0) {
     m_menu_seat = seat;
@@ -70,6 +72,12 @@ void CDlgTabl::OnLeftUp(wxMouseEvent& event)
     seat_clicked(free);
   }
   CTableTmpl::OnLeftUp(event);
+}
+
+void CDlgTabl::OnMouseLeave(wxMouseEvent& event)
+{
+  hover(wxPoint(-1, -1));
+  CTableTmpl::OnMouseLeave(event);
 }
 
 void CDlgTabl::open_seat_menu(int seat, const wxPoint& at)

@@ -95,8 +95,13 @@ struct action_record_t {
 };
 std::optional<action_record_t> button_record(int button, const action_buttons_t& b, const turn_state_t& turn,
                                              const turn_context_t& ctx);
-// Folding while checking is free asks first.
-inline bool fold_needs_question(const action_buttons_t& b) { return (b.words[1] & TURN_CHECK) != 0; }
+// A click on Fold (205) or Fold & show (208) while checking is free asks the
+// player first; the pre-selections fold without asking.
+inline bool fold_needs_question(int button, const action_buttons_t& b)
+{
+  const bool fold = (button == 205 && (b.words[0] & TURN_FOLD)) || (button == 208 && (b.words[3] & TURN_FOLD_SHOW));
+  return fold && (b.words[1] & TURN_CHECK) != 0;
+}
 // A click this soon after the buttons appeared is dropped.
 inline constexpr int64_t kClickGuardMs = 500;
 inline bool click_too_early(int64_t now_ms, int64_t started_ms) { return now_ms < started_ms + kClickGuardMs; }

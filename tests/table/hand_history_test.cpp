@@ -9,6 +9,7 @@
 
 #include "hands/hand.h"
 #include "hands/hand_texts.h"
+#include "support/scoped_tz.h"
 #include "support/temp_dir.h"
 #include "table/history_blocks.h"
 #include "table/history_text.h"
@@ -20,25 +21,8 @@ std::string utf8(const wxString& s) { return std::string(s.utf8_str()); }
 // The program runs in Central European time.
 class HandHistoryTest : public testing::Test {
 protected:
-  void SetUp() override
-  {
-    const char* tz = std::getenv("TZ");
-    saved_tz_ = tz ? tz : "";
-    had_tz_ = tz != nullptr;
-    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    tzset();
-  }
-  void TearDown() override
-  {
-    if (had_tz_)
-      setenv("TZ", saved_tz_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
 
-  std::string saved_tz_;
-  bool had_tz_ = false;
+  ScopedTz tz_;
 };
 
 const time_t kServerTime = 1204743600;  // 2008-03-05 20:00:00 CET

@@ -11,6 +11,7 @@
 
 #include "app/sound.h"
 #include "scripted_hand.h"
+#include "support/scoped_tz.h"
 #include "support/temp_dir.h"
 #include "table/table_model.h"
 #include "table/table_sounds.h"
@@ -202,22 +203,6 @@ public:
 
 class TableModelSounds : public testing::Test {
 protected:
-  void SetUp() override
-  {
-    const char* tz = std::getenv("TZ");
-    had_tz_ = tz != nullptr;
-    if (tz) saved_tz_ = tz;
-    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    tzset();
-  }
-  void TearDown() override
-  {
-    if (had_tz_)
-      setenv("TZ", saved_tz_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
   static table_effects_t feed(CTableModel& m, const tableEventOut& h, const std::string& p = {})
   {
     return m.handle(h, p.empty() ? nullptr : p.data(), p.size());
@@ -241,8 +226,7 @@ protected:
 
   TempDir dir;
   FakeLobby lobby;
-  std::string saved_tz_;
-  bool had_tz_ = false;
+  ScopedTz tz_;
 };
 
 // Every record of the scripted hand asks for the sound of its event, and

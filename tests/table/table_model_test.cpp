@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "scripted_hand.h"
+#include "support/scoped_tz.h"
 #include "support/temp_dir.h"
 #include "table/turn_buttons.h"
 
@@ -27,22 +28,6 @@ public:
 
 class TableModelTest : public testing::Test {
 protected:
-  void SetUp() override
-  {
-    const char* tz = std::getenv("TZ");
-    had_tz_ = tz != nullptr;
-    if (tz) saved_tz_ = tz;
-    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    tzset();
-  }
-  void TearDown() override
-  {
-    if (had_tz_)
-      setenv("TZ", saved_tz_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
   table_effects_t feed(CTableModel& m, const scripted_record& r)
   {
     return m.handle(r.h, r.payload.empty() ? nullptr : r.payload.data(), r.payload.size());
@@ -57,8 +42,7 @@ protected:
 
   TempDir dir;
   FakeLobby lobby;
-  std::string saved_tz_;
-  bool had_tz_ = false;
+  ScopedTz tz_;
 };
 
 bool has(const table_effects_t& fx, table_effect_kind k)

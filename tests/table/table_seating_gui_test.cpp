@@ -33,6 +33,7 @@
 #include "scene/scene_bitmap.h"
 #include "scripted_hand.h"
 #include "support/gui_app.h"
+#include "support/scoped_tz.h"
 #include "support/screenshot.h"
 #include "support/skinned_test_windows.h"
 #include "support/temp_dir.h"
@@ -99,8 +100,6 @@ class TableSeating : public testing::Test {
 protected:
   void SetUp() override
   {
-    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    tzset();
     modal_stack_reset_for_tests();
     ini_cache_clear();
     skin_set_dir(MORVASK_SKIN_DIR);
@@ -148,6 +147,7 @@ protected:
 
   Lobby lobby;
   TempDir dir;
+  ScopedTz tz_;
   std::vector<std::pair<tableEventIn, std::string>> sent;
 };
 
@@ -482,7 +482,6 @@ TEST_F(TableSeating, TournamentTableInTheDevelopmentRoom)
     CSceneBitmap* brk = w.banner_sprite(banner_id::break_time);
     if (!break_seen && brk && brk->is_visible()) {
       break_seen = true;
-      run_for(1200);
       save_image_screenshot(w.get_scene().screen().image(), "tourney_table_devroom_break");
       return;  // the sprites may have been rebuilt meanwhile
     }

@@ -21,6 +21,7 @@
 #include "scene/scene_bitmap.h"
 #include "scripted_hand.h"
 #include "support/gui_app.h"
+#include "support/scoped_tz.h"
 #include "support/screenshot.h"
 #include "support/temp_dir.h"
 #include "table/seat_view.h"
@@ -54,8 +55,6 @@ class TableAids : public testing::Test {
 protected:
   void SetUp() override
   {
-    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    tzset();
     modal_stack_reset_for_tests();
     ini_cache_clear();
     skin_set_dir(MORVASK_SKIN_DIR);
@@ -110,6 +109,7 @@ protected:
 
   AidsLobby lobby;
   TempDir dir;
+  ScopedTz tz_;
   std::vector<tableEventIn> sent;
   std::vector<std::string> asked;
   int answer = 5103;

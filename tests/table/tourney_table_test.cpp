@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "scripted_hand.h"
+#include "support/scoped_tz.h"
 #include "support/temp_dir.h"
 #include "table/table_model.h"
 
@@ -167,22 +168,6 @@ const table_effect_t* banner(const table_effects_t& fx, banner_id id)
 
 class TourneyTable : public testing::Test {
 protected:
-  void SetUp() override
-  {
-    const char* tz = std::getenv("TZ");
-    had_tz_ = tz != nullptr;
-    if (tz) saved_tz_ = tz;
-    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    tzset();
-  }
-  void TearDown() override
-  {
-    if (had_tz_)
-      setenv("TZ", saved_tz_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
   // Oak as a tournament table: Alice (the player) and Bob, between hands.
   table_effects_t open(CTableModel& m, int32_t break_minutes = 0, int32_t rebuy_kind = 0)
   {
@@ -217,8 +202,7 @@ protected:
 
   Lobby lobby;
   TempDir dir;
-  std::string saved_tz_;
-  bool had_tz_ = false;
+  ScopedTz tz_;
 };
 
 std::string levels_payload(const tourneyLevelInfo& running, const tourneyLevelInfo& next)
@@ -259,6 +243,25 @@ TEST_F(TourneyTable, LevelChangeWaitsForTheNextHand)
   EXPECT_EQ(utf8(centre->text), "Limits going up\nBlinds 20/40\n");
   EXPECT_FALSE(m.banners().centre_pending);
   EXPECT_EQ(banner(feed(m, 1030, {103, 102, 1, 0b11}), banner_id::centre), nullptr);
+}
+
+// The level clock and the paused banner are drawn again after the records
+// that change them.
+TEST_F(TourneyTable, TimesAndPauseRedrawTheLevelClockAndBanner)
+{
+  CTableModel m(kTable, lobby);
+  open(m);
+  table_effects_t fx = feed(m, 1069, {0, 0, 6, 40});
+  EXPECT_EQ(m.table().minutes_to_level, 6);
+  EXPECT_EQ(m.table().minutes_to_break, 40);
+  EXPECT_EQ(all(fx, table_effect_kind::info).size(), 1u);
+  fx = feed(m, 1101, {1});
+  EXPECT_TRUE(m.table().flags & TABLE_PAUSED);
+  EXPECT_EQ(all(fx, table_effect_kind::info).size(), 1u);
+  fx = feed(m, 1101, {0});
+  EXPECT_FALSE(m.table().flags & TABLE_PAUSED);
+  EXPECT_EQ(all(fx, table_effect_kind::info).size(), 1u);
+  EXPECT_EQ(all(feed(m, 1097, {5, 90}), table_effect_kind::info).size(), 1u);
 }
 
 TEST_F(TourneyTable, BreakBannersAndTheRebuyCountdown)

@@ -1,22 +1,15 @@
 #include "tourney/tourney_texts.h"
 
 #include "support/language_fixture.h"
+#include "support/scoped_tz.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <ctime>
 
 namespace {
 
 class TourneyTexts : public LanguageTest {
 protected:
-  void SetUp() override
-  {
-    LanguageTest::SetUp();
-    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    tzset();
-  }
+  ScopedTz tz_;
 };
 
 wxString u8(const char* s) { return wxString::FromUTF8(s); }
