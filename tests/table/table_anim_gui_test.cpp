@@ -28,6 +28,7 @@
 #include "table/seat_view.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
+#include "table_window_fixture.h"
 
 namespace {
 
@@ -71,24 +72,18 @@ wxServerEvent event_of(const scripted_record& r)
   return wxServerEvent(r.h, r.payload.empty() ? nullptr : r.payload.data(), int(r.payload.size()));
 }
 
-class TableAnimation : public testing::Test {
+class TableAnimation : public TableWindowTest {
 protected:
   void SetUp() override
   {
-    modal_stack_reset_for_tests();
-    ini_cache_clear();
-    skin_set_dir(MORVASK_SKIN_DIR);
-    skin_init();
+    TableWindowTest::SetUp();
     set_sound_backend(&sounds);
     lobby.options = {"opt_animation", "opt_sound", "opt_show_strength"};
   }
   void TearDown() override
   {
-    for (wxWindow* w : wxTopLevelWindows) w->Destroy();
-    pump_events();
+    TableWindowTest::TearDown();
     set_sound_backend(nullptr);
-    skin_done();
-    ini_cache_clear();
   }
   CDlgTabl* open(uint64_t id = 5 << 10)
   {
@@ -129,7 +124,6 @@ protected:
   }
 
   FakeLobby lobby;
-  TempDir dir;
   RecordingBackend sounds;
   std::vector<tableEventIn> sent;
   std::map<int, int> timers;  // running animation timers: id -> period

@@ -34,6 +34,7 @@
 #include "ui/dialog_ini.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
+#include "table_window_fixture.h"
 
 namespace {
 
@@ -141,27 +142,12 @@ void mouse(wxWindow* w, wxEventType type, const wxPoint& p)
 
 wxPoint centre_of(CSceneBitmap* s) { return wxPoint(s->x() + s->width() / 2, s->y() + s->height() / 2); }
 
-class TableDialogs : public testing::Test {
+class TableDialogs : public TableWindowTest {
 protected:
-  void SetUp() override
-  {
-    modal_stack_reset_for_tests();
-    ini_cache_clear();
-    skin_set_dir(MORVASK_SKIN_DIR);
-    skin_init();
-    use_dialogs_ini(MORVASK_SOURCE_DIR "/programs/morvaskholdem/dialogs.ini");
-    // A pot's award holds the next record back on the timer service.
-    start_timer_thread();
-  }
   void TearDown() override
   {
-    for (wxWindow* w : wxTopLevelWindows) w->Destroy();
-    pump_events();
-    stop_timer_thread();
+    TableWindowTest::TearDown();
     set_url_launcher(nullptr);
-    use_dialogs_ini(wxString());
-    skin_done();
-    ini_cache_clear();
   }
   // The table "Oak" after its snapshot: Alice (the player) at seat 0, Bob at 1.
   CDlgTabl* open()
@@ -199,7 +185,6 @@ protected:
   }
 
   FakeLobby lobby;
-  TempDir dir;
   std::vector<tableEventIn> sent;
   int64_t now = 1000;
 };

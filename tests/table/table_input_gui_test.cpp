@@ -18,7 +18,6 @@
 #include "scene/scene_bitmap.h"
 #include "scripted_hand.h"
 #include "support/gui_app.h"
-#include "support/scoped_tz.h"
 #include "support/screenshot.h"
 #include "support/temp_dir.h"
 #include "table/player_notes.h"
@@ -27,6 +26,7 @@
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
 #include "ui/typed_keys.h"
+#include "table_window_fixture.h"
 
 namespace {
 
@@ -61,24 +61,8 @@ private:
   wxWindow* m_active;
 };
 
-class TableInput : public testing::Test {
+class TableInput : public TableWindowTest {
 protected:
-  void SetUp() override
-  {
-    modal_stack_reset_for_tests();
-    ini_cache_clear();
-    skin_set_dir(MORVASK_SKIN_DIR);
-    skin_init();
-    start_timer_thread();  // the award waits on the timer service
-  }
-  void TearDown() override
-  {
-    for (wxWindow* w : wxTopLevelWindows) w->Destroy();
-    pump_events();
-    stop_timer_thread();
-    skin_done();
-    ini_cache_clear();
-  }
   CDlgTabl* open()
   {
     auto* w = new CDlgTabl(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
@@ -142,8 +126,6 @@ protected:
   static wxPoint centre_of(const CSceneBitmap* s) { return wxPoint(s->x() + s->width() / 2, s->y() + s->height() / 2); }
 
   InputLobby lobby;
-  TempDir dir;
-  ScopedTz tz_;
   std::vector<tableEventIn> sent;
   std::vector<std::string> asked;
   int answer = 5103;

@@ -24,6 +24,7 @@
 #include "ui/modal_stack.h"
 #include "ui/skin_images.h"
 #include "ui/skin_rep.h"
+#include "table_window_fixture.h"
 
 namespace {
 
@@ -89,22 +90,8 @@ wxImage face(unsigned char r, unsigned char g, unsigned char b)
   return img;
 }
 
-class TablePictures : public testing::Test {
+class TablePictures : public TableWindowTest {
 protected:
-  void SetUp() override
-  {
-    modal_stack_reset_for_tests();
-    ini_cache_clear();
-    skin_set_dir(MORVASK_SKIN_DIR);
-    skin_init();
-  }
-  void TearDown() override
-  {
-    for (wxWindow* w : wxTopLevelWindows) w->Destroy();
-    pump_events();
-    skin_done();
-    ini_cache_clear();
-  }
   // Oak, six seats, pre-flop: Alice (the player, a picture) at 0, Bob (a
   // picture) at 1, Carol (none yet) at 2, Dave (a picture, blocked) at 3,
   // Eve (a picture, sitting out) at 4; seat 5 free and reserved.
@@ -143,7 +130,6 @@ protected:
   }
 
   PictureLobby lobby;
-  TempDir dir;
 };
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "table/seat_view.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
+#include "table_window_fixture.h"
 
 namespace {
 
@@ -78,34 +79,8 @@ public:
 // A sprite's or a control's rectangle, named for the messages.
 using rects_t = std::map<std::string, wxRect>;
 
-class TableResize : public testing::Test {
+class TableResize : public TableWindowTest {
 protected:
-  void SetUp() override
-  {
-    const char* tz = std::getenv("TZ");
-    had_tz_ = tz != nullptr;
-    if (tz) saved_tz_ = tz;
-    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    tzset();
-    modal_stack_reset_for_tests();
-    ini_cache_clear();
-    skin_set_dir(MORVASK_SKIN_DIR);
-    skin_init();
-    start_timer_thread();
-  }
-  void TearDown() override
-  {
-    for (wxWindow* w : wxTopLevelWindows) w->Destroy();
-    pump_events();
-    stop_timer_thread();
-    skin_done();
-    ini_cache_clear();
-    if (had_tz_)
-      setenv("TZ", saved_tz_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
 
   // A table in mid-hand: the flop out, Bob's bet in front of him, the
   // dealer button, both hands dealt, and Alice to act (her buttons shown).
@@ -212,12 +187,9 @@ protected:
   }
 
   FakeLobby lobby;
-  TempDir dir;
   std::vector<scripted_record> hand;
   size_t flop_turn = 0;
   int64_t now = 1000;
-  std::string saved_tz_;
-  bool had_tz_ = false;
 };
 
 TEST_F(TableResize, GripSitsUnscaledAtTheCornerAndTheDragKeepsTheAspectWithinItsRange)

@@ -33,7 +33,6 @@
 #include "scene/scene_bitmap.h"
 #include "scripted_hand.h"
 #include "support/gui_app.h"
-#include "support/scoped_tz.h"
 #include "support/screenshot.h"
 #include "support/skinned_test_windows.h"
 #include "support/temp_dir.h"
@@ -44,6 +43,7 @@
 #include "ui/markup.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
+#include "table_window_fixture.h"
 
 namespace {
 
@@ -96,27 +96,8 @@ wxServerEvent event_of(const tableEventOut& h, const std::string& payload = {})
 
 std::string utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
-class TableSeating : public testing::Test {
+class TableSeating : public TableWindowTest {
 protected:
-  void SetUp() override
-  {
-    modal_stack_reset_for_tests();
-    ini_cache_clear();
-    skin_set_dir(MORVASK_SKIN_DIR);
-    skin_init();
-    use_dialogs_ini(MORVASK_SOURCE_DIR "/programs/morvaskholdem/dialogs.ini");
-    // A pot's award holds the next record back on the timer service.
-    start_timer_thread();
-  }
-  void TearDown() override
-  {
-    for (wxWindow* w : wxTopLevelWindows) w->Destroy();
-    pump_events();
-    stop_timer_thread();
-    use_dialogs_ini(wxString());
-    skin_done();
-    ini_cache_clear();
-  }
   CDlgTabl* open(uint64_t id, const std::vector<uint8_t>& snapshot)
   {
     auto* w = new CDlgTabl(id, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
@@ -146,8 +127,6 @@ protected:
   }
 
   Lobby lobby;
-  TempDir dir;
-  ScopedTz tz_;
   std::vector<std::pair<tableEventIn, std::string>> sent;
 };
 

@@ -21,13 +21,13 @@
 #include "scene/scene_bitmap.h"
 #include "scripted_hand.h"
 #include "support/gui_app.h"
-#include "support/scoped_tz.h"
 #include "support/screenshot.h"
 #include "support/temp_dir.h"
 #include "table/seat_view.h"
 #include "ui/markup.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
+#include "table_window_fixture.h"
 
 namespace {
 
@@ -51,22 +51,8 @@ bool wait_for(F pred, int ms = 5000)
   return pred();
 }
 
-class TableAids : public testing::Test {
+class TableAids : public TableWindowTest {
 protected:
-  void SetUp() override
-  {
-    modal_stack_reset_for_tests();
-    ini_cache_clear();
-    skin_set_dir(MORVASK_SKIN_DIR);
-    skin_init();
-  }
-  void TearDown() override
-  {
-    for (wxWindow* w : wxTopLevelWindows) w->Destroy();
-    pump_events();
-    skin_done();
-    ini_cache_clear();
-  }
   CDlgTabl* open()
   {
     auto* w = new CDlgTabl(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
@@ -108,8 +94,6 @@ protected:
   }
 
   AidsLobby lobby;
-  TempDir dir;
-  ScopedTz tz_;
   std::vector<tableEventIn> sent;
   std::vector<std::string> asked;
   int answer = 5103;

@@ -35,6 +35,7 @@
 #include "ui/markup.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
+#include "table_window_fixture.h"
 
 namespace {
 
@@ -64,35 +65,8 @@ wxServerEvent event_of(const scripted_record& r)
   return wxServerEvent(r.h, r.payload.empty() ? nullptr : r.payload.data(), int(r.payload.size()));
 }
 
-class TableWindow : public testing::Test {
+class TableWindow : public TableWindowTest {
 protected:
-  void SetUp() override
-  {
-    const char* tz = std::getenv("TZ");
-    had_tz_ = tz != nullptr;
-    if (tz) saved_tz_ = tz;
-    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    tzset();
-    modal_stack_reset_for_tests();
-    ini_cache_clear();
-    skin_set_dir(MORVASK_SKIN_DIR);
-    skin_init();
-    // The award waits three seconds on the timer service before the next record.
-    start_timer_thread();
-  }
-  void TearDown() override
-  {
-    for (wxWindow* w : wxTopLevelWindows) w->Destroy();
-    pump_events();
-    stop_timer_thread();
-    skin_done();
-    ini_cache_clear();
-    if (had_tz_)
-      setenv("TZ", saved_tz_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
   CDlgTabl* open(int scale_num = 1, int scale_den = 1)
   {
     auto* w = new CDlgTabl(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
@@ -121,13 +95,10 @@ protected:
   }
 
   FakeLobby lobby;
-  TempDir dir;
   std::vector<tableEventIn> sent;
   std::vector<wxString> asked;  // caption|text of every question
   int answer = 5103;            // what the player answers
   int64_t now = 1000;
-  std::string saved_tz_;
-  bool had_tz_ = false;
 };
 
 TEST_F(TableWindow, HiddenUntilTheSnapshotThenDrawsTheSeats)

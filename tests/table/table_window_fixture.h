@@ -1,0 +1,43 @@
+// What every table window test sets up: the default skin, the client's
+// dialog layouts, the timer service (a pot's award holds the next record
+// back on it), central European time and a scratch folder; afterwards every
+// window goes before the skin does.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <wx/toplevel.h>
+
+#include "common/ini_cache.h"
+#include "common/skin_path.h"
+#include "net/timer_thread.h"
+#include "support/gui_app.h"
+#include "support/scoped_tz.h"
+#include "support/temp_dir.h"
+#include "ui/dialog_ini.h"
+#include "ui/modal_stack.h"
+#include "ui/skin_rep.h"
+
+class TableWindowTest : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    modal_stack_reset_for_tests();
+    ini_cache_clear();
+    skin_set_dir(MORVASK_SKIN_DIR);
+    skin_init();
+    use_dialogs_ini(MORVASK_SOURCE_DIR "/programs/morvaskholdem/dialogs.ini");
+    start_timer_thread();
+  }
+  void TearDown() override
+  {
+    for (wxWindow* w : wxTopLevelWindows) w->Destroy();
+    pump_events();
+    stop_timer_thread();
+    use_dialogs_ini(wxString());
+    skin_done();
+    ini_cache_clear();
+  }
+
+  TempDir dir;
+  ScopedTz tz_;
+};
