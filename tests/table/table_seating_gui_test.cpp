@@ -43,6 +43,7 @@
 #include "ui/markup.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
+#include "table_dev_room.h"
 #include "table_window_fixture.h"
 
 namespace {
@@ -317,95 +318,6 @@ TEST_F(TableSeating, TournamentPasswordDialog)
   }
 }
 
-// The lobby's part of the end-to-end tests: the first snapshot of a table
-// opens its window; every record of it is queued to the window.
-class Router : public wxEvtHandler, public CMainFrame {
-public:
-  Router(Lobby& lobby, const wxString& root) : m_lobby(lobby), m_root(root)
-  {
-    Bind(wxEVT_SERVER, &Router::on_record, this);
-    main_frame_open(this);
-  }
-  ~Router() override { main_frame_close(); }
-  wxEvtHandler* get_event_handler() override { return this; }
-  void reset_idle_countdown() override {}
-  wxWeakRef<CDlgTabl> window;  // cleared when the window goes
-
-private:
-  void on_record(wxServerEvent& e)
-  {
-    const uint64_t id = e.get_record()->id();
-    if (!window && (e.get_record()->w[0] & 0x7fffffff) == 1021) {
-      window = new CDlgTabl(id, m_lobby, m_root);
-      window->Create(nullptr);
-    }
-    if (window && window->get_id() == id) window->enqueue(e);
-  }
-  Lobby& m_lobby;
-  wxString m_root;
-};
-
-std::string read_file(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// Plays a development-room scenario against the real connection thread;
-// `player` is called from the event loop until the script ends.
-class DevRoom {
-public:
-  DevRoom(Lobby& lobby, const wxString& root, const std::string& scenario) : router(lobby, root)
-  {
-    started = server.start();
-    if (!started) return;
-    connect_config_t config;
-    config.servers = {server.entry()};
-    config.slice_ms = 250;  // the scenarios pause for seconds: a read may wait 9 s
-    config.sleep = [](int) { return 10; };
-    started = connect_start(config) &&
-              parse_game_script(read_file(std::string(MORVASK_DEVROOM_DIR) + "/scenarios/" + scenario), steps, error);
-  }
-  bool play(const std::function<void(CDlgTabl&)>& player, int ms = 60000)
-  {
-    std::atomic<bool> done{false};
-    bool played = false;
-    std::thread script([&] {
-      played = run_game_script(server, steps, error);
-      done = true;
-    });
-    wxStopWatch sw;
-    while (!done && sw.Time() < ms) {
-      pump_events();
-      wxMilliSleep(5);
-      CDlgTabl* w = router.window.get();
-      if (w && w->IsShown() && !w->IsBeingDeleted()) player(*w);
-    }
-    if (!done) server.stop();
-    script.join();
-    connect_close();
-    pump_events();
-    return played;
-  }
-  std::vector<ClientRecord> table_records() const
-  {
-    std::vector<ClientRecord> out;
-    for (const ClientRecord& r : server.received()) {
-      const int msg = int(uint32_t(r.header.w[0]) & 0x7fffffff);
-      if (msg != 18 && msg != 1092 && msg != 19 && msg != 25) out.push_back(r);
-    }
-    return out;
-  }
-
-  TestGameServer server;
-  Router router;
-  std::vector<script_step_t> steps;
-  std::string error;
-  bool started = false;
-};
-
 TEST_F(TableSeating, TakesASeatInTheDevelopmentRoom)
 {
   DevRoom room(lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()), "table_seat.txt");
@@ -417,6 +329,7 @@ TEST_F(TableSeating, TakesASeatInTheDevelopmentRoom)
     press(&d, wxID_OK);
   });
   const bool played = room.play([&](CDlgTabl& w) {
+    if (!w.IsShown()) return;
     if (!clicked) {
       clicked = true;
       w.seat_clicked(2);
@@ -452,6 +365,7 @@ TEST_F(TableSeating, TournamentTableInTheDevelopmentRoom)
   ASSERT_TRUE(room.started) << room.error;
   bool level_seen = false, break_seen = false, closed = false;
   const bool played = room.play([&](CDlgTabl& w) {
+    if (!w.IsShown()) return;
     w.set_asker([](const wxString&, const wxString&, int, int) { return 5103; });
     CSceneBitmap* centre = w.banner_sprite(banner_id::centre);
     if (!level_seen && centre && centre->is_visible() && w.model().table().hand_id == 102) {

@@ -35,6 +35,7 @@
 #include "ui/markup.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
+#include "table_dev_room.h"
 #include "table_window_fixture.h"
 
 namespace {
@@ -302,114 +303,52 @@ TEST_F(TableWindow, LeaveWithRecordsQueued)
   (void)handled;
 }
 
-// The router of the end-to-end test: the lobby's part of it, opening the
-// table window on the first snapshot and queueing every record to it.
-class Router : public wxEvtHandler, public CMainFrame {
-public:
-  explicit Router(FakeLobby& lobby, const wxString& root) : m_lobby(lobby), m_root(root)
-  {
-    Bind(wxEVT_SERVER, &Router::on_record, this);
-    main_frame_open(this);
-  }
-  ~Router() override { main_frame_close(); }
-  wxEvtHandler* get_event_handler() override { return this; }
-  void reset_idle_countdown() override {}
-  CDlgTabl* window = nullptr;
-
-private:
-  void on_record(wxServerEvent& e)
-  {
-    const uint64_t id = e.get_record()->id();
-    if (!window && (e.get_record()->w[0] & 0x7fffffff) == 1021) {
-      window = new CDlgTabl(id, m_lobby, m_root);
-      window->set_asker([](const wxString&, const wxString&, int, int) { return 5103; });  // "Yes"
-      window->Create(nullptr);
-    }
-    if (window && window->get_id() == id) window->enqueue(e);
-  }
-  FakeLobby& m_lobby;
-  wxString m_root;
-};
-
-std::string read_file(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 // The development room's scripted hand over TLS. With `call_box` the
 // player ticks "Call" before the first turn, which is then answered with
 // no buttons shown; the other turns are clicked.
 void play_over_tls(FakeLobby& lobby, TempDir& dir, bool call_box)
 {
-  TestGameServer server;
-  ASSERT_TRUE(server.start());
-  Router router(lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
-  connect_config_t config;
-  config.servers = {server.entry()};
-  config.slice_ms = 50;
-  config.sleep = [](int) { return 10; };
-  ASSERT_TRUE(connect_start(config));
-
-  std::vector<script_step_t> steps;
-  std::string error;
-  ASSERT_TRUE(parse_game_script(read_file(std::string(MORVASK_DEVROOM_DIR) + "/scenarios/table_hand.txt"), steps,
-                                error))
-      << error;
-  std::atomic<bool> done{false};
-  bool played = false;
-  std::thread script([&] {
-    played = run_game_script(server, steps, error);
-    done = true;
-  });
+  // The leave question is answered "Yes".
+  DevRoom room(lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()), "table_hand.txt",
+               [](CDlgTabl& w) { w.set_asker([](const wxString&, const wxString&, int, int) { return 5103; }); });
+  ASSERT_TRUE(room.started) << room.error;
   // The player: answers each turn once its buttons show (the real clock;
   // the guard wants 500 ms), then leaves after the hand.
-  wxStopWatch sw;
   int answered = 0;
   int ticked = 0;  // turns answered by a ticked box
   bool hooked = false;
-  while (!done && sw.Time() < 60000) {
-    pump_events();
-    wxMilliSleep(5);
-    CDlgTabl* w = router.window;
-    if (!w) continue;
+  bool closed = false;
+  const bool played = room.play([&](CDlgTabl& w) {
     if (call_box && !hooked) {
       // The player ticks "Call" while the first turn is on its way: the
       // hook sees the turn's record just before the window does.
       hooked = true;
-      w->Bind(wxEVT_SERVER, [&, w](wxServerEvent& e) {
-        if ((e.get_record()->w[0] & 0x7fffffff) == 1045 && ticked == 0 && w->button(301)->IsShown()) {
-          w->toggle(301);
+      w.Bind(wxEVT_SERVER, [&, pw = &w](wxServerEvent& e) {
+        if ((e.get_record()->w[0] & 0x7fffffff) == 1045 && ticked == 0 && pw->button(301)->IsShown()) {
+          pw->toggle(301);
           ++answered;
           ++ticked;
         }
         e.Skip();
       });
     }
-    if (w->button(ID_TBL_CHECKCALL) && w->button(ID_TBL_CHECKCALL)->IsShown()) {
+    if (w.button(ID_TBL_CHECKCALL) && w.button(ID_TBL_CHECKCALL)->IsShown()) {
       pump_until([&] { return false; }, 520);
-      w->click(ID_TBL_CHECKCALL);
+      w.click(ID_TBL_CHECKCALL);
       ++answered;
     }
-    if (answered == 4 && w->model().history().summary().length() > 0 && !w->IsBeingDeleted()) {
-      w->Close();
-      router.window = nullptr;
+    if (!closed && answered == 4 && w.model().history().summary().length() > 0) {
+      closed = true;
+      w.Close();
     }
-  }
-  script.join();
-  EXPECT_TRUE(played) << error;
+  });
+  EXPECT_TRUE(played) << room.error;
   EXPECT_EQ(answered, 4);
   EXPECT_EQ(ticked, call_box ? 1 : 0);
-  connect_close();
-  pump_events();
 
   std::vector<int> table_records;
-  for (const ClientRecord& r : server.received()) {
-    const int msg = int(uint32_t(r.header.w[0]) & 0x7fffffff);
-    if (msg == 18 || msg == 1092 || msg == 19 || msg == 25) continue;
-    table_records.push_back(msg);
+  for (const ClientRecord& r : room.table_records()) {
+    table_records.push_back(int(uint32_t(r.header.w[0]) & 0x7fffffff));
     EXPECT_EQ(r.header.id(), uint64_t(5 << 10));
     EXPECT_EQ(r.header.w[5], 0);
     EXPECT_FALSE(r.had_length);
