@@ -56,22 +56,6 @@ public:
   std::vector<std::string> played;
 };
 
-template <class F>
-bool pump_until(F pred, int ms = 5000)
-{
-  wxStopWatch sw;
-  while (!pred() && sw.Time() < ms) {
-    pump_events();
-    wxMilliSleep(2);
-  }
-  return pred();
-}
-
-wxServerEvent event_of(const scripted_record& r)
-{
-  return wxServerEvent(r.h, r.payload.empty() ? nullptr : r.payload.data(), int(r.payload.size()));
-}
-
 class TableAnimation : public TableWindowTest {
 protected:
   void SetUp() override

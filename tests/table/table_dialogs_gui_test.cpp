@@ -63,17 +63,6 @@ public:
   std::vector<wxString> changed;
 };
 
-template <class F>
-bool pump_until(F pred, int ms = 5000)
-{
-  wxStopWatch sw;
-  while (!pred() && sw.Time() < ms) {
-    pump_events();
-    wxMilliSleep(2);
-  }
-  return pred();
-}
-
 // The shown top-level window of that class, or null.
 template <class T>
 T* find_shown()

@@ -38,17 +38,6 @@ public:
   time_t server_time() const override { return 1204743600; }
 };
 
-template <class F>
-bool wait_for(F pred, int ms = 5000)
-{
-  wxStopWatch sw;
-  while (!pred() && sw.Time() < ms) {
-    pump_events();
-    wxMilliSleep(2);
-  }
-  return pred();
-}
-
 // The program's key filter, with the table as the active window (without a
 // window manager nothing becomes active by itself).
 class ProgramKeyFilter : public wxEventFilter {
@@ -80,7 +69,7 @@ protected:
   {
     const int before = w->records_handled();
     w->enqueue(wxServerEvent(h, payload.empty() ? nullptr : payload.data(), int(payload.size())));
-    ASSERT_TRUE(wait_for([&] { return w->records_handled() > before; })) << h.w[0];
+    ASSERT_TRUE(pump_until([&] { return w->records_handled() > before; })) << h.w[0];
   }
   // The scripted hand's records before index `end`; turns answered when asked.
   void play_to(CDlgTabl* w, size_t end, bool answer_turns = false)
@@ -202,7 +191,7 @@ TEST_F(TableInput, TypingAnywhereGoesToTheChatEdit)
       pump_events();
     }
     const wxString typed = wxString("ggx") + wxChar(0x151);
-    ASSERT_TRUE(wait_for([&] { return chat->get_value() == typed; })) << chat->get_value();
+    ASSERT_TRUE(pump_until([&] { return chat->get_value() == typed; })) << chat->get_value();
     for (int i = 0; i < 5; ++i) pump_events();
     EXPECT_EQ(chat->get_value(), typed);
   }
@@ -231,7 +220,7 @@ TEST_F(TableInput, SeatToolTipsAndTheLastHandUnderThePointer)
   ASSERT_TRUE(write_note(dir.path(), "Alice", "Bob", "calls too much"));
   CDlgTabl* w = open();
   play_to(w, oak_hand().size(), true);
-  ASSERT_TRUE(wait_for([&] { return !w->any_anim_running(); }));
+  ASSERT_TRUE(pump_until([&] { return !w->any_anim_running(); }));
   const CTablGamer& alice = w->seat_view(0);
   const CTablGamer& bob = w->seat_view(1);
   ASSERT_NE(bob.plate_sprite(), nullptr);
@@ -247,14 +236,14 @@ TEST_F(TableInput, SeatToolTipsAndTheLastHandUnderThePointer)
     CMyToolTip tip(w, bob_tip, 1, 300);
     tip.open();
     ASSERT_NE(tip.popup(), nullptr);
-    wait_for([] { return false; }, 200);
+    pump_until([] { return false; }, 200);
     save_window_screenshot(tip.popup(), "table_seat_tooltip");
   }
 
   // Alice sits out the next hand: over her seat her last hand shows,
   // darkened; away from it, it goes.
   feed(w, header(1030, {102, 101, 1, 0b10}));
-  ASSERT_TRUE(wait_for([&] { return !w->any_anim_running(); }));
+  ASSERT_TRUE(pump_until([&] { return !w->any_anim_running(); }));
   ASSERT_NE(alice.plate_sprite(), nullptr);
   EXPECT_EQ(alice.card_sprite(0), nullptr);
   const wxPoint alice_at = centre_of(alice.plate_sprite());

@@ -58,17 +58,6 @@ public:
   std::map<int32_t, int> asked;         // player_image calls by user id
 };
 
-template <class F>
-bool pump_until(F pred, int ms = 5000)
-{
-  wxStopWatch sw;
-  while (!pred() && sw.Time() < ms) {
-    pump_events();
-    wxMilliSleep(2);
-  }
-  return pred();
-}
-
 // A face on a coloured ground, larger than the seat's frame (it is scaled).
 wxImage face(unsigned char r, unsigned char g, unsigned char b)
 {

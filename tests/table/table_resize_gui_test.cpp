@@ -42,22 +42,6 @@ public:
   void table_window_closed(uint64_t) override {}
 };
 
-template <class F>
-bool pump_until(F pred, int ms = 5000)
-{
-  wxStopWatch sw;
-  while (!pred() && sw.Time() < ms) {
-    pump_events();
-    wxMilliSleep(2);
-  }
-  return pred();
-}
-
-wxServerEvent event_of(const scripted_record& r)
-{
-  return wxServerEvent(r.h, r.payload.empty() ? nullptr : r.payload.data(), int(r.payload.size()));
-}
-
 // Notes the order in which records and re-layouts reach the window (a
 // filter sees every event before any handler).
 class OrderProbe : public wxEventFilter {

@@ -40,17 +40,6 @@ public:
   wxString login = "Alice";
 };
 
-template <class F>
-bool wait_for(F pred, int ms = 5000)
-{
-  wxStopWatch sw;
-  while (!pred() && sw.Time() < ms) {
-    pump_events();
-    wxMilliSleep(2);
-  }
-  return pred();
-}
-
 class TableAids : public TableWindowTest {
 protected:
   CDlgTabl* open()
@@ -69,7 +58,7 @@ protected:
   {
     const int before = w->records_handled();
     w->enqueue(wxServerEvent(h, payload.empty() ? nullptr : payload.data(), int(payload.size())));
-    ASSERT_TRUE(wait_for([&] { return w->records_handled() > before; })) << h.w[0];
+    ASSERT_TRUE(pump_until([&] { return w->records_handled() > before; })) << h.w[0];
   }
   // The scripted hand's records before index `end` (turns not answered).
   void play_to(CDlgTabl* w, size_t end)
@@ -180,7 +169,7 @@ TEST_F(TableAids, RaiseEditSizesTheRaiseAndEnterSendsIt)
     e.SetEventObject(edit);
     edit->GetEventHandler()->ProcessEvent(e);
   }
-  ASSERT_TRUE(wait_for([&] { return w->model().turn().raise_amount == 100; }));
+  ASSERT_TRUE(pump_until([&] { return w->model().turn().raise_amount == 100; }));
   EXPECT_EQ(w->button(ID_TBL_BETRAISE)->GetLabel(), "Raise to\n120");
   EXPECT_GT(w->slider()->get_position(), 0);
   // The slider writes its amount back into the edit.
@@ -307,7 +296,7 @@ TEST_F(TableAids, ClosingAsksTheSeatedPlayerAndWaitsForDialogs)
   pump_events();
   EXPECT_TRUE(sent.empty());
   w->dec_modal();
-  ASSERT_TRUE(wait_for([&] { return !sent.empty(); }));
+  ASSERT_TRUE(pump_until([&] { return !sent.empty(); }));
   EXPECT_EQ(sent.back().w[0], 22);
 }
 

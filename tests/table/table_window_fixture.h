@@ -5,17 +5,39 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <wx/stopwatch.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 
 #include "common/ini_cache.h"
 #include "common/skin_path.h"
+#include "net/events.h"
 #include "net/timer_thread.h"
+#include "scripted_hand.h"
 #include "support/gui_app.h"
 #include "support/scoped_tz.h"
 #include "support/temp_dir.h"
 #include "ui/dialog_ini.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
+
+// Runs events until `pred` holds or the time is up; the last answer.
+template <class F>
+bool pump_until(F pred, int ms = 5000)
+{
+  wxStopWatch sw;
+  while (!pred() && sw.Time() < ms) {
+    pump_events();
+    wxMilliSleep(2);
+  }
+  return pred();
+}
+
+// A scripted record as the record queue hands it to the window.
+inline wxServerEvent event_of(const scripted_record& r)
+{
+  return wxServerEvent(r.h, r.payload.empty() ? nullptr : r.payload.data(), int(r.payload.size()));
+}
 
 class TableWindowTest : public testing::Test {
 protected:

@@ -50,22 +50,6 @@ public:
   uint64_t closed = 0;
 };
 
-template <class F>
-bool pump_until(F pred, int ms = 5000)
-{
-  wxStopWatch sw;
-  while (!pred() && sw.Time() < ms) {
-    pump_events();
-    wxMilliSleep(2);
-  }
-  return pred();
-}
-
-wxServerEvent event_of(const scripted_record& r)
-{
-  return wxServerEvent(r.h, r.payload.empty() ? nullptr : r.payload.data(), int(r.payload.size()));
-}
-
 class TableWindow : public TableWindowTest {
 protected:
   CDlgTabl* open(int scale_num = 1, int scale_den = 1)
