@@ -130,15 +130,24 @@ void fill_and_sort_every_column(benchmark::State& state)
 }
 BENCHMARK(fill_and_sort_every_column)->Unit(benchmark::kMillisecond);
 
+// The map of every table and the list filled from it.
+struct FilledList {
+  FilledList()
+  {
+    init_table_map(map);
+    load(map, announce_records());
+    make_columns(list);
+    fill(list, map, {});
+  }
+  table_map_t map;
+  ListModel list;
+};
+
 // A click on another column header: the kept order is shown.
 void switch_sort_column(benchmark::State& state)
 {
-  table_map_t map;
-  init_table_map(map);
-  load(map, announce_records());
-  ListModel list;
-  make_columns(list);
-  fill(list, map, {});
+  FilledList filled;
+  ListModel& list = filled.list;
   int c = 0;
   for (auto _ : state) {
     list.set_sort(c, c % 2 == 0);
@@ -151,12 +160,9 @@ BENCHMARK(switch_sort_column)->Unit(benchmark::kMicrosecond);
 // Every other rebuild filters the list down, the next one fills it again.
 void refilter(benchmark::State& state)
 {
-  table_map_t map;
-  init_table_map(map);
-  load(map, announce_records());
-  ListModel list;
-  make_columns(list);
-  fill(list, map, {});
+  FilledList filled;
+  ListModel& list = filled.list;
+  table_map_t& map = filled.map;
   bool narrow = false;
   for (auto _ : state) {
     narrow = !narrow;

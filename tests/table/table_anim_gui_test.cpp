@@ -82,12 +82,6 @@ protected:
     return w;
   }
   // Queues one record and waits until the window handled it.
-  void feed(CDlgTabl* w, const tableEventOut& h, const std::string& payload = {})
-  {
-    const int before = w->records_handled();
-    w->enqueue(wxServerEvent(h, payload.empty() ? nullptr : payload.data(), int(payload.size())));
-    ASSERT_TRUE(pump_until([&] { return w->records_handled() > before; })) << "record " << h.w[0];
-  }
   // Ticks an animation until it ends; returns the ticks it took.
   int run(CDlgTabl* w, int id, int max = 500)
   {

@@ -111,12 +111,6 @@ protected:
     EXPECT_TRUE(run_until([&] { return w->IsShown(); }));
     return w;
   }
-  void feed(CDlgTabl* w, const tableEventOut& h, const std::string& payload = {})
-  {
-    const int before = w->records_handled();
-    w->enqueue(event_of(h, payload));
-    ASSERT_TRUE(run_until([&] { return w->records_handled() > before; }, 5000)) << h.w[0];
-  }
   static std::vector<uint8_t> oak(bool levels)
   {
     seat_bytes alice, bob;

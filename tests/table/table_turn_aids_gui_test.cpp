@@ -54,12 +54,6 @@ protected:
     EXPECT_TRUE(w->Create(nullptr));
     return w;
   }
-  void feed(CDlgTabl* w, const tableEventOut& h, const std::string& payload = {})
-  {
-    const int before = w->records_handled();
-    w->enqueue(wxServerEvent(h, payload.empty() ? nullptr : payload.data(), int(payload.size())));
-    ASSERT_TRUE(pump_until([&] { return w->records_handled() > before; })) << h.w[0];
-  }
   // The scripted hand's records before index `end` (turns not answered).
   void play_to(CDlgTabl* w, size_t end)
   {

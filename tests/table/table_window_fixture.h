@@ -17,6 +17,7 @@
 #include "support/gui_app.h"
 #include "support/scoped_tz.h"
 #include "support/temp_dir.h"
+#include "table/table_window.h"
 #include "ui/dialog_ini.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
@@ -58,6 +59,13 @@ protected:
     use_dialogs_ini(wxString());
     skin_done();
     ini_cache_clear();
+  }
+  // Queues one record to the window and waits until it is handled.
+  void feed(CDlgTabl* w, const tableEventOut& h, const std::string& payload = {})
+  {
+    const int before = w->records_handled();
+    w->enqueue(wxServerEvent(h, payload.empty() ? nullptr : payload.data(), int(payload.size())));
+    ASSERT_TRUE(pump_until([&] { return w->records_handled() > before; })) << "record " << h.w[0];
   }
 
   TempDir dir;
