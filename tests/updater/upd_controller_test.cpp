@@ -37,15 +37,16 @@ public:
     ++closes;
     if (ctrl && ctrl->state() != upd_state::closed && ctrl->on_close()) ctrl->launch();
   }
-  void exec(const std::string& path, const std::vector<std::string>& argv) override
+  void exec(int fd, const std::string& path, const std::vector<std::string>& argv) override
   {
     execs.push_back(path);
     exec_argv = argv;
+    exec_digests.push_back(fd_md5(fd));
   }
 
   CUpdController* ctrl = nullptr;
   std::vector<download_job_t> jobs;
-  std::vector<std::string> questions, messages, execs, exec_argv;
+  std::vector<std::string> questions, messages, execs, exec_argv, exec_digests;
   std::vector<bool> answers;
   std::vector<upd_area> repaints;
   std::function<void()> during_question;
