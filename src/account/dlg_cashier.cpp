@@ -337,8 +337,8 @@ void CDlgCashier::create_controls_once()
     f->frame->Show(false);
     for (const auto& [key, text] : def.labels) {
       auto l = std::make_unique<CMyStaticText>(&get_scene());
-      l->Create(this, wxID_ANY, text ? wxGetTranslation(text) : amount, skin_pos(kSection, "pos_" + base + key, wxPoint(0, 0)),
-                wxDefaultSize, 0, "cashier_text1");
+      const wxPoint at = skin_pos(kSection, "pos_" + base + key, wxPoint(0, 0));
+      l->Create(this, wxID_ANY, text ? wxGetTranslation(text) : amount, at, wxDefaultSize, 0, "cashier_text1");
       l->Show(false);
       f->labels.push_back(std::move(l));
     }
