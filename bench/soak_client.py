@@ -148,6 +148,10 @@ def soak(install, minutes, log_path=None):
         pointer.key("Return")
         if not lines.wait("login_ok()", 30):
             raise SystemExit("the login did not complete")
+        # The pointer over the lobby's table list, clear of the boxes that
+        # open in the middle: the lobby is the active window.
+        time.sleep(1.0)
+        pointer.move(w // 2 - 300, h // 2 - 120)
         started = time.monotonic()
         cpu_start = cpu_seconds(client.pid)
         end = started + minutes * 60
