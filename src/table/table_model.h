@@ -134,7 +134,7 @@ struct table_effect_t {
   tableEventIn record{};
   bool force = false;    // sound: plays even when the window is not active
   bool entropy = false;  // send: word 4 carries the entropy word
-  std::string payload{};   // send: the bytes after the header
+  std::string payload{}; // send: the bytes after the header
   int32_t category = 0;  // chat_line
   wxString caption{};    // message_box
   int32_t value = 0;     // see the kinds
