@@ -52,13 +52,13 @@ money_t CTableModel::total_pot() const { return clamp_money(int64_t(m_table.pot)
 wxString CTableModel::title() const
 {
   const pokerTableState& t = m_table;
-  wxString game;
+  const char* game = nullptr;
   switch (t.game) {
-    case GAME_HOLDEM: game = _("Hold'Em"); break;
-    case GAME_OMAHA: game = _("Omaha"); break;
-    case GAME_OMAHA_HILO: game = _("Omaha High/Low"); break;
-    case GAME_STUD: game = _("7 Card Stud"); break;
-    case GAME_STUD_HILO: game = _("7 Card Stud High/Low"); break;
+    case GAME_HOLDEM: game = " Hold'Em"; break;
+    case GAME_OMAHA: game = " Omaha"; break;
+    case GAME_OMAHA_HILO: game = " Omaha H/L"; break;
+    case GAME_STUD: game = " Stud"; break;
+    case GAME_STUD_HILO: game = " Stud H/L"; break;
     default: return wxString();  // the tournament value and unknown games: no title
   }
   wxString limit;
@@ -68,24 +68,28 @@ wxString CTableModel::title() const
     case LIMIT_FIXED: limit = _("Fixed Limit"); break;
   }
   const bool cents = t.real_money();
-  wxString stakes;
-  if (is_stud_game(t.game))
-    stakes = wxString::Format(_("Stakes %s/%s Ante %s"), money_to_text(t.small_bet, cents),
-                              money_to_text(t.big_bet, cents), money_to_text(m_level.ante, cents));
-  else if (t.limit == LIMIT_FIXED)
-    stakes = wxString::Format(_("Stakes %s/%s"), money_to_text(t.small_bet, cents), money_to_text(t.big_bet, cents));
-  else
-    stakes = wxString::Format(_("Blinds %s/%s"), money_to_text(m_level.small_blind, cents),
-                              money_to_text(m_level.big_blind, cents));
-  if (!is_stud_game(t.game) && is_tournament_table(m_id) && (t.flags & TABLE_ANTES) && m_level.ante > 0)
-    stakes += wxString::Format(_(" Ante %s"), money_to_text(m_level.ante, cents));
+  const bool tournament = is_tournament_table(m_id);
+  const wxString stakes =
+      (t.flags & TABLE_BLINDS) && t.limit != LIMIT_FIXED
+          ? wxString::Format(_("Blinds %1$s/%2$s"), money_to_text_eur(t.small_blind, cents),
+                             money_to_text_eur(t.big_blind, cents))
+          : wxString::Format(_("Stakes %1$s/%2$s"), money_to_text_eur(t.small_bet, cents),
+                             money_to_text_eur(t.big_bet, cents));
+  const wxString ante = money_to_text(t.ante, cents);
   // The table name is the server's mark-up; the title shows its plain text.
   wxString name = strip_markup(t.name);
   if (name.length() > 64) name = name.Left(64);
-  wxString out = name + " - " + stakes + " - " + limit + " " + game + " - " +
-                 (cents ? _("Real Money") : _("Play Money"));
-  if (t.flags & TABLE_PRIVATE) out += _(" - Private");
-  if (t.table_options & 0x02) out += _(" - No all-in protection");
+  wxString out = name + " - ";
+  if (is_stud_game(t.game)) {
+    out += stakes + " Ante " + ante + " - " + limit + game;
+  } else {
+    const wxString ante_part =
+        tournament && (t.flags & TABLE_ANTES) && t.ante != 0 ? wxString::Format(_("Ante %s "), ante) : wxString();
+    out += stakes + " " + ante_part + "- " + limit + game;
+  }
+  if (!cents && !tournament) out += _(" - Play Money");
+  if (t.flags & TABLE_PRIVATE) out += _(" - PRIVATE TABLE");
+  if (t.table_options & 0x02) out += _(" - NO ALLIN PROTECTION");
   return out;
 }
 
@@ -275,6 +279,9 @@ void CTableModel::on_join_ok(table_effects_t& fx, const tableEventOut&, const vo
     debug_print("table: snapshot refused (%zu bytes)\n", n);
     return;
   }
+  // A re-join (every reconnect) may come between a hand's end and the next
+  // hand: that hand is written before the history starts afresh.
+  write_history();
   m_table = s->table;
   m_history.reset();
   const bool logged_in = m_lobby.is_logged_in();
@@ -330,6 +337,7 @@ void CTableModel::on_join_ok(table_effects_t& fx, const tableEventOut&, const vo
   refresh_option_boxes(fx);
   const table_effects_t offer = update_seat_buttons(true);
   fx.insert(fx.end(), offer.begin(), offer.end());
+  take_reserved_seat(fx);
 }
 
 // Seat events: word 3 the seat (checked against the seat count).
@@ -376,19 +384,7 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
     case MSG_USER_SIT_OUT: {  // w3 seat, w4 kind (3: the mark only)
       auto s = decode_user_sit_out(h, seats);
       if (!s) return;
-      seat_view_t& v = m_seats[size_t(s->seat)];
-      v.state.sitting_out = true;
-      if (!s->mark_only) {
-        v.state.state = SEAT_SITTING_OUT;
-        v.plate = 14;
-        history(hh_sitting_out_line(v.state.name));
-      }
-      if (s->seat == m_my_seat && !s->mark_only) {
-        turn_context_t ctx;
-        m_buttons = make_action_buttons(TURN_BACK, m_turn, ctx);
-        fx.push_back({table_effect_kind::buttons});
-      }
-      fx.push_back({table_effect_kind::seat, s->seat});
+      on_sit_out(fx, s->seat, s->mark_only);
       return;
     }
     case MSG_UNCALLED_BET: {  // w3 seat, w4 amount
@@ -421,6 +417,7 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
         fx.push_back({table_effect_kind::buttons});
         fx.push_back({table_effect_kind::all_seats});
         m_lobby.set_table_presence(m_id, 0);
+        set_sit_out_next(fx, false);
       }
       v = seat_view_t();
       if (m_time_bank_seat == *seat) m_time_bank_seat = -1;
@@ -440,7 +437,10 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       if (v.state.state == SEAT_SITTING_OUT) v.state.state = 0;
       if (v.plate == 14) v.plate = -1;
       history(hh_returned_line(v.state.name));
-      if (*seat == m_my_seat) hide_buttons(fx);
+      if (*seat == m_my_seat) {
+        hide_buttons(fx);
+        set_sit_out_next(fx, false);
+      }
       break;
     case MSG_USER_MUCKED:
       keep_own_cards(*seat);
@@ -472,6 +472,7 @@ void CTableModel::on_new_hand(table_effects_t& fx, const tableEventOut& h)
   m_table.rake = 0;
   m_table.pot_count = 0;
   m_table.pots = {};
+  take_level_stakes(fx);
   betting_new_hand(m_bet, m_table);
   m_dealt_in = hand->dealt_in;
   m_own_cards.clear();
@@ -514,6 +515,7 @@ void CTableModel::on_new_hand(table_effects_t& fx, const tableEventOut& h)
   tourney_new_hand(fx);
   dealer(fx, wxString::Format(_("Starting hand #%d"), int(hand->hand_id)));
   m_hand_running = true;
+  m_option_ticks.fold_any = false;  // "Fold to any bet" lasts one hand
   refresh_option_boxes(fx);
   sound(fx, "shuffle.wav");
   fx.push_back({table_effect_kind::all_seats});
@@ -669,6 +671,10 @@ void CTableModel::on_next_to_act(table_effects_t& fx, const tableEventOut& h)
   auto next = decode_next_to_act(h, m_table.seats);
   if (!next) return;
   const next_to_act_effect_t e = betting_next_to_act(m_bet, *next);
+  if (m_own_time_bank) {  // the own time bank's display goes
+    m_own_time_bank = false;
+    fx.push_back({table_effect_kind::time_bank, m_my_seat});
+  }
   set_acting(next->seat);
   fx.push_back({table_effect_kind::all_seats});
   clock_off(fx);
@@ -701,6 +707,7 @@ void CTableModel::on_forced_bet(table_effects_t& fx, const tableEventOut& h)
   v.plate = forced_bet_plate(bet->msg);
   say(fx, forced_bet_dealer_line(bet->msg, escape_markup(v.state.name)));
   if (bet->msg != MSG_USER_WAITS_FOR_BB) sound(fx, "callraise.wav");
+  if (bet->msg == MSG_USER_WAITS_FOR_BB) on_waits_for_bb(fx, bet->seat);
   fx.push_back({table_effect_kind::seat, bet->seat});
   fx.push_back({table_effect_kind::pots});
 }
@@ -928,7 +935,7 @@ void CTableModel::on_hand_end(table_effects_t& fx)
   set_acting(-1);
   m_hand_running = false;
   tourney_hand_end(fx);
-  fx.push_back({table_effect_kind::all_seats});
+  clear_hand_end(fx);
   refresh_option_boxes(fx);
 }
 

@@ -125,6 +125,7 @@ enum class table_effect_kind {
   time_bank,     // a seat's time bank (seat); its countdown runs or stops
   stats,         // the statistics counters changed (a hand ended)
   info,          // the tournament level clock and the paused banner
+  leave_turn_list,  // the window leaves the turn list (no other table comes forward)
 };
 
 struct table_effect_t {
@@ -159,7 +160,9 @@ struct seat_view_t {
 
 class CTableModel {
 public:
-  CTableModel(uint64_t id, CTableLobbyLink& lobby, const wxString& history_root = "../HandHistory");
+  // `history_root`: the folder of the hand histories; empty: "HandHistory"
+  // beside the skin directory (its "../HandHistory").
+  CTableModel(uint64_t id, CTableLobbyLink& lobby, const wxString& history_root = wxString());
   ~CTableModel();
   CTableModel(const CTableModel&) = delete;
   CTableModel& operator=(const CTableModel&) = delete;
@@ -354,6 +357,13 @@ private:
   void tourney_snapshot(table_effects_t& fx);
   void tourney_new_hand(table_effects_t& fx);
   void tourney_hand_end(table_effects_t& fx);
+  // Around a hand (table_model_hand.cpp).
+  void take_level_stakes(table_effects_t& fx);
+  void clear_hand_end(table_effects_t& fx);
+  void on_sit_out(table_effects_t& fx, int seat, bool mark_only);
+  void on_waits_for_bb(table_effects_t& fx, int seat);
+  void set_sit_out_next(table_effects_t& fx, bool ticked);
+  void take_reserved_seat(table_effects_t& fx);
 
   // A dealer comment of level 1..3 (2 unless said).
   void dealer(table_effects_t& fx, const wxString& line, int level = 2);

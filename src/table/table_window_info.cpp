@@ -168,6 +168,19 @@ void CDlgTabl::show_hand_strength()
   m_strength->show_at_top_right(p.x, p.y, false);
 }
 
+// The label beside the chat, in the current language.
+void CDlgTabl::show_chat_label()
+{
+  release_sprite(m_chat_label);
+  if (!backdrop_ready() || is_small()) return;
+  text_style_t style("chathere");
+  m_chat_label = new CSceneBitmap(&get_scene());
+  render_text(m_chat_label, false, _("Chat here:"), style);
+  m_chat_label->set_layer(kLayerInfo);
+  const wxPoint p = skin_pos("table", "pos_chathere", wxPoint(0, 0));
+  m_chat_label->show_at(p.x, p.y, false);
+}
+
 void CDlgTabl::show_info()
 {
   show_total_pot();
@@ -181,6 +194,6 @@ void CDlgTabl::show_info()
 
 void CDlgTabl::drop_info()
 {
-  for (CSceneBitmap** s : {&m_total, &m_rake, &m_hand_ids, &m_countdown, &m_level, &m_table_banner, &m_strength})
+  for (CSceneBitmap** s : {&m_total, &m_rake, &m_hand_ids, &m_countdown, &m_level, &m_table_banner, &m_strength, &m_chat_label})
     release_sprite(*s);
 }
