@@ -11,6 +11,7 @@
 #include "hands/hand_texts.h"
 #include "net/msg_ids.h"
 #include "table/action_records.h"
+#include "table/dealer_lines.h"
 #include "table/forced_bets.h"
 #include "table/history_blocks.h"
 #include "table/history_lines.h"
@@ -18,26 +19,13 @@
 #include "table/pot_records.h"
 #include "table/seat_records.h"
 #include "table/seat_rotation.h"
+#include "table/showdown_texts.h"
 #include "table/snapshot_seating.h"
 #include "ui/markup.h"
 
 namespace {
 
 constexpr size_t kChatHistory = 3000;
-
-wxString money_bold(money_t amount, bool cents)
-{
-  return "[b" + escape_markup(money_to_text(amount, cents)) + "]";
-}
-
-// English rank names of the kicker that decided a showdown comparison.
-wxString rank_name_en(int card)
-{
-  static const char* const names[] = {"Two", "Three", "Four", "Five", "Six",  "Seven", "Eight",
-                                      "Nine", "Ten",   "Jack", "Queen", "King", "Ace"};
-  if (card < 0 || card > 51) return wxString();
-  return names[card / 4];
-}
 
 }  // namespace
 
@@ -273,6 +261,7 @@ table_effects_t CTableModel::handle(const tableEventOut& h, const void* p, size_
     case MSG_COLLECT_BETS: on_collect(fx, h, p, n); break;
     case MSG_SHOW_CARDS: on_show_cards(fx, h); break;
     case MSG_POT_WON: on_pot_won(fx, h, p, n); break;
+    case MSG_SHOW_MUCK_REQUEST: on_show_muck_request(fx, h); break;
     case MSG_HAND_END: on_hand_end(fx); break;
     case MSG_CHAT: on_chat(fx, h, p, n); break;
     default: break;
@@ -387,7 +376,6 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
         fx.push_back({table_effect_kind::all_seats});
       }
       history(hh_joins_line(v.state.name, j->seat + 1));
-      dealer(fx, wxString::Format(_("%s joins the table"), escape_markup(v.state.name)));
       fx.push_back({table_effect_kind::seat, j->seat});
       refresh_option_boxes(fx);
       const table_effects_t offer = update_seat_buttons(true);
@@ -408,6 +396,7 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       v.state.in_front = clamp_money(std::max<int64_t>(0, int64_t(v.state.in_front) - u->amount));
       m_table.pot = add_money(m_table.pot, -int64_t(u->amount));
       history(hh_uncalled_bet_line(v.state.name, u->amount, real_money()));
+      say(fx, uncalled_bet_dealer_line(escape_markup(v.state.name), u->amount, real_money()));
       fx.push_back({table_effect_kind::seat, u->seat});
       fx.push_back({table_effect_kind::pots});
       return;
@@ -435,7 +424,6 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
           fx.push_back({table_effect_kind::time_bank, *seat});
         }
       }
-      dealer(fx, wxString::Format(_("%s leaves the table"), escape_markup(v.state.name)));
       v = seat_view_t();
       if (m_time_bank_seat == *seat) m_time_bank_seat = -1;
       refresh_preactions(fx, false, true, false);
@@ -463,7 +451,11 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       keep_own_cards(*seat);
       v.state.cards.clear();
       v.plate = 12;
+      say(fx, mucked_dealer_line(escape_markup(v.state.name)));
       history(hh_mucked_line(v.state.name));
+      // The own muck ends the show-or-muck choice (a seat carrying the
+      // sit-out mark keeps its Back button).
+      if (*seat == m_my_seat && !v.state.sitting_out) hide_buttons(fx);
       sound(fx, "fold.wav");
       break;
   }
@@ -553,14 +545,12 @@ void CTableModel::on_cards(table_effects_t& fx, const tableEventOut& h, const vo
       v.state.cards.assign(step.cards.begin(), step.cards.begin() + std::min(step.count, kMaxSeatCards));
       v.dealt_in = true;
     }
+    wxString chat = _("Dealing hole cards");
     if (m_my_seat >= 0 && (m_dealt_in >> m_my_seat & 1)) {
-      wxString cards;
-      for (uint8_t c : own) cards += (cards.empty() ? "" : " ") + card_to_text(c);
-      dealer(fx, wxString::Format(_("Dealing hole cards: %s."), cards));
+      chat += ": " + chat_cards(own, chat_pictures());
       history(hh_hole_cards_lines(name_of(m_my_seat), own));
-    } else {
-      dealer(fx, _("Dealing hole cards."));
     }
+    dealer(fx, chat + ".", 3);
     fx.push_back({table_effect_kind::deal});
     return;
   }
@@ -575,10 +565,9 @@ void CTableModel::on_cards(table_effects_t& fx, const tableEventOut& h, const vo
   if (msg == MSG_RIVER) m_table.stage = stage_after_last_card(m_table.stage, seats_with_chips_in_hand());
   const std::vector<uint8_t> board = m_table.board_cards();
   history(hh_board_line(board));
-  wxString text;
-  for (uint8_t c : board) text += (text.empty() ? "" : " ") + card_to_text(c);
-  const wxString street = msg == MSG_FLOP ? _("Flop") : msg == MSG_TURN ? _("Turn") : _("River");
-  dealer(fx, wxString::Format(_("Dealing %s: %s"), street, text));
+  dealer(fx, msg == MSG_FLOP ? _("Dealing Flop:") : msg == MSG_TURN ? _("Dealing Turn:") : _("Dealing River:"), 3);
+  // The board so far on a plain line of its own.
+  add_chat(fx, chat_entry_t{chat_cards(board, chat_pictures()), 3});
   if (msg == MSG_FLOP) sound(fx, "flop.wav");
   fx.push_back({table_effect_kind::board});
 }
@@ -595,7 +584,8 @@ void CTableModel::on_stud_street(table_effects_t& fx, const tableEventOut& h, co
     const seat_view_t& v = m_seats[size_t(i)];
     if (v.dealt_in && !v.folded && !v.state.is_free()) in_hand |= 1u << i;
   }
-  const auto card_text = [](uint8_t c) { return card_to_text(c); };
+  const bool pictures = chat_pictures();
+  const auto card_text = [pictures](uint8_t c) { return chat_card(c, pictures); };
   const auto gets = [&](table_effects_t& out, int seat, uint8_t card) {
     dealer(out, wxString::Format(_("%s gets %s."), escape_markup(name_of(seat)), card_text(card)), 3);
   };
@@ -721,22 +711,7 @@ void CTableModel::on_forced_bet(table_effects_t& fx, const tableEventOut& h)
   v.state.chips = clamp_money(int64_t(v.state.chips) - taken);
   v.state.in_front = add_money(v.state.in_front, in_front);
   v.plate = forced_bet_plate(bet->msg);
-  const bool cents = real_money();
-  switch (bet->msg) {
-    case MSG_USER_POSTED_SB:
-      dealer(fx, wxString::Format(_("%s posts the small blind %s"), escape_markup(v.state.name),
-                                  money_bold(bet->amount, cents)));
-      break;
-    case MSG_USER_POSTED_BB:
-      dealer(fx, wxString::Format(_("%s posts the big blind %s"), escape_markup(v.state.name),
-                                  money_bold(bet->amount, cents)));
-      break;
-    case MSG_USER_POSTED_ANTE:
-      dealer(fx, wxString::Format(_("%s posts the ante %s"), escape_markup(v.state.name),
-                                  money_bold(bet->amount, cents)));
-      break;
-    default: break;
-  }
+  say(fx, forced_bet_dealer_line(bet->msg, escape_markup(v.state.name)));
   // Dead money goes straight into the pot, with the collect sound.
   if (bet->msg == MSG_USER_POSTED_SB_DEBT || bet->msg == MSG_USER_POSTED_SBBB_DEBT) sound(fx, "collectchips.wav");
   if (bet->msg != MSG_USER_WAITS_FOR_BB) sound(fx, "callraise.wav");
@@ -887,6 +862,7 @@ void CTableModel::on_action(table_effects_t& fx, const tableEventOut& h)
   const raise_totals_t totals = raise_totals(*a, v.state.in_front);
   betting_player_action(m_bet, m_table, *a);
   v.plate = action_plate(a->msg);
+  say(fx, action_dealer_line(*a, name, totals, cents));
   switch (a->msg) {
     case MSG_USER_FOLDED:
       v.folded = true;
@@ -895,35 +871,21 @@ void CTableModel::on_action(table_effects_t& fx, const tableEventOut& h)
         keep_own_cards(a->seat);
         v.state.cards.clear();
       }
-      dealer(fx, wxString::Format(_("%s folds"), name));
       sound(fx, "fold.wav");
       if (a->seat == m_my_seat) hide_buttons(fx);
       break;
     case MSG_USER_CHECKED:
-      dealer(fx, wxString::Format(_("%s checks"), name));
       sound(fx, "check.wav");
       if (a->seat == m_my_seat) hide_buttons(fx);
       break;
     case MSG_USER_CALLED:
-      if (a->disconnect_protection()) {
-        dealer(fx, wxString::Format(_("%s is protected by disconnect protection"), name));
-        break;
-      }
+      if (a->disconnect_protection()) break;
       m_turn.call_amount = a->amount;
-      dealer(fx, wxString::Format(_("%s calls %s"), name, money_bold(a->amount, cents)));
       sound(fx, "callraise.wav");
       break;
     case MSG_USER_BET:
-      dealer(fx, wxString::Format(_("%s bets %s"), name, money_bold(a->amount, cents)));
-      sound(fx, "callraise.wav");
-      break;
-    case MSG_USER_RAISED:
-      dealer(fx, wxString::Format(_("%s raises from %s to %s"), name, money_bold(totals.from, cents),
-                                  money_bold(totals.to, cents)));
-      sound(fx, "callraise.wav");
-      break;
+    case MSG_USER_RAISED: sound(fx, "callraise.wav"); break;
     case MSG_USER_BROUGHT_IN:
-      dealer(fx, wxString::Format(_("%s brings in for %s"), name, money_bold(a->amount, cents)));
       sound(fx, "callraise.wav");
       if (a->seat == m_my_seat) hide_buttons(fx);
       break;
@@ -958,87 +920,6 @@ void CTableModel::on_collect(table_effects_t& fx, const tableEventOut& h, const 
   fx.push_back({table_effect_kind::pots});
   clock_off(fx);
   refresh_preactions(fx, false, true, false);
-}
-
-// 46 MSG_SHOW_CARDS: w3 seat; b16..b22 the cards, ended by 254.
-void CTableModel::on_show_cards(table_effects_t& fx, const tableEventOut& h)
-{
-  auto s = decode_show_cards(h, m_table.seats);
-  if (!s) return;
-  seat_view_t& v = m_seats[size_t(s->seat)];
-  v.state.cards = s->cards;
-  v.showed = true;
-  const bool at_showdown = m_table.stage == STAGE_SHOWDOWN;
-  wxString hand_en;
-  showdown_kind kind = showdown_kind::not_compared;
-  wxString kicker;
-  if (m_table.game == GAME_HOLDEM || is_stud_game(m_table.game)) {
-    auto hand = std::make_unique<CHand>();
-    for (uint8_t c : s->cards) hand->add_pcard(c);
-    for (uint8_t c : m_table.board_cards()) hand->add_ccard(c);
-    hand_en = describe_hand_en(hand.get());
-    const wxString hand_text = describe_hand(hand.get());
-    if (at_showdown) {
-      const int cmp = m_best_shown ? compare_hands(hand.get(), m_best_shown.get()) : 0;
-      kind = showdown_compare(true, m_first_shown, cmp);
-      if (kind == showdown_kind::kicker_win) kicker = rank_name_en(hand->hi_result.decisive_kicker);
-      if (becomes_best_shown(kind)) {
-        m_best_shown = std::move(hand);
-        m_best_seat = s->seat;
-      }
-      m_first_shown = false;
-    }
-    v.hand_en = hand_en;
-    dealer(fx, wxString::Format(_("%s shows %s"), escape_markup(v.state.name), escape_markup(hand_text)));
-  }
-  history(hh_shows_line(v.state.name, s->cards, hand_en, kind, kicker));
-  fx.push_back({table_effect_kind::seat, s->seat});
-}
-
-// 48 MSG_POT_WON: w3 entry count; b16 pot index (signed), b17 kind, b18 -1:
-// no description; P count x {u32 seat, i32 amount}.
-void CTableModel::on_pot_won(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n)
-{
-  const pot_won_t won = decode_pot_won(h, p, n, m_table.seats);
-  const bool cents = real_money();
-  if (won.kind == POT_KIND_CANCELLED) {
-    dealer(fx, wxString::Format(_("Hand #%d has been cancelled."), int(m_table.hand_id)));
-    return;
-  }
-  const bool single = m_table.pot == won.total;
-  const wxString hh_name_of_pot = hh_pot_name(won.kind, won.pot_index, single);
-  for (const pot_win_t& w : won.winners) {
-    seat_view_t& v = m_seats[size_t(w.seat)];
-    v.state.chips = add_money(v.state.chips, w.amount);
-    v.won = add_money(v.won, w.amount);
-    history(hh_collected_line(v.state.name, w.amount, cents, hh_name_of_pot));
-    const wxString amount = escape_markup(money_to_text(w.amount, cents));
-    wxString line = won.pot_index <= 0
-                        ? wxString::Format(_("%s wins main pot \\[%s\\]"), escape_markup(v.state.name), amount)
-                        : wxString::Format(_("%s wins side pot %d \\[%s\\]"), escape_markup(v.state.name),
-                                           won.pot_index, amount);
-    if (won.describe && !v.hand_en.empty()) {
-      CHand hand;
-      for (uint8_t c : v.state.cards) hand.add_pcard(c);
-      for (uint8_t c : m_table.board_cards()) hand.add_ccard(c);
-      line += " (" + escape_markup(describe_hand(&hand)) + ")";
-    }
-    dealer(fx, line);
-    fx.push_back({table_effect_kind::seat, w.seat});
-  }
-  // The award leaves the pot; an emptied pot leaves the table and the pots
-  // behind it move down. A pot split high and low is awarded by two
-  // records, so the first half leaves the rest of the pot in place.
-  if (won.total != 0 && won.pot_index_valid(m_table.pot_count)) {
-    const size_t at = size_t(won.pot_index);
-    m_table.pots[at] = clamp_money(int64_t(m_table.pots[at]) - won.total);
-    if (m_table.pots[at] <= 0) {
-      std::move(m_table.pots.begin() + long(at) + 1, m_table.pots.end(), m_table.pots.begin() + long(at));
-      m_table.pots.back() = 0;
-      --m_table.pot_count;
-    }
-  }
-  fx.push_back({table_effect_kind::pots});
 }
 
 // 1043 MSG_HAND_END: nothing of it is read here; the history's summary is

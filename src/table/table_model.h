@@ -21,6 +21,7 @@
 #include "net/records.h"
 #include "table/bet_sizing.h"
 #include "table/betting_state.h"
+#include "table/dealer_lines.h"
 #include "table/hand_history.h"
 #include "table/hand_records.h"
 #include "table/history_blocks.h"
@@ -341,6 +342,8 @@ private:
   void on_show_cards(table_effects_t& fx, const tableEventOut& h);
   void on_pot_won(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
   void on_hand_end(table_effects_t& fx);
+  // table_model_showdown.cpp: 1042, the show-or-muck question.
+  void on_show_muck_request(table_effects_t& fx, const tableEventOut& h);
   void on_chat(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
 
   // Seating and tournament records; false when the record is none of them.
@@ -364,6 +367,12 @@ private:
 
   // A dealer comment of level 1..3 (2 unless said).
   void dealer(table_effects_t& fx, const wxString& line, int level = 2);
+  void say(table_effects_t& fx, const dealer_line_t& line) { dealer(fx, line.text, line.level); }
+  // Cards in chat lines are drawn as pictures (the player's option).
+  bool chat_pictures() const { return m_lobby.option("opt_show_chat_cards"); }
+  // The evaluator of the table's game holding a seat's known cards and the
+  // board; null when nothing can be described.
+  std::unique_ptr<CHand> seat_hand(int seat) const;
   void add_chat(table_effects_t& fx, chat_entry_t line);
   void sound(table_effects_t& fx, const char* file, bool force = false);
   void send(table_effects_t& fx, int msg, int32_t arg, bool entropy = true);

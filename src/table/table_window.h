@@ -247,6 +247,8 @@ public:
   // The lobby's maintenance notice: the flag and its banner.
   bool set_maintenance(bool on) override;
   int records_handled() const { return m_handled; }
+  // The mark-up text the hand-strength sprite shows (empty when none).
+  const wxString& strength_text() const { return m_strength_text; }
 
   // --- animations and sounds -------------------------------------------------
   // The timer service used by the animations (add: false when the id runs
@@ -496,6 +498,7 @@ private:
   CSceneBitmap* m_strength = nullptr;
   CSceneBitmap* m_chat_label = nullptr;  // "Chat here:" (normal view only)
   int32_t m_start_seconds = 0;       // the countdown before the first hand (timer 14)
+  wxString m_strength_text;          // what m_strength shows
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -149,6 +149,7 @@ bool CDlgTabl::set_maintenance(bool on)
 void CDlgTabl::show_hand_strength()
 {
   release_sprite(m_strength);
+  m_strength_text.clear();
   if (!backdrop_ready() || !m_lobby.option("opt_show_strength")) return;
   std::vector<uint8_t> own = m_model.own_cards_in_hand();
   // Cards still flying to the own seat do not count yet.
@@ -156,8 +157,9 @@ void CDlgTabl::show_hand_strength()
     const size_t pending = size_t(std::min<int>(m_deal_anim.pending(m_model.my_seat()), int(own.size())));
     own.resize(own.size() - pending);
   }
-  const wxString text = hand_strength_text(m_model.table().game, own, m_model.table().board_cards());
+  const wxString text = hand_strength_text(m_model.table().game, own, m_model.table().board_cards(), is_small());
   if (text.empty()) return;
+  m_strength_text = text;
   text_style_t style("handtxt");
   m_strength = new CSceneBitmap(&get_scene());
   render_text(m_strength, is_small(), text, style);
