@@ -320,6 +320,7 @@ void CTableModel::on_join_ok(table_effects_t& fx, const tableEventOut&, const vo
   if (seating.own_sitting_out) {
     turn_context_t ctx;
     m_buttons = make_action_buttons(TURN_BACK, m_turn, ctx);
+    m_option_ticks.sit_out_next = true;  // "Sit out next hand" shows ticked
   }
   m_has_snapshot = true;
   m_hand_running = m_table.stage >= STAGE_STARTED && m_table.stage <= STAGE_SHOWDOWN;
@@ -418,6 +419,10 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
         fx.push_back({table_effect_kind::all_seats});
         m_lobby.set_table_presence(m_id, 0);
         set_sit_out_next(fx, false);
+        if (m_own_time_bank) {  // the own time bank's display goes with the seat
+          m_own_time_bank = false;
+          fx.push_back({table_effect_kind::time_bank, *seat});
+        }
       }
       v = seat_view_t();
       if (m_time_bank_seat == *seat) m_time_bank_seat = -1;
@@ -532,6 +537,7 @@ void CTableModel::on_cards(table_effects_t& fx, const tableEventOut& h, const vo
   if (msg == MSG_HOLE_CARDS || msg == MSG_OMAHA_HOLE_CARDS) {
     const std::vector<uint8_t> own = decode_hole_cards(h);
     const int count = msg == MSG_HOLE_CARDS ? 2 : 4;
+    m_table.stage = STAGE_PREFLOP;
     m_own_cards = own;
     m_deal = hole_card_steps(m_table.button, m_table.seats, m_dealt_in, count, m_my_seat, own);
     for (const deal_step_t& step : m_deal) {
@@ -706,6 +712,8 @@ void CTableModel::on_forced_bet(table_effects_t& fx, const tableEventOut& h)
   v.state.in_front = add_money(v.state.in_front, in_front);
   v.plate = forced_bet_plate(bet->msg);
   say(fx, forced_bet_dealer_line(bet->msg, escape_markup(v.state.name)));
+  // Dead money goes straight into the pot, with the collect sound.
+  if (bet->msg == MSG_USER_POSTED_SB_DEBT || bet->msg == MSG_USER_POSTED_SBBB_DEBT) sound(fx, "collectchips.wav");
   if (bet->msg != MSG_USER_WAITS_FOR_BB) sound(fx, "callraise.wav");
   if (bet->msg == MSG_USER_WAITS_FOR_BB) on_waits_for_bb(fx, bet->seat);
   fx.push_back({table_effect_kind::seat, bet->seat});

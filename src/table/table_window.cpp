@@ -456,6 +456,7 @@ void CDlgTabl::apply(const table_effects_t& fx)
         }
         Show();
         bring_to_front();
+        step_back_opener();
         enable_history_button();
         seats = board = pots = buttons = true;
         break;

@@ -298,6 +298,9 @@ private:
   // --- re-layout and the lobby button (table_window_layout.cpp) -------------------
   void OnLanguageChanged(wxPokerEvent& event);
   void on_lobby_button();
+  // The window that opened this table steps back: the tournament window of
+  // a tournament table, else the lobby (unless a dialog of it is open).
+  void step_back_opener();
   void place_dealer_box();
   void OnRaiseKey(wxKeyEvent& event);
   void OnRaiseText(wxCommandEvent& event);
