@@ -392,7 +392,7 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       v.state.sitting_out = true;
       if (!s->mark_only) {
         v.state.state = SEAT_SITTING_OUT;
-        v.plate = 14;
+        v.show_plate(14);
         history(hh_sitting_out_line(v.state.name));
       }
       if (s->seat == m_my_seat && !s->mark_only) {
@@ -411,6 +411,7 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       v.state.in_front = clamp_money(std::max<int64_t>(0, int64_t(v.state.in_front) - u->amount));
       m_table.pot = add_money(m_table.pot, -int64_t(u->amount));
       history(hh_uncalled_bet_line(v.state.name, u->amount, real_money()));
+      v.set_timed_status("-> " + money_to_text(u->amount, real_money()) + " <-", kTimedStatusSeconds);
       fx.push_back({table_effect_kind::seat, u->seat});
       fx.push_back({table_effect_kind::pots});
       return;
@@ -446,18 +447,22 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       }
       break;
     case MSG_USER_DISCONNECTED: v.state.disconnected = true; break;
-    case MSG_USER_RECONNECTED: v.state.disconnected = false; break;
+    case MSG_USER_RECONNECTED:
+      v.state.disconnected = false;
+      v.set_timed_status(_("Reconnected"), kTimedStatusSeconds);
+      break;
     case MSG_USER_RETURNED:
       v.state.sitting_out = false;
       if (v.state.state == SEAT_SITTING_OUT) v.state.state = 0;
       if (v.plate == 14) v.plate = -1;
+      v.set_timed_status(_("Back"), kTimedStatusSeconds);
       history(hh_returned_line(v.state.name));
       if (*seat == m_my_seat) hide_buttons(fx);
       break;
     case MSG_USER_MUCKED:
       keep_own_cards(*seat);
       v.state.cards.clear();
-      v.plate = 12;
+      v.show_plate(12);
       history(hh_mucked_line(v.state.name));
       sound(fx, "fold.wav");
       break;
@@ -708,7 +713,7 @@ void CTableModel::on_forced_bet(table_effects_t& fx, const tableEventOut& h)
   (void)before_pot;
   v.state.chips = clamp_money(int64_t(v.state.chips) - taken);
   v.state.in_front = add_money(v.state.in_front, in_front);
-  v.plate = forced_bet_plate(bet->msg);
+  v.show_plate(forced_bet_plate(bet->msg));
   const bool cents = real_money();
   switch (bet->msg) {
     case MSG_USER_POSTED_SB:
@@ -871,7 +876,7 @@ void CTableModel::on_action(table_effects_t& fx, const tableEventOut& h)
   const wxString name = escape_markup(v.state.name);
   const raise_totals_t totals = raise_totals(*a, v.state.in_front);
   betting_player_action(m_bet, m_table, *a);
-  v.plate = action_plate(a->msg);
+  v.show_plate(action_plate(a->msg));
   switch (a->msg) {
     case MSG_USER_FOLDED:
       v.folded = true;
