@@ -25,3 +25,8 @@ bool CLobbyTableLink::take_seat_reservation(uint64_t id, int32_t& seat, money_t&
   min_buyin = offer->min_buyin;
   return true;
 }
+
+void CLobbyTableLink::table_window_closed(uint64_t id)
+{
+  if (m_lobby) m_lobby->front_after_closing(id);
+}
