@@ -32,7 +32,8 @@ public:
 
 class SeatView : public TableWindowTest {
 protected:
-  CDlgTabl* open(uint64_t id = 5 << 10, bool levels = false)
+  CDlgTabl* open(uint64_t id = 5 << 10, bool levels = false, int game = GAME_HOLDEM,
+                 std::vector<uint8_t> alice_cards = {}, std::vector<uint8_t> bob_cards = {})
   {
     auto* w = new CDlgTabl(id, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
     w->set_sender([this](const tableEventIn& r) { sent.push_back(r); });
@@ -48,7 +49,10 @@ protected:
     carol.chips = 1200;
     dave.name = "Dave";
     dave.chips = 600;
-    const std::vector<uint8_t> snap = join_ok_bytes(6, {alice, bob, {}, carol, dave, {}}, levels);
+    alice.cards = alice_cards;
+    bob.cards = bob_cards;
+    std::vector<uint8_t> snap = join_ok_bytes(6, {alice, bob, {}, carol, dave, {}}, levels);
+    snap[205] = uint8_t(game);  // the game word
     tableEventOut h = header(MSG_JOIN_OK);
     h.set_id(id);
     feed(w, h, std::string(snap.begin(), snap.end()));
@@ -267,4 +271,36 @@ TEST_F(SeatView, FreeSeatsForWatchersPlayersAndTournaments)
   EXPECT_TRUE(w->seat_view(0).seat_image_sprite()->is_visible());
   paint(w);
   save_image_screenshot(w->get_scene().screen().image(), "table_seat_view_tournament");
+}
+
+TEST_F(SeatView, CardsLieAtTheGamesOffsets)
+{
+  // Omaha: the own four cards full-size at the Omaha offsets.
+  CDlgTabl* w = open(5 << 10, false, GAME_OMAHA, {0, 1, 2, 3});
+  const CTablGamer& alice = w->seat_view(0);
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_NE(alice.card_sprite(k), nullptr);
+    const wxPoint off = w->skin_pos("table", wxString::Format("pos_omaha_card%d", k + 1), wxPoint());
+    EXPECT_EQ(alice.card_sprite(k)->rect().GetTopLeft(), alice.seat_position() + off);
+  }
+  EXPECT_EQ(alice.card_sprite(4), nullptr);
+  w->Destroy();
+  pump_events();
+
+  // Stud: another player's two down cards in the small pile (behind the
+  // plate), the up card full-size at the third stud offset.
+  w = open(5 << 10, false, GAME_STUD, {}, {253, 253, 30});
+  const CTablGamer& bob = w->seat_view(1);
+  ASSERT_NE(bob.card_sprite(2), nullptr);
+  const wxPoint pile = w->skin_pos(w->skin_section(), "pos_player_cards2", wxPoint());
+  EXPECT_EQ(bob.card_sprite(0)->rect().GetTopLeft(), pile);
+  EXPECT_EQ(bob.card_sprite(1)->rect().GetTopLeft(), pile + wxPoint(3, 3));
+  EXPECT_EQ(bob.card_sprite(0)->width(), skin_get_smallcardback(false).GetWidth());
+  EXPECT_EQ(bob.card_sprite(0)->layer(), 0);
+  const wxPoint up = w->skin_pos("table", "pos_stud_card3", wxPoint());
+  EXPECT_EQ(bob.card_sprite(2)->rect().GetTopLeft(), bob.seat_position() + up);
+  EXPECT_EQ(bob.card_sprite(2)->width(), skin_get_cardback(false).GetWidth());
+  paint(w);
+  save_image_screenshot(w->get_scene().screen().image(), "table_seat_view_stud");
 }
