@@ -397,6 +397,7 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       m_table.pot = add_money(m_table.pot, -int64_t(u->amount));
       history(hh_uncalled_bet_line(v.state.name, u->amount, real_money()));
       say(fx, uncalled_bet_dealer_line(escape_markup(v.state.name), u->amount, real_money()));
+      v.set_timed_status("-> " + money_to_text(u->amount, real_money()) + " <-", kTimedStatusSeconds);
       fx.push_back({table_effect_kind::seat, u->seat});
       fx.push_back({table_effect_kind::pots});
       return;
@@ -436,11 +437,15 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       }
       break;
     case MSG_USER_DISCONNECTED: v.state.disconnected = true; break;
-    case MSG_USER_RECONNECTED: v.state.disconnected = false; break;
+    case MSG_USER_RECONNECTED:
+      v.state.disconnected = false;
+      v.set_timed_status(_("Reconnected"), kTimedStatusSeconds);
+      break;
     case MSG_USER_RETURNED:
       v.state.sitting_out = false;
       if (v.state.state == SEAT_SITTING_OUT) v.state.state = 0;
       if (v.plate == 14) v.plate = -1;
+      v.set_timed_status(_("Back"), kTimedStatusSeconds);
       history(hh_returned_line(v.state.name));
       if (*seat == m_my_seat) {
         hide_buttons(fx);
@@ -450,7 +455,7 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
     case MSG_USER_MUCKED:
       keep_own_cards(*seat);
       v.state.cards.clear();
-      v.plate = 12;
+      v.show_plate(12);
       say(fx, mucked_dealer_line(escape_markup(v.state.name)));
       history(hh_mucked_line(v.state.name));
       // The own muck ends the show-or-muck choice (a seat carrying the
@@ -710,7 +715,7 @@ void CTableModel::on_forced_bet(table_effects_t& fx, const tableEventOut& h)
   (void)before_pot;
   v.state.chips = clamp_money(int64_t(v.state.chips) - taken);
   v.state.in_front = add_money(v.state.in_front, in_front);
-  v.plate = forced_bet_plate(bet->msg);
+  v.show_plate(forced_bet_plate(bet->msg));
   say(fx, forced_bet_dealer_line(bet->msg, escape_markup(v.state.name)));
   // Dead money goes straight into the pot, with the collect sound.
   if (bet->msg == MSG_USER_POSTED_SB_DEBT || bet->msg == MSG_USER_POSTED_SBBB_DEBT) sound(fx, "collectchips.wav");
@@ -861,7 +866,7 @@ void CTableModel::on_action(table_effects_t& fx, const tableEventOut& h)
   const wxString name = escape_markup(v.state.name);
   const raise_totals_t totals = raise_totals(*a, v.state.in_front);
   betting_player_action(m_bet, m_table, *a);
-  v.plate = action_plate(a->msg);
+  v.show_plate(action_plate(a->msg));
   say(fx, action_dealer_line(*a, name, totals, cents));
   switch (a->msg) {
     case MSG_USER_FOLDED:

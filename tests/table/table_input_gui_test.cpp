@@ -256,14 +256,14 @@ TEST_F(TableInput, SeatToolTipsAndTheLastHandUnderThePointer)
     return sum;
   };
   auto* plain = new CSceneBitmap(nullptr);
-  initialize_card(plain, 50, 0, true);
+  initialize_card(plain, 50, 0, false);
   const long plain_sum = brightness(plain->image());
   plain->release();
   const CSceneBitmap* dark = alice.last_card_sprite(0);
   EXPECT_LT(brightness(dark->image()) * 10, plain_sum * 7);
   // The deck's own picture is not darkened with it.
   auto* again = new CSceneBitmap(nullptr);
-  initialize_card(again, 50, 0, true);
+  initialize_card(again, 50, 0, false);
   EXPECT_EQ(brightness(again->image()), plain_sum);
   again->release();
   // A redraw of the seat (her chips change) keeps them while the pointer stays.
