@@ -914,7 +914,7 @@ void CDlgCashier::start_claim()
 void CDlgCashier::fire_claim_timer()
 {
   m_claim_timer.Stop();
-  wxTimerEvent e;
+  wxTimerEvent e(m_claim_timer);
   OnClaimTimer(e);
 }
 

@@ -129,11 +129,11 @@ enum class table_effect_kind {
 struct table_effect_t {
   table_effect_kind kind = table_effect_kind::seat;
   int seat = -1;
-  wxString text;
-  tableEventIn record;
+  wxString text{};
+  tableEventIn record{};
   bool force = false;    // sound: plays even when the window is not active
   bool entropy = false;  // send: word 4 carries the entropy word
-  std::string payload;   // send: the bytes after the header
+  std::string payload{}; // send: the bytes after the header
   int32_t category = 0;  // chat_line
   wxString caption{};    // message_box
   int32_t value = 0;     // see the kinds
