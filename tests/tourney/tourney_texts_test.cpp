@@ -115,8 +115,11 @@ TEST_F(TourneyTexts, CountsAndDatesInEveryLanguage)
     EXPECT_TRUE(future.EndsWith(wxString::FromUTF8(" ") + u8(c.from_now))) << future;
     const wxString past = format_time_relative(t, c.n * 86400, true);
     EXPECT_TRUE(past.EndsWith(u8(c.days_ago))) << past;
-    for (const auto& d : dates)
-      if (std::string(d.lang) == c.lang) EXPECT_TRUE(past.StartsWith(u8(d.date) + " (")) << past;
+    for (const auto& d : dates) {
+      if (std::string(d.lang) == c.lang) {
+        EXPECT_TRUE(past.StartsWith(u8(d.date) + " (")) << past;
+      }
+    }
     tourney_info_t info;
     info.state = TSTATE_SNG_WAITING;
     info.registered = c.n;
