@@ -32,7 +32,9 @@ wxString status_message(const void* payload, size_t size)
 
 wxString too_many_cards_text()
 {
-  return wxString::Format(_("Your card is not registered and you already have %d cards registered!"),
+  return wxString::Format(wxPLURAL("Your card is not registered and you already have %d card registered!",
+                                   "Your card is not registered and you already have %d cards registered!",
+                                   unsigned(kMaxRegisteredCards)),
                           kMaxRegisteredCards);
 }
 

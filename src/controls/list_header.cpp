@@ -7,6 +7,7 @@
 #include "scene/text_style.h"
 #include "ui/my_base.h"
 #include "ui/render_text.h"
+#include "ui/text_fit.h"
 
 #include <wx/dcclient.h>
 
@@ -170,6 +171,8 @@ void CMyHeaderCtrl::sync()
       text_style_t st("headerctrl");
       st.maxw = room;
       render_text(c.title, false, text, st);
+      if (!text.empty() && c.title->height() > r.height)
+        report_text_cut({text, "wrapped out of its box", r.height, c.title->height()});
       c.rendered = text;
       c.rendered_width = room;
     }

@@ -67,8 +67,10 @@ std::vector<wxString> table_titles()
 {
   return {_("Table #"), _("Players"), _("Min chips"), _("Max chips")};
 }
-std::vector<wxString> table_player_titles() { return {_("Player name"), _("Chips")}; }
-std::vector<wxString> player_titles() { return {_("Player name"), _("Chips"), _("Rank")}; }
+// TRANSLATORS: a narrow column of chip counts (about 40 px): abbreviate.
+wxString chips_column() { return wxGETTEXT_IN_CONTEXT("narrow column", "Chips"); }
+std::vector<wxString> table_player_titles() { return {_("Player"), chips_column()}; }
+std::vector<wxString> player_titles() { return {_("Player"), chips_column(), _("Rank")}; }
 
 std::vector<tlist_column_t> columns(const std::vector<wxString>& titles, std::initializer_list<int> weights,
                                     std::initializer_list<int> aligns)

@@ -26,6 +26,7 @@
 #include "ui/dialog_ini.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
+#include "ui/text_fit.h"
 
 #include <gtest/gtest.h>
 #include <wx/stopwatch.h>
@@ -436,6 +437,37 @@ TEST_F(CashierWindow, LinksHistoryAndClose)
   EXPECT_EQ(lobby.closed, 1);
 }
 
+// In each language the cashier's tabs, labels and buttons fit their boxes:
+// nothing is cut with "..." or wraps out of its box.
+TEST_F(CashierWindow, EveryLanguageFitsItsLabels)
+{
+  std::vector<std::string> cuts;
+  set_text_cut_observer([&](const text_cut_t& c) {
+    cuts.push_back(wxString::Format("%s (%s: %d > %d px)", c.text, c.where, c.needed, c.available).utf8_string());
+  });
+  for (const char* lang : {"en", "ro", "hu", "de", "bg"}) {
+    SCOPED_TRACE(lang);
+    cashier->Close();
+    pump_events();
+    ASSERT_TRUE(set_language(lang));
+    load_notice_texts();
+    cashier = new CDlgCashier(lobby);
+    cashier->Show();
+    pump_events();
+    info(500000, 1500, 1);
+    pump_events();
+    EXPECT_TRUE(save_window_screenshot(cashier, std::string("label_fit_cashier_") + lang));
+    for (int tab = 1; tab < cashier->tabs()->get_tab_count(); ++tab) {
+      cashier->select_tab(tab);
+      pump_events();
+    }
+    cashier->select_tab(TAB_DEPOSIT);
+    pump_events();
+    EXPECT_TRUE(save_window_screenshot(cashier, std::string("label_fit_cashier_deposit_") + lang));
+    for (const std::string& c : cuts) ADD_FAILURE() << "cashier (" << lang << "): " << c;
+    cuts.clear();
+  }
+  set_text_cut_observer({});
 
 // The fee preview follows what the player types, for a deposit and for a
 // withdrawal of every fee kind: the change notice of each keystroke reaches
