@@ -266,7 +266,7 @@ void CDlgCashier::create_controls_once()
     f->lists.push_back(c);
     return c;
   };
-  const CMyTextValidator money = money_validator(nullptr, true, false);
+  const CMyTextValidator money = money_validator(nullptr, true, true);
   const CMyTextValidator digits = digits_validator(nullptr, -1);
   const CMyTextValidator any = free_text_validator(nullptr, -1);
 
@@ -439,7 +439,7 @@ void CDlgCashier::build_static_sprites()
               cashier_style(10, false, kInk));
   place(m_cash_refund, "pos_dep_refund", PLACE_AT);
   text_sprite(m_resp,
-              _("/right/It is the player's responsability to observe the national\nlaw of their country regarding "
+              _("/right/It is the player's responsibility to observe the national\nlaw of their country regarding "
                 "possible gambling prohibitions\nand also that the online gambling is only permitted for adults"),
               cashier_style(9, false, wxColour(90, 90, 96)));
   place(m_resp, "pos_resp", PLACE_RIGHT);
