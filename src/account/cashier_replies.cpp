@@ -280,7 +280,7 @@ cashier_result_t OnSrv_WCWithdraw(const tableEventOut& h)
   case -6: r.text = _("Invalid data from the client. Please contact support!"); break;
   case -7: r.text = _("You cannot withdraw to the specified type of card!"); break;
   case -8:
-    r.text = _("In order to be able to withdraw to this card,\nyou must have a successfull deposit transaction "
+    r.text = _("In order to be able to withdraw to this card,\nyou must have a successful deposit transaction "
                "with this card first");
     break;
   case -9: r.text = _("Your card you tried to withdraw to is not registered!"); break;
