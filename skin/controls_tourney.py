@@ -1,5 +1,6 @@
-"""Pictures of the tournament window: the overlay that darkens its panels
-on the lobby's backdrop (tlobby.png, the backdrop's size) and the gold push
+"""Pictures of the tournament window: its backdrop (tlobbyback.png: felt
+under a title band, a faint trophy behind the panels), the overlay that
+darkens its panels (tlobby.png, the backdrop's size) and the gold push
 button of its main and observe buttons (tlobbybuttons.png, five frames:
 normal, pressed, disabled, hover, focus)."""
 
@@ -20,6 +21,25 @@ def overlay():
     return body
 
 
+def backdrop():
+    return (
+        '<defs><radialGradient id="felt" cx="50%" cy="45%" r="78%">'
+        '<stop offset="0" stop-color="#2c6447"/><stop offset="0.6" stop-color="#1c4632"/>'
+        '<stop offset="1" stop-color="#0e251a"/></radialGradient>'
+        '<linearGradient id="band" x1="0" y1="0" x2="0" y2="1">'
+        '<stop offset="0" stop-color="#2a2f38"/><stop offset="1" stop-color="#12151a"/></linearGradient></defs>'
+        f'<rect width="{W}" height="{H}" fill="url(#felt)"/>'
+        f'<rect width="{W}" height="58" fill="url(#band)"/>'
+        # a trophy, faint, across the middle of the window
+        '<g fill="#e8d48a" fill-opacity="0.07">'
+        f'<path d="M{W / 2 - 90},150 h180 v40 a90,90 0 0 1 -70,88 v52 h40 v26 h-120 v-26 h40 v-52 '
+        f'a90,90 0 0 1 -70,-88 z"/>'
+        f'<path d="M{W / 2 - 90},168 h-34 a34,40 0 0 0 40,62 l6,-14 a22,26 0 0 1 -24,-32 h12 z"/>'
+        f'<path d="M{W / 2 + 90},168 h34 a34,40 0 0 1 -40,62 l-6,-14 a22,26 0 0 0 24,-32 h-12 z"/></g>'
+        f'<rect x="1" y="1" width="{W - 2}" height="{H - 2}" fill="none" stroke="#0a1812" stroke-width="2"/>'
+    )
+
+
 def gold_frame(i, w, h):
     if i == 4:  # focus mark: an inner ring only
         return (f'<rect x="3" y="3" width="{w - 6}" height="{h - 6}" rx="3" fill="none" '
@@ -36,6 +56,7 @@ def PICTURES(svg):
     fw, fh = 32, 28
     strip = "".join(f'<g transform="translate({fw * i},0)">{gold_frame(i, fw, fh)}</g>' for i in range(5))
     return [
+        ("tlobbyback.png", svg(W, H, backdrop()), W, H),
         ("tlobby.png", svg(W, H, overlay()), W, H),
         ("tlobbybuttons.png", svg(5 * fw, fh, strip), 5 * fw, fh),
     ]

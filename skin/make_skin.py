@@ -8,6 +8,8 @@ import os
 import runpy
 import subprocess
 import sys
+import struct
+import zlib
 from concurrent.futures import ThreadPoolExecutor
 
 SMALL = 0.75          # small skin: three quarters of the normal size
@@ -585,6 +587,87 @@ def pictures():
     return out
 
 
+def icon_svg():
+    """The program's icon: a gold spade on a green felt tile."""
+    return ('<defs><radialGradient id="f" cx="50%" cy="40%" r="70%">'
+            '<stop offset="0" stop-color="#3b8a60"/><stop offset="1" stop-color="#153a28"/></radialGradient></defs>'
+            '<rect x="1" y="1" width="62" height="62" rx="12" fill="url(#f)" stroke="#c9a227" stroke-width="3"/>'
+            '<path d="M32 9 C40 20 53 27 53 38 C53 46 46 50 39 47 C37 46 35 45 34 43 '
+            'C35 49 37 53 41 56 L23 56 C27 53 29 49 30 43 C29 45 27 46 25 47 '
+            'C18 50 11 46 11 38 C11 27 24 20 32 9 Z" fill="#f2c94c" stroke="#7a5c0e" stroke-width="1.5"/>')
+
+
+ICON_SIZES = (16, 24, 32, 48, 64)
+
+
+def read_png_rgba(path):
+    """Pixels of an 8-bit RGBA, non-interlaced PNG (what rsvg-convert writes):
+    (width, height, rows of bytes)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(path + ": not a PNG")
+    pos, idat, w = 8, b"", 0
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            w, h, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or colour != 6 or interlace != 0:
+                raise ValueError(path + ": not 8-bit RGBA")
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw = zlib.decompress(idat)
+    stride, rows, prev = w * 4, [], bytearray(w * 4)
+    for y in range(h):
+        ft = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b = prev[i]
+            c = prev[i - 4] if i >= 4 else 0
+            if ft == 1:
+                line[i] = (line[i] + a) & 255
+            elif ft == 2:
+                line[i] = (line[i] + b) & 255
+            elif ft == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif ft == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    return w, h, rows
+
+
+def write_ico(path, pngs):
+    """A Windows icon file of 32-bit images with alpha (one per PNG)."""
+    images = []
+    for png in pngs:
+        w, h, rows = read_png_rgba(png)
+        xor = b"".join(bytes(px for i in range(0, w * 4, 4) for px in (r[i + 2], r[i + 1], r[i], r[i + 3]))
+                       for r in reversed(rows))
+        mask_stride = ((w + 31) // 32) * 4
+        mask = b""
+        for r in reversed(rows):
+            bits = bytearray(mask_stride)
+            for x in range(w):
+                if r[x * 4 + 3] == 0:
+                    bits[x // 8] |= 0x80 >> (x % 8)
+            mask += bytes(bits)
+        header = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
+        images.append((w, h, header + xor + mask))
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for w, h, blob in images:
+        out += struct.pack("<BBBBHHII", w % 256, h % 256, 0, 0, 1, 32, len(blob), offset)
+        offset += len(blob)
+    with open(path, "wb") as f:
+        f.write(out + b"".join(blob for _, _, blob in images))
+
+
 def control_modules():
     """Each skin/controls_*.py adds the pictures of one family of controls:
     PICTURES(svg) returns (file, svg text, width, height) tuples; they are
@@ -634,9 +717,16 @@ def main():
             with open(path, encoding="utf-8") as part:
                 text = part.read()
             ini.write(text if text.endswith("\n") else text + "\n")
+    # The window icon, "morvask.ico": rendered in several sizes, then packed.
+    icon_path = os.path.join(src_dir, "morvask_icon.svg")
+    with open(icon_path, "w", encoding="utf-8") as f:
+        f.write(svg(64, 64, icon_svg()))
+    icon_pngs = [os.path.join(src_dir, f"morvask_icon_{n}.png") for n in ICON_SIZES]
+    jobs.extend((icon_path, png, n, n) for png, n in zip(icon_pngs, ICON_SIZES))
     with ThreadPoolExecutor(max_workers=4) as pool:
         for f in [pool.submit(render, rsvg, *job) for job in jobs]:
             f.result()
+    write_ico(os.path.join(out_dir, "morvask.ico"), icon_pngs)
 
 
 if __name__ == "__main__":

@@ -221,7 +221,12 @@ void GameServer::serve(TlsConnection& conn)
         }
         break;
       }
-      case Action::kPause: std::this_thread::sleep_for(a.delay); break;
+      case Action::kPause: {
+        // Only the sending pauses: records are still read and answered.
+        const auto end = std::chrono::steady_clock::now() + a.delay;
+        while (alive && std::chrono::steady_clock::now() < end) alive = read_records(conn, inbound);
+        break;
+      }
       case Action::kCall: a.fn(); break;
       case Action::kClose:
         conn.drop();

@@ -48,6 +48,8 @@ public:
   void send_bytes(std::vector<uint8_t> bytes);
   // The bytes in `chunks` TLS writes of near-equal size, `delay` apart.
   void send_chunked(std::vector<uint8_t> bytes, int chunks, std::chrono::milliseconds delay);
+  // Holds back the later actions for `delay`; client records are still read
+  // and answered meanwhile.
   void pause(std::chrono::milliseconds delay);
   // Calls `fn` on the connection's thread between two actions.
   void call(std::function<void()> fn);

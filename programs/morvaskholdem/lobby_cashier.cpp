@@ -54,8 +54,8 @@ bool CLobbyCashier::relay(const tableEventOut& h, const void* payload, size_t si
   const s3d_writer_t write_page = [](const wxString& action, const wxString& pareq, const wxString& md) {
     return write_s3d_page(s3d_default_dir(), action, pareq, md, s3d_term_url(backend_address()));
   };
-  return relay_cashier_result(*this, dynamic_cast<CMyBase*>(m_window), h, payload, size, write_page,
-                              wxString::FromUTF8(room::moneybookers_host));
+  // One result box at a time: a deposit is recorded and approved in a row.
+  return m_results.relay(*this, h, payload, size, write_page, wxString::FromUTF8(room::moneybookers_host));
 }
 
 void CLobbyCashier::refresh()

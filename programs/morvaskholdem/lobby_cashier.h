@@ -45,5 +45,6 @@ public:
 private:
   CDlgLobby& m_lobby;
   CCashierWindow* m_window = nullptr;
+  CCashierResults m_results;
   bool m_closing = false;
 };

@@ -172,21 +172,28 @@ void CDlgLobby::OnMenuMouse(wxMouseEvent& event)
 {
   const wxEventType t = event.GetEventType();
   bool used = false;
-  if (t == wxEVT_MOTION) used = m_menu_bar.OnMouseMove(event);
-  else if (t == wxEVT_LEFT_DOWN) used = m_menu_bar.OnLeftDown(event);
-  else if (t == wxEVT_LEFT_UP) {
-    used = m_menu_bar.OnLeftUp(event);
-    if (!used) {
-      const wxPoint p = event.GetPosition();
-      for (size_t i = 0; i < m_lang_sprites.size(); ++i) {
-        CSceneBitmap* s = m_lang_sprites[i];
-        if (s && s->is_visible() && s->hot_id_at(wxPoint(p.x - s->x(), p.y - s->y())) == int(100 + i)) {
-          CallAfter([this, i] { switch_language(int(i)); });
-          used = true;
-          break;
-        }
-      }
+  // The language label at a window position, or -1.
+  auto label_at = [this](const wxPoint& p) {
+    for (size_t i = 0; i < m_lang_sprites.size(); ++i) {
+      CSceneBitmap* s = m_lang_sprites[i];
+      if (s && s->is_visible() && s->hot_id_at(wxPoint(p.x - s->x(), p.y - s->y())) == int(100 + i)) return int(i);
     }
+    return -1;
+  };
+  if (t == wxEVT_MOTION) used = m_menu_bar.OnMouseMove(event);
+  else if (t == wxEVT_LEFT_DOWN) {
+    used = m_menu_bar.OnLeftDown(event);
+    if (!used) m_mouse_down_pos = event.GetPosition();
+  } else if (t == wxEVT_LEFT_UP) {
+    used = m_menu_bar.OnLeftUp(event);
+    // A label switches when it was pressed and released on: a press on one
+    // label (or anywhere else) released on another does nothing.
+    const int label = used ? -1 : label_at(event.GetPosition());
+    if (label >= 0 && label_at(m_mouse_down_pos) == label) {
+      CallAfter([this, label] { switch_language(label); });
+      used = true;
+    }
+    m_mouse_down_pos = wxPoint(-1, -1);
   }
   update_menu_cover();
   if (!used) event.Skip();

@@ -21,6 +21,25 @@ int box_style(const notice_box_t& box) { return box.yes_no ? int(MB_YES_RESULTS 
 
 }  // namespace
 
+const char* CDlgLobby::owner_name(CMyBase* owner)
+{
+  if (owner == this) return "lobby";
+  if (owner && owner == dynamic_cast<CMyBase*>(m_cashier->window())) return "cashier";
+  return "table";
+}
+
+CMyBase* CDlgLobby::notice_owner_for(uint64_t table_id)
+{
+  auto* table = table_id ? dynamic_cast<CTableTmpl*>(find_table_window(table_id)) : nullptr;
+  auto* cashier = dynamic_cast<CMyBase*>(m_cashier->window());
+  switch (notice_owner(table != nullptr, cashier != nullptr)) {
+  case notice_owner_t::table: return table;
+  case notice_owner_t::cashier: return cashier;
+  case notice_owner_t::lobby: break;
+  }
+  return this;
+}
+
 // Records 1025 (MSG_BALANCE) and 56 (MSG_BALANCE_UPDATE): words 1 play money,
 // 3 real money, 4 in play, 5 tourney money, 6 points.
 void CDlgLobby::OnSrv_Balance(const tableEventOut& h, const char*, uint32_t)
@@ -56,7 +75,9 @@ void CDlgLobby::OnSrv_PlayChipsAdded(const tableEventOut& h, const char*, uint32
 {
   const notice_box_t box = play_chips_added_box(h.w[3]);
   auto* window = dynamic_cast<CTableTmpl*>(h.id() ? find_table_window(h.id()) : nullptr);
-  my_message_box(window ? static_cast<CMyBase*>(window) : this, box.text, box.caption, 0);
+  CMyBase* owner = notice_owner_for(h.id());
+  debug_print("lobby: notice %d over the %s\n", h.msg(), owner_name(owner));
+  my_message_box(owner, box.text, box.caption, 0);
   // The box may have run while the window closed: look it up again.
   if (window && find_table_window(h.id()) == window) window->post_event(wxPokerEvent(POKER_EVT_BUYIN));
 }
@@ -65,8 +86,11 @@ void CDlgLobby::OnSrv_PlayChipsAdded(const tableEventOut& h, const char*, uint32
 // requests allowed per hour, 4 the reason.
 void CDlgLobby::OnSrv_PlayChipsRefused(const tableEventOut& h, const char*, uint32_t)
 {
-  if (const auto box = play_chips_refused_box(h.w[4], h.w[3]))
-    my_message_box(owner_for(h.id()), box->text, box->caption, 0);
+  if (const auto box = play_chips_refused_box(h.w[4], h.w[3])) {
+    CMyBase* owner = notice_owner_for(h.id());
+    debug_print("lobby: notice %d over the %s\n", h.msg(), owner_name(owner));
+    my_message_box(owner, box->text, box->caption, 0);
+  }
 }
 
 // Record 1102 (MSG_TOURNEY_SEATING): words 1-2 the tournament id.
@@ -93,7 +117,11 @@ void CDlgLobby::OnSrv_Broadcast(const tableEventOut& h, const char* p, uint32_t 
   switch (broadcast_target(flags, table_windows().first() != nullptr)) {
   case broadcast_target_t::lobby_box:
     debug_print("s='%s'\n", static_cast<const char*>(text.utf8_str()));
-    show_message_box(this, broadcast_lobby_text(text), _("Broadcast Message"), 0);
+    // One box at a time: a flood replaces it now and then, never piles up.
+    if (m_broadcasts.arrive(broadcast_lobby_text(text), m_broadcast_box.get() != nullptr))
+      show_broadcast_box(broadcast_lobby_text(text));
+    else if (!m_broadcast_timer.IsRunning())
+      m_broadcast_timer.StartOnce(CBroadcastBox::kReplaceAfterMs);
     break;
   case broadcast_target_t::windows: {
     const wxScopedCharBuffer bytes = text.utf8_str();
@@ -110,6 +138,19 @@ void CDlgLobby::OnSrv_Broadcast(const tableEventOut& h, const char* p, uint32_t 
   }
   case broadcast_target_t::nothing: break;
   }
+}
+
+void CDlgLobby::show_broadcast_box(const wxString& text)
+{
+  if (CMsgBox* old = m_broadcast_box.get()) old->Destroy();
+  m_broadcast_box = open_message_box(this, text, _("Broadcast Message"), 0);
+  debug_print("lobby: broadcast box (%d since the last answer)\n", m_broadcasts.received());
+}
+
+void CDlgLobby::OnBroadcastTimer(wxTimerEvent&)
+{
+  if (m_closing) return;
+  if (const auto text = m_broadcasts.due()) show_broadcast_box(*text);
 }
 
 // Record 1093 (MSG_HIGH_HAND): word 1 the kind, 2-3 the card mask, 4 the
@@ -146,7 +187,9 @@ void CDlgLobby::OnSrv_ForgotPassword(const tableEventOut& h, const char*, uint32
 void CDlgLobby::OnSrv_BonusReceived(const tableEventOut& h, const char*, uint32_t)
 {
   const notice_box_t box = bonus_received_box(h.w[1], h.w[3]);
-  my_message_box(this, box.text, box.caption, 0);
+  CMyBase* owner = notice_owner_for(0);
+  debug_print("lobby: notice %d over the %s\n", h.msg(), owner_name(owner));
+  my_message_box(owner, box.text, box.caption, 0);
 }
 
 // Record 1143 (MSG_BOUNTY_WON): words 1-2 the table id, 3 the amount in

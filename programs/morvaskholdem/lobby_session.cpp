@@ -6,6 +6,8 @@
 #include "app/settings.h"
 #include "app/settings_password.h"
 #include "common/debug.h"
+#include "controls/image_button.h"
+#include "controls/list_ctrl.h"
 #include "controls/msg_box.h"
 #include "controls/progress_dialog.h"
 #include "lobby/record_dispatch.h"
@@ -39,7 +41,10 @@ void CDlgLobby::OnConnected()
     m_progress->Destroy();
     m_progress = nullptr;
   }
-  // Every list is asked again; the rows were reset when the link broke.
+  // Every list is emptied and asked again: what the server lists now fills
+  // them, so a table that closed while the link was down is gone. The
+  // player panel forgets its table.
+  empty_lists();
   for (const tableEventIn& request : m_list_requests.connect_start()) send(request, {});
   debug_print("lobby: CONNECTED\n");
   debug_print("ok connection: logged_in=%d\n", int(is_logged_in()));
@@ -51,7 +56,22 @@ void CDlgLobby::OnConnected()
   } else {
     rejoin_tables();
   }
-  if (!m_keepalive_timer.IsRunning()) m_keepalive_timer.Start(1000);
+  if (!m_keepalive_timer.IsRunning()) m_keepalive_timer.Start(keep_alive_period_ms());
+}
+
+void CDlgLobby::empty_lists()
+{
+  int rows = 0;
+  for (CMyListCtrl* list : m_table_lists) {
+    if (!list) continue;
+    rows += list->get_item_count();
+    list->delete_all_items(true);
+  }
+  debug_print("lobby: lists emptied (%d rows)\n", rows);
+  show_table_players(0);
+  // No row is selected any more.
+  if (m_buttons[0]) m_buttons[0]->Show(false);
+  if (m_buttons[1]) m_buttons[1]->Show(false);
 }
 
 void CDlgLobby::OnDisconnected()
@@ -228,8 +248,12 @@ void CDlgLobby::OnSrv_DuplicateAccount(const tableEventOut& h, const char*, uint
 {
   if (h.w[1] != 1) return;
   m_session.on_duplicate_account();
-  error_box(_("/center/Your account has been blocked because\nsomebody has already deposited with the same "
-              "account.\nPlease contact our support!"));
+  CMyBase* owner = notice_owner_for(0);
+  debug_print("lobby: notice %d over the %s\n", h.msg(), owner_name(owner));
+  my_message_box(owner,
+                 _("/center/Your account has been blocked because\nsomebody has already deposited with the same "
+                   "account.\nPlease contact our support!"),
+                 _("Error"), MB_ICON_ERR);
 }
 
 // Record 1135 (MSG_ACCOUNT_FLAGS): word 1 the new account flags.
@@ -253,7 +277,10 @@ void CDlgLobby::OnKeepAliveTimer(wxTimerEvent&)
 {
   m_session.tick();
   const CKeepAlive::tick_t t = m_keep_alive.tick(connect_is_connected());
-  if (t.send_keep_alive) send(keep_alive_record(), {});
+  if (t.send_keep_alive) {
+    debug_print("lobby: keep-alive sent (silence %d, idle %d)\n", t.silence, m_keep_alive.idle());
+    send(keep_alive_record(), {});
+  }
   if (t.drop) {
     debug_print("lobby: the server is silent; dropping the link\n");
     connect_shutdown();

@@ -8,6 +8,7 @@
 #include "controls/static_text.h"
 #include "controls/msg_box.h"
 #include "controls/progress_dialog.h"
+#include "lobby/lobby_menus.h"
 #include "lobby/record_dispatch.h"
 #include "lobby_news.h"
 #include "net/connect_thread.h"
@@ -34,10 +35,14 @@
 
 namespace {
 
+// The table list on screen is asked again this often.
+constexpr int kListPeriodMs = 6000;
+
 enum {
   ID_LIST_TIMER = 1,
   ID_CLOCK_TIMER = 11,
   ID_KEEPALIVE_TIMER = 12,
+  ID_BROADCAST_TIMER = 13,
 };
 
 // The lobby's buttons: id, label (catalog), skin rectangle, button style.
@@ -78,6 +83,7 @@ wxBEGIN_EVENT_TABLE(CDlgLobby, CFrameBase)
   EVT_TIMER(ID_LIST_TIMER, CDlgLobby::OnListTimer)
   EVT_TIMER(ID_CLOCK_TIMER, CDlgLobby::OnClockTimer)
   EVT_TIMER(ID_KEEPALIVE_TIMER, CDlgLobby::OnKeepAliveTimer)
+  EVT_TIMER(ID_BROADCAST_TIMER, CDlgLobby::OnBroadcastTimer)
   EVT_BUTTON(wxID_ANY, CDlgLobby::OnButton)
   EVT_MENU(CDlgLobby::ID_EXIT, CDlgLobby::OnButton)
 wxEND_EVENT_TABLE()
@@ -88,6 +94,7 @@ CDlgLobby::CDlgLobby()
       m_clock_timer(this, ID_CLOCK_TIMER),
       m_keepalive_timer(this, ID_KEEPALIVE_TIMER)
 {
+  m_broadcast_timer.SetOwner(this, ID_BROADCAST_TIMER);
   init_table_map(m_table_map);
   lobby_table_link().set_lobby(&m_session, &m_account, &m_balances);
   lobby_table_link().set_room(this);
@@ -100,6 +107,7 @@ CDlgLobby::CDlgLobby()
   m_tourney_link = make_tourney_link(*this);
   Bind(wxEVT_POKER, &CDlgLobby::OnPokerEvent, this);
   Bind(wxEVT_PAINT, &CDlgLobby::OnFirstPaint, this);
+  Bind(wxEVT_ACTIVATE, &CDlgLobby::OnActivate, this);
   Bind(wxEVT_MENU, &CDlgLobby::OnMenu, this);
   Bind(wxEVT_MOTION, &CDlgLobby::OnMenuMouse, this);
   Bind(wxEVT_LEFT_DOWN, &CDlgLobby::OnMenuMouse, this);
@@ -144,6 +152,7 @@ CDlgLobby::~CDlgLobby()
   m_list_timer.Stop();
   m_clock_timer.Stop();
   m_keepalive_timer.Stop();
+  m_broadcast_timer.Stop();
   m_session.wipe_credentials();
   release_sprite(m_server_time_label);
   release_sprite(m_clock_sprite);
@@ -198,7 +207,7 @@ void CDlgLobby::post_initialize()
 {
   if (get_init_count() == 0) {
     create_lists();
-    m_list_timer.Start(6000);
+    m_list_timer.Start(kListPeriodMs);
     // Go to table and Join waitlist show once a row is selected.
     m_buttons[0]->Show(false);
     m_buttons[1]->Show(false);
@@ -272,6 +281,20 @@ void CDlgLobby::get_money(money_t& real_money, money_t& tourney_money, int32_t& 
   points = int32_t(m_balances.points);
 }
 
+void CDlgLobby::OnActivate(wxActivateEvent& event)
+{
+  event.Skip();
+  if (m_closing) return;
+  if (event.GetActive()) {
+    m_list_timer.Start(kListPeriodMs);
+    debug_print("lobby: activated; list %d asked\n", current_list());
+    request_table_list(current_list());
+  } else {
+    if (!get_option(kOptAlwaysRefresh)) m_list_timer.Stop();
+    debug_print("lobby: deactivated; list refresh %s\n", m_list_timer.IsRunning() ? "continues" : "paused");
+  }
+}
+
 void CDlgLobby::show_login(uint64_t window_id)
 {
   wxPokerEvent show(POKER_EVT_SHOW_LOGIN);
@@ -283,13 +306,19 @@ void CDlgLobby::show_login(uint64_t window_id)
 void CDlgLobby::table_window_closed(CTableTmpl* window)
 {
   if (!window) return;
-  const uint64_t front = front_after_close(window->get_id(), [window](uint64_t id) {
-    CRoutedWindow* w = find_table_window(id);
-    return w && w != window;
-  });
+  front_after_closing(window->get_id());
   unregister_table_window(window);
+}
+
+void CDlgLobby::front_after_closing(uint64_t id)
+{
   if (m_closing) return;
-  if (auto* tourney = dynamic_cast<CTableTmpl*>(front ? find_table_window(front) : nullptr)) tourney->bring_to_front();
+  const uint64_t front =
+      front_after_close(id, [id](uint64_t other) { return other != id && find_table_window(other) != nullptr; });
+  auto* tourney = dynamic_cast<CTableTmpl*>(front ? find_table_window(front) : nullptr);
+  debug_print("lobby: window %llX closed; %s to the front\n", static_cast<unsigned long long>(id),
+              tourney ? "its tourney" : "the lobby");
+  if (tourney) tourney->bring_to_front();
   else bring_to_front();
 }
 
@@ -308,13 +337,15 @@ void CDlgLobby::update_menus()
 {
   const bool in = is_logged_in() && !m_relogin_pending;
   update_menu_items(in);
-  // Login (108) while logged out; Cashier (103), Deposit and Withdraw while in.
+  // Login (108) while logged out; Cashier (103), Support (106), Deposit and
+  // Withdraw while in.
   for (size_t i = 0; i < kButtons.size(); ++i) {
     CImageButton* b = m_buttons[i];
     if (!b) continue;
     switch (kButtons[i].id) {
     case 108: b->Enable(!in); break;
-    case 103: b->Enable(in); break;
+    case 103:
+    case 106: b->Enable(in); break;
     case 109:
     case 110: b->Show(in); break;
     default: break;
@@ -333,7 +364,6 @@ CDlgLobby::handler_t CDlgLobby::handler_for(int msg)
       {MSG_USER_LIST, &CDlgLobby::OnSrv_UserList},
       {MSG_BALANCE_UPDATE, &CDlgLobby::OnSrv_BalanceUpdate},
       {MSG_LOGIN_OK, &CDlgLobby::OnSrv_LoginOk},
-      {MSG_JOIN_OK, &CDlgLobby::OnSrv_JoinOk},
       {MSG_TABLE_LIST, &CDlgLobby::OnSrv_TableList},
       {MSG_BALANCE, &CDlgLobby::OnSrv_Balance},
       {MSG_PLAY_CHIPS_ADDED, &CDlgLobby::OnSrv_PlayChipsAdded},
@@ -393,13 +423,17 @@ void CDlgLobby::OnServerEvent(wxServerEvent& event)
       (this->*h)(*rec, event.get_payload(), uint32_t(event.get_payload_size()));
     } else if (!relay_room_record(*rec, event.get_payload(), uint32_t(event.get_payload_size())) &&
                !relay_cashier_record(*rec, event.get_payload(), uint32_t(event.get_payload_size()))) {
-      debug_print("lobby: record %d has no handler yet\n", msg);
+      debug_print("lobby: record %d dropped\n", msg);
     }
     break;
   case route_kind_t::tourney_users:
     if (route.window_open) enqueue_to(route.target, event);
     break;
-  case route_kind_t::window: enqueue_to(route.target, event); break;
+  case route_kind_t::window:
+    // A join confirmed for an open window enables it before the snapshot.
+    if (msg == MSG_JOIN_OK) OnSrv_JoinOk(*rec, event.get_payload(), uint32_t(event.get_payload_size()));
+    enqueue_to(route.target, event);
+    break;
   case route_kind_t::open_table_window:
     // The first snapshot of a table (ring or tournament) opens its window,
     // which stays hidden until it has read the snapshot.
@@ -465,6 +499,7 @@ void CDlgLobby::OnButton(wxCommandEvent& event)
   case ID_LOGIN: request_login(); break;
   case 100: join_table(); break;
   case 101: OnBtnJoinWaitList(); break;
+  case 106: m_cashier->contact_support(); break;
   default: event.Skip(); break;
   }
 }

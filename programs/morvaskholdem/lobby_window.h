@@ -25,6 +25,7 @@
 #include "ui/link_target.h"
 
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <array>
 #include <cstdint>
@@ -32,12 +33,14 @@
 #include <vector>
 
 class CDlgProgress;
+class CMsgBox;
 class CMyComboBox;
 class CMyListCtrl;
 class CMyStaticText;
 class CMyTabCtrl;
 class wxBookCtrlEvent;
 class wxListEvent;
+class wxActivateEvent;
 class CImageButton;
 class CLobbyNewsPanel;
 class CSceneBitmap;
@@ -56,7 +59,9 @@ public:
   // --- CMainFrame ---------------------------------------------------------
   wxEvtHandler* get_event_handler() override { return this; }
   void reset_idle_countdown() override { m_keep_alive.reset_idle_countdown(); }
-  void reset_silence_counter() { connect_silence_counter() = 0; }
+  // The keep-alive's silence counter is the transport's: the reader resets
+  // it for every chunk, the dispatcher for every record.
+  void reset_silence_counter() { m_keep_alive.reset_silence_counter(); }
 
   // --- CLinkServices ------------------------------------------------------
   void open_table(uint64_t id) override;
@@ -75,6 +80,10 @@ public:
   // A table or tournament window closes: it leaves the open-window list and
   // the front goes to its tournament window, else to the lobby.
   void table_window_closed(CTableTmpl* window) override;
+  // A table or tournament window with this id closes (it leaves the list
+  // itself): its tournament window comes to the front when open, else the
+  // lobby. Nothing while the lobby shuts down.
+  void front_after_closing(uint64_t id);
   // The lobby as the tournament windows see it.
   CTourneyLobby& tourney_link() { return *m_tourney_link; }
 
@@ -155,6 +164,12 @@ private:
   void OnKeepAliveTimer(wxTimerEvent&);
   void OnClockTimer(wxTimerEvent&);
   void OnListTimer(wxTimerEvent&);
+  // Activated: the list refresh restarts and the list on screen is asked at
+  // once. Deactivated: the refresh pauses unless "Continuous update of table
+  // list" (535) is on.
+  void OnActivate(wxActivateEvent& event);
+  // The reconnect: the seven lists and the player panel start empty.
+  void empty_lists();
   void OnButton(wxCommandEvent& event);
   void do_exit();
   void login_ok();
@@ -228,9 +243,20 @@ private:
   void show_text(CSceneBitmap*& sprite, const wxString& text, const wxString& style, const wxPoint& pos, int align);
   void release_sprite(CSceneBitmap*& sprite);
   CMyBase* owner_for(uint64_t table_id);
+  // The broadcast box: one on the screen at most (replaced, not piled up).
+  void show_broadcast_box(const wxString& text);
+  void OnBroadcastTimer(wxTimerEvent&);
+  CBroadcastBox m_broadcasts;
+  wxWeakRef<CMsgBox> m_broadcast_box;
+  wxTimer m_broadcast_timer;
+  // The window a notice about a table or the account goes over: the table's
+  // window when open, else the open cashier, else the lobby.
+  CMyBase* notice_owner_for(uint64_t table_id);
+  // "table", "cashier" or "lobby" (debug lines).
+  const char* owner_name(CMyBase* owner);
 
   CLoginSession m_session;
-  CKeepAlive m_keep_alive;
+  CKeepAlive m_keep_alive{connect_silence_counter()};
   account_data_t m_account;
   balances_t m_balances;
   CServerClock m_clock;
@@ -300,6 +326,8 @@ private:
   std::array<bool, 10> m_options{};
   int m_deck_id = 0;
   std::array<CSceneBitmap*, 5> m_lang_sprites{};
+  // Where the left button last went down outside an open menu.
+  wxPoint m_mouse_down_pos{-1, -1};
 
   // --- pictures, jackpot, waiting lists, find player (lobby_room.cpp) -------
 public:

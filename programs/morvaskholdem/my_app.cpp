@@ -7,6 +7,7 @@
 #include "app/language.h"
 #include "app/local_time.h"
 #include "app/settings.h"
+#include "app/sound.h"
 #include "app/single_instance.h"
 #include "common/debug.h"
 #include "common/skin_path.h"
@@ -168,6 +169,7 @@ int MyApp::OnExit()
   http_close();
   debug_print("connect_close()\n");
   connect_close();
+  sound_shutdown();
   skin_done();
   install_tourney_link(nullptr);
   main_frame_close();

@@ -25,3 +25,13 @@ bool CLobbyTableLink::take_seat_reservation(uint64_t id, int32_t& seat, money_t&
   min_buyin = offer->min_buyin;
   return true;
 }
+
+void CLobbyTableLink::table_window_closed(uint64_t id)
+{
+  if (m_lobby) m_lobby->front_after_closing(id);
+}
+
+time_t CLobbyTableLink::server_time() const
+{
+  return m_lobby ? time_t(uint32_t(m_lobby->get_server_time())) : std::time(nullptr);
+}

@@ -78,6 +78,10 @@ public:
   void set_table_presence(uint64_t id, int state) override;
   bool player_image(int32_t user_id, int32_t picture_id, wxImage& image) override;
   bool take_seat_reservation(uint64_t id, int32_t& seat, money_t& min_buyin) override;
+  // A table window closes: the front goes to its tournament window or the lobby.
+  void table_window_closed(uint64_t id) override;
+  // The lobby's server clock (the local clock once the lobby has gone).
+  time_t server_time() const override;
 
 private:
   bool has_money() const { return m_balances && is_logged_in(); }

@@ -5,6 +5,9 @@
 //                                  second phase of a self-update: replaces
 //                                  <path> (which must be the updater beside
 //                                  it) with itself and starts it
+//
+// The exit status says how a run that started no client ended (upd_exit;
+// the list is in CONTRIBUTING.md).
 #include <wx/app.h>
 #include <wx/init.h>
 
@@ -20,9 +23,12 @@ namespace {
 #ifdef MORVASK_UPDATER_TEST_HOOKS
 // Test build: questions are answered by MORVASK_UPDATER_ANSWER ("yes", the
 // default, or "no") and boxes go to standard output, so no one has to
-// click; MORVASK_UPDATER_SERVERS and MORVASK_UPDATER_STALL_S replace the
-// room's update servers and stall time-out; MORVASK_UPDATER_ALLOW_ROOT lets
-// it run as root (test machines do).
+// click; MORVASK_UPDATER_SERVERS, MORVASK_UPDATER_STALL_S,
+// MORVASK_UPDATER_GRACE_MS, MORVASK_UPDATER_MIN_RATE and
+// MORVASK_UPDATER_LIST_TIMEOUT_MS replace the room's update servers, the
+// stall time-out and the download deadlines (so a test of a slow server
+// takes seconds); MORVASK_UPDATER_ALLOW_ROOT lets it run as root (test
+// machines do).
 class test_dialogs : public upd::upd_dialogs {
 public:
   bool confirm(const wxString& text, const wxString& caption, upd::upd_question) override
@@ -45,6 +51,9 @@ void adjust(upd::download_settings_t& s)
 {
   if (const char* v = std::getenv("MORVASK_UPDATER_SERVERS")) s.servers = upd::split_server_list(v);
   if (const char* v = std::getenv("MORVASK_UPDATER_STALL_S")) s.low_speed_time_s = std::atol(v);
+  if (const char* v = std::getenv("MORVASK_UPDATER_GRACE_MS")) s.rate_grace_ms = std::atol(v);
+  if (const char* v = std::getenv("MORVASK_UPDATER_MIN_RATE")) s.min_rate = std::atol(v);
+  if (const char* v = std::getenv("MORVASK_UPDATER_LIST_TIMEOUT_MS")) s.list_timeout_ms = std::atol(v);
 }
 #endif
 
@@ -55,14 +64,18 @@ int main(int argc, char** argv)
   std::signal(SIGPIPE, SIG_IGN);
   if (!upd::download_global_init()) {
     std::fprintf(stderr, "cannot initialise libcurl\n");
-    return 1;
+    return upd::UPD_EXIT_CANNOT_START;
   }
+  // Stays "cannot start" when the toolkit cannot even begin (no display).
+  static int status = upd::UPD_EXIT_CANNOT_START;
 #ifdef MORVASK_UPDATER_TEST_HOOKS
   static test_dialogs dialogs;
-  wxApp::SetInstance(new upd::CMyApp(dialogs, adjust, std::getenv("MORVASK_UPDATER_ALLOW_ROOT") == nullptr));
+  wxApp::SetInstance(
+      new upd::CMyApp(dialogs, status, adjust, std::getenv("MORVASK_UPDATER_ALLOW_ROOT") == nullptr));
 #else
   static upd::upd_dialogs dialogs;
-  wxApp::SetInstance(new upd::CMyApp(dialogs));
+  wxApp::SetInstance(new upd::CMyApp(dialogs, status));
 #endif
-  return wxEntry(argc, argv);
+  wxEntry(argc, argv);
+  return status;
 }

@@ -125,6 +125,13 @@ int expiry_base_year(std::time_t server_time)
   return tm ? tm->tm_year + 1900 : 2007;
 }
 
+int expiry_month_index(std::time_t server_time)
+{
+  if (server_time == 0) return 0;
+  const std::tm* tm = local_time(&server_time);
+  return tm ? tm->tm_mon : 0;
+}
+
 std::vector<wxString> expiry_month_texts()
 {
   std::vector<wxString> months;
@@ -146,22 +153,15 @@ wxString expiry_text(int month_index, int year_index, int base_year, bool for_di
   return wxString::Format(for_display ? "%02d/%02d" : "%02d%02d", month, year);
 }
 
-wxString group_card_number(const wxString& number)
+wxString masked_card_number(const wxString& number)
 {
-  wxString out;
-  const size_t n = number.length();
-  for (size_t i = 0; i < n; i += 4) {
-    out += number.Mid(i, 4);
-    if (i + 4 <= n) out += ' ';
-  }
-  return out;
+  return "**** **** **** " + (number.length() > 4 ? number.Right(4) : number);
 }
 
 wxString card_type_name(int card_type) { return card_type == 2 ? "MASTERCARD" : "VISA"; }
 
 wxString deposit_confirmation(int method, money_t units, const wxString& card_number, const wxString& expiry,
-                              int card_type, const wxString& cvv, const wxString& account,
-                              const wxString& c2p_user)
+                              int card_type, const wxString& account, const wxString& c2p_user)
 {
   const wxString amount = money(units * 100);
   switch (method) {
@@ -170,7 +170,7 @@ wxString deposit_confirmation(int method, money_t units, const wxString& card_nu
         _("Please confirm the following deposit:\n    Amount: %1$s\n    Card number: %2$s\n    Card expiration: "
           "%3$s\n    Card type: %4$s\n    CVV2/Security Card Code: %5$s\n \n/left/Please read CAREFULLY:\n    You "
           "cannot have more than 3 failed deposit transactions per 24 hours\n\n \nDo you want to continue?"),
-        amount, group_card_number(card_number), expiry, card_type_name(card_type), cvv);
+        amount, masked_card_number(card_number), expiry, card_type_name(card_type), wxString("***"));
   case DEP_MB: return wxString::Format(_("Please confirm the following deposit:\n/center/Amount: %1$s"), amount);
   case DEP_NETELLER:
     return wxString::Format(_("Please confirm the following deposit:\n/center/Amount: %1$s\nNetaccount: %2$s"),
@@ -190,7 +190,7 @@ wxString cashout_confirmation(int method, money_t cents, const wxString& card_nu
   case CASH_CARD:
     return wxString::Format(_("Please confirm the following withdrawal:\n    Amount: %1$s\n    Card number: %2$s\n "
                               "   Card expiration: %3$s\n    Card type: %4$s\n\n \nDo you want to continue?"),
-                            amount, group_card_number(card_number), expiry, card_type_name(1));
+                            amount, masked_card_number(card_number), expiry, card_type_name(1));
   case CASH_MB:
     return wxString::Format(
         _("Please confirm the following withdrawal:\n/center/Amount: %1$s\nEmail to withdraw to: %2$s"), amount,

@@ -89,21 +89,27 @@ wxString preview_text(int tab, int cash_method, money_t amount);
 // clock, 2007 when the clock reads 0. Twelve month texts "01".."12" and
 // twelve year texts base..base+11 (the lists show the first ten).
 int expiry_base_year(std::time_t server_time);
+// The month list's first choice: the server clock's CET month (0 for
+// January, and when the clock reads 0), so that the expiry a card form
+// offers first is never in the past.
+int expiry_month_index(std::time_t server_time);
 std::vector<wxString> expiry_month_texts();
 std::vector<wxString> expiry_year_texts(int base_year);
 // "MMYY" for the record, or "MM/YY" for the confirmation, from the indexes.
 wxString expiry_text(int month_index, int year_index, int base_year, bool for_display);
 
-// The card number in groups of four, each full group followed by a blank.
-wxString group_card_number(const wxString& number);
 // "VISA" (1) or "MASTERCARD" (2); never translated.
 wxString card_type_name(int card_type);
 
+// "**** **** **** " and the card number's last four digits: what a
+// confirmation shows of a card.
+wxString masked_card_number(const wxString& number);
+
 // Confirmation texts (caption "Confirm deposit" / "Confirm cashout").
-// Player-typed values are escaped for the box mark-up.
+// Player-typed values are escaped for the box mark-up. A card shows only its
+// last four digits, and the security code is never shown again once typed.
 wxString deposit_confirmation(int method, money_t units, const wxString& card_number, const wxString& expiry,
-                              int card_type, const wxString& cvv, const wxString& account,
-                              const wxString& c2p_user);
+                              int card_type, const wxString& account, const wxString& c2p_user);
 wxString cashout_confirmation(int method, money_t cents, const wxString& card_number, const wxString& expiry,
                               const wxString& email, const wxString& account, const wxString& c2p_user);
 

@@ -41,16 +41,33 @@ std::optional<cashier_result_t> cashier_result_of(const tableEventOut& h, const 
   }
 }
 
-bool relay_cashier_result(CCashierLobby& lobby, CMyBase* owner, const tableEventOut& h, const void* payload,
-                          size_t size, const s3d_writer_t& write_page, const wxString& mb_host)
+namespace {
+
+void show_result(CCashierLobby& lobby, const cashier_result_t& r)
+{
+  if (!r.text.empty()) lobby.message_box(nullptr, r.text, r.caption, r.style);
+  // The address carries a session id or form data: it is never logged.
+  if (!r.url.empty()) lobby.open_url(r.url);
+}
+
+}  // namespace
+
+bool CCashierResults::relay(CCashierLobby& lobby, const tableEventOut& h, const void* payload, size_t size,
+                            const s3d_writer_t& write_page, const wxString& mb_host)
 {
   std::optional<cashier_result_t> r = cashier_result_of(h, payload, size, write_page, mb_host);
   if (!r) return false;
   // The cards are asked for before the box: its modal loop may already
   // deliver the answer.
   if (r->request_cards) lobby.send(registered_cards_request());
-  if (!r->text.empty()) lobby.message_box(owner, r->text, r->caption, r->style);
-  // The address carries a session id or form data: it is never logged.
-  if (!r->url.empty()) lobby.open_url(r->url);
+  m_waiting.push_back(std::move(*r));
+  if (m_showing) return true;  // the open box's caller shows it next
+  m_showing = true;
+  while (!m_waiting.empty()) {
+    const cashier_result_t next = std::move(m_waiting.front());
+    m_waiting.pop_front();
+    show_result(lobby, next);
+  }
+  m_showing = false;
   return true;
 }

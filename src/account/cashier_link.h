@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 
 class CMyBase;
@@ -76,9 +77,22 @@ bool is_cashier_state_record(int msg);
 std::optional<cashier_result_t> cashier_result_of(const tableEventOut& h, const void* payload, size_t size,
                                                   const s3d_writer_t& write_page, const wxString& mb_host);
 
-// The relay's whole answer to a result record: the cards request (when the
+// The lobby's relay of result records. For each: the cards request (when the
 // result asks for it) first, then the box unless its text is empty, then
-// the page. `owner` is the cashier's window when one is open, else null.
-// True when the record was a result record.
-bool relay_cashier_result(CCashierLobby& lobby, CMyBase* owner, const tableEventOut& h, const void* payload,
-                          size_t size, const s3d_writer_t& write_page, const wxString& mb_host);
+// the page; relay() is true when the record was a result record. Several
+// results may come in a row (a card deposit is recorded, then approved):
+// one that arrives while the box of another is open (the box's modal loop
+// delivers records) waits until that box is closed, so boxes never stack;
+// its cards request still goes out at once. Every box is shown over the
+// window that owns the cashier's boxes at that moment
+// (CCashierLobby::message_box with no owner).
+class CCashierResults {
+public:
+  bool relay(CCashierLobby& lobby, const tableEventOut& h, const void* payload, size_t size,
+             const s3d_writer_t& write_page, const wxString& mb_host);
+  size_t waiting() const { return m_waiting.size(); }
+
+private:
+  bool m_showing = false;
+  std::deque<cashier_result_t> m_waiting;
+};

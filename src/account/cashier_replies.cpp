@@ -116,82 +116,129 @@ std::vector<registered_card_t> decode_registered_cards(const tableEventOut& h, c
   return cards;
 }
 
-cashier_result_t OnSrv_TKVRDeposit(const tableEventOut& h, const void* payload, size_t size,
-                                   const s3d_writer_t& write_page)
+cashier_result_t result_from_table(const result_table_t& table, const tableEventOut& h)
 {
   const int status = h.w[1];
   cashier_result_t r = error_result(wxString());
   debug_print("status=%d\n", status);
-  if (bonus_code_error_text(status, r.text)) return r;
-  r.request_cards = true;
-  switch (status) {
-  case 0:
-    success(r,
-            wxString::Format(_("Your deposit has been recorded.\nYour reference ID for this transaction is TKVR%s"),
-                             reference_text(h, 3)),
+  if (table.bonus_codes && bonus_code_error_text(status, r.text)) return r;
+  r.request_cards = table.request_cards;
+  if (status == 0) {
+    success(r, wxString::Format(wxGetTranslation(table.recorded), reference_text(h, table.reference_word)),
             _("Success"), CASHIER_STYLE_NOTE);
-    break;
-  case 1: {
-    // Three texts one after another: the form's action, PaReq, MD.
-    wxString values[3];
-    bool complete = payload != nullptr;
-    size_t off = 0;
-    if (complete) {
-      CPayloadReader reader(payload, size);
-      for (wxString& value : values) {
-        std::string bytes = reader.cstr(off, size);
-        if (reader.is_short()) {
-          complete = false;
-          break;
-        }
-        value = wire_to_text(bytes);
-        off += bytes.size() + 1;
-      }
-    }
-    if (!complete || !is_https_url(values[0])) {
-      r.text = unknown_error_text();
-      break;
-    }
-    success(r,
-            _("/center/In order to complete this transaction a browser window will open\nand you will be "
-              "redirected to the Secure 3D gateway page.\nPlease authenticate yourself on this page and wait "
-              "until\nyour transaction is being processed.\nDo not start another transaction until this one is "
-              "finished.\n"),
-            _("Information"), CASHIER_STYLE_NOTE);
-    if (write_page) r.url = write_page(values[0], values[1], values[2]);
-    break;
+    return r;
   }
-  case -3: r.text = _("The deposit amount cannot be less than the minimum!"); break;
-  case -5: r.text = _("The deposit amount cannot be more than the maximum!"); break;
-  case -7: r.text = _("Unknown card type"); break;
-  case -8: r.text = _("You have too many attempts in the last 24 hours!"); break;
-  case -9: r.text = _("We cannot accept payments from this country!"); break;
-  case -10: r.text = too_many_cards_text(); break;
-  default: r.text = unknown_error_text(); break;
+  r.text = unknown_error_text();
+  for (const status_text_t& e : table.errors) {
+    if (e.status != status) continue;
+    switch (e.arg) {
+    case status_arg::none: r.text = wxGetTranslation(e.text); break;
+    case status_arg::card_count: r.text = too_many_cards_text(); break;
+    case status_arg::limits: r.text = limits_text(wxGetTranslation(e.text)); break;
+    case status_arg::verification: r.text = deposit_verification_notice; break;
+    }
+    break;
   }
   return r;
 }
 
-cashier_result_t OnSrv_TKVRWithdraw(const tableEventOut& h)
+namespace {
+
+// What the card processors say, by record. Status 0 is the recorded
+// transaction with its reference; statuses not listed get the unknown-error
+// text.
+const status_text_t kUnderMinimum{-3, wxTRANSLATE("The deposit amount cannot be less than the minimum!")};
+const status_text_t kUnknownCard{-7, wxTRANSLATE("Unknown card type")};
+const status_text_t kTooManyAttempts{-8, wxTRANSLATE("You have too many attempts in the last 24 hours!")};
+const status_text_t kCountry{-9, wxTRANSLATE("We cannot accept payments from this country!")};
+const status_text_t kTooManyCards{-10, nullptr, status_arg::card_count};
+const status_text_t kCashoutBounds{
+    -3, wxTRANSLATE("/center/The cashout amount is out of bounds!\nPlease note that we cannot process credit/debit "
+                    "card withdrawals\nwithout an existing credit/debit card deposit.")};
+const status_text_t kNoDepositYet{-5, wxTRANSLATE("You cannot withdraw without having deposited first!")};
+
+const result_table_t kTKVRDeposit{
+    true, true, wxTRANSLATE("Your deposit has been recorded.\nYour reference ID for this transaction is TKVR%s"), 3,
+    {kUnderMinimum,
+     {-5, wxTRANSLATE("The deposit amount cannot be more than the maximum!")},
+     kUnknownCard,
+     kTooManyAttempts,
+     kCountry,
+     kTooManyCards}};
+
+const result_table_t kTKVRWithdraw{
+    false, false,
+    wxTRANSLATE("Your transaction has been recorded.\nReference ID: TKVR%s.\nYou will receive an email on "
+                "completion."),
+    3, {kCashoutBounds, kNoDepositYet}};
+
+const result_table_t kWCDeposit{
+    true, true, wxTRANSLATE("Your deposit has been recorded.\nYour reference ID for this transaction is W%s"), 3,
+    {kUnderMinimum,
+     {-5, wxTRANSLATE("/center/You cannot deposit more than the available limits:\n%s/day\n%s/week\n%s/month"),
+      status_arg::limits},
+     kUnknownCard,
+     kTooManyAttempts,
+     kCountry,
+     kTooManyCards,
+     {-11, wxTRANSLATE("The card processing system is temporarily unavailable. Please retry later.")},
+     {-12, nullptr, status_arg::verification}}};
+
+const result_table_t kWCWithdraw{
+    false, true,
+    wxTRANSLATE("Your transaction has been recorded.\nReference ID: W%s.\nYou will receive an email on completion."),
+    3,
+    {kCashoutBounds,
+     kNoDepositYet,
+     {-6, wxTRANSLATE("Invalid data from the client. Please contact support!")},
+     {-7, wxTRANSLATE("You cannot withdraw to the specified type of card!")},
+     {-8, wxTRANSLATE("In order to be able to withdraw to this card,\nyou must have a successful deposit "
+                      "transaction with this card first")},
+     {-9, wxTRANSLATE("Your card you tried to withdraw to is not registered!")},
+     kTooManyCards,
+     {-11, wxTRANSLATE("/center/You cannot cashout more than the available limits:\n%s/day\n%s/week\n%s/month"),
+      status_arg::limits}}};
+
+}  // namespace
+
+cashier_result_t OnSrv_TKVRDeposit(const tableEventOut& h, const void* payload, size_t size,
+                                   const s3d_writer_t& write_page)
 {
-  cashier_result_t r = error_result(unknown_error_text());
-  switch (h.w[1]) {
-  case 0:
-    success(r,
-            wxString::Format(_("Your transaction has been recorded.\nReference ID: TKVR%s.\nYou will receive an "
-                               "email on completion."),
-                             reference_text(h, 3)),
-            _("Success"), CASHIER_STYLE_NOTE);
-    break;
-  case -3:
-    r.text = _("/center/The cashout amount is out of bounds!\nPlease note that we cannot process credit/debit "
-               "card withdrawals\nwithout an existing credit/debit card deposit.");
-    break;
-  case -5: r.text = _("You cannot withdraw without having deposited first!"); break;
-  default: break;  // -4 and unlisted statuses: the unknown-error text
+  cashier_result_t r = result_from_table(kTKVRDeposit, h);
+  if (h.w[1] != 1) return r;
+  // The 3-D Secure step: three texts one after another, the form's action,
+  // PaReq, MD. Anything less keeps the unknown-error text and opens nothing.
+  wxString values[3];
+  bool complete = payload != nullptr;
+  size_t off = 0;
+  if (complete) {
+    CPayloadReader reader(payload, size);
+    for (wxString& value : values) {
+      std::string bytes = reader.cstr(off, size);
+      if (reader.is_short()) {
+        complete = false;
+        break;
+      }
+      value = wire_to_text(bytes);
+      off += bytes.size() + 1;
+    }
   }
+  if (!complete || !is_https_url(values[0])) return r;
+  success(r,
+          _("/center/In order to complete this transaction a browser window will open\nand you will be "
+            "redirected to the Secure 3D gateway page.\nPlease authenticate yourself on this page and wait "
+            "until\nyour transaction is being processed.\nDo not start another transaction until this one is "
+            "finished.\n"),
+          _("Information"), CASHIER_STYLE_NOTE);
+  if (write_page) r.url = write_page(values[0], values[1], values[2]);
   return r;
 }
+
+cashier_result_t OnSrv_TKVRWithdraw(const tableEventOut& h) { return result_from_table(kTKVRWithdraw, h); }
+
+cashier_result_t OnSrv_WCDeposit(const tableEventOut& h) { return result_from_table(kWCDeposit, h); }
+
+cashier_result_t OnSrv_WCWithdraw(const tableEventOut& h) { return result_from_table(kWCWithdraw, h); }
 
 namespace {
 
@@ -229,68 +276,6 @@ cashier_result_t OnSrv_WCDepositStatus(const tableEventOut& h, const void* paylo
       h, payload, size, h.w[1] == 3 || h.w[1] == 5,
       _("Your deposit of %1$s has been approved.\nReference ID: W%2$s\nThank you for playing with us!"),
       _("Your deposit of %1$s has been cancelled.\nReference ID: W%2$s\nStatus message: %3$s"));
-}
-
-cashier_result_t OnSrv_WCDeposit(const tableEventOut& h)
-{
-  const int status = h.w[1];
-  cashier_result_t r = error_result(wxString());
-  debug_print("status=%d\n", status);
-  if (bonus_code_error_text(status, r.text)) return r;
-  r.request_cards = true;
-  switch (status) {
-  case 0:
-    success(r,
-            wxString::Format(_("Your deposit has been recorded.\nYour reference ID for this transaction is W%s"),
-                             reference_text(h, 3)),
-            _("Success"), CASHIER_STYLE_NOTE);
-    break;
-  case -3: r.text = _("The deposit amount cannot be less than the minimum!"); break;
-  case -5:
-    r.text = limits_text(_("/center/You cannot deposit more than the available limits:\n%s/day\n%s/week\n%s/month"));
-    break;
-  case -7: r.text = _("Unknown card type"); break;
-  case -8: r.text = _("You have too many attempts in the last 24 hours!"); break;
-  case -9: r.text = _("We cannot accept payments from this country!"); break;
-  case -10: r.text = too_many_cards_text(); break;
-  case -11: r.text = _("The card processing system is temporarily unavailable. Please retry later."); break;
-  case -12: r.text = deposit_verification_notice; break;
-  default: r.text = unknown_error_text(); break;
-  }
-  return r;
-}
-
-cashier_result_t OnSrv_WCWithdraw(const tableEventOut& h)
-{
-  cashier_result_t r = error_result(unknown_error_text());
-  r.request_cards = true;
-  switch (h.w[1]) {
-  case 0:
-    success(r,
-            wxString::Format(_("Your transaction has been recorded.\nReference ID: W%s.\nYou will receive an email "
-                               "on completion."),
-                             reference_text(h, 3)),
-            _("Success"), CASHIER_STYLE_NOTE);
-    break;
-  case -3:
-    r.text = _("/center/The cashout amount is out of bounds!\nPlease note that we cannot process credit/debit "
-               "card withdrawals\nwithout an existing credit/debit card deposit.");
-    break;
-  case -5: r.text = _("You cannot withdraw without having deposited first!"); break;
-  case -6: r.text = _("Invalid data from the client. Please contact support!"); break;
-  case -7: r.text = _("You cannot withdraw to the specified type of card!"); break;
-  case -8:
-    r.text = _("In order to be able to withdraw to this card,\nyou must have a successful deposit transaction "
-               "with this card first");
-    break;
-  case -9: r.text = _("Your card you tried to withdraw to is not registered!"); break;
-  case -10: r.text = too_many_cards_text(); break;
-  case -11:
-    r.text = limits_text(_("/center/You cannot cashout more than the available limits:\n%s/day\n%s/week\n%s/month"));
-    break;
-  default: break;  // -4 and unlisted statuses: the unknown-error text
-  }
-  return r;
 }
 
 bool OnSrv_BonusCodeInvalid(bool invalid, int account_flags)

@@ -101,6 +101,33 @@ inline money_t decode_card_cashout_limit(const tableEventOut& h) { return h.w[1]
 // to open, or empty when it could not be written.
 using s3d_writer_t = std::function<wxString(const wxString& action, const wxString& pareq, const wxString& md)>;
 
+// A result record by table: one status table per record, its texts as
+// data. Status 0 is the recorded transaction (`recorded`, formatted with
+// the reference of words `reference_word` and + 1; caption "Success", style
+// 2052); a listed status gets its text in the error box; any other status
+// gets the unknown-error text. A deposit result (`bonus_codes`) first stops
+// at a bonus-code status (-1000..-1002) with its text and asks for nothing
+// more; otherwise `request_cards` asks for record 1136 before the box.
+enum class status_arg {
+  none,          // the text as it is
+  card_count,    // the "already have %d cards" text (text unused)
+  limits,        // the text formatted with the day, week and month limits
+  verification,  // the deposit identity-verification notice (text unused)
+};
+struct status_text_t {
+  int status;
+  const char* text;  // untranslated; translated when shown
+  status_arg arg = status_arg::none;
+};
+struct result_table_t {
+  bool bonus_codes;
+  bool request_cards;
+  const char* recorded;
+  int reference_word;
+  std::vector<status_text_t> errors;
+};
+cashier_result_t result_from_table(const result_table_t& table, const tableEventOut& h);
+
 // Result replies of the card processors (words: 1 status, 2 amount in
 // cents where there is one, 3/4 the reference).
 // 1124: status 1 carries three texts (action, PaReq, MD); the page is

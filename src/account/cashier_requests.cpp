@@ -52,6 +52,23 @@ void put_field(std::vector<uint8_t>& p, size_t off, const wxString& text, size_t
   if (!bytes.empty()) OPENSSL_cleanse(bytes.data(), bytes.size());
 }
 
+// One text of a record of zero-filled text fields.
+struct text_field_t {
+  const wxString& text;
+  size_t offset;
+  size_t width;
+};
+
+// Most payment records: header word 1 and a payload of `size` zero bytes
+// holding text fields.
+cashier_request_t text_fields(int msg, int32_t word1, size_t size, std::initializer_list<text_field_t> fields)
+{
+  cashier_request_t r = bare(msg, word1);
+  r.payload.assign(size, 0);
+  for (const text_field_t& f : fields) put_field(r.payload, f.offset, f.text, f.width);
+  return r;
+}
+
 void put_i32(std::vector<uint8_t>& p, size_t off, int32_t v)
 {
   uint32_t u = uint32_t(v);
@@ -82,32 +99,21 @@ cashier_request_t card_deposit_request(int32_t units, const wxString& number, co
 
 cashier_request_t mb_deposit_request(int32_t units, const wxString& bonus_code)
 {
-  cashier_request_t r = bare(MSG_MB_DEPOSIT, units);
-  r.payload.assign(kBonusCodeSize, 0);
-  put_field(r.payload, 0, bonus_code, kBonusCodeSize);
-  return r;
+  return text_fields(MSG_MB_DEPOSIT, units, kBonusCodeSize, {{bonus_code, 0, kBonusCodeSize}});
 }
 
 cashier_request_t neteller_deposit_request(int32_t units, const wxString& account, const wxString& secure_id,
                                            const wxString& bonus_code)
 {
-  cashier_request_t r = bare(MSG_NETELLER_DEPOSIT, units);
-  r.payload.assign(kNetellerDepositSize, 0);
-  put_field(r.payload, 0, account, 13);
-  put_field(r.payload, 13, secure_id, 7);
-  put_field(r.payload, 20, bonus_code, kBonusCodeSize);
-  return r;
+  return text_fields(MSG_NETELLER_DEPOSIT, units, kNetellerDepositSize,
+                     {{account, 0, 13}, {secure_id, 13, 7}, {bonus_code, 20, kBonusCodeSize}});
 }
 
 cashier_request_t c2p_deposit_request(int32_t units, const wxString& user, const wxString& pan,
                                       const wxString& bonus_code)
 {
-  cashier_request_t r = bare(MSG_C2P_DEPOSIT, units);
-  r.payload.assign(kC2PDepositSize, 0);
-  put_field(r.payload, 0, user, 51);
-  put_field(r.payload, 51, pan, 41);
-  put_field(r.payload, 92, bonus_code, kBonusCodeSize);
-  return r;
+  return text_fields(MSG_C2P_DEPOSIT, units, kC2PDepositSize,
+                     {{user, 0, 51}, {pan, 51, 41}, {bonus_code, 92, kBonusCodeSize}});
 }
 
 cashier_request_t card_withdraw_request(money_t cents, const wxString& number, const wxString& expiry,
@@ -133,35 +139,23 @@ cashier_request_t mb_withdraw_request(money_t cents, const wxString& email)
 
 cashier_request_t neteller_withdraw_request(money_t cents, const wxString& account)
 {
-  cashier_request_t r = bare(MSG_NETELLER_WITHDRAW, cents);
-  r.payload.assign(kNetellerWithdrawSize, 0);
-  put_field(r.payload, 0, account, kNetellerWithdrawSize);
-  return r;
+  return text_fields(MSG_NETELLER_WITHDRAW, cents, kNetellerWithdrawSize, {{account, 0, kNetellerWithdrawSize}});
 }
 
 cashier_request_t c2p_withdraw_request(money_t cents, const wxString& user)
 {
-  cashier_request_t r = bare(MSG_C2P_WITHDRAW, cents);
-  r.payload.assign(kC2PWithdrawSize, 0);
-  put_field(r.payload, 0, user, 51);
-  return r;
+  // The PAN's place of the deposit record stays zero: withdrawals carry none.
+  return text_fields(MSG_C2P_WITHDRAW, cents, kC2PWithdrawSize, {{user, 0, 51}});
 }
 
 cashier_request_t claim_bonus_request(const wxString& code)
 {
-  cashier_request_t r = bare(MSG_CLAIM_BONUS);
-  r.payload.assign(kBonusCodeSize, 0);
-  put_field(r.payload, 0, code, kBonusCodeSize);
-  return r;
+  return text_fields(MSG_CLAIM_BONUS, 0, kBonusCodeSize, {{code, 0, kBonusCodeSize}});
 }
 
 cashier_request_t transfer_lookup_request(const wxString& name, const wxString& city)
 {
-  cashier_request_t r = bare(MSG_TRANSFER_LOOKUP);
-  r.payload.assign(kTransferLookupSize, 0);
-  put_field(r.payload, 0, name, 20);
-  put_field(r.payload, 20, city, 40);
-  return r;
+  return text_fields(MSG_TRANSFER_LOOKUP, 0, kTransferLookupSize, {{name, 0, 20}, {city, 20, 40}});
 }
 
 cashier_request_t transfer_request(money_t amount, bool real_money, int32_t token)

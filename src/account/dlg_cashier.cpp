@@ -6,6 +6,7 @@
 #include "common/money_text.h"
 #include "common/skin_path.h"
 #include "controls/combo_box.h"
+#include "controls/control_factory.h"
 #include "controls/image_button.h"
 #include "controls/static_text.h"
 #include "controls/tab_ctrl.h"
@@ -23,6 +24,7 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -31,24 +33,14 @@ const char kSection[] = "cashier";
 enum { PLACE_AT, PLACE_CENTRE, PLACE_RIGHT };
 enum { ID_CLAIM_TIMER = 13 };
 
-text_style_t cashier_style(int height, bool bold, const wxColour& colour, int maxw = INT_MAX)
+// A named text style of the skin; `maxw` (when above 0) is the widest line
+// the code sets from a skin rectangle.
+text_style_t named_style(const char* name, int maxw = 0)
 {
-  text_style_t s;
-  s.col = colour;
-  s.fface = "Arial";
-  s.height = height;
-  s.weight = bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL;
-  s.hspace = 2;
-  s.vspace = 2;
-  s.spacing_in_pixels = true;
-  s.only_text = true;
-  s.maxw = maxw;
+  text_style_t s(name);
+  if (maxw > 0) s.maxw = maxw;
   return s;
 }
-
-const wxColour kInk(24, 24, 28);
-const wxColour kLink(20, 90, 60);
-const wxColour kLight(236, 232, 214);
 
 wxString bold_money(money_t amount, bool currency)
 {
@@ -56,6 +48,18 @@ wxString bold_money(money_t amount, bool currency)
 }
 
 }  // namespace
+
+// The texts of the layout sections ("dlgcashier", "cashier_dep_main",
+// "cashier_cash_main"), for the catalog.
+[[maybe_unused]] const char* const kLayoutTexts[] = {
+    wxTRANSLATE("Cashier"),
+    wxTRANSLATE("All amounts are in euros."),
+    wxTRANSLATE("Choose a deposit method"),
+    wxTRANSLATE("Choose a withdrawal method"),
+    wxTRANSLATE("Credit or debit card"),
+    wxTRANSLATE("Choose a method, then enter the amount you want to deposit."),
+    wxTRANSLATE("Choose a method, then enter the amount you want to withdraw."),
+};
 
 // One method form: its frame, labels and fields (lists are members).
 struct CDlgCashier::form_t {
@@ -106,6 +110,8 @@ CDlgCashier::~CDlgCashier()
         s = nullptr;
       }
   m_forms.clear();
+  m_dep_set.reset();
+  m_cash_set.reset();
   m_bonus_label.reset();
   m_regcard1.reset();
   m_regcard2.reset();
@@ -185,30 +191,104 @@ void CDlgCashier::layout()
   for (const auto& [key, button] : buttons) skin_buttons().push_back({key, kSection, 0, "common1", button});
 }
 
-// A method form: frame "rect_<page>_<name>_g", labels "pos_..._sN", fields
-// "rect_..._eN" in the order given.
-CDlgCashier::form_t* CDlgCashier::make_form(int method, const char* page, const char* name)
-{
-  auto f = std::make_unique<form_t>();
-  f->method = method;
-  const wxString base = wxString::Format("%s_%s_", page, name);
-  const wxRect g = skin_rect(kSection, "rect_" + base + "g", wxRect(0, 0, 0, 0));
-  f->frame = std::make_unique<CMyStaticGroup>(&get_scene());
-  f->frame->set_style("grouptext", true, true);
-  f->frame->Create(this, wxID_ANY, g.GetPosition(), g.GetSize(), wxString());
-  f->frame->Show(false);
-  m_forms.push_back(std::move(f));
-  return m_forms.back().get();
-}
-
 namespace {
 
-struct label_def_t {
+// What a method form's input checks.
+enum input_rule { RULE_NONE, RULE_MONEY, RULE_DIGITS, RULE_ANY, RULE_EMAIL };
+// The choices of a form's list.
+enum list_kind { LIST_NONE, LIST_DEP_CARD_TYPES, LIST_CASH_CARD_TYPES, LIST_MONTHS, LIST_YEARS };
+
+// A field ("e<n>") or a list ("c<n>") of a form.
+struct input_def_t {
   const char* key;
-  const char* text;  // translated when made; "%s" takes the euro sign
+  cashier_field which = cashier_field::none;  // fields
+  input_rule rule = RULE_NONE;                // fields
+  bool masked = false;                        // fields: an asterisk for every character
+  list_kind list = LIST_NONE;                 // lists
 };
 
+// One method form: skin keys "rect_<page>_<name>_g" (frame),
+// "pos_<page>_<name>_<label key>" and "rect_<page>_<name>_<input key>",
+// made in this order: frame, labels, inputs.
+struct form_def_t {
+  int method;
+  const char* page;
+  const char* name;
+  std::vector<std::pair<const char*, const char*>> labels;  // key, untranslated text (null: the amount label)
+  std::vector<input_def_t> inputs;
+};
+
+const input_def_t kAmount{"e1", cashier_field::amount, RULE_MONEY};
+
+const std::vector<form_def_t>& form_defs()
+{
+  static const std::vector<form_def_t> forms = {
+      {DEP_CARD, "dep", "card",
+       {{"s1", nullptr},
+        {"s2", wxTRANSLATE("Card type:")},
+        {"s3", wxTRANSLATE("Card nr:")},
+        {"s4", wxTRANSLATE("Exp. date:")},
+        {"s44", "/"},
+        {"s5", wxTRANSLATE("CVV2/Security Card Code:")}},
+       {kAmount,
+        {"c1", cashier_field::none, RULE_NONE, false, LIST_DEP_CARD_TYPES},
+        {"e2", cashier_field::card_number, RULE_DIGITS},
+        {"c2", cashier_field::none, RULE_NONE, false, LIST_MONTHS},
+        {"c3", cashier_field::none, RULE_NONE, false, LIST_YEARS},
+        {"e3", cashier_field::cvv, RULE_DIGITS, true}}},
+      {CASH_CARD, "cash", "card",
+       {{"s1", nullptr},
+        {"s2", wxTRANSLATE("Card type:")},
+        {"s3", wxTRANSLATE("Card nr:")},
+        {"s4", wxTRANSLATE("Exp. date:")},
+        {"s44", "/"}},
+       {kAmount,
+        {"c1", cashier_field::none, RULE_NONE, false, LIST_CASH_CARD_TYPES},
+        {"e2", cashier_field::card_number, RULE_DIGITS},
+        {"c2", cashier_field::none, RULE_NONE, false, LIST_MONTHS},
+        {"c3", cashier_field::none, RULE_NONE, false, LIST_YEARS}}},
+      {DEP_NETELLER, "dep", "neteller",
+       {{"s1", nullptr}, {"s2", wxTRANSLATE("Net account:")}, {"s3", wxTRANSLATE("Secure id:")}},
+       {kAmount, {"e2", cashier_field::account, RULE_ANY}, {"e3", cashier_field::secure_id, RULE_ANY, true}}},
+      {DEP_C2P, "dep", "c2p",
+       {{"s1", nullptr}, {"s2", wxTRANSLATE("C2P username:")}, {"s3", wxTRANSLATE("C2P PAN:")}},
+       {kAmount, {"e2", cashier_field::c2p_user, RULE_ANY}, {"e3", cashier_field::c2p_pan, RULE_ANY, true}}},
+      {CASH_C2P, "cash", "c2p",
+       {{"s1", nullptr}, {"s2", wxTRANSLATE("C2P username:")}},
+       {kAmount, {"e2", cashier_field::c2p_user, RULE_ANY}}},
+      {CASH_NETELLER, "cash", "neteller",
+       {{"s1", nullptr}, {"s2", wxTRANSLATE("Net account:")}},
+       {kAmount, {"e2", cashier_field::account, RULE_ANY}}},
+      {DEP_MB, "dep", "mb", {{"s1", nullptr}}, {kAmount}},
+      {CASH_MB, "cash", "mb",
+       {{"s1", nullptr}, {"s2", wxTRANSLATE("To email:")}},
+       {kAmount, {"e2", cashier_field::email, RULE_EMAIL}}},
+  };
+  return forms;
+}
+
 }  // namespace
+
+// One page's controls of dialogs.ini (sections "cashier_dep_main" and
+// "cashier_cash_main"): eight frames and twelve texts, each made only when
+// the section defines it.
+struct CDlgCashier::page_set_t {
+  std::array<CMyStaticGroup, 8> groups;
+  std::array<CMyStaticText, 12> texts;
+  std::vector<ctrl_def_t> defs;
+
+  page_set_t()
+  {
+    static const char* const group_keys[8] = {"staticgroup_1", "staticgroup_2", "staticgroup_3", "staticgroup_4",
+                                              "staticgroup_5", "staticgroup_6", "staticgroup_7", "staticgroup_8"};
+    static const char* const text_keys[12] = {"statictext_1", "statictext_2",  "statictext_3",  "statictext_4",
+                                              "statictext_5", "statictext_6",  "statictext_7",  "statictext_8",
+                                              "statictext_9", "statictext_10", "statictext_11", "statictext_12"};
+    for (size_t i = 0; i < groups.size(); ++i) defs.push_back({group_keys[i], -1, &groups[i]});
+    for (size_t i = 0; i < texts.size(); ++i) defs.push_back({text_keys[i], -1, &texts[i]});
+    defs.push_back({nullptr, 0, nullptr});
+  }
+};
 
 void CDlgCashier::create_controls_once()
 {
@@ -216,6 +296,7 @@ void CDlgCashier::create_controls_once()
   m_expiry_base_year = expiry_base_year(std::time_t(m_lobby.get_server_time()));
   const std::vector<wxString> months = expiry_month_texts();
   const std::vector<wxString> years = expiry_year_texts(m_expiry_base_year);
+  const int month = expiry_month_index(std::time_t(m_lobby.get_server_time()));
 
   // 2. Tabs.
   const wxRect tr = skin_rect(kSection, "rect_tab", wxRect(0, 0, 0, 0));
@@ -239,112 +320,93 @@ void CDlgCashier::create_controls_once()
   m_transfer_real = button(wxID_ANY, "rect_button_trans1", _("Transfer Real Money"));
   m_transfer_play = button(wxID_ANY, "rect_button_trans2", _("Transfer Play Money"));
 
-  // 4. The method forms.
+  // 4. The method forms, in the order of the table.
   const wxString amount = wxString::Format(_("Amount (%s):"), wxString(euro_sign));
-  auto label = [this](form_t* f, const char* key, const wxString& text) {
-    auto l = std::make_unique<CMyStaticText>(&get_scene());
-    const wxPoint p = skin_pos(kSection, key, wxPoint(0, 0));
-    l->Create(this, wxID_ANY, text, p, wxDefaultSize, 0, "static");
-    l->Show(false);
-    f->labels.push_back(std::move(l));
-  };
-  auto field = [this](form_t* f, cashier_field which, const char* key, const wxValidator& v, long style = 0) {
-    auto* t = new CMyTextCtrl;
-    const wxRect r = skin_rect(kSection, key, wxRect(0, 0, 0, 0));
-    t->Create(this, wxID_ANY, wxString(), r.GetPosition(), r.GetSize(), style, v, "text");
-    t->Show(false);
-    f->fields.push_back({which, t});
-    return t;
-  };
-  auto list = [this](form_t* f, const char* key, const std::vector<wxString>& items, size_t count) {
-    auto* c = new CMyComboBox;
-    const wxRect r = skin_rect(kSection, key, wxRect(0, 0, 0, 0));
-    c->Create(this, wxID_ANY, wxString(), r.GetPosition(), r.GetSize(), 0, nullptr, wxCB_READONLY);
-    for (size_t i = 0; i < count && i < items.size(); ++i) c->append(items[i]);
-    c->set_selection(0);
-    c->Show(false);
-    f->lists.push_back(c);
-    return c;
-  };
   const CMyTextValidator money = money_validator(nullptr, true, true);
   const CMyTextValidator digits = digits_validator(nullptr, -1);
   const CMyTextValidator any = free_text_validator(nullptr, -1);
-
-  form_t* f = make_form(DEP_CARD, "dep", "card");
-  label(f, "pos_dep_card_s1", amount);
-  label(f, "pos_dep_card_s2", _("Card type:"));
-  label(f, "pos_dep_card_s3", _("Card nr:"));
-  label(f, "pos_dep_card_s4", _("Exp. date:"));
-  label(f, "pos_dep_card_s44", "/");
-  label(f, "pos_dep_card_s5", _("CVV2/Security Card Code:"));
-  field(f, cashier_field::amount, "rect_dep_card_e1", money);
-  m_dep_card_type = list(f, "rect_dep_card_c1", {"VISA", "MASTERCARD"}, 2);
-  field(f, cashier_field::card_number, "rect_dep_card_e2", digits);
-  m_dep_card_month = list(f, "rect_dep_card_c2", months, 12);
-  m_dep_card_year = list(f, "rect_dep_card_c3", years, 10);
-  field(f, cashier_field::cvv, "rect_dep_card_e3", digits);
-  m_regcard1 = std::make_unique<CMyStaticText>(&get_scene());
-  m_regcard1->Create(this, wxID_ANY, wxString(), skin_pos(kSection, "pos_dep_regcard_s1", wxPoint(0, 0)),
-                     wxDefaultSize, 0, "static");
-  m_regcard2 = std::make_unique<CMyStaticText>(&get_scene());
-  m_regcard2->Create(this, wxID_ANY, wxString(), skin_pos(kSection, "pos_dep_regcard_s2", wxPoint(0, 0)),
-                     wxDefaultSize, 0, "static");
-
-  f = make_form(CASH_CARD, "cash", "card");
-  label(f, "pos_cash_card_s1", amount);
-  label(f, "pos_cash_card_s2", _("Card type:"));
-  label(f, "pos_cash_card_s3", _("Card nr:"));
-  label(f, "pos_cash_card_s4", _("Exp. date:"));
-  label(f, "pos_cash_card_s44", "/");
-  field(f, cashier_field::amount, "rect_cash_card_e1", money);
-  m_cash_card_type = list(f, "rect_cash_card_c1", {"VISA"}, 1);
-  field(f, cashier_field::card_number, "rect_cash_card_e2", digits);
-  m_cash_card_month = list(f, "rect_cash_card_c2", months, 12);
-  m_cash_card_year = list(f, "rect_cash_card_c3", years, 10);
-
-  f = make_form(DEP_NETELLER, "dep", "neteller");
-  label(f, "pos_dep_neteller_s1", amount);
-  label(f, "pos_dep_neteller_s2", _("Net account:"));
-  label(f, "pos_dep_neteller_s3", _("Secure id:"));
-  field(f, cashier_field::amount, "rect_dep_neteller_e1", money);
-  field(f, cashier_field::account, "rect_dep_neteller_e2", any);
-  field(f, cashier_field::secure_id, "rect_dep_neteller_e3", any, wxTE_PASSWORD);
-
-  f = make_form(DEP_C2P, "dep", "c2p");
-  label(f, "pos_dep_c2p_s1", amount);
-  label(f, "pos_dep_c2p_s2", _("C2P username:"));
-  label(f, "pos_dep_c2p_s3", _("C2P PAN:"));
-  field(f, cashier_field::amount, "rect_dep_c2p_e1", money);
-  field(f, cashier_field::c2p_user, "rect_dep_c2p_e2", any);
-  field(f, cashier_field::c2p_pan, "rect_dep_c2p_e3", any, wxTE_PASSWORD);
-
-  f = make_form(CASH_C2P, "cash", "c2p");
-  label(f, "pos_cash_c2p_s1", amount);
-  label(f, "pos_cash_c2p_s2", _("C2P username:"));
-  field(f, cashier_field::amount, "rect_cash_c2p_e1", money);
-  field(f, cashier_field::c2p_user, "rect_cash_c2p_e2", any);
-
-  f = make_form(CASH_NETELLER, "cash", "neteller");
-  label(f, "pos_cash_neteller_s1", amount);
-  label(f, "pos_cash_neteller_s2", _("Net account:"));
-  field(f, cashier_field::amount, "rect_cash_neteller_e1", money);
-  field(f, cashier_field::account, "rect_cash_neteller_e2", any);
-
-  f = make_form(DEP_MB, "dep", "mb");
-  label(f, "pos_dep_mb_s1", amount);
-  field(f, cashier_field::amount, "rect_dep_mb_e1", money);
-
-  f = make_form(CASH_MB, "cash", "mb");
-  label(f, "pos_cash_mb_s1", amount);
-  label(f, "pos_cash_mb_s2", _("To email:"));
-  field(f, cashier_field::amount, "rect_cash_mb_e1", money);
-  field(f, cashier_field::email, "rect_cash_mb_e2", email_validator(nullptr));
+  const CMyTextValidator email = email_validator(nullptr);
+  for (const form_def_t& def : form_defs()) {
+    auto f = std::make_unique<form_t>();
+    f->method = def.method;
+    const wxString base = wxString::Format("%s_%s_", def.page, def.name);
+    const wxRect g = skin_rect(kSection, "rect_" + base + "g", wxRect(0, 0, 0, 0));
+    f->frame = std::make_unique<CMyStaticGroup>(&get_scene());
+    f->frame->set_style("grouptext", true, true);
+    f->frame->Create(this, wxID_ANY, g.GetPosition(), g.GetSize(), wxString());
+    f->frame->Show(false);
+    for (const auto& [key, text] : def.labels) {
+      auto l = std::make_unique<CMyStaticText>(&get_scene());
+      l->Create(this, wxID_ANY, text ? wxGetTranslation(text) : amount, skin_pos(kSection, "pos_" + base + key, wxPoint(0, 0)),
+                wxDefaultSize, 0, "cashier_text1");
+      l->Show(false);
+      f->labels.push_back(std::move(l));
+    }
+    const bool deposit = std::strcmp(def.page, "dep") == 0;
+    for (const input_def_t& in : def.inputs) {
+      const wxRect r = skin_rect(kSection, "rect_" + base + in.key, wxRect(0, 0, 0, 0));
+      if (in.list == LIST_NONE) {
+        const CMyTextValidator& v =
+            in.rule == RULE_MONEY ? money : in.rule == RULE_DIGITS ? digits : in.rule == RULE_EMAIL ? email : any;
+        auto* t = new CMyTextCtrl;
+        t->Create(this, wxID_ANY, wxString(), r.GetPosition(), r.GetSize(), in.masked ? wxTE_PASSWORD : 0, v, "text");
+        t->Show(false);
+        f->fields.push_back({in.which, t});
+        continue;
+      }
+      std::vector<wxString> items;
+      size_t count = 0;
+      int first = 0;
+      CMyComboBox** slot = nullptr;
+      switch (in.list) {
+        case LIST_DEP_CARD_TYPES:
+          items = {"VISA", "MASTERCARD"};
+          count = 2;
+          slot = &m_dep_card_type;
+          break;
+        case LIST_CASH_CARD_TYPES:
+          items = {"VISA"};
+          count = 1;
+          slot = &m_cash_card_type;
+          break;
+        case LIST_MONTHS:
+          items = months;
+          count = 12;
+          first = month;
+          slot = deposit ? &m_dep_card_month : &m_cash_card_month;
+          break;
+        case LIST_YEARS:
+          items = years;
+          count = 10;
+          slot = deposit ? &m_dep_card_year : &m_cash_card_year;
+          break;
+        case LIST_NONE: break;
+      }
+      auto* c = new CMyComboBox;
+      c->Create(this, wxID_ANY, wxString(), r.GetPosition(), r.GetSize(), 0, nullptr, wxCB_READONLY);
+      for (size_t i = 0; i < count && i < items.size(); ++i) c->append(items[i]);
+      c->set_selection(first);
+      c->Show(false);
+      f->lists.push_back(c);
+      if (slot) *slot = c;
+    }
+    m_forms.push_back(std::move(f));
+    if (def.method == DEP_CARD) {
+      // The registered cards, shown with the card deposit form.
+      for (const auto& [label, key] :
+           {std::pair{&m_regcard1, "pos_dep_regcard_s1"}, std::pair{&m_regcard2, "pos_dep_regcard_s2"}}) {
+        *label = std::make_unique<CMyStaticText>(&get_scene());
+        (*label)->Create(this, wxID_ANY, wxString(), skin_pos(kSection, key, wxPoint(0, 0)), wxDefaultSize, 0,
+                         "cashier_regcard");
+      }
+    }
+  }
 
   // 5. Deposit bonus code.
   const int flags = m_lobby.account().flags;
   m_bonus_label = std::make_unique<CMyStaticText>(&get_scene());
   m_bonus_label->Create(this, wxID_ANY, _("Bonus code (optional):"),
-                        skin_pos(kSection, "pos_dep_bonuscode", wxPoint(0, 0)), wxDefaultSize, 0, "static");
+                        skin_pos(kSection, "pos_dep_bonuscode", wxPoint(0, 0)), wxDefaultSize, 0, "cashier_text1");
   m_bonus_label->Show(false);
   const wxRect br = skin_rect(kSection, "rect_dep_card_e4", wxRect(0, 0, 0, 0));
   m_bonus_code = new CMyTextCtrl;
@@ -355,27 +417,27 @@ void CDlgCashier::create_controls_once()
   // 6.-7. Notes shown on every tab.
   text_sprite(m_encrypted,
               _("/right/THIS IS A SSL ENCRYPTED TRANSACTION") + "\n" + _("THIS DATA IS STRICTLY CONFIDENTIAL"),
-              cashier_style(10, true, kLight));
+              named_style("encrypted"));
   place(m_encrypted, "pos_encrypted", PLACE_RIGHT);
   show_sprite(m_encrypted, true);
-  text_sprite(m_notice, legal_notice, cashier_style(10, false, wxColour(90, 90, 96), 760));
+  text_sprite(m_notice, legal_notice, named_style("brackenhall"));
   place(m_notice, "pos_brackenhall", PLACE_AT);
   show_sprite(m_notice, true);
 
-  // 8. Frames.
-  auto group = [this](std::unique_ptr<CMyStaticGroup>& g, const char* key, bool fill) {
+  // 8. Frames: the information frame filled, the others a border only.
+  auto group = [this](std::unique_ptr<CMyStaticGroup>& g, const char* key, const char* style, bool fill) {
     g = std::make_unique<CMyStaticGroup>(&get_scene());
-    g->set_style("grouptext", fill, true);
+    g->set_style(style, fill, true);
     const wxRect r = skin_rect(kSection, key, wxRect(0, 0, 0, 0));
     g->Create(this, wxID_ANY, r.GetPosition(), r.GetSize(), wxString());
     g->Show(false);
   };
-  group(m_grp_info, "rect_info", true);
-  group(m_grp_cvv, "rect_cvv", false);
-  group(m_grp_player, "rect_player", false);
-  group(m_grp_account, "rect_account", false);
-  group(m_grp_bonus, "rect_bonus", false);
-  group(m_grp_claim, "rect_g_claimbonus", false);
+  group(m_grp_info, "rect_info", "cashier_g_info", true);
+  group(m_grp_cvv, "rect_cvv", "cashier1", false);
+  group(m_grp_player, "rect_player", "cashier1", false);
+  group(m_grp_account, "rect_account", "cashier1", false);
+  group(m_grp_bonus, "rect_bonus", "cashier1", false);
+  group(m_grp_claim, "rect_g_claimbonus", "cashier1", false);
 
   // 9. Claim field.
   const wxRect cr = skin_rect(kSection, "rect_e_claimbonus", wxRect(0, 0, 0, 0));
@@ -396,6 +458,17 @@ void CDlgCashier::post_initialize()
   m_tabs->set_tab_label(3, _("Player Transfer"));
   layout();
   place_buttons();
+  // The controls dialogs.ini adds: a text of the window, and a set for each
+  // page's method choice, shown with it.
+  if (!m_dep_set) {
+    ctrl_def_t window_text[] = {{"statictext_1", -1, &m_window_text}, {nullptr, 0, nullptr}};
+    load_controls(*this, window_text, wxPoint(0, 0), true, "dlgcashier");
+    const wxPoint offset = skin_pos(kSection, "cashier_tab_offs", wxPoint(0, 0));
+    m_dep_set = std::make_unique<page_set_t>();
+    m_cash_set = std::make_unique<page_set_t>();
+    load_controls(*this, m_dep_set->defs.data(), offset, false, "cashier_dep_main");
+    load_controls(*this, m_cash_set->defs.data(), offset, false, "cashier_cash_main");
+  }
   build_static_sprites();
   build_account_page();
   build_logos(true);
@@ -426,34 +499,34 @@ void CDlgCashier::build_static_sprites()
                            escape_markup(a.country) + " / " + escape_markup(a.state) + _("\n[bCity:]\t") +
                            escape_markup(a.city) + _("\n[bAddress:]\t") + escape_markup(a.postal_code) + " " +
                            escape_markup(a.street);
-  text_sprite(m_info_text, billing, cashier_style(11, false, kInk, info.width - 16));
+  text_sprite(m_info_text, billing, named_style("cashier_g_info", info.width));
   place(m_info_text, "pos_info", PLACE_AT);
   text_sprite(m_dep_refund,
               _("Please note, we do not offer refunds/cancellations.\nFor more details please read our terms and "
                 "conditions."),
-              cashier_style(10, false, kInk));
+              named_style("cashier_refund"));
   place(m_dep_refund, "pos_dep_refund", PLACE_AT);
   text_sprite(m_cash_refund,
               _("Please note, withdrawals may take up to 7 business days.\nFor more details please read our terms "
                 "and conditions."),
-              cashier_style(10, false, kInk));
+              named_style("cashier_refund"));
   place(m_cash_refund, "pos_dep_refund", PLACE_AT);
   text_sprite(m_resp,
               _("/right/It is the player's responsibility to observe the national\nlaw of their country regarding "
                 "possible gambling prohibitions\nand also that the online gambling is only permitted for adults"),
-              cashier_style(9, false, wxColour(90, 90, 96)));
+              named_style("cashier_resp"));
   place(m_resp, "pos_resp", PLACE_RIGHT);
-  text_sprite(m_customer, support_notice, cashier_style(10, false, kInk, 280));
+  text_sprite(m_customer, support_notice, named_style("cashier_cvv_text"));
   place(m_customer, "pos_customer", PLACE_CENTRE);
-  text_sprite(m_payment, _("Payment information"), cashier_style(13, true, kInk));
+  text_sprite(m_payment, _("Payment information"), named_style("cashier_payment"));
   place(m_payment, "pos_payment", PLACE_AT);
   text_sprite(m_imm_text, _("[bImportant note:] Your account will be debited\nimmediately upon completion."),
-              cashier_style(10, false, kInk));
+              named_style("cashier_cvv1_text"));
   place(m_imm_text, "pos_dep_imm_text", PLACE_AT);
-  text_sprite(m_privacy, billing_notice, cashier_style(10, false, kInk, 440));
+  text_sprite(m_privacy, billing_notice, named_style("cashier_cvv1_text"));
   place(m_privacy, "pos_dep_privacy_text", PLACE_AT);
   text_sprite(m_cvv_info, _("/center/For more information\nabout this payment method\nsee our website."),
-              cashier_style(10, false, kInk));
+              named_style("cashier_cvv_text"));
   place(m_cvv_info, "pos_dep_cvv_text", PLACE_CENTRE);
   const char* const logos[4] = {"logo_mb.png", "logo_neteller.png", "logo_click2pay.png", "logo_cc.png"};
   for (int i = 0; i < 4; ++i) {
@@ -462,8 +535,7 @@ void CDlgCashier::build_static_sprites()
   }
   picture(m_cashier_logo, "cashier_logo.png");
   place(m_cashier_logo, "pos_cashier_logo", PLACE_AT);
-  show_sprite(m_cashier_logo, true);
-  text_sprite(m_bonusinfo, _("/center/Enter bonuscode below:"), cashier_style(11, true, kInk));
+  text_sprite(m_bonusinfo, _("/center/Enter bonuscode below:"), named_style("cashier_refund"));
   place(m_bonusinfo, "pos_bonusinfo", PLACE_CENTRE);
 }
 
@@ -471,7 +543,7 @@ void CDlgCashier::build_account_page()
 {
   const cashier_account_t a = m_lobby.account();
   text_sprite(m_account1, _("[tl200,l180,l150][bPersonal information:]\t\t[bAccount information:]"),
-              cashier_style(13, false, kInk));
+              named_style("cashier_account1"));
   place(m_account1, "pos_account1", PLACE_AT);
   const wxString text =
       _("[tl200,l180,l115][bFirst name:]\t[bAccount name:]\t[bAccount currency:]") + "  Euro\n" +
@@ -481,17 +553,19 @@ void CDlgCashier::build_account_page()
       _("Tourney money: \t") + bold_money(a.tourney_money, true) + "\n" + " \t \t" + _("Play money: \t") +
       bold_money(a.play_money, false) + "\n" + _("[bMailing address:]") + " \t \t" + points_label + ": \t" +
       bold_money(a.points, false) + "\n";
-  text_sprite(m_account2, text, cashier_style(12, false, kInk));
+  text_sprite(m_account2, text, named_style("cashier_account2"));
   place(m_account2, "pos_account2", PLACE_AT);
   const wxRect pr = skin_rect(kSection, "rect_player", wxRect(0, 0, 200, 0));
-  text_style_t ps = cashier_style(12, false, kInk, std::max(1, pr.width - 10));
+  text_style_t ps = named_style("cashier_account2", std::max(1, pr.width - 10));
   ps.vspace = 0;
   text_sprite(m_player, escape_markup(wxString::Format("%s, %s %s, %s, %s", a.street, a.postal_code, a.city,
                                                        a.state, a.country)),
               ps);
   const wxPoint p2 = m_places[m_account2];
   m_places[m_player] = wxPoint(p2.x, p2.y + m_account2->height());
-  const wxString c = wxString::Format("#%02X%02X%02X", kLink.Red(), kLink.Green(), kLink.Blue());
+  // The links take the text colour of the style.
+  const text_style_t text1 = named_style("cashier_text1");
+  const wxString c = wxString::Format("#%02X%02X%02X", text1.col.Red(), text1.col.Green(), text1.col.Blue());
   text_sprite(m_text1,
               wxString::Format(_("If you want you may [l|name=edit your account "
                                  "information|href=sbcmd:1|color=%s|underlined=1]\n"),
@@ -499,12 +573,12 @@ void CDlgCashier::build_account_page()
                   wxString::Format(_("Got a question about using the Cashier? Please [l|name=contact our "
                                      "support|href=sbcmd:2|color=%s|underlined=1] department"),
                                    c),
-              cashier_style(12, false, kInk));
+              text1);
   place(m_text1, "pos_text1", PLACE_AT);
   drop(m_text2);
   const wxString bonus = bonus_line_text(m_info);
   if (!bonus.empty()) {
-    text_sprite(m_text2, bonus, cashier_style(12, false, kInk));
+    text_sprite(m_text2, bonus, named_style("cashier_text2"));
     place(m_text2, "pos_text2", PLACE_AT);
   }
   m_request_play->Enable(play_chips_allowed(a.play_money));
@@ -544,7 +618,7 @@ void CDlgCashier::build_logos(bool deposit)
     text_sprite(m_dep_cvv_text,
                 _("/center/The CVV code is\nplaced on the back of\nyour credit/debit card\nand it is a 3 "
                   "digit\nverification number.\nLast 3 numbers."),
-                cashier_style(10, false, kInk));
+                named_style("cashier_cvv_text"));
     place(m_dep_cvv_text, "pos_dep_cvv_text", PLACE_CENTRE);
   }
   update_preview(0);
@@ -573,8 +647,11 @@ wxString CDlgCashier::card_label(int index) const
 void CDlgCashier::update_preview(money_t amount)
 {
   const bool was_visible = m_preview && m_preview->is_visible();
-  text_sprite(m_preview, preview_text(m_pages.tab, m_pages.cash_method, amount), cashier_style(12, false, kInk));
-  place(m_preview, "pos_preview", PLACE_AT);
+  // Right-aligned at one point on both tabs, the withdrawal's two lines
+  // with their right edges together.
+  m_preview_markup = preview_text(m_pages.tab, m_pages.cash_method, amount);
+  text_sprite(m_preview, m_preview_markup, named_style("cashier_credited"));
+  place(m_preview, "pos_dep_credited", PLACE_RIGHT);
   if (was_visible) show_sprite(m_preview, true);
 }
 
@@ -600,7 +677,7 @@ void CDlgCashier::update_visibility()
   m_ok->Show(v.ok);
 
   // Account page.
-  for (CSceneBitmap* s : {m_account1, m_account2, m_player, m_text1, m_bonusinfo, m_text2})
+  for (CSceneBitmap* s : {m_account1, m_account2, m_player, m_text1, m_cashier_logo, m_bonusinfo, m_text2})
     show_sprite(s, v.account_page);
   for (auto* g : {&m_grp_player, &m_grp_account, &m_grp_bonus, &m_grp_claim}) (*g)->Show(v.account_page);
   m_request_play->Show(v.account_page);
@@ -612,6 +689,8 @@ void CDlgCashier::update_visibility()
   show_sprite(m_dep_support, v.deposit_choice);
   for (CSceneBitmap* s : m_cash_logo) show_sprite(s, v.withdraw_choice);
   show_sprite(m_cash_support, v.withdraw_choice);
+  if (m_dep_set) show_controls(m_dep_set->defs.data(), v.deposit_choice);
+  if (m_cash_set) show_controls(m_cash_set->defs.data(), v.withdraw_choice);
   show_sprite(m_dep_refund, v.deposit_form != 0);
   m_bonus_label->Show(v.deposit_form != 0);
   m_bonus_code->Show(v.deposit_form != 0);
@@ -639,6 +718,24 @@ CMyTextCtrl* CDlgCashier::field(int method, cashier_field which) const
       for (const auto& [w, t] : f->fields)
         if (w == which) return t;
   return nullptr;
+}
+
+std::vector<const CMyStaticText*> CDlgCashier::page_texts(bool deposit) const
+{
+  std::vector<const CMyStaticText*> out;
+  if (const page_set_t* set = (deposit ? m_dep_set : m_cash_set).get())
+    for (const CMyStaticText& t : set->texts)
+      if (t.get_owner()) out.push_back(&t);
+  return out;
+}
+
+std::vector<const CMyStaticGroup*> CDlgCashier::page_groups(bool deposit) const
+{
+  std::vector<const CMyStaticGroup*> out;
+  if (const page_set_t* set = (deposit ? m_dep_set : m_cash_set).get())
+    for (const CMyStaticGroup& g : set->groups)
+      if (g.get_owner()) out.push_back(&g);
+  return out;
 }
 
 CSceneBitmap* CDlgCashier::logo_sprite(int id) const
@@ -832,7 +929,7 @@ void CDlgCashier::run_deposit()
   const int year = m_dep_card_year->get_selection();
   const wxString confirm =
       deposit_confirmation(m, units, form.card_number, expiry_text(month, year, m_expiry_base_year, true),
-                           card_type, form.cvv, form.account, form.c2p_user);
+                           card_type, form.account, form.c2p_user);
   if (box(confirm, _("Confirm deposit"), CASHIER_STYLE_YES_NO) != wxID_YES) return;
   bool sent = false;
   switch (m) {
@@ -914,11 +1011,12 @@ void CDlgCashier::start_claim()
 void CDlgCashier::fire_claim_timer()
 {
   m_claim_timer.Stop();
-  wxTimerEvent e;
-  OnClaimTimer(e);
+  send_claim();
 }
 
-void CDlgCashier::OnClaimTimer(wxTimerEvent&)
+void CDlgCashier::OnClaimTimer(wxTimerEvent&) { send_claim(); }
+
+void CDlgCashier::send_claim()
 {
   const wxString code = m_pending_claim;
   m_pending_claim.clear();
@@ -1002,11 +1100,13 @@ void CDlgCashier::raise()
   bring_to_front();
 }
 
+// Every amount field's change, typed or set: the preview follows it. The
+// fields are told apart by their window ids, which the toolkit makes unique.
 void CDlgCashier::OnText(wxCommandEvent& event)
 {
   for (const auto& f : m_forms)
     for (const auto& [which, t] : f->fields)
-      if (which == cashier_field::amount && event.GetEventObject() == t) {
+      if (which == cashier_field::amount && event.GetId() == t->GetId()) {
         update_preview(text_to_money(t->get_value(), true));
         return;
       }

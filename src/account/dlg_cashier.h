@@ -10,6 +10,7 @@
 #include "account/cashier_checks.h"
 #include "account/cashier_link.h"
 #include "account/cashier_view.h"
+#include "controls/static_text.h"
 #include "ui/dlg_base.h"
 
 #include <wx/timer.h>
@@ -64,6 +65,13 @@ public:
   // The logo sprite of a method id (1000..1003, 2000..2003).
   CSceneBitmap* logo_sprite(int id) const;
   CSceneBitmap* preview_sprite() const { return m_preview; }
+  CSceneBitmap* cashier_logo_sprite() const { return m_cashier_logo; }
+  // The preview's text as last drawn (mark-up).
+  const wxString& preview_markup() const { return m_preview_markup; }
+  // The controls dialogs.ini adds: the window's text, and each page's set.
+  const CMyStaticText& window_text() const { return m_window_text; }
+  std::vector<const CMyStaticText*> page_texts(bool deposit) const;
+  std::vector<const CMyStaticGroup*> page_groups(bool deposit) const;
   // What the last visibility update applied.
   const cashier_visibility_t& visibility() const { return m_visible; }
   // The press and release of a click at two window points, as the mouse gives them.
@@ -82,8 +90,8 @@ public:
 
 private:
   struct form_t;
+  struct page_set_t;
   void create_controls_once();
-  form_t* make_form(int method, const char* page, const char* name);
   void build_account_page();
   void build_logos(bool deposit);
   void build_static_sprites();
@@ -105,6 +113,7 @@ private:
   void run_deposit();
   void run_withdraw();
   void start_claim();
+  void send_claim();
   void open_transfer();
   // Sends; on failure tells the player and answers false (nothing is emptied).
   bool send_or_report(const cashier_request_t& request);
@@ -129,12 +138,17 @@ private:
   int m_expiry_base_year = 2007;
   wxPoint m_press_pos;
   wxString m_pending_claim;
+  wxString m_preview_markup;
   bool m_closing = false;
 
   CMyTabCtrl* m_tabs = nullptr;
   CImageButton *m_ok = nullptr, *m_exit = nullptr, *m_history = nullptr, *m_request_play = nullptr,
                *m_claim = nullptr, *m_transfer_real = nullptr, *m_transfer_play = nullptr;
   std::vector<std::unique_ptr<form_t>> m_forms;
+  // dialogs.ini's controls: "statictext_1" of the window, and the sets of
+  // the two method choices (null until loaded).
+  CMyStaticText m_window_text;
+  std::unique_ptr<page_set_t> m_dep_set, m_cash_set;
   CMyComboBox *m_dep_card_type = nullptr, *m_dep_card_month = nullptr, *m_dep_card_year = nullptr;
   CMyComboBox *m_cash_card_type = nullptr, *m_cash_card_month = nullptr, *m_cash_card_year = nullptr;
   CMyTextCtrl* m_bonus_code = nullptr;

@@ -172,7 +172,23 @@ void CDlgUserPict::init_preview()
 {
   release(m_plate);
   m_plate = new CSceneBitmap(&get_scene());
-  m_plate->set_images(skin_get_rect(false), skin_get_rectmask(false), true, true, false);
+  // The plate lies over the preview picture (layer 1 over 0). Where the
+  // table shows the picture (the state mask at the picture offset) the
+  // plate's own mask is see-through, so the picture shows there and only
+  // there, as at the table.
+  wxImage mask = skin_get_rectmask(false).Copy();
+  const wxImage& window = skin_get_statemask(false);
+  if (mask.IsOk() && window.IsOk()) {
+    for (int y = 0; y < window.GetHeight(); ++y)
+      for (int x = 0; x < window.GetWidth(); ++x) {
+        const int mx = m_picture_offset.x + x, my = m_picture_offset.y + y;
+        if (mx < 0 || my < 0 || mx >= mask.GetWidth() || my >= mask.GetHeight()) continue;
+        // Masks: 0 opaque, 255 see-through.
+        const unsigned char open = static_cast<unsigned char>(255 - window.GetRed(x, y));
+        if (open > mask.GetRed(mx, my)) mask.SetRGB(mx, my, open, open, open);
+      }
+  }
+  m_plate->set_images(skin_get_rect(false), mask, true, false, false);
   m_plate->set_layer(1);
   m_plate->show_at(m_preview_pos.x, m_preview_pos.y);
   update_preview();
@@ -187,8 +203,8 @@ void CDlgUserPict::update_preview()
   if (!m_result.IsOk()) return;
   m_preview_picture = new CSceneBitmap(&get_scene());
   m_preview_picture->set_images(m_result, mask, false, true, false);
-  // Over the plate, as the table draws it (the skin may put it on the plate).
-  m_preview_picture->set_layer(2);
+  // Under the plate, which lets it through where the table shows it.
+  m_preview_picture->set_layer(0);
   m_preview_picture->show_at(m_preview_pos.x + m_picture_offset.x, m_preview_pos.y + m_picture_offset.y);
 }
 

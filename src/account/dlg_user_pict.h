@@ -50,6 +50,7 @@ public:
   CSceneBitmap* picture_sprite() const { return m_picture; }
   CSceneBitmap* frame_sprite() const { return m_frame_sprite; }
   CSceneBitmap* preview_sprite() const { return m_preview_picture; }
+  CSceneBitmap* plate_sprite() const { return m_plate; }
   const wxRect& frame() const { return m_frame; }
   const wxRect& crop_area() const { return m_area; }
   bool dragging() const { return m_moving || m_resizing; }

@@ -120,6 +120,7 @@ void CMyComboBox::post_selected()
   wxWindow* parent = GetParent();
   if (!parent) return;
   auto* e = new wxCommandEvent(wxEVT_COMBOBOX, GetId());
+  e->SetEventObject(this);
   e->SetString(get_value());
   wxQueueEvent(parent->GetEventHandler(), e);
 }

@@ -229,11 +229,16 @@ int my_message_box_timed(CMyBase* owner, const wxString& message, const wxString
 
 bool show_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style)
 {
+  return open_message_box(owner, message, caption, style) != nullptr;
+}
+
+CMsgBox* open_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style)
+{
   auto* box = new CMsgBox(owner, message, caption, style);
   box->set_modal(false);
   box->Show();
   last_modeless() = box;
-  return true;
+  return box;
 }
 
 bool show_message_box_timed(CMyBase* owner, const wxString& message, const wxString& caption, int style,

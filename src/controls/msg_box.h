@@ -110,6 +110,9 @@ int my_message_box_timed(CMyBase* owner, const wxString& message, const wxString
                          int result);
 // Modeless: the box destroys itself when answered (or timed out).
 bool show_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style);
+// The same, handing back the box (valid until it is answered: hold it in a
+// wxWeakRef) so that the caller can replace it.
+CMsgBox* open_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style);
 bool show_message_box_timed(CMyBase* owner, const wxString& message, const wxString& caption, int style,
                             int seconds);
 // The modeless box shown last, while it lives (tests).

@@ -45,5 +45,9 @@ void CDlgProgress::step()
 void CDlgProgress::on_cancel(wxCommandEvent&)
 {
   // Closing is the parent's answer to 107, not ours.
-  if (wxWindow* parent = GetParent()) wxQueueEvent(parent->GetEventHandler(), new wxCommandEvent(wxEVT_BUTTON, ID_PROGRESS_QUIT));
+  if (wxWindow* parent = GetParent()) {
+    auto* e = new wxCommandEvent(wxEVT_BUTTON, ID_PROGRESS_QUIT);
+    e->SetEventObject(this);
+    wxQueueEvent(parent->GetEventHandler(), e);
+  }
 }

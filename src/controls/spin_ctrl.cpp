@@ -147,6 +147,7 @@ void CMySpinCtrl::OnButton(wxCommandEvent& event)
   set_value(next);
   if (wxWindow* parent = GetParent()) {
     auto* e = new wxSpinEvent(wxEVT_SPINCTRL, GetId());
+    e->SetEventObject(this);
     e->SetPosition(next);
     wxQueueEvent(parent->GetEventHandler(), e);
   }

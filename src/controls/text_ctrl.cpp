@@ -194,6 +194,7 @@ void CMyTextCtrl::notify_changed()
 {
   if (wxWindow* parent = GetParent()) {
     auto* e = new wxCommandEvent(wxEVT_TEXT, GetId());
+    e->SetEventObject(this);
     e->SetString(get_value());
     wxQueueEvent(parent->GetEventHandler(), e);
   }

@@ -252,6 +252,12 @@ wxString describe_hand_short(CHand* hand)
   return kError;
 }
 
+wxString rank_name(int rank, bool translated)
+{
+  if (rank < 0 || rank >= kRankCount) return wxString();
+  return (translated ? translated_names() : english_names()).singular[rank];
+}
+
 wxString describe_lo_hand(CHand* hand)
 {
   const lo_hand_result_t& r = *hand->checkLoCards();

@@ -20,6 +20,9 @@ struct lobby_option_def_t {
   bool def;
 };
 inline constexpr int kFirstOptionId = 530;
+// "Continuous update of table list": the list refresh goes on while the
+// lobby is not the active window.
+inline constexpr int kOptAlwaysRefresh = 535;
 extern const std::array<lobby_option_def_t, 10> lobby_options;
 
 // A stored option value: empty gives the default, other text its decimal

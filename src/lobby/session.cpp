@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstdlib>
 
 std::vector<uint8_t> build_login_payload(const wxString& name, const wxString& password,
                                          const std::array<uint8_t, 12>& macs)
@@ -24,13 +25,23 @@ CKeepAlive::tick_t CKeepAlive::tick(bool connected)
   tick_t out;
   if (!connected) return out;
   --idle_countdown;
-  const int silence = silence_count.load(std::memory_order_relaxed);
+  // One atomic step: a reset by the reader between reading and counting is
+  // never lost, it only lands one tick late.
+  const int silence = silence_count.fetch_add(1, std::memory_order_relaxed);
+  out.silence = silence;
   if (idle_countdown <= 0 || (silence > 11 && silence % 2 == 0)) out.send_keep_alive = true;
-  // Only the reader thread resets the counter; a reset that lands between
-  // the load and the store is taken one tick late.
-  silence_count.store(silence + 1, std::memory_order_relaxed);
   if (silence + 1 > kDropAfter) out.drop = true;
   return out;
+}
+
+int keep_alive_period_ms()
+{
+  const char* text = std::getenv("MORVASK_KEEPALIVE_TICK_MS");
+  if (!text || !*text) return 1000;
+  char* end = nullptr;
+  const long ms = std::strtol(text, &end, 10);
+  if (*end != '\0' || ms < 20 || ms > 1000) return 1000;
+  return int(ms);
 }
 
 CLoginSession::CLoginSession(CLobbySender& s, std::function<uint64_t()> clock_ms,

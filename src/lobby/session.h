@@ -33,17 +33,25 @@ inline constexpr int kProtocolMinor = 32;
 std::vector<uint8_t> build_login_payload(const wxString& name, const wxString& password,
                                          const std::array<uint8_t, 12>& macs);
 
-// The keep-alive of timer 12 (every second from the first connection).
+// The keep-alive of timer 12 (every second from the first connection). The
+// silence counter is not its own: it is the transport's counter
+// (connect_silence_counter), which the reader sets to 0 for every chunk it
+// receives and the lobby for every record it dispatches; the tick counts it
+// up and reads it. One counter, so what the reader resets is what the tick
+// sees.
 class CKeepAlive {
 public:
+  explicit CKeepAlive(std::atomic<int>& silence) : silence_count(silence) {}
+
   struct tick_t {
     bool send_keep_alive = false;  // send record 1092 (the send resets the countdown)
     bool drop = false;             // shut the connection down
+    int silence = 0;               // the silence count the decision read (before its increase)
   };
   tick_t tick(bool connected);
   // Any record sent (connect_send calls it).
   void reset_idle_countdown() { idle_countdown = kIdleTicks; }
-  // Any bytes received; called by the connection's reader thread too.
+  // Any bytes received (the reader thread resets the same counter).
   void reset_silence_counter() { silence_count.store(0, std::memory_order_relaxed); }
 
   int idle() const { return idle_countdown; }
@@ -54,8 +62,13 @@ public:
 
 private:
   int idle_countdown = kIdleTicks;
-  std::atomic<int> silence_count{0};
+  std::atomic<int>& silence_count;
 };
+
+// The keep-alive timer's period in milliseconds: 1000, or the value of
+// MORVASK_KEEPALIVE_TICK_MS (20 to 1000) so that a test can run many ticks
+// in a short time. Only ever shorter: the rule counts ticks, not seconds.
+int keep_alive_period_ms();
 
 // What a login refusal (record 20047) makes the lobby do.
 struct login_refusal_t {

@@ -284,6 +284,7 @@ void CDlgTabl::place_chat()
 
 void CDlgTabl::add_chat_line(const wxString& markup, int32_t category)
 {
+  flush_broadcast_chat();  // broadcasts received earlier come first
   if (!m_chat_box || !m_chat_filter.shows(category)) return;
   const bool bottom = m_chat_box->is_at_bottom();
   m_chat_box->append_line(markup, true);
@@ -292,8 +293,27 @@ void CDlgTabl::add_chat_line(const wxString& markup, int32_t category)
   m_chat_box->Refresh();
 }
 
+void CDlgTabl::add_chat_lines(const std::vector<chat_entry_t>& lines)
+{
+  if (!m_chat_box) return;
+  std::vector<const wxString*> shown;
+  for (const chat_entry_t& l : lines)
+    if (m_chat_filter.shows(l.category)) shown.push_back(&l.text);
+  if (shown.empty()) return;
+  // Lines the box would drop again at once are not laid out at all.
+  const size_t keep = size_t(CChatHistory::kMaxShown);
+  const size_t from = shown.size() > keep ? shown.size() - keep : 0;
+  const bool bottom = m_chat_box->is_at_bottom();
+  for (size_t i = from; i < shown.size(); ++i) m_chat_box->append_line(*shown[i], false);
+  while (m_chat_box->get_count() > CChatHistory::kMaxShown) m_chat_box->delete_line(0);
+  if (bottom) m_chat_box->scroll_to_bottom();
+  m_chat_box->update_scroll_range(false);
+  m_chat_box->Refresh();
+}
+
 void CDlgTabl::refilter_chat()
 {
+  m_burst.lines.clear();  // the history below holds them already
   if (!m_chat_box) return;
   const bool bottom = m_chat_box->is_at_bottom();
   m_chat_box->clear();
@@ -393,6 +413,7 @@ void CDlgTabl::post_initialize()
   show_info();
   redraw_won_piles();
   rebuild_banners();
+  show_chat_label();
   show_grip();
 }
 
@@ -451,6 +472,7 @@ void CDlgTabl::apply(const table_effects_t& fx)
         }
         Show();
         bring_to_front();
+        enable_history_button();
         seats = board = pots = buttons = true;
         break;
       }
@@ -472,6 +494,7 @@ void CDlgTabl::apply(const table_effects_t& fx)
         show_noactivate(false);
         break;
       case table_effect_kind::turn_over: activate_next(); break;
+      case table_effect_kind::leave_turn_list: remove_from_turn_list(); break;
       case table_effect_kind::sound:
         // The collected bets sound when they reach the pot (collect_finish).
         if (!(m_applying_msg == MSG_COLLECT_BETS && e.text == "collectchips.wav")) play(e.text, e.force);
@@ -545,7 +568,7 @@ void CDlgTabl::draw_seat(int seat)
   const int place = m_model.place_of(seat);
   wxImage picture;
   seat_picture(m_lobby, v.state, picture);
-  m_seats[size_t(seat)]->draw(v, place, skin_section(), seat == m_model.table().button && m_model.table().stage != 0,
+  m_seats[size_t(seat)]->draw(v, place, skin_section(), seat == m_model.table().button,
                               m_model.real_money(), m_lobby.deck_id(), picture,
                               skin_pos("table", "pos_player_image", wxPoint(0, 0)));
   draw_note_icon(seat);
@@ -577,7 +600,9 @@ void CDlgTabl::draw_board()
     s = new CSceneBitmap(&get_scene());
     initialize_card(s, board[size_t(i)], m_lobby.deck_id(), false);
     s->set_layer(kLayerBoard);
-    const wxPoint p = skin_pos(skin_section(), wxString::Format("pos_community_card%d", i + 1), wxPoint(0, 0));
+    // The one community card of a stud hand lies in the middle place.
+    const int place = is_stud_game(m_model.table().game) ? 3 : i + 1;
+    const wxPoint p = skin_pos(skin_section(), wxString::Format("pos_community_card%d", place), wxPoint(0, 0));
     s->show_at(p.x, p.y, false);
   }
 }

@@ -86,7 +86,7 @@ class CMyStaticText;
 
 class CDlgTabl : public CTableTmpl {
 public:
-  CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_root = "../HandHistory");
+  CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_root = wxString());
   ~CDlgTabl() override;
 
   // The frame, titled "Table" and hidden until the snapshot.
@@ -128,7 +128,21 @@ public:
   // Closes as if the player asked to, after `ms` (repeating when asked).
   void start_close_timer(int ms, bool repeating);
   // The lobby's broadcast: "sender\message" and its flag word.
+  // Every line goes to the chat history at once; the chat box, the banner
+  // and the scene follow once the burst of broadcasts queued so far is
+  // handled (a flood of them is drawn once, not once each).
   void show_broadcast(const wxString& text, int32_t flags);
+  // The broadcasts received and not yet drawn: their chat lines, and the
+  // banner of the last one.
+  struct broadcast_burst_t {
+    std::vector<chat_entry_t> lines;
+    wxString banner;
+    int seconds = 0;
+    bool any = false;        // a broadcast waits to be drawn
+    bool scheduled = false;  // the drawing is queued behind the burst
+  };
+  // Draws what the burst left: the chat lines, the last banner, one refresh.
+  void flush_broadcasts();
   // The rebuy or add-on offer of a tournament table (seconds 0: no limit).
   void offer_rebuy(int seconds);
   // The player asked to close: the question when seated, then leaving.
@@ -202,6 +216,8 @@ public:
   void show_stats();
   // Button 212: the hand-history request, then the backend's page.
   void request_hand_history();
+  // Button 212 is usable only while the lobby is logged in.
+  void enable_history_button();
 
   // --- seating, buy-in and tournament records (table_window_seating.cpp) -------
   // A click on seat `seat` (its picture or name plate): a seat request.
@@ -232,9 +248,12 @@ public:
   CSceneBitmap* level_sprite() const { return m_level; }
   CSceneBitmap* table_banner_sprite() const { return m_table_banner; }
   CSceneBitmap* strength_sprite() const { return m_strength; }
+  CSceneBitmap* chat_label_sprite() const { return m_chat_label; }
   // The lobby's maintenance notice: the flag and its banner.
   bool set_maintenance(bool on) override;
   int records_handled() const { return m_handled; }
+  // The mark-up text the hand-strength sprite shows (empty when none).
+  const wxString& strength_text() const { return m_strength_text; }
 
   // --- animations and sounds -------------------------------------------------
   // The timer service used by the animations (add: false when the id runs
@@ -301,6 +320,10 @@ private:
   void show_clock(bool restart);
   void show_time_bank();
   void drop_banner();
+  // Lines into the chat box at once: only those the box would keep.
+  void add_chat_lines(const std::vector<chat_entry_t>& lines);
+  // The chat lines of the burst go in before any later line.
+  void flush_broadcast_chat();
   void OnRightDown(wxMouseEvent& event);
   void OnRightUp(wxMouseEvent& event);
   // table_window_resize.cpp: the grip sprite rebuilt at the scene's corner;
@@ -381,6 +404,7 @@ private:
   void show_banners();
   void show_hand_strength();
   void show_info();
+  void show_chat_label();
   void drop_info();
   void countdown_tick();
   void play(const wxString& file, bool force);
@@ -408,6 +432,7 @@ private:
   CSceneBitmap* m_clock_sprite = nullptr;
   CSceneBitmap* m_time_bank = nullptr;
   CSceneBitmap* m_banner = nullptr;
+  broadcast_burst_t m_burst;
   bool m_leave_pending = false;  // leaving waits for the window's modal dialogs
   bool m_asking_leave = false;   // the leave question is open
   bool m_raise_open = false;
@@ -475,7 +500,9 @@ private:
   CSceneBitmap* m_level = nullptr;
   CSceneBitmap* m_table_banner = nullptr;  // paused or maintenance
   CSceneBitmap* m_strength = nullptr;
+  CSceneBitmap* m_chat_label = nullptr;  // "Chat here:" (normal view only)
   int32_t m_start_seconds = 0;       // the countdown before the first hand (timer 14)
+  wxString m_strength_text;          // what m_strength shows
 
   wxDECLARE_EVENT_TABLE();
 };

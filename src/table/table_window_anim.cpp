@@ -128,7 +128,8 @@ void CDlgTabl::start_animation(const before_t& before, const tableEventOut& h, c
 {
   if (m_leaving || !backdrop_ready()) return;
   switch (before.msg) {
-    case MSG_NEW_HAND: release_won_piles(); break;
+    case MSG_NEW_HAND:
+    case MSG_HAND_END: release_won_piles(); break;
     case MSG_HOLE_CARDS:
     case MSG_OMAHA_HOLE_CARDS:
     case MSG_THIRD_STREET:

@@ -48,7 +48,10 @@ bool CDlgTabl::grip_pressed(const wxPoint& p)
   }
   const wxSize client = GetClientSize();
   const CMyBitmap& screen = get_scene().screen();
-  if (m_resizing || !m_grip || p.x <= client.x - m_grip->width() || !screen.is_ok()) return false;
+  // Only a press on the grip itself (the bottom-right corner) starts a drag.
+  if (m_resizing || !m_grip || p.x <= client.x - m_grip->width() || p.y <= client.y - m_grip->height() ||
+      !screen.is_ok())
+    return false;
   m_resize_start = wxPoint(p.x - client.x, p.y - client.y);
   set_resize_snapshot(std::make_unique<wxBitmap>(screen.image(), 24));
   m_resizing = true;

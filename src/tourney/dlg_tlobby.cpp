@@ -134,7 +134,7 @@ CDlgTLobby::~CDlgTLobby()
 
 bool CDlgTLobby::init_background()
 {
-  set_background_file(skin_get_path("lobby_back.png"));
+  set_background_file(skin_get_path("tlobbyback.png"));
   set_overlay_file(skin_get_path("tlobby.png"));
   get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_OVERLAY);
   return true;
@@ -416,11 +416,16 @@ void CDlgTLobby::on_found_table(uint64_t table_id)
 
 // --- panels ----------------------------------------------------------------------
 
-CSceneBitmap* CDlgTLobby::new_line_sprite(const wxString& text, bool bold, int x, int y)
+CSceneBitmap* CDlgTLobby::new_line_sprite(const wxString& text, bool bold, int x, int y, int right)
 {
   if (text.empty()) return nullptr;
   auto* s = new CSceneBitmap(&get_scene());
-  render_plain_text(s, text, kPanelText, "Arial", 12, bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, false);
+  // A line longer than its panel (a start time in words runs long in some
+  // languages) is drawn smaller until it fits, down to 9 pixels.
+  for (int pixels = 12; pixels >= 9; --pixels) {
+    render_plain_text(s, text, kPanelText, "Arial", pixels, bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, false);
+    if (right <= x || get_scene().unscale(s->width()) <= right - x) break;
+  }
   s->show_at(x, y, true);
   return s;
 }
@@ -451,19 +456,25 @@ void CDlgTLobby::render_tourney_info()
   const int d1 = skin_int(kSection, "incr_grp1", 0);
   const wxPoint p2 = skin_pos(kSection, "pos_grp2", wxPoint(0, 0));
   const int d2 = skin_int(kSection, "incr_grp2", 0);
+  // The lines keep the panel's left margin on the right too.
+  const wxRect g1 = skin_rect(kSection, "rect_grp1", wxRect(0, 0, 0, 0));
+  const wxRect g2 = skin_rect(kSection, "rect_grp2", wxRect(0, 0, 0, 0));
+  const int right1 = g1.width > 0 ? g1.GetRight() + 1 - (p1.x - g1.x) : 0;
+  const int right2 = g2.width > 0 ? g2.GetRight() + 1 - (p2.x - g2.x) : 0;
 
   if (plan.name_and_info) {
     drop(m_name_sprite);
     drop(m_info_sprite);
     tourney_viewer_t viewer;
     if (logged_in) viewer = {true, lobby->get_user_id(), lobby->get_session_id()};
-    m_name_sprite = new_line_sprite(name_line_text(info), false, p1.x, p1.y);
+    m_name_sprite = new_line_sprite(name_line_text(info), false, p1.x, p1.y, right1);
     m_info_sprite = new_line_sprite(
-        info_line_text(info, m_state.special_total(), viewer, backend_address(), get_id()), false, p1.x, p1.y + d1);
+        info_line_text(info, m_state.special_total(), viewer, backend_address(), get_id()), false, p1.x, p1.y + d1,
+        right1);
   }
   if (plan.state) {
     drop(m_state_sprite);
-    m_state_sprite = new_line_sprite(state_line_text(info), true, p1.x, p1.y + 2 * d1);
+    m_state_sprite = new_line_sprite(state_line_text(info), true, p1.x, p1.y + 2 * d1, right1);
     m_rusers_done_shown = m_state.users().rusers_done();
     // Lines the new state does not use go.
     for (CSceneBitmap*& s : m_detail_sprites) drop(s);
@@ -474,7 +485,7 @@ void CDlgTLobby::render_tourney_info()
   }
   if (plan.time) {
     drop(m_time_sprite);
-    m_time_sprite = new_line_sprite(time_line_text(info), false, p2.x, p2.y);
+    m_time_sprite = new_line_sprite(time_line_text(info), false, p2.x, p2.y, right2);
   }
   bool any_detail = false;
   for (bool b : plan.detail) any_detail = any_detail || b;
@@ -484,7 +495,8 @@ void CDlgTLobby::render_tourney_info()
       if (!plan.detail[size_t(i)]) continue;
       drop(m_detail_sprites[size_t(i)]);
       if (lines.used[size_t(i)])
-        m_detail_sprites[size_t(i)] = new_line_sprite(lines.text[size_t(i)], false, p2.x, p2.y + (i + 1) * d2);
+        m_detail_sprites[size_t(i)] =
+            new_line_sprite(lines.text[size_t(i)], false, p2.x, p2.y + (i + 1) * d2, right2);
     }
   }
   m_state.info_drawn();
@@ -568,20 +580,23 @@ void CDlgTLobby::click_main_button()
       return;
     case register_click_t::to_my_table: send(to_my_table_request(get_id())); return;
     case register_click_t::ask_unregister:
-      if (my_message_box(this, unregister_question(), _("Unregister"), 1034) == ID_RESULT_YES && !notify_at_zero())
+      // A close asked for while the box was open waits for it (the window
+      // closes once the box has ended): what the player confirmed goes first.
+      if (my_message_box(this, unregister_question(), _("Unregister"), 1034) == ID_RESULT_YES && !m_closing)
         send(unregister_request(get_id()));
       return;
     case register_click_t::ask_register: break;
   }
   const registration_box_t box = registration_text(info, lobby->get_balances(), lobby->points_name());
   const int answer = my_message_box(this, box.text, _("Register"), box.style);
-  // A close asked for while the box was open wins: nothing more is sent.
-  if (answer != ID_RESULT_YES || !box.can_register || notify_at_zero() || m_closing) return;
+  // A close asked for while the box was open waits for the flow to end: the
+  // registration the player confirms is sent, then the window leaves.
+  if (answer != ID_RESULT_YES || !box.can_register || m_closing) return;
   wxString password;
   if (needs_password(m_state.info())) {
     const tourney_password_dialog_t& dialog = tourney_password_dialog();
     const int end = dialog ? dialog(this, password) : ID_RESULT_CANCEL;
-    if (end != ID_RESULT_OK || notify_at_zero() || m_closing) {
+    if (end != ID_RESULT_OK || m_closing) {
       password.Clear();
       return;
     }

@@ -89,7 +89,8 @@ private:
   void render_tourney_info();
   void render_note_panel();
   void render_prize_panel();
-  CSceneBitmap* new_line_sprite(const wxString& text, bool bold, int x, int y);
+  // One panel line at (x, y); `right` is where the line must end (0: anywhere).
+  CSceneBitmap* new_line_sprite(const wxString& text, bool bold, int x, int y, int right);
   void set_main_button(const main_button_t& b);
 
   // Lists.

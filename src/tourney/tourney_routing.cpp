@@ -1,8 +1,11 @@
 #include "tourney/tourney_routing.h"
 
+#include "common/debug.h"
+#include "net/main_frame.h"
 #include "net/msg_ids.h"
 #include "tourney/dlg_tlobby.h"
 #include "tourney/tourney_lobby_link.h"
+#include "ui/my_base.h"
 #include "ui/record_routing.h"
 
 #include <wx/intl.h>
@@ -36,10 +39,16 @@ bool route_tourney_record(wxServerEvent& event)
   if (!rec) return false;
   switch (rec->msg()) {
     case MSG_TOURNEY_INFO:
-      if (CDlgTLobby* w = tourney_window(rec->id()))
+      if (CDlgTLobby* w = tourney_window(rec->id())) {
         w->enqueue(event);
-      else
-        open_tourney_window(rec->id(), event.get_payload(), size_t(event.get_payload_size()));
+      } else if (open_tourney_window(rec->id(), event.get_payload(), size_t(event.get_payload_size()))) {
+        // The new tournament window takes the player's attention: the lobby
+        // steps aside (unless one of its dialogs runs).
+        if (auto* lobby = dynamic_cast<CMyBase*>(get_main_frame())) {
+          debug_print("lobby: minimised for tourney %llX\n", static_cast<unsigned long long>(rec->id()));
+          lobby->minimize();
+        }
+      }
       return true;
     case MSG_TABLE_USERS:
       if (CTourneyLobby* lobby = tourney_lobby())

@@ -17,6 +17,21 @@ int32_t clamp32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, IN
 
 wxString bold(const wxString& text) { return "[b" + escape_markup(text) + "]"; }
 
+// Day and month names of the start times, from the catalog: the C library's
+// names would be English whatever the player's language.
+const char* const kWeekdays[7] = {
+    wxTRANSLATE_IN_CONTEXT("weekday", "Sun"), wxTRANSLATE_IN_CONTEXT("weekday", "Mon"),
+    wxTRANSLATE_IN_CONTEXT("weekday", "Tue"), wxTRANSLATE_IN_CONTEXT("weekday", "Wed"),
+    wxTRANSLATE_IN_CONTEXT("weekday", "Thu"), wxTRANSLATE_IN_CONTEXT("weekday", "Fri"),
+    wxTRANSLATE_IN_CONTEXT("weekday", "Sat")};
+const char* const kMonths[12] = {
+    wxTRANSLATE_IN_CONTEXT("month", "Jan"), wxTRANSLATE_IN_CONTEXT("month", "Feb"),
+    wxTRANSLATE_IN_CONTEXT("month", "Mar"), wxTRANSLATE_IN_CONTEXT("month", "Apr"),
+    wxTRANSLATE_IN_CONTEXT("month", "May"), wxTRANSLATE_IN_CONTEXT("month", "Jun"),
+    wxTRANSLATE_IN_CONTEXT("month", "Jul"), wxTRANSLATE_IN_CONTEXT("month", "Aug"),
+    wxTRANSLATE_IN_CONTEXT("month", "Sep"), wxTRANSLATE_IN_CONTEXT("month", "Oct"),
+    wxTRANSLATE_IN_CONTEXT("month", "Nov"), wxTRANSLATE_IN_CONTEXT("month", "Dec")};
+
 // Fixed words of the relative time, per language (not catalog entries: the
 // Hungarian ones depend on the direction, the others on the number).
 struct time_words_t {
@@ -146,9 +161,12 @@ wxString format_time_relative(int32_t t, int32_t r, bool past)
   std::tm tm{};
   std::time_t when = t;
   if (!localtime_r(&when, &tm)) tm = std::tm{};
+  // "%a %b %d %I:%M%p %Y OST", the names in the player's language.
   char buf[128];
-  size_t n = std::strftime(buf, sizeof buf, "%a %b %d %I:%M%p %Y OST", &tm);
-  wxString date = wxString::FromUTF8(buf, n);
+  size_t n = std::strftime(buf, sizeof buf, "%d %I:%M%p %Y OST", &tm);
+  const wxString date = wxGetTranslation(kWeekdays[std::clamp(tm.tm_wday, 0, 6)], wxString(), "weekday") + " " +
+                        wxGetTranslation(kMonths[std::clamp(tm.tm_mon, 0, 11)], wxString(), "month") + " " +
+                        wxString::FromUTF8(buf, n);
 
   int64_t secs = r < 0 ? -int64_t(r) : int64_t(r);
   int64_t days = secs / 86400, hours = secs % 86400 / 3600, mins = secs % 3600 / 60 + (secs % 60 != 0 ? 1 : 0);

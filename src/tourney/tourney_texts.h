@@ -19,7 +19,8 @@ wxString format_duration(int minutes);
 // The local date of `t` (Central European time: the process's TZ) as
 // "%a %b %d %I:%M%p %Y OST", then the time |r| seconds from now (or since,
 // with `past`) in words of the user-interface language, in parentheses:
-// "Sun Dec 13 09:30PM 2026 OST (in 1 hour 5 minutes)". Seconds round the
+// "Sun Dec 13 09:30PM 2026 OST (in 1 hour 5 minutes)". Day and month names
+// are in the user-interface language ("So Dez 13 ..."). Seconds round the
 // minutes up.
 wxString format_time_relative(int32_t t, int32_t r, bool past);
 

@@ -3,6 +3,8 @@
 #include "app/settings.h"
 #include "common/debug.h"
 
+#include <wx/evtloop.h>
+
 CTableTmpl::CTableTmpl(uint64_t id)
     : m_id(id), m_queue(std::make_unique<CTableThread>(queue_event_sink(this)))
 {
@@ -37,4 +39,9 @@ void CTableTmpl::show_no_activate()
     Raise();
 }
 
-void CTableTmpl::request_attention() { RequestUserAttention(wxUSER_ATTENTION_INFO); }
+void CTableTmpl::request_attention()
+{
+  // The GTK port yields to the active event loop first and crashes when
+  // there is none (start-up, shut-down).
+  if (wxEventLoopBase::GetActive()) RequestUserAttention(wxUSER_ATTENTION_INFO);
+}

@@ -41,8 +41,11 @@ struct transfer_t {
   int64_t total = 0;  // announced length; 0 when not announced
   std::string path;   // the job's remote path, for progress texts
   upd_event_sink* sink = nullptr;
+  const download_settings_t* settings = nullptr;
+  std::chrono::steady_clock::time_point started{};
   std::chrono::steady_clock::time_point last_progress{};
   bool too_large = false;
+  bool too_slow = false;
 };
 
 std::atomic<bool> g_stop{false};
@@ -93,7 +96,37 @@ size_t header_callback(char* line, size_t size, size_t count, void* user)
   return n;
 }
 
-int xferinfo_callback(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return g_stop.load() ? 1 : 0; }
+int xferinfo_callback(void* user, curl_off_t, curl_off_t now, curl_off_t, curl_off_t)
+{
+  if (g_stop.load()) return 1;
+  auto* t = static_cast<transfer_t*>(user);
+  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t->started);
+  if (upd::too_slow(*t->settings, elapsed.count(), int64_t(now))) {
+    t->too_slow = true;
+    return 1;
+  }
+  return 0;
+}
+
+// What a failed transfer says about the server.
+upd_failure failure_of(CURLcode rc)
+{
+  switch (rc) {
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_USE_SSL_FAILED:
+      return UPD_FAIL_TLS;
+    default:
+      return UPD_FAIL_SERVERS;
+  }
+}
 
 struct ca_source_t {
   std::string pem;  // empty: built-in
@@ -143,7 +176,7 @@ protected:
   {
     CURL* curl = curl_easy_init();
     if (!curl) {
-      post_error("Error initializing CURL!");
+      post_error("Error initializing CURL!", UPD_FAIL_START);
       return;
     }
     std::unique_ptr<CURL, void (*)(CURL*)> curl_guard(curl, curl_easy_cleanup);
@@ -154,7 +187,7 @@ protected:
     download_job_t job;
     for (;;) {
       if (!failover.next_attempt()) {
-        post_error(m_last_error);
+        post_error(m_last_error, m_last_failure);
         break;
       }
       {
@@ -169,12 +202,14 @@ protected:
       update_server_t server;
       if (!parse_update_server(m_settings.servers[failover.cursor()], server)) {
         m_last_error = "bad update server entry '" + m_settings.servers[failover.cursor()] + "'";
+        m_last_failure = UPD_FAIL_SERVERS;
         failover.failed();
         continue;
       }
       transfer_t t;
       t.path = job.remote_path;
       t.sink = &m_sink;
+      t.settings = &m_settings;
       bool ok = attempt(curl, server, job, t);
       if (g_stop.load()) break;
       if (!ok) {
@@ -182,9 +217,11 @@ protected:
         continue;
       }
       std::string held, error;
-      if (!store_download(m_settings.root, job, t.body, job.keep_in_memory ? &held : nullptr, error)) {
+      store_fault fault = store_fault::none;
+      if (!store_download(m_settings.root, job, t.body, job.keep_in_memory ? &held : nullptr, error, &fault)) {
         debug_print("store failed: %s\n", error.c_str());
         m_last_error = error;
+        m_last_failure = fault == store_fault::local ? UPD_FAIL_STORAGE : UPD_FAIL_DAMAGED;
         failover.store_failed();
         continue;
       }
@@ -201,10 +238,11 @@ protected:
   }
 
 private:
-  void post_error(const std::string& text)
+  void post_error(const std::string& text, upd_failure failure)
   {
     wxPokerEvent event(UPD_EVT_ERROR);
     event.set_text(text);
+    event.set_value(failure);
     m_sink.post(event);
   }
 
@@ -213,7 +251,7 @@ private:
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_callback);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, header_callback);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);  // for the stop check only
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);  // for the stop and deadline checks
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, xferinfo_callback);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_errbuf);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
@@ -249,11 +287,20 @@ private:
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    // The list has a deadline of its own; every download one that grows
+    // with what has arrived (too_slow).
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, job.keep_in_memory ? m_settings.list_timeout_ms : 0L);
     m_errbuf[0] = 0;
+    t.started = std::chrono::steady_clock::now();
     CURLcode rc = curl_easy_perform(curl);
     curl_easy_setopt(curl, CURLOPT_CONNECT_TO, nullptr);
     if (rc != CURLE_OK) {
-      m_last_error = t.too_large ? "download too large" : (m_errbuf[0] ? m_errbuf : curl_easy_strerror(rc));
+      m_last_failure = t.too_large ? UPD_FAIL_DAMAGED : failure_of(rc);
+      if (t.too_slow)
+        m_last_error = "download too slow";
+      else
+        m_last_error = t.too_large ? "download too large" : (m_errbuf[0] ? m_errbuf : curl_easy_strerror(rc));
       debug_print("transfer failed: %s\n", m_last_error.c_str());
       return false;
     }
@@ -263,10 +310,12 @@ private:
       char text[64];
       std::snprintf(text, sizeof text, "http code: %ld", status);
       m_last_error = text;
+      m_last_failure = UPD_FAIL_SERVERS;
       return false;
     }
     if (t.body.empty()) {
       m_last_error = "empty reply";
+      m_last_failure = UPD_FAIL_SERVERS;
       return false;
     }
     return true;
@@ -277,6 +326,7 @@ private:
   ca_source_t m_ca;
   char m_errbuf[CURL_ERROR_SIZE] = {};
   std::string m_last_error;
+  upd_failure m_last_failure = UPD_FAIL_SERVERS;
   std::mutex m_queue_lock;
   std::condition_variable m_queue_cv;
   CList<download_job_t> m_queue;
@@ -355,6 +405,13 @@ bool failover_t::next_attempt()
     ++m_cursor;
   }
   return m_cursor < m_entries;
+}
+
+bool too_slow(const download_settings_t& settings, int64_t elapsed_ms, int64_t received)
+{
+  if (settings.min_rate <= 0 || elapsed_ms <= settings.rate_grace_ms) return false;
+  // received / min_rate seconds are allowed past the grace time.
+  return (elapsed_ms - settings.rate_grace_ms) * settings.min_rate > received * 1000;
 }
 
 bool download_global_init() { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }

@@ -3,8 +3,9 @@
 // and reports to an event sink (the window) with wxPokerEvent notifications.
 //
 // Transfers are HTTPS only (redirects too), trust only the built-in CA list,
-// speak HTTP/1.1, time out when connecting or stalling, and stop at once on
-// connect_close().
+// speak HTTP/1.1, time out when connecting, stalling or trickling (each
+// download has a deadline that grows with what it has received, the list
+// one of its own besides), and stop at once on connect_close().
 #pragma once
 
 #include <cstddef>
@@ -72,8 +73,19 @@ struct download_settings_t {
   std::string root = ".";            // the installation directory
   long connect_timeout_s = 15;
   long low_speed_time_s = 30;        // below 1 byte/s for this long: a stall
+  // A download must average min_rate bytes a second after a grace time
+  // (which covers connecting): one of n bytes must end within
+  // rate_grace_ms + n / min_rate seconds, so a server that trickles is left
+  // for the next one.
+  long rate_grace_ms = 60000;
+  long min_rate = 4096;
+  long list_timeout_ms = 120000;     // the whole update list, per attempt
   std::string ca_pem;                // empty: the built-in CA list
 };
+
+// Whether a download that has run `elapsed_ms` and received `received`
+// bytes is slower than the settings allow.
+bool too_slow(const download_settings_t& settings, int64_t elapsed_ms, int64_t received);
 
 // Once in main(), before any thread starts.
 bool download_global_init();

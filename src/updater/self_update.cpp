@@ -71,18 +71,25 @@ bool replace_updater(const std::string& my_dir, const std::string& my_name, cons
     error = "refusing to replace '" + target + "'";
     return false;
   }
-  const std::string dest = my_dir + "/" + my_name.substr(4);
+  const std::string dest = my_name.substr(4);
   const std::string tmp = dest + ".new";
+  int dir = ::open(my_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) {
+    error = std::string("cannot open '") + my_dir + "': " + std::strerror(errno);
+    return false;
+  }
   int in = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
   if (in < 0) {
     error = std::string("cannot read myself: ") + std::strerror(errno);
+    ::close(dir);
     return false;
   }
-  ::unlink(tmp.c_str());
-  int out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0755);
+  ::unlinkat(dir, tmp.c_str(), 0);
+  int out = ::openat(dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0755);
   if (out < 0) {
     error = std::string("cannot create '") + tmp + "': " + std::strerror(errno);
     ::close(in);
+    ::close(dir);
     return false;
   }
   bool ok = ::fchmod(out, 0755) == 0;
@@ -97,27 +104,32 @@ bool replace_updater(const std::string& my_dir, const std::string& my_name, cons
   if (ok) ok = ::fsync(out) == 0;
   if (::close(out) != 0) ok = false;
   ::close(in);
-  if (ok) ok = ::rename(tmp.c_str(), dest.c_str()) == 0;
+  if (ok) ok = ::renameat(dir, tmp.c_str(), dir, dest.c_str()) == 0;
   if (!ok) {
     error = std::string("copy failed: ") + std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return false;
+    ::unlinkat(dir, tmp.c_str(), 0);
   }
-  return true;
+  ::close(dir);
+  return ok;
 }
 
-void exec_program(const std::string& path, const std::vector<std::string>& argv)
+void exec_program(int fd, const std::string& shown_path, const std::vector<std::string>& argv)
 {
   // Sockets, pipes and files of this process are not the next program's.
   if (::syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC) != 0) {
-    for (int fd = 3; fd < 65536; ++fd) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    for (int other = 3; other < 65536; ++other) ::fcntl(other, F_SETFD, FD_CLOEXEC);
   }
+  char magic[2] = {};
+  if (::pread(fd, magic, sizeof magic, 0) == 2 && magic[0] == '#' && magic[1] == '!')
+    ::fcntl(fd, F_SETFD, 0);
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  debug_print("exec '%s'\n", path.c_str());
-  ::execv(path.c_str(), args.data());
-  debug_print("exec '%s' failed: %s\n", path.c_str(), std::strerror(errno));
+  debug_print("exec '%s'\n", shown_path.c_str());
+  ::fexecve(fd, args.data(), environ);
+  int saved = errno;
+  debug_print("exec '%s' failed: %s\n", shown_path.c_str(), std::strerror(saved));
+  errno = saved;
 }
 
 }  // namespace upd

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "common/debug.h"
 #include "common/ini_file.h"
 #include "room_config.h"
@@ -12,9 +14,28 @@
 
 namespace upd {
 
+namespace {
+
+// More than any settings file the client writes.
+constexpr size_t settings_limit = 1u << 20;
+
+}  // namespace
+
 void select_language()
 {
-  ini_file_t settings = load_ini_file("settings.ini");
+  std::string error, text;
+  int fd = open_installed_file(".", "settings.ini", error);
+  if (fd >= 0) {
+    char buffer[16384];
+    for (;;) {
+      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0 || text.size() + size_t(n) > settings_limit) break;
+      text.append(buffer, size_t(n));
+    }
+    ::close(fd);
+  }
+  ini_file_t settings = parse_ini_text(text.data(), text.size());
   wxString code;
   if (ini_section_t* s = settings.find_section("registry")) {
     for (auto* p = s->entries.first(); p;) {
@@ -36,6 +57,7 @@ void select_language()
 bool CMyApp::second_phase(const std::string& dir, const std::string& target)
 {
   debug_print("updating :):):):):):):):)\n");
+  m_exit_status = UPD_EXIT_SELF_UPDATE;
   std::string error;
   const std::string my_name = get_my_name();
   if (!replace_updater(dir, my_name, target, error)) {
@@ -44,14 +66,21 @@ bool CMyApp::second_phase(const std::string& dir, const std::string& target)
     m_dialogs.message(_("copyfile error!"), _("Error"));
     return false;
   }
-  const std::string path = "./" + my_name.substr(4);
-  exec_program(path, {path});
+  const std::string name = my_name.substr(4), path = "./" + name;
+  int fd = open_installed_file(dir, name, error);
+  if (fd >= 0) {
+    exec_program(fd, path, {path});
+    ::close(fd);
+  } else {
+    debug_print("%s\n", error.c_str());
+  }
   m_dialogs.message(_("Error updating the updater #2!"), _("Error"));
   return false;
 }
 
 bool CMyApp::OnInit()
 {
+  m_exit_status = UPD_EXIT_CANNOT_START;
   const std::string dir = get_my_path();
   if (dir.empty() || ::chdir(dir.c_str()) != 0) {
     // Relative names would land wherever the program was started from.
@@ -71,13 +100,20 @@ bool CMyApp::OnInit()
 
   download_settings_t settings;
   settings.servers = split_server_list(room::update_servers);
-  settings.root = ".";
   if (m_adjust) m_adjust(settings);
 
   m_frame = new CUpdFrame(wxString::FromUTF8(room::display_name), m_dialogs, my_name, ".", room::update_list_path);
+  m_frame->report_exit_status_to(&m_exit_status);
+  m_exit_status = UPD_EXIT_CANCELLED;  // until the window says how the run ended
   m_frame->Show();
   SetTopWindow(m_frame);
-  connect_start(settings, frame_event_gate());
+  if (!connect_start(settings, frame_event_gate())) {
+    m_exit_status = UPD_EXIT_CANNOT_START;
+    m_frame->report_exit_status_to(nullptr);
+    m_frame->Destroy();
+    m_frame = nullptr;
+    return false;
+  }
   m_frame->start();
   return true;
 }
@@ -87,7 +123,7 @@ int CMyApp::OnExit()
   debug_print("OnExit()....\n");
   connect_close();
   m_frame = nullptr;
-  return 0;
+  return m_exit_status;
 }
 
 }  // namespace upd

@@ -15,10 +15,12 @@ namespace upd {
 class CMyApp : public wxApp {
 public:
   // `adjust` may change the download settings after the room's; only a
-  // test build lets root through (test machines run as root).
-  explicit CMyApp(upd_dialogs& dialogs, std::function<void(download_settings_t&)> adjust = {},
+  // test build lets root through (test machines run as root). The run's
+  // upd_exit status is left in `exit_status` (main returns it: the
+  // toolkit's own result says nothing about the update).
+  explicit CMyApp(upd_dialogs& dialogs, int& exit_status, std::function<void(download_settings_t&)> adjust = {},
                   bool refuse_root = true)
-      : m_dialogs(dialogs), m_adjust(std::move(adjust)), m_refuse_root(refuse_root)
+      : m_dialogs(dialogs), m_exit_status(exit_status), m_adjust(std::move(adjust)), m_refuse_root(refuse_root)
   {
   }
 
@@ -29,13 +31,16 @@ private:
   bool second_phase(const std::string& dir, const std::string& target);
 
   upd_dialogs& m_dialogs;
+  int& m_exit_status;
   std::function<void(download_settings_t&)> m_adjust;
   bool m_refuse_root;
   CUpdFrame* m_frame = nullptr;
 };
 
 // The player's language from the client's settings file ("settings.ini" in
-// the working directory), when it names one of the translated languages.
+// the working directory, read like every file of the installation: not
+// through a link, and never waiting on a FIFO), when it names one of the
+// translated languages.
 void select_language();
 
 }  // namespace upd

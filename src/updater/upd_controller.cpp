@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <set>
 
 #include "common/debug.h"
 #include "room_config.h"
+#include "updater/self_update.h"
 
 namespace upd {
 
@@ -106,7 +108,7 @@ void CUpdController::handle(const wxPokerEvent& event)
       on_file_done(event);
       break;
     case UPD_EVT_ERROR:
-      on_error(event.get_text());
+      on_error(event.get_text(), event.get_value());
       break;
     default:
       break;
@@ -152,22 +154,32 @@ void CUpdController::all_done()
   m_host.repaint(upd_area::whole);
   debug_print("all files up-to-date...\n");
   launch_on_close = true;
+  m_exit_status = UPD_EXIT_OK;
   m_host.close_window();
 }
 
-void CUpdController::on_error(const std::string& reason)
+void CUpdController::on_error(const std::string& reason, int64_t failure)
 {
+  upd_exit status = UPD_EXIT_SERVERS;
+  switch (failure) {
+    case UPD_FAIL_TLS: status = UPD_EXIT_TLS; break;
+    case UPD_FAIL_DAMAGED: status = UPD_EXIT_DAMAGED; break;
+    case UPD_FAIL_STORAGE: status = UPD_EXIT_STORAGE; break;
+    case UPD_FAIL_START: status = UPD_EXIT_CANNOT_START; break;
+    default: break;
+  }
   m_state = upd_state::failed;
   m_status_text = _("Error");
   m_host.repaint(upd_area::whole);
   m_host.message(wxString::Format(_("Error updating the software! ('%s').\nPlease contact support!"), printable(reason)),
                  _("Fatal error"));
-  close();
+  close(status);
 }
 
-void CUpdController::close()
+void CUpdController::close(upd_exit status)
 {
   launch_on_close = false;
+  m_exit_status = status;
   if (m_state == upd_state::closed) return;
   if (m_state != upd_state::failed) m_state = upd_state::failed;  // nothing is started from here on
   m_host.close_window();
@@ -182,6 +194,7 @@ void CUpdController::on_cancel()
   if (yes && m_state != upd_state::closed) {
     // Only the all-done step starts the client; a cancel never does.
     launch_on_close = false;
+    m_exit_status = UPD_EXIT_CANCELLED;
     m_host.close_window();
   }
   drain();
@@ -202,14 +215,21 @@ void CUpdController::launch()
 {
   if (program_name.empty()) return;
   const wxString shown = printable(program_name);
-  // The program comes from the download just checked; check it again so
-  // nothing altered since then is started.
-  if (!is_safe_relative_path(program_name) || !is_file_current(local_path(program_name), program_digest)) {
+  m_exit_status = UPD_EXIT_CLIENT;
+  // The program comes from the download just checked; check it again, and
+  // start the very file that was checked, so nothing altered or put in its
+  // way since then is started.
+  std::string error;
+  int fd = open_installed_file(m_root, program_name, error);
+  if (fd < 0) debug_print("%s\n", error.c_str());
+  if (fd < 0 || !same_digest(fd_md5(fd), program_digest)) {
+    if (fd >= 0) ::close(fd);
     m_host.message(wxString::Format(_("Could not start %s"), shown), _("Error"));
     return;
   }
   const std::string path = "./" + program_name;
-  m_host.exec(path, {path});
+  m_host.exec(fd, path, {path});
+  ::close(fd);
   m_host.message(wxString::Format(_("Could not start %s"), shown), _("Error"));
 }
 
@@ -219,27 +239,43 @@ void process_update_list(CUpdController& c, const char* text, size_t size)
   if (c.update_list.sections.empty()) {
     c.m_state = upd_state::failed;
     c.host().message(_("Fatal error #2"), _("Fatal error"));
-    c.close();
+    c.close(UPD_EXIT_LIST_REJECTED);
     return;
   }
   const wxString exe_section = wxString("executables") + platform_suffix;
   const wxString exe_prefix_key = wxString("exeprefix") + platform_suffix;
 
-  // Every name the list gives must stay inside the installation: one bad
-  // name rejects the whole list before anything is queued.
+  // Every name the list gives must stay inside the installation, may not
+  // be the updater's own file (only the self-update replaces that) and may
+  // appear once: one bad name rejects the whole list before anything is
+  // queued.
+  auto reject = [&](const wxString& text) {
+    c.m_state = upd_state::failed;
+    c.host().message(text, _("Fatal error"));
+    c.close(UPD_EXIT_LIST_REJECTED);
+  };
+  std::set<std::string> seen;
   for (auto* p = c.update_list.sections.first(); p;) {
     const ini_section_t* s = c.update_list.sections.next(p);
     if (s->name != "files" && s->name != exe_section) continue;
     for (auto* q = s->entries.first(); q;) {
       const ini_entry_t& e = s->entries.next(q);
-      if (s->name == exe_section && e.key == "updater") continue;
-      std::string name = to_utf8(e.key);
-      if (!is_safe_relative_path(name)) {
-        c.m_state = upd_state::failed;
-        c.host().message(wxString::Format(_("The update list names a file outside the installation: '%s'"),
-                                          printable(name)),
-                         _("Fatal error"));
-        c.close();
+      const bool updater_entry = s->name == exe_section && e.key == "updater";
+      const std::string key = to_utf8(e.key);
+      // The updater's entry stands for its own file.
+      const std::string name = updater_entry ? c.own_name() : key;
+      if (!updater_entry) {
+        if (!is_safe_relative_path(name)) {
+          reject(wxString::Format(_("The update list names a file outside the installation: '%s'"), printable(name)));
+          return;
+        }
+        if (name == c.own_name() || name == "tmp_" + c.own_name()) {
+          reject(wxString::Format(_("The update list names the updater's own file: '%s'"), printable(name)));
+          return;
+        }
+      }
+      if (!seen.insert(name).second) {
+        reject(wxString::Format(_("The update list names '%s' more than once."), printable(key)));
         return;
       }
     }
@@ -257,7 +293,7 @@ void process_update_list(CUpdController& c, const char* text, size_t size)
     return confirmed;
   };
   auto declined = [&]() {
-    c.close();
+    c.close(UPD_EXIT_CANCELLED);
   };
 
   for (auto* p = c.update_list.sections.first(); p;) {
@@ -270,7 +306,7 @@ void process_update_list(CUpdController& c, const char* text, size_t size)
         if (e.key == exe_prefix_key) c.exe_prefix = value;
       } else if (s->name == exe_section && key == "updater") {
         c.updater_digest = value;
-        if (is_file_current(c.local_path(c.own_name()), value)) continue;
+        if (is_installed_current(c.root(), c.own_name(), value)) continue;
         if (!c.host().confirm(_("New version of the updater found.\nPress Ok to update"), _("Confirmation"),
                               upd_question::ok_cancel)) {
           declined();
@@ -287,7 +323,7 @@ void process_update_list(CUpdController& c, const char* text, size_t size)
         c.m_state = upd_state::self_updating;
         goto queue;
       } else if (s->name == exe_section) {
-        if (!is_file_current(c.local_path(key), value)) {
+        if (!is_installed_current(c.root(), key, value)) {
           if (!confirm_software()) {
             declined();
             return;
@@ -304,7 +340,7 @@ void process_update_list(CUpdController& c, const char* text, size_t size)
         c.program_name = key;
         c.program_digest = value;
       } else if (s->name == "files") {
-        if (is_file_current(c.local_path(key), value)) continue;
+        if (is_installed_current(c.root(), key, value)) continue;
         if (!confirm_software()) {
           declined();
           return;
@@ -331,14 +367,18 @@ void update_updater(CUpdController& c)
   debug_print("updating updater............................\n");
   const std::string tmp = "tmp_" + c.own_name();
   const std::string new_path = "./" + tmp, old_path = "./" + c.own_name();
-  if (is_file_current(c.local_path(tmp), c.updater_digest)) {
+  std::string error;
+  int fd = open_installed_file(c.root(), tmp, error);
+  if (fd < 0) debug_print("%s\n", error.c_str());
+  if (fd >= 0 && same_digest(fd_md5(fd), c.updater_digest)) {
     debug_print("buf0='%s', buf1='%s'\n", new_path.c_str(), old_path.c_str());
-    c.host().exec(new_path, {new_path, old_path, "update"});
+    c.host().exec(fd, new_path, {new_path, old_path, "update"});
   }
+  if (fd >= 0) ::close(fd);
   ::unlink(c.local_path(tmp).c_str());
   c.set_state(upd_state::failed);
   c.host().message(_("Error updating the updater !"), _("Fatal error"));
-  c.close();
+  c.close(UPD_EXIT_SELF_UPDATE);
 }
 
 }  // namespace upd

@@ -30,6 +30,22 @@ enum class upd_state {
   closed,         // the window is closing: notifications are dropped
 };
 
+// The updater's exit status, one for each way a run can end (CONTRIBUTING.md
+// lists them). After a successful run the process is the client, whose
+// status it then is.
+enum upd_exit : int {
+  UPD_EXIT_OK = 0,             // everything current; the list names no program to start
+  UPD_EXIT_CANNOT_START = 1,   // the updater itself cannot run (no display, directory, libcurl; root)
+  UPD_EXIT_SERVERS = 2,        // no update server delivered (down, HTTP errors, time-outs, too slow)
+  UPD_EXIT_TLS = 3,            // TLS refused: certificate not of the room's CA, wrong name, handshake
+  UPD_EXIT_DAMAGED = 4,        // a download was damaged, too large or not the listed file
+  UPD_EXIT_LIST_REJECTED = 5,  // the update list was refused
+  UPD_EXIT_STORAGE = 6,        // a file could not be written into the installation
+  UPD_EXIT_CLIENT = 7,         // the program to start is missing, altered or cannot be run
+  UPD_EXIT_SELF_UPDATE = 8,    // the new updater could not be started or put in place
+  UPD_EXIT_CANCELLED = 9,      // the player cancelled or declined the update
+};
+
 enum class upd_area { whole, file_bar, total_bar };
 enum class upd_question { ok_cancel, yes_no };
 
@@ -44,8 +60,10 @@ public:
   virtual void repaint(upd_area area) = 0;
   // Closes the window; on_close() follows (at once or from the event loop).
   virtual void close_window() = 0;
-  // Stops the downloads and replaces the process; returns only on failure.
-  virtual void exec(const std::string& path, const std::vector<std::string>& argv) = 0;
+  // Stops the downloads and replaces the process with the program open on
+  // fd (`path` names it in messages); returns only on failure. The caller
+  // keeps and closes fd.
+  virtual void exec(int fd, const std::string& path, const std::vector<std::string>& argv) = 0;
 };
 
 class CUpdController {
@@ -75,6 +93,8 @@ public:
   const wxString& status_text() const { return m_status_text; }
   int file_bar() const { return m_file_bar; }    // 0..100
   int total_bar() const { return m_total_bar; }  // 0..100
+  // How the run ended so far (an upd_exit).
+  int exit_status() const { return m_exit_status; }
 
   // Fields the list processing reads and sets.
   ini_file_t update_list;
@@ -96,15 +116,15 @@ public:
   std::string local_path(const std::string& name) const;
 
   void set_state(upd_state state) { m_state = state; }
-  // Closes the window without starting anything.
-  void close();
+  // Closes the window without starting anything, ending with `status`.
+  void close(upd_exit status);
 
 private:
   friend void process_update_list(CUpdController& c, const char* text, size_t size);
   void handle(const wxPokerEvent& event);
   void on_progress(int64_t value, int64_t total, const std::string& path);
   void on_file_done(const wxPokerEvent& event);
-  void on_error(const std::string& reason);
+  void on_error(const std::string& reason, int64_t failure);
   void all_done();
   void drain();
 
@@ -116,15 +136,19 @@ private:
   wxString m_status_text;
   int m_file_bar = 0;
   int m_total_bar = 0;
+  int m_exit_status = UPD_EXIT_CANCELLED;  // until the run completes
   int m_depth = 0;  // handlers running (a question may be open)
   std::deque<wxPokerEvent> m_deferred;
 };
 
 // Parses the list and schedules the downloads (see the .cpp); may close the
-// window.
+// window. A list is refused whole when a name in "files" or the program
+// section is unsafe, names the updater's own file (only the self-update
+// replaces the updater) or appears a second time in either section.
 void process_update_list(CUpdController& c, const char* text, size_t size);
 // The first phase of the self-update: checks "tmp_<own name>" against the
-// listed digest and replaces the process with it ("./tmp_X" "./X" "update").
+// listed digest and replaces the process with the file it checked
+// ("./tmp_X" "./X" "update").
 void update_updater(CUpdController& c);
 
 // The file name shown for a remote path: its last segment without the last

@@ -14,9 +14,18 @@ namespace upd {
 
 // Notification codes (the event id).
 enum upd_event_code {
-  UPD_EVT_ERROR = 1,      // text: why the download thread gave up
+  UPD_EVT_ERROR = 1,      // text: why the download thread gave up, value: its upd_failure
   UPD_EVT_PROGRESS = 2,   // value: bytes so far, total: bytes expected, text: remote path
   UPD_EVT_FILE_DONE = 3,  // blob: the held bytes of an in-memory download (none otherwise)
+};
+
+// What made the download thread give up (the value of UPD_EVT_ERROR).
+enum upd_failure : int {
+  UPD_FAIL_SERVERS = 0,  // no server delivered: unreachable, HTTP errors, time-outs, too slow
+  UPD_FAIL_TLS = 1,      // the TLS handshake or the certificate check failed
+  UPD_FAIL_DAMAGED = 2,  // what arrived was damaged, too large or not the listed file
+  UPD_FAIL_STORAGE = 3,  // a download could not be written into the installation
+  UPD_FAIL_START = 4,    // the download machinery could not start
 };
 
 class wxPokerEvent : public wxMyEventBase {

@@ -109,6 +109,7 @@ CUpdFrame::CUpdFrame(const wxString& title, upd_dialogs& dialogs, std::string ow
 
 CUpdFrame::~CUpdFrame()
 {
+  if (m_exit_status) *m_exit_status = m_ctrl.exit_status();
   frame_event_gate().set_target(nullptr);
   m_launch_timer.Stop();
 }
@@ -242,11 +243,11 @@ void CUpdFrame::close_window()
   CallAfter([this] { Close(); });
 }
 
-void CUpdFrame::exec(const std::string& path, const std::vector<std::string>& argv)
+void CUpdFrame::exec(int fd, const std::string& path, const std::vector<std::string>& argv)
 {
   // No thread and no transfer may outlive the process image.
   connect_close();
-  exec_program(path, argv);
+  exec_program(fd, path, argv);
 }
 
 }  // namespace upd

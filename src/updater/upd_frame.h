@@ -55,6 +55,9 @@ public:
 
   // Queues the update list (the download thread must be running).
   void start() { m_ctrl.start(); }
+  // Where the window leaves the run's exit status (an upd_exit) when it is
+  // destroyed.
+  void report_exit_status_to(int* status) { m_exit_status = status; }
   CUpdController& controller() { return m_ctrl; }
 
   // Draws the window's contents (the paint handler draws through this).
@@ -77,7 +80,7 @@ private:
   void message(const wxString& text, const wxString& caption) override;
   void repaint(upd_area area) override;
   void close_window() override;
-  void exec(const std::string& path, const std::vector<std::string>& argv) override;
+  void exec(int fd, const std::string& path, const std::vector<std::string>& argv) override;
 
   class launch_timer : public wxTimer {
   public:
@@ -94,6 +97,7 @@ private:
   bool m_cancel_pressed = false;
   bool m_cancel_hover = false;
   bool m_closing = false;
+  int* m_exit_status = nullptr;
   launch_timer m_launch_timer{*this};
 
   wxDECLARE_EVENT_TABLE();

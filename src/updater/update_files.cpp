@@ -67,15 +67,17 @@ std::vector<std::string> split_path(const std::string& name)
   return parts;
 }
 
-// Opens (and with `create` makes, 0755) every directory of `dirs` below
-// root_fd, never following a symbolic link. -1 on failure.
-int open_confined_dir(int root_fd, const std::vector<std::string>& dirs, std::string& error)
+// Opens every directory of `dirs` below root_fd (with `create`, making the
+// missing ones 0755 first), never following a symbolic link. -1 on failure.
+int open_confined_dir(int root_fd, const std::vector<std::string>& dirs, bool create, std::string& error)
 {
-  int fd = ::dup(root_fd);
-  if (fd < 0) return -1;
-  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  int fd = ::fcntl(root_fd, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) {
+    error = std::string("cannot open the installation directory: ") + std::strerror(errno);
+    return -1;
+  }
   for (const std::string& d : dirs) {
-    if (::mkdirat(fd, d.c_str(), 0755) != 0 && errno != EEXIST) {
+    if (create && ::mkdirat(fd, d.c_str(), 0755) != 0 && errno != EEXIST) {
       error = "cannot create directory '" + d + "': " + std::strerror(errno);
       ::close(fd);
       return -1;
@@ -89,6 +91,26 @@ int open_confined_dir(int root_fd, const std::vector<std::string>& dirs, std::st
     }
     fd = next;
   }
+  return fd;
+}
+
+// Opens `file` in dir_fd for reading: not through a link, never blocking,
+// a regular file only. -1 on failure.
+int open_regular_at(int dir_fd, const std::string& file, std::string& error)
+{
+  int fd = ::openat(dir_fd, file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot open '" + file + "': " + std::strerror(errno);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = "'" + file + "' is not a regular file";
+    ::close(fd);
+    return -1;
+  }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return fd;
 }
 
@@ -183,26 +205,73 @@ std::string md5_hex(const void* data, size_t size)
   return md5.hex();
 }
 
-std::string file_md5(const std::string& file)
+std::string fd_md5(int fd)
 {
-  debug_print("md5 for '%s'...\n", file.c_str());
-  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return std::string();
-  fd_closer closer(fd);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::string();
   md5_ctx md5;
   std::vector<char> buffer(1u << 20);
+  off_t at = 0;
   for (;;) {
-    ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
     if (n < 0) {
       if (errno == EINTR) continue;
       return std::string();
     }
     if (n == 0) break;
     md5.update(buffer.data(), size_t(n));
+    at += n;
   }
-  std::string hex = md5.hex();
+  return md5.hex();
+}
+
+int open_installed_file(const std::string& root, const std::string& name, std::string& error)
+{
+  if (!is_safe_relative_path(name)) {
+    error = "unsafe name '" + name + "'";
+    return -1;
+  }
+  int root_fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (root_fd < 0) {
+    error = std::string("cannot open the installation directory: ") + std::strerror(errno);
+    return -1;
+  }
+  fd_closer root_closer(root_fd);
+  std::vector<std::string> dirs = split_path(name);
+  const std::string file = dirs.back();
+  dirs.pop_back();
+  int dir_fd = open_confined_dir(root_fd, dirs, false, error);
+  if (dir_fd < 0) return -1;
+  fd_closer dir_closer(dir_fd);
+  return open_regular_at(dir_fd, file, error);
+}
+
+std::string installed_md5(const std::string& root, const std::string& name)
+{
+  debug_print("md5 for '%s'...\n", name.c_str());
+  std::string error;
+  int fd = open_installed_file(root, name, error);
+  if (fd < 0) {
+    debug_print("%s\n", error.c_str());
+    return std::string();
+  }
+  fd_closer closer(fd);
+  std::string hex = fd_md5(fd);
+  debug_print("%s\n", hex.c_str());
+  return hex;
+}
+
+bool is_installed_current(const std::string& root, const std::string& name, const std::string& digest)
+{
+  return same_digest(installed_md5(root, name), digest);
+}
+
+std::string file_md5(const std::string& file)
+{
+  debug_print("md5 for '%s'...\n", file.c_str());
+  std::string error;
+  int fd = open_regular_at(AT_FDCWD, file, error);
+  if (fd < 0) return std::string();
+  fd_closer closer(fd);
+  std::string hex = fd_md5(fd);
   debug_print("%s\n", hex.c_str());
   return hex;
 }
@@ -218,9 +287,12 @@ bool same_digest(const std::string& have, const std::string& digest)
 bool is_file_current(const std::string& file, const std::string& digest) { return same_digest(file_md5(file), digest); }
 
 bool store_download(const std::string& root, const download_job_t& job, const std::string& data,
-                    std::string* held, std::string& error)
+                    std::string* held, std::string& error, store_fault* fault)
 {
   error.clear();
+  store_fault ignored = store_fault::none;
+  store_fault& kind = fault ? *fault : ignored;
+  kind = store_fault::data;  // until the data has been produced
   const std::string& name = job.local_name;
   if (!is_safe_relative_path(name)) {
     error = "unsafe local name '" + name + "'";
@@ -256,17 +328,22 @@ bool store_download(const std::string& root, const download_job_t& job, const st
       return false;
     }
     *held = std::move(out);
+    kind = store_fault::none;
     return true;
   }
 
   int root_fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (root_fd < 0) {
     error = "cannot open the installation directory";
+    kind = store_fault::local;
     return false;
   }
   fd_closer root_closer(root_fd);
-  int dir_fd = open_confined_dir(root_fd, parts, error);
-  if (dir_fd < 0) return false;
+  int dir_fd = open_confined_dir(root_fd, parts, true, error);
+  if (dir_fd < 0) {
+    kind = store_fault::local;
+    return false;
+  }
   fd_closer dir_closer(dir_fd);
 
   const std::string part = file + ".part";
@@ -275,9 +352,12 @@ bool store_download(const std::string& root, const download_job_t& job, const st
   int fd = ::openat(dir_fd, part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   if (fd < 0) {
     error = "cannot create '" + name + "': " + std::strerror(errno);
+    kind = store_fault::local;
     return false;
   }
   bool ok = ::fchmod(fd, mode) == 0;  // the umask may have taken bits away
+  if (!ok) error = std::string("cannot set the mode: ") + std::strerror(errno);
+  bool local = !ok;
   md5_ctx md5;
   if (ok)
     ok = produce(data, compressed, limit,
@@ -285,9 +365,11 @@ bool store_download(const std::string& root, const download_job_t& job, const st
                    md5.update(p, n);
                    if (write_all(fd, p, n)) return true;
                    error = std::string("write error: ") + std::strerror(errno);
+                   local = true;
                    return false;
                  },
                  error);
+  if (ok) local = true;  // from here on only the installation can fail
   if (ok && ::fsync(fd) != 0) {
     error = std::string("sync error: ") + std::strerror(errno);
     ok = false;
@@ -299,6 +381,7 @@ bool store_download(const std::string& root, const download_job_t& job, const st
   if (ok && !job.md5.empty()) {
     if (!same_digest(md5.hex(), job.md5)) {
       error = "digest mismatch for '" + name + "'";
+      local = false;
       ok = false;
     }
   }
@@ -307,10 +390,12 @@ bool store_download(const std::string& root, const download_job_t& job, const st
     ok = false;
   }
   if (!ok) {
+    kind = local ? store_fault::local : store_fault::data;
     ::unlinkat(dir_fd, part.c_str(), 0);
     return false;
   }
   ::fsync(dir_fd);
+  kind = store_fault::none;
   return true;
 }
 

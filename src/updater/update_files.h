@@ -32,14 +32,35 @@ uint64_t inflated_limit(uint64_t compressed, bool keep_in_memory);
 // not empty, "." or "..", with no backslash and no control character.
 bool is_safe_relative_path(const std::string& name);
 
-// Lower-case hex MD5 of the file's contents (read in 1 MiB pieces); "" when
-// it cannot be opened. Symbolic links are not followed.
+// Opens for reading the file `name` (a name that passes
+// is_safe_relative_path) inside the directory `root`, so that what is read
+// or run is really a file of the installation:
+//   - every directory on the way is opened with O_NOFOLLOW | O_DIRECTORY,
+//     so a symbolic link anywhere in the name is refused;
+//   - the file itself is opened with O_NOFOLLOW | O_NONBLOCK (a FIFO never
+//     blocks the open) and refused unless it is a regular file.
+// Returns a close-on-exec descriptor, or -1 with `error` set.
+int open_installed_file(const std::string& root, const std::string& name, std::string& error);
+
+// Lower-case hex MD5 of an open file from its start (read in 1 MiB
+// pieces); "" on a read error.
+std::string fd_md5(int fd);
+// The digest of the installed file `name` (opened as above); "" when it
+// cannot be opened, so a missing, linked or special file never matches.
+std::string installed_md5(const std::string& root, const std::string& name);
+bool is_installed_current(const std::string& root, const std::string& name, const std::string& digest);
+// The same for a path (no symbolic link as its last part, regular files
+// only, never blocking).
 std::string file_md5(const std::string& file);
 std::string md5_hex(const void* data, size_t size);
 // Two hex digests are equal, letter case ignored (empty never matches).
 bool same_digest(const std::string& have, const std::string& digest);
 // The file's digest equals `digest`, letter case ignored.
 bool is_file_current(const std::string& file, const std::string& digest);
+
+// Why a download could not be stored: its data was damaged, too large or
+// not the listed file, or the installation could not take it.
+enum class store_fault { none, data, local };
 
 // Stores one download under the installation directory `root`.
 //   - local names ending exactly in ".gz" are inflated (zlib or gzip) and
@@ -49,9 +70,9 @@ bool is_file_current(const std::string& file, const std::string& digest);
 //     write and the end of the stream are checked, the file is synced, its
 //     MD5 compared with job.md5, and only then renamed over <name>;
 //   - in memory (held != null): the inflated bytes go to *held.
-// On failure nothing is left behind, the old file is intact, and `error`
-// says why.
+// On failure nothing is left behind, the old file is intact, `error` says
+// why and `fault` (when given) which kind of failure it was.
 bool store_download(const std::string& root, const download_job_t& job, const std::string& data,
-                    std::string* held, std::string& error);
+                    std::string* held, std::string& error, store_fault* fault = nullptr);
 
 }  // namespace upd

@@ -392,7 +392,17 @@ TEST_F(ProfileDialogs, PicturePickedFramedAndCutToTheTableSize)
   EXPECT_GT(dlg->result().GetBlue(table.x / 2, table.y / 2), 150);
   EXPECT_EQ(dlg->result().GetSize(), table);
   const wxRect after = moved;
+  // The preview lies under the seat plate, which lets it through where the
+  // table shows the picture: the composed window is blue there.
+  ASSERT_NE(dlg->preview_sprite(), nullptr);
+  ASSERT_NE(dlg->plate_sprite(), nullptr);
+  EXPECT_LT(dlg->preview_sprite()->layer(), dlg->plate_sprite()->layer());
   pump_events();
+  const wxImage& composed = dlg->get_scene().screen().image();
+  const wxPoint centre(dlg->preview_sprite()->x() + dlg->preview_sprite()->width() / 2,
+                       dlg->preview_sprite()->y() + dlg->preview_sprite()->height() / 2);
+  EXPECT_GT(composed.GetBlue(centre.x, centre.y), 150);
+  EXPECT_LT(composed.GetRed(centre.x, centre.y), 100);
   ASSERT_TRUE(save_window_screenshot(dlg, "account_picture_dialog"));
 
   // Refused files leave the picture as it was.

@@ -105,11 +105,11 @@ private:
       const s3d_writer_t writer = [this](const wxString& a, const wxString& p, const wxString& m) {
         return write_s3d_page(m_s3d_dir, a, p, m, "https://web.example.test/backend/tkvrterm.php");
       };
-      relay_cashier_result(m_lobby, m_lobby.cashier, h, e.get_payload(), size_t(e.get_payload_size()), writer,
-                           "mb.example.test");
+      m_results.relay(m_lobby, h, e.get_payload(), size_t(e.get_payload_size()), writer, "mb.example.test");
     }
   }
   RoomLobby& m_lobby;
+  CCashierResults m_results;
   std::string m_s3d_dir;
 };
 

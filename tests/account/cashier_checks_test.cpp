@@ -141,13 +141,17 @@ TEST(CashierChecks, ExpiryListsAndTexts)
 
 TEST(CashierChecks, ConfirmationTexts)
 {
-  EXPECT_EQ(group_card_number("4111111111111111"), "4111 1111 1111 1111 ");
-  EXPECT_EQ(group_card_number("411111111"), "4111 1111 1");
-  const wxString text = deposit_confirmation(DEP_CARD, 20, "4111111111111111", "01/11", 2, "123", "", "");
+  // A card shows only its last four digits; the security code never again.
+  EXPECT_EQ(masked_card_number("4111111111111111"), "**** **** **** 1111");
+  EXPECT_EQ(masked_card_number("411"), "**** **** **** 411");
+  const wxString text = deposit_confirmation(DEP_CARD, 20, "4111111111119876", "01/11", 2, "", "");
   EXPECT_TRUE(text.StartsWith("Please confirm the following deposit:\n    Amount: " + E +
-                              "20\n    Card number: 4111 1111 1111 1111 \n    Card expiration: 01/11\n    Card type: "
-                              "MASTERCARD\n    CVV2/Security Card Code: 123\n"));
-  EXPECT_EQ(deposit_confirmation(DEP_C2P, 25, "", "", 0, "", "", "[b]x"),
+                              "20\n    Card number: **** **** **** 9876\n    Card expiration: 01/11\n    Card type: "
+                              "MASTERCARD\n    CVV2/Security Card Code: ***\n"));
+  EXPECT_FALSE(text.Contains("41111111"));
+  EXPECT_TRUE(cashout_confirmation(CASH_CARD, 5000, "4111111234", "02/12", "", "", "")
+                  .Contains("Card number: **** **** **** 1234\n"));
+  EXPECT_EQ(deposit_confirmation(DEP_C2P, 25, "", "", 0, "", "[b]x"),
             "Please confirm the following deposit:\n/center/Amount: " + E + "25\nC2P Username: \\[b\\]x");
   EXPECT_EQ(cashout_confirmation(CASH_MB, 5050, "", "", "a@b.c", "", ""),
             "Please confirm the following withdrawal:\n/center/Amount: " + E + "50.50\nEmail to withdraw to: a@b.c");

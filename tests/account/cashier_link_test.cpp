@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -75,10 +76,41 @@ TEST(CashierRelay, ResultOrderCardsThenBoxThenPage)
       EXPECT_EQ(m, "MD1");
       return wxString("file:///page");
     };
-    EXPECT_TRUE(relay_cashier_result(lobby, nullptr, r.h, r.payload.data(), r.payload.size(), writer,
-                                     "pay.example"));
+    CCashierResults relay;
+    EXPECT_TRUE(relay.relay(lobby, r.h, r.payload.data(), r.payload.size(), writer, "pay.example"));
     EXPECT_EQ(lobby.log, r.log);
   }
+}
+
+// The deposit is recorded, and approved while the first box is still open
+// (its modal loop delivers the record): the second box waits for the first.
+TEST(CashierRelay, ResultsInARowShowOneBoxAtATime)
+{
+  struct NestingLobby : FakeLobby {
+    CCashierResults* relay = nullptr;
+    int open = 0, most_open = 0;
+    int message_box(CMyBase* owner, const wxString& text, const wxString& caption, int style) override
+    {
+      most_open = std::max(most_open, ++open);
+      FakeLobby::message_box(owner, text, caption, style);
+      if (log.size() == 2) {  // the approval arrives inside the first box
+        tableEventOut approved = record(MSG_WC_DEPOSIT_STATUS, 3);
+        approved.w[2] = 5000;
+        EXPECT_TRUE(relay->relay(*this, approved, nullptr, 0, {}, "h"));
+        EXPECT_EQ(relay->waiting(), 1u);
+        log.push_back("first box closed");
+      }
+      --open;
+      return wxID_OK;
+    }
+  } lobby;
+  CCashierResults relay;
+  lobby.relay = &relay;
+  EXPECT_TRUE(relay.relay(lobby, record(MSG_WC_DEPOSIT, 0, 1), nullptr, 0, {}, "h"));
+  EXPECT_EQ(lobby.most_open, 1);
+  EXPECT_EQ(relay.waiting(), 0u);
+  EXPECT_EQ(lobby.log, (std::vector<std::string>{"send 1136", "box Success 2052", "first box closed",
+                                                 "box Deposit success 4"}));
 }
 
 TEST(CashierRelay, StateRecordsAreNotResults)
@@ -86,10 +118,10 @@ TEST(CashierRelay, StateRecordsAreNotResults)
   FakeLobby lobby;
   for (int msg : {MSG_CASHIER_INFO, MSG_CASHIER_LIMIT, MSG_REGISTERED_CARDS, MSG_WC_CASH_LIMIT, MSG_CLAIM_BONUS}) {
     EXPECT_TRUE(is_cashier_state_record(msg)) << msg;
-    EXPECT_FALSE(relay_cashier_result(lobby, nullptr, record(msg, 0), nullptr, 0, {}, "h")) << msg;
+    EXPECT_FALSE(CCashierResults().relay(lobby, record(msg, 0), nullptr, 0, {}, "h")) << msg;
   }
   for (int msg : {MSG_WC_DEPOSIT, MSG_TRANSFER, MSG_MB_WITHDRAW}) EXPECT_FALSE(is_cashier_state_record(msg));
-  EXPECT_FALSE(relay_cashier_result(lobby, nullptr, record(MSG_TRANSFER, 0), nullptr, 0, {}, "h"));
+  EXPECT_FALSE(CCashierResults().relay(lobby, record(MSG_TRANSFER, 0), nullptr, 0, {}, "h"));
   EXPECT_TRUE(lobby.log.empty());
 }
 

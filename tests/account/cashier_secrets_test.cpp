@@ -25,15 +25,15 @@ TEST(CashierSecrets, NothingSecretOnStandardOutput)
 
   testing::internal::CaptureStdout();
   {
-    deposit_form_t dep{DEP_CARD, "50", card, cvv};
+    deposit_form_t dep{DEP_CARD, "50", card, cvv, "", "", "", ""};
     ASSERT_TRUE(check_deposit(dep, 100000).ok());
     const wxString expiry = expiry_text(2, 4, 2020, false);
-    deposit_confirmation(DEP_CARD, 50, card, expiry_text(2, 4, 2020, true), 1, cvv, "", "");
+    deposit_confirmation(DEP_CARD, 50, card, expiry_text(2, 4, 2020, true), 1, "", "");
     cashier_request_t r1 = card_deposit_request(50, card, expiry, cvv, CARD_TYPE_VISA, "");
     cashier_request_t r2 = card_withdraw_request(5000, card, expiry, CARD_TYPE_VISA);
     cashier_request_t r3 = neteller_deposit_request(50, "123456789012", secure_id, "");
     cashier_request_t r4 = c2p_deposit_request(50, "someone", pan, "");
-    check_deposit({DEP_NETELLER, "50", "", "", "123456789012", "12345"}, 100000);
+    check_deposit({DEP_NETELLER, "50", "", "", "123456789012", "12345", "", ""}, 100000);
     check_deposit({DEP_C2P, "50", "", "", "", "", "user", pan + wxString('9', 40)}, 100000);
     transaction_url("https://web.example/", 7, session);
     // Replies that echo nothing of the request.

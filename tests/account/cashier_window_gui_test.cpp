@@ -1,17 +1,21 @@
 // The cashier window on a real dialog under the test display, with a lobby
 // that records what the window sends and answers its boxes: the first
-// requests, the account page, the method choice by logo clicks, a card
-// deposit and withdrawal from typed fields to the record, a failed send,
-// the tab reset and the bonus claim.
+// requests, the account page, the method choice by logo clicks, the fee
+// preview while amounts are typed on the keyboard, the layout file's page
+// controls, a card deposit and withdrawal from typed fields to the record, a
+// failed send, the tab reset and the bonus claim.
 #include "account/cashier_replies.h"
 #include "account/dlg_cashier.h"
 #include "account/notice_texts.h"
 #include "app/language.h"
+#include "common/ini_file.h"
+#include "common/money_text.h"
 #include "app/settings.h"
 #include "common/ini_cache.h"
 #include "common/skin_path.h"
 #include "controls/combo_box.h"
 #include "controls/image_button.h"
+#include "controls/static_text.h"
 #include "controls/tab_ctrl.h"
 #include "controls/text_ctrl.h"
 #include "net/msg_ids.h"
@@ -25,6 +29,8 @@
 #include "ui/skin_rep.h"
 
 #include <gtest/gtest.h>
+#include <wx/stopwatch.h>
+#include <wx/uiaction.h>
 
 #include <cstring>
 #include <string>
@@ -76,6 +82,47 @@ public:
   std::vector<wxString> urls;
   int profile = 0, support = 0, closed = 0;
 };
+
+template <class F>
+bool pump_until(F done, int ms = 10000)
+{
+  wxStopWatch sw;
+  while (!done() && sw.Time() < ms) {
+    pump_events();
+    wxMilliSleep(5);
+  }
+  return done();
+}
+
+// Types `text` into `field` as a player does: the pointer over the field
+// (without a window manager the focus follows it), a click into it, then
+// the keys, which the display delivers to the focused control. `spot` moves
+// the click along the field, so that two clicks never make a double click.
+void type_into(CMyTextCtrl* field, const char* text, int spot = 0)
+{
+  ASSERT_NE(field, nullptr);
+  ASSERT_TRUE(field->IsShownOnScreen());
+  const wxRect r = field->GetScreenRect();
+  const wxPoint at(r.x + 12 + spot % std::max(1, r.width - 24), r.y + r.height / 2);
+  wxUIActionSimulator sim;
+  sim.MouseMove(at);
+  ASSERT_TRUE(pump_until([&] { return wxGetMousePosition() == at; }));
+  sim.MouseClick();
+  ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == field; })) << "the click did not focus the field";
+  const wxString before = field->get_value();
+  sim.Text(text);
+  ASSERT_TRUE(pump_until([&] { return field->get_value() == before + text; })) << field->get_value();
+}
+
+// One key, to the focused field.
+void press_key(CMyTextCtrl* field, int key, const wxString& value_after)
+{
+  ASSERT_EQ(wxWindow::FindFocus(), field);
+  wxUIActionSimulator().Char(key);
+  ASSERT_TRUE(pump_until([&] { return field->get_value() == value_after; })) << field->get_value();
+}
+
+wxString money_of(money_t cents) { return "[b" + money_to_text(cents, true) + "]"; }
 
 tableEventOut out_record(int msg)
 {
@@ -248,7 +295,8 @@ TEST_F(CashierWindow, CardDepositFromFieldsToRecord)
   EXPECT_EQ(type, 2);
   EXPECT_EQ(mode, 2);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.data()) + 4), "4111111111111111");
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.data()) + 25), "0109");
+  // The expiry offered first is the server clock's month: April 2009.
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.data()) + 25), "0409");
   EXPECT_EQ(amount->get_value(), "");
   EXPECT_EQ(cashier->field(DEP_CARD, cashier_field::card_number)->get_value(), "");
   EXPECT_EQ(cashier->field(DEP_CARD, cashier_field::cvv)->get_value(), "");
@@ -413,6 +461,143 @@ TEST_F(CashierWindow, AmountFieldsTakeTheDecimalPointAsTyped)
     EXPECT_EQ(text_to_money(amount->get_value(), true), 5000);
     cashier->select_tab(TAB_ACCOUNT);
     pump_events();
+  }
+}
+
+// The fee preview follows what the player types, for a deposit and for a
+// withdrawal of every fee kind: the change notice of each keystroke reaches
+// the window and the preview is drawn again, right-aligned at its point.
+TEST_F(CashierWindow, PreviewFollowsTheAmountTypedForEveryFeeKind)
+{
+  info(500000, -2, 0);
+  struct case_t {
+    int tab, method;
+    const char* typed;
+    money_t first, second;  // credited; or debited and received
+    const char* shot;
+  };
+  const case_t cases[] = {
+      {TAB_DEPOSIT, DEP_CARD, "750", 75000, -1, "cashier_typed_deposit_card"},
+      {TAB_DEPOSIT, DEP_MB, "19", 0, -1, "cashier_typed_deposit_mb"},  // under the smallest deposit
+      {TAB_DEPOSIT, DEP_NETELLER, "20", 2000, -1, "cashier_typed_deposit_neteller"},
+      {TAB_DEPOSIT, DEP_C2P, "1000", 100000, -1, "cashier_typed_deposit_c2p"},
+      {TAB_WITHDRAW, CASH_CARD, "50", 5000, 4615, "cashier_typed_withdraw_card"},            // 3.85 fee
+      {TAB_WITHDRAW, CASH_NETELLER, "100", 10000, 9803, "cashier_typed_withdraw_neteller"},  // 2 per cent
+      {TAB_WITHDRAW, CASH_NETELLER, "2000", 200000, 197000, nullptr},                       // fee at most 30
+      {TAB_WITHDRAW, CASH_MB, "50", 5000, 5000, "cashier_typed_withdraw_mb"},               // no fee
+      {TAB_WITHDRAW, CASH_C2P, "49", 0, 0, "cashier_typed_withdraw_c2p"},                   // under the bounds
+  };
+  const wxPoint credited = cashier->skin_pos("cashier", "pos_dep_credited", wxPoint(-1, -1));
+  ASSERT_NE(credited, wxPoint(-1, -1)) << "the default skin places the preview";
+  int spot = 0;
+  for (const case_t& c : cases) {
+    SCOPED_TRACE(c.typed);
+    cashier->select_tab(c.tab);
+    click_logo(c.method);
+    CMyTextCtrl* amount = cashier->field(c.method, cashier_field::amount);
+    type_into(amount, c.typed, spot += 40);
+    const wxString& preview = cashier->preview_markup();
+    if (c.tab == TAB_DEPOSIT) {
+      EXPECT_EQ(preview, "Your account will be credited with " + money_of(c.first));
+    } else {
+      EXPECT_EQ(preview, "/right/Your account will be debited with " + money_of(c.first) + "\nand you will receive " +
+                             money_of(c.second));
+    }
+    CSceneBitmap* s = cashier->preview_sprite();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->is_visible());
+    EXPECT_EQ(s->x() + s->width(), credited.x);
+    EXPECT_EQ(s->y(), credited.y);
+    if (c.shot) {
+      cashier->Refresh();
+      cashier->Update();
+      pump_events();
+      EXPECT_TRUE(save_window_screenshot(cashier, c.shot));
+    }
+  }
+  // Keys that take characters away are followed too.
+  cashier->select_tab(TAB_DEPOSIT);
+  click_logo(DEP_NETELLER);
+  CMyTextCtrl* amount = cashier->field(DEP_NETELLER, cashier_field::amount);
+  type_into(amount, "305", spot += 40);
+  EXPECT_EQ(cashier->preview_markup(), "Your account will be credited with " + money_of(30500));
+  press_key(amount, WXK_BACK, "30");
+  EXPECT_TRUE(pump_until([&] { return cashier->preview_markup().Contains(money_of(3000)); }))
+      << cashier->preview_markup();
+  // Other fields leave the preview alone.
+  type_into(cashier->field(DEP_NETELLER, cashier_field::account), "1234", spot += 40);
+  EXPECT_TRUE(cashier->preview_markup().Contains(money_of(3000)));
+}
+
+// The layout file's controls: the window's own text on every page, and each
+// method choice's frame and texts with their page only.
+TEST_F(CashierWindow, LayoutFileControlsShowWithTheirPages)
+{
+  EXPECT_EQ(cashier->window_text().GetLabel(), "All amounts are in euros.");
+  ASSERT_NE(cashier->window_text().sprite(), nullptr);
+  EXPECT_TRUE(cashier->window_text().sprite()->is_visible());
+  ASSERT_EQ(cashier->page_texts(true).size(), 5u);
+  ASSERT_EQ(cashier->page_texts(false).size(), 5u);
+  ASSERT_EQ(cashier->page_groups(true).size(), 1u);
+  EXPECT_EQ(cashier->page_texts(true)[0]->GetLabel(), "Credit or debit card");
+  // Placed at the skin's page offset.
+  const wxPoint offset = cashier->skin_pos("cashier", "cashier_tab_offs", wxPoint(0, 0));
+  EXPECT_EQ(cashier->page_texts(true)[0]->position(), wxPoint(25, 208) + offset);
+  auto shown = [](const std::vector<const CMyStaticText*>& texts) {
+    for (const CMyStaticText* t : texts)
+      if (!t->sprite() || !t->sprite()->is_visible()) return false;
+    return true;
+  };
+  auto hidden = [](const std::vector<const CMyStaticText*>& texts) {
+    for (const CMyStaticText* t : texts)
+      if (t->sprite() && t->sprite()->is_visible()) return false;
+    return true;
+  };
+  EXPECT_TRUE(hidden(cashier->page_texts(true)));
+  EXPECT_TRUE(hidden(cashier->page_texts(false)));
+  cashier->select_tab(TAB_DEPOSIT);
+  EXPECT_TRUE(shown(cashier->page_texts(true)));
+  EXPECT_TRUE(cashier->page_groups(true)[0]->is_shown());
+  EXPECT_TRUE(hidden(cashier->page_texts(false)));
+  pump_events();
+  EXPECT_TRUE(save_window_screenshot(cashier, "cashier_deposit_choice"));
+  click_logo(DEP_MB);
+  EXPECT_TRUE(hidden(cashier->page_texts(true)));
+  EXPECT_FALSE(cashier->page_groups(true)[0]->is_shown());
+  cashier->select_tab(TAB_WITHDRAW);
+  EXPECT_TRUE(shown(cashier->page_texts(false)));
+  EXPECT_TRUE(hidden(cashier->page_texts(true)));
+  pump_events();
+  EXPECT_TRUE(save_window_screenshot(cashier, "cashier_withdraw_choice"));
+  EXPECT_TRUE(cashier->window_text().sprite()->is_visible());
+  // The cashier's logo belongs to the account page alone.
+  ASSERT_NE(cashier->cashier_logo_sprite(), nullptr);
+  EXPECT_FALSE(cashier->cashier_logo_sprite()->is_visible());
+  wxCommandEvent tab0(wxEVT_COMMAND_LEFT_CLICK, cashier->tabs()->GetId());
+  cashier->tabs()->select_tab(0);
+  tab0.SetEventObject(cashier->tabs());
+  cashier->GetEventHandler()->ProcessEvent(tab0);
+  EXPECT_TRUE(cashier->cashier_logo_sprite()->is_visible());
+}
+
+// Every named style the cashier draws with is in the default skin.
+TEST_F(CashierWindow, DefaultSkinCarriesTheCashierStyles)
+{
+  const ini_file_t skin = load_ini_file(MORVASK_BINARY_DIR "/gfx/skin.ini");
+  const ini_section_t* banners = skin.find_section("banners");
+  ASSERT_NE(banners, nullptr);
+  auto has = [banners](const wxString& key) {
+    for (auto* p = banners->entries.first(); p;)
+      if (banners->entries.next(p).key == key) return true;
+    return false;
+  };
+  for (const char* style : {"cashier_text1", "cashier_regcard", "encrypted", "brackenhall", "cashier_account1",
+                            "cashier_account2", "cashier_text2", "cashier_g_info", "cashier_refund", "cashier_resp",
+                            "cashier_cvv_text", "cashier_payment", "cashier_cvv1_text", "cashier_credited"})
+    EXPECT_TRUE(has(wxString(style) + "_col")) << style;
+  for (const char* group : {"cashier1", "cashier_g_info", "grouptext"}) {
+    EXPECT_TRUE(has(wxString(group) + "_border")) << group;
+    EXPECT_TRUE(has(wxString(group) + "_fill")) << group;
   }
 }
 

@@ -35,7 +35,9 @@ void expect_pattern(const wxImage& image, bool transparent_white)
       EXPECT_EQ(image.GetRed(x, y), kColours[index][0]);
       EXPECT_EQ(image.GetGreen(x, y), kColours[index][1]);
       EXPECT_EQ(image.GetBlue(x, y), kColours[index][2]);
-      if (transparent_white) EXPECT_EQ(image.GetAlpha(x, y), index == 3 ? 0 : 255);
+      if (transparent_white) {
+        EXPECT_EQ(image.GetAlpha(x, y), index == 3 ? 0 : 255);
+      }
       if (::testing::Test::HasFailure()) return;
     }
 }
@@ -126,6 +128,8 @@ TEST(GifImage, BrokenFilesAreRefusedWithoutReadingPastTheEnd)
     const int flips = 1 + int(rng() % 4);
     for (int i = 0; i < flips; ++i) b[13 + rng() % (b.size() - 13)] = char(rng() & 255);
     wxImage out;
-    if (decode_gif_first_frame(b, out, 4096)) EXPECT_TRUE(out.IsOk());
+    if (decode_gif_first_frame(b, out, 4096)) {
+      EXPECT_TRUE(out.IsOk());
+    }
   }
 }

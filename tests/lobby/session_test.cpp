@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace {
 
 struct recording_sender : CLobbySender {
@@ -46,7 +48,8 @@ TEST(LoginPayload, GoldenBytes)
 
 TEST(KeepAlive, IdleLinkSendsEveryTwelveTicks)
 {
-  CKeepAlive k;
+  std::atomic<int> silence{0};
+  CKeepAlive k(silence);
   std::vector<int> sends;
   for (int t = 1; t <= 60; ++t) {
     if (t % 10 == 0) k.reset_silence_counter();
@@ -62,7 +65,8 @@ TEST(KeepAlive, IdleLinkSendsEveryTwelveTicks)
 
 TEST(KeepAlive, SilenceSendsOnOddTicksAndDropsOnThe51st)
 {
-  CKeepAlive k;
+  std::atomic<int> silence{0};
+  CKeepAlive k(silence);
   std::vector<int> sends;
   int drop_at = 0;
   for (int t = 1; t <= 51 && !drop_at; ++t) {
@@ -80,9 +84,30 @@ TEST(KeepAlive, SilenceSendsOnOddTicksAndDropsOnThe51st)
   EXPECT_EQ(sends, expected);
 }
 
+TEST(KeepAlive, ReaderResetsOfTheSharedCounterKeepTheLinkUp)
+{
+  // The reader thread resets the transport's counter, never the keep-alive
+  // itself: the tick must see those resets.
+  std::atomic<int> silence{0};
+  CKeepAlive k(silence);
+  int sends = 0;
+  for (int t = 1; t <= 600; ++t) {
+    if (t % 6 == 0) silence.store(0);  // a record every six ticks
+    const auto r = k.tick(true);
+    ASSERT_FALSE(r.drop) << "tick " << t;
+    EXPECT_LT(r.silence, 6);
+    if (r.send_keep_alive) {
+      ++sends;
+      k.reset_idle_countdown();
+    }
+  }
+  EXPECT_EQ(sends, 50);  // the idle rule alone: one every twelve ticks
+}
+
 TEST(KeepAlive, NotConnectedFreezesTheCounters)
 {
-  CKeepAlive k;
+  std::atomic<int> silence{0};
+  CKeepAlive k(silence);
   k.tick(true);
   for (int i = 0; i < 100; ++i) EXPECT_FALSE(k.tick(false).send_keep_alive);
   EXPECT_EQ(k.idle(), 11);

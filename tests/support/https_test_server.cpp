@@ -128,6 +128,17 @@ bool HttpsTestServer::send(TlsConnection& conn, const HttpResponse& response)
   out += "\r\n";
   if (!conn.write_all(out.data(), out.size())) return false;
   if (!has_body) return true;
+  if (response.trickle_bytes_per_s > 0 && !response.chunked) {
+    const auto gap = std::chrono::milliseconds(1000 / response.trickle_bytes_per_s);
+    for (char byte : response.body) {
+      if (!conn.write_all(&byte, 1)) return false;
+      // The wait ends early when the client goes away or the server stops.
+      char c;
+      int n = conn.read_some(&c, 1, gap);
+      if (n == 0 || n == -1) return false;
+    }
+    return true;
+  }
   if (!response.chunked) return conn.write_all(response.body.data(), response.body.size());
   const size_t chunk = 64 * 1024;
   for (size_t at = 0; at < response.body.size(); at += chunk) {

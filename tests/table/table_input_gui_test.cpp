@@ -179,7 +179,7 @@ TEST_F(TableInput, TypingAnywhereGoesToTheChatEdit)
     for (const wxChar ch : {wxChar('x'), wxChar(0x151)}) {  // "ő" has no key code (not Latin-1)
       w->chat_box()->SetFocus();
       wxKeyEvent key(wxEVT_CHAR);
-      key.m_keyCode = ch < 128 ? ch : WXK_NONE;
+      key.m_keyCode = ch < 128 ? static_cast<int>(ch) : static_cast<int>(WXK_NONE);
       key.m_uniChar = ch;
       key.SetEventObject(w->chat_box());
       EXPECT_TRUE(w->chat_box()->GetEventHandler()->ProcessEvent(key));

@@ -253,6 +253,7 @@ TEST_F(TableAids, BroadcastShowsABannerAndAChatLine)
     e.resize_blob(int(text.size()) + 1);
     std::memcpy(e.get_blob(), text.data(), text.size());
     w->GetEventHandler()->ProcessEvent(e);
+    pump_events();  // drawn once the burst is in
   };
   post(10 << 16);
   ASSERT_NE(w->banner_sprite(), nullptr);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 namespace {
 
 class TourneyTexts : public LanguageTest {
@@ -82,13 +85,23 @@ TEST_F(TourneyTexts, FormatTimeRelative)
       {"de", 3600, false, "(In 1 Stunde)"},           {"bg", 7260, true, "(преди 2 часа 1 минута)"},
       {"bg", 86400, false, "(в 1 ден)"},              {"bg", 0, false, "(в < 1 минута)"},
   };
+  // Day and month names in the language: Sunday, December.
+  const std::map<std::string, const char*> dates = {{"hu", "Vas Dec 13 09:30PM 2026 OST ("},
+                                                    {"ro", "Dum Dec 13 09:30PM 2026 OST ("},
+                                                    {"de", "So Dez 13 09:30PM 2026 OST ("},
+                                                    {"bg", "Нд дек 13 09:30PM 2026 OST ("}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
     ASSERT_TRUE(set_language(c.lang));
     wxString text = format_time_relative(t, c.r, c.past);
     EXPECT_TRUE(text.EndsWith(u8(c.want))) << text;
-    EXPECT_TRUE(text.StartsWith("Sun Dec 13 09:30PM 2026 OST (")) << text;
+    EXPECT_TRUE(text.StartsWith(u8(dates.at(c.lang)))) << text;
   }
+  // Every day and month of the German catalog: a Thursday in January, a
+  // Saturday in May.
+  ASSERT_TRUE(set_language("de"));
+  EXPECT_TRUE(format_time_relative(0, 0, true).StartsWith("Do Jan 01 01:00AM 1970")) << format_time_relative(0, 0, true);
+  EXPECT_TRUE(format_time_relative(1778932800, 0, true).StartsWith(u8("Sa Mai 16")));
 }
 
 tourney_info_t running()

@@ -211,6 +211,8 @@ protected:
     r.info.remaining = 4;
     r.info.min_players = 2;
     r.info.start_chips = 1500;
+    r.info.start_time = 1797193800;  // Sunday, 13 December 2026, 21:30 CET
+    r.info.start_secs = 5400;
     r.payout_rules = {{6000, 1, 1, 2, 100}, {4000, 2, 2, 2, 100}};
     r.info.payout_rule_count = 2;
     return encode_tourney_record(r);
@@ -321,23 +323,58 @@ TEST_F(TourneyWindow, RoomTourneysOpenFillRegisterWithPasswordAndGoToTable)
   EXPECT_EQ(lobby->closed, 1);
 }
 
-TEST_F(TourneyWindow, CloseWhileTheRegisterBoxIsOpenWaitsAndSendsNothingElse)
+// The window is closed while the player looks at the Register or Unregister
+// box: it stays until the box is answered, then sends exactly what the
+// player confirmed (nothing after No), and leaves with one 22.
+TEST_F(TourneyWindow, CloseWhileTheBoxIsOpenSendsTheConfirmedRequestThenLeaves)
 {
-  CDlgTLobby* w = open(5120, record(2, 0));
-  ASSERT_NE(w, nullptr);
-  ASSERT_TRUE(server.wait_for_message(MSG_GET_TUSERS));
-  EXPECT_EQ(w->main_button()->GetLabel(), "Register");
-  bool open_while_box = false;
-  answer_box_later(ID_MSGBOX_FIRST, [&] {
-    w->Close();  // deferred: the box is the window's modal child
-    open_while_box = window_of(5120) == w && !w->closing();
-  });
-  w->click_main_button();
-  EXPECT_TRUE(open_while_box);
-  ASSERT_TRUE(pump_until([&] { return window_of(5120) == nullptr; }));
-  run_for(200);
-  EXPECT_EQ(records_of(server, MSG_LEAVE_TABLE).size(), 1u);
-  EXPECT_TRUE(records_of(server, MSG_TOURNEY_REGISTER).empty());
+  struct case_t {
+    const char* name;
+    uint64_t id;
+    uint32_t flags;
+    bool registered;
+    int answer;
+    std::vector<int> sent;  // 1065, 1099 and 22 of this window, in order
+  };
+  const case_t cases[] = {
+      {"register, Yes", 5120, 0, false, ID_MSGBOX_FIRST, {MSG_TOURNEY_REGISTER, MSG_LEAVE_TABLE}},
+      {"register, No", 6144, 0, false, ID_MSGBOX_SECOND, {MSG_LEAVE_TABLE}},
+      {"unregister, Yes", 7168, 0, true, ID_MSGBOX_FIRST, {MSG_TOURNEY_UNREGISTER, MSG_LEAVE_TABLE}},
+      {"password tourney, Yes and the password", 8192, 0x1, false, ID_MSGBOX_FIRST,
+       {MSG_TOURNEY_REGISTER, MSG_LEAVE_TABLE}},
+  };
+  for (const case_t& c : cases) {
+    SCOPED_TRACE(c.name);
+    CDlgTLobby* w = open(c.id, record(2, c.flags));
+    ASSERT_NE(w, nullptr);
+    if (c.registered) w->state().users().set_registered(true);
+    bool open_while_box = false;
+    answer_box_later(c.answer, [&] {
+      w->Close();  // deferred: the box is the window's modal child
+      open_while_box = window_of(c.id) == w && !w->closing();
+    });
+    w->click_main_button();
+    EXPECT_TRUE(open_while_box);
+    ASSERT_TRUE(pump_until([&] { return window_of(c.id) == nullptr; }));
+    ASSERT_TRUE(pump_until([&] {
+      for (const ClientRecord& r : server.received())
+        if ((uint32_t(r.header.w[0]) & ~kPayloadFlag) == uint32_t(MSG_LEAVE_TABLE) && uint32_t(r.header.w[1]) == c.id)
+          return true;
+      return false;
+    }));
+    run_for(200);  // nothing may follow the leave
+    std::vector<int> sent;
+    for (const ClientRecord& r : server.received()) {
+      const int msg = int(uint32_t(r.header.w[0]) & ~kPayloadFlag);
+      if (uint32_t(r.header.w[1]) != c.id) continue;
+      if (msg == MSG_TOURNEY_REGISTER || msg == MSG_TOURNEY_UNREGISTER || msg == MSG_LEAVE_TABLE) sent.push_back(msg);
+      if (msg == MSG_TOURNEY_REGISTER) {
+        EXPECT_EQ(r.payload, c.flags & 0x1 ? std::string("pw", 3) : std::string(1, '\0'));
+      }
+    }
+    EXPECT_EQ(sent, c.sent);
+  }
+  EXPECT_EQ(password_asked, 1);
 }
 
 TEST_F(TourneyWindow, RegistrationAnswersAndRefusals)

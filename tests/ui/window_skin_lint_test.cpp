@@ -4,6 +4,8 @@
 #include "ui/dialog_layout.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <iterator>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -26,9 +28,18 @@ TEST(WindowSkinLint, EveryShippedDialogSectionHasASize)
   const wxString path = wxString::FromUTF8(MORVASK_SOURCE_DIR "/programs/morvaskholdem/dialogs.ini");
   ASSERT_TRUE(wxFileName::FileExists(path));
   const ini_file_t ini = load_ini_file(path);
+  // Sets of controls a dialog loads into one of its pages: no window of
+  // their own, but not empty.
+  const wxString control_sets[] = {"cashier_dep_main", "cashier_cash_main"};
+  for (const wxString& name : control_sets) {
+    const ini_section_t* set = ini.find_section(name);
+    ASSERT_NE(set, nullptr) << name;
+    EXPECT_GT(set->entries.count(), 0) << name;
+  }
   for (auto* node = ini.sections.first(); node; node = node->next) {
     const ini_section_t* section = node->data;
     SCOPED_TRACE(section->name.utf8_string());
+    if (std::find(std::begin(control_sets), std::end(control_sets), section->name) != std::end(control_sets)) continue;
     const wxSize size = dialog_size(ini, section->name);
     EXPECT_GT(size.x, 0);
     EXPECT_GT(size.y, 0);

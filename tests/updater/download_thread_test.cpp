@@ -66,6 +66,27 @@ TEST(UpdateServers, UrlsKeepTheServerAndEncodeThePath)
   EXPECT_EQ(make_url(named, "/a?b#c%d"), "https://update.example:443/a%3Fb%23c%25d");
 }
 
+TEST(DownloadDeadline, GrowsWithWhatHasArrived)
+{
+  download_settings_t s;
+  s.rate_grace_ms = 1000;
+  s.min_rate = 100;  // bytes a second
+  struct {
+    int64_t elapsed_ms, received;
+    bool slow;
+  } cases[] = {
+      {0, 0, false},       {1000, 0, false},    {1001, 0, true},          {2000, 100, false},
+      {2001, 100, true},   {11000, 1000, false}, {11010, 1000, true},     {3600000, 1 << 20, false}, {3600000, 300000, true},
+      {500, 1 << 30, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.elapsed_ms) + " ms, " + std::to_string(c.received) + " bytes");
+    EXPECT_EQ(too_slow(s, c.elapsed_ms, c.received), c.slow);
+  }
+  s.min_rate = 0;  // no rate asked
+  EXPECT_FALSE(too_slow(s, 3600000, 0));
+}
+
 TEST(Failover, FiveOnTheFirstEntryThenOneOnEachOther)
 {
   failover_t f(3);

@@ -37,15 +37,16 @@ public:
     ++closes;
     if (ctrl && ctrl->state() != upd_state::closed && ctrl->on_close()) ctrl->launch();
   }
-  void exec(const std::string& path, const std::vector<std::string>& argv) override
+  void exec(int fd, const std::string& path, const std::vector<std::string>& argv) override
   {
     execs.push_back(path);
     exec_argv = argv;
+    exec_digests.push_back(fd_md5(fd));
   }
 
   CUpdController* ctrl = nullptr;
   std::vector<download_job_t> jobs;
-  std::vector<std::string> questions, messages, execs, exec_argv;
+  std::vector<std::string> questions, messages, execs, exec_argv, exec_digests;
   std::vector<bool> answers;
   std::vector<upd_area> repaints;
   std::function<void()> during_question;
@@ -115,6 +116,10 @@ TEST_F(ControllerTest, AllCurrentStartsTheLastExecutableWithoutAQuestion)
   EXPECT_EQ(ctrl.program_name, "client");
   EXPECT_EQ(host.execs, (std::vector<std::string>{"./client"}));
   EXPECT_EQ(host.exec_argv, (std::vector<std::string>{"./client"}));
+  // What runs is the file that was digested.
+  EXPECT_EQ(host.exec_digests, (std::vector<std::string>{md5_of("client v1")}));
+  // The fake exec returns, as a failed one would.
+  EXPECT_EQ(ctrl.exit_status(), UPD_EXIT_CLIENT);
   EXPECT_EQ(ctrl.state(), upd_state::closed);
   EXPECT_EQ(ctrl.file_bar(), 100);
   EXPECT_EQ(ctrl.total_bar(), 100);
@@ -170,6 +175,30 @@ TEST_F(ControllerTest, AClientThatDoesNotMatchItsDigestIsNotStarted)
   EXPECT_EQ(h2.messages[0], "Error: Could not start client");
 }
 
+TEST_F(ControllerTest, EachKindOfErrorHasItsExitStatus)
+{
+  struct {
+    int64_t failure;
+    int status;
+  } cases[] = {
+      {UPD_FAIL_SERVERS, UPD_EXIT_SERVERS}, {UPD_FAIL_TLS, UPD_EXIT_TLS},
+      {UPD_FAIL_DAMAGED, UPD_EXIT_DAMAGED}, {UPD_FAIL_STORAGE, UPD_EXIT_STORAGE},
+      {UPD_FAIL_START, UPD_EXIT_CANNOT_START}, {77, UPD_EXIT_SERVERS},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failure);
+    fake_host h;
+    CUpdController ctl(h, "morvaskupdater", dir.path());
+    h.ctrl = &ctl;
+    ctl.start();
+    upd::wxPokerEvent e = error("why");
+    e.set_value(c.failure);
+    ctl.on_event(e);
+    EXPECT_EQ(ctl.exit_status(), c.status);
+    EXPECT_EQ(ctl.state(), upd_state::closed);
+  }
+}
+
 TEST_F(ControllerTest, ErrorsDeclinesAndCancelStartNothing)
 {
   // An error event: a box, the close, no exec.
@@ -195,6 +224,7 @@ TEST_F(ControllerTest, DeclinedQuestionQueuesNothing)
   EXPECT_TRUE(host.jobs.empty());
   EXPECT_EQ(ctrl.state(), upd_state::closed);
   EXPECT_TRUE(host.execs.empty());
+  EXPECT_EQ(ctrl.exit_status(), UPD_EXIT_CANCELLED);
 }
 
 TEST_F(ControllerTest, CancelYesClosesCancelNoGoesOn)
@@ -209,6 +239,7 @@ TEST_F(ControllerTest, CancelYesClosesCancelNoGoesOn)
   ctrl.on_cancel();
   EXPECT_EQ(ctrl.state(), upd_state::closed);
   EXPECT_TRUE(host.execs.empty());
+  EXPECT_EQ(ctrl.exit_status(), UPD_EXIT_CANCELLED);
 }
 
 TEST_F(ControllerTest, UpdaterFirstQueuesOnlyTheUpdater)
@@ -230,6 +261,8 @@ TEST_F(ControllerTest, UpdaterFirstQueuesOnlyTheUpdater)
   // exec "failed" (the fake returns): the copy is removed and a box shown.
   EXPECT_FALSE(std::filesystem::exists(dir.file("tmp_morvaskupdater")));
   EXPECT_EQ(host.messages.back(), "Fatal error: Error updating the updater !");
+  EXPECT_EQ(host.exec_digests, (std::vector<std::string>{md5_of("v2")}));
+  EXPECT_EQ(ctrl.exit_status(), UPD_EXIT_SELF_UPDATE);
 }
 
 TEST_F(ControllerTest, FileBeforeUpdaterQueuesBothInOrder)
@@ -279,11 +312,71 @@ TEST_F(ControllerTest, HostileListsAreRejectedWhole)
   EXPECT_EQ(h.messages.size(), 1u);
 }
 
+TEST_F(ControllerTest, ListsNamingTheUpdatersFileOrANameTwiceAreRejectedWhole)
+{
+  const std::string d = "=" + md5_of("x") + "\n";
+  struct {
+    const char* what;
+    std::string list;
+    const char* message;
+  } cases[] = {
+      {"the updater as the program", "[executables_gtk]\nclient" + d + "morvaskupdater" + d,
+       "names the updater's own file: 'morvaskupdater'"},
+      {"the updater as a file", "[files]\nmorvaskupdater" + d + "[executables_gtk]\nclient" + d,
+       "names the updater's own file: 'morvaskupdater'"},
+      {"its temporary copy", "[files]\ntmp_morvaskupdater" + d, "names the updater's own file"},
+      {"a name in both sections", "[files]\nclient" + d + "[executables_gtk]\nclient" + d,
+       "names 'client' more than once"},
+      {"a name twice in one section", "[files]\na/b" + d + "c" + d + "a/b" + d, "names 'a/b' more than once"},
+      {"the updater's entry twice", "[executables_gtk]\nupdater" + d + "client" + d + "updater" + d,
+       "names 'updater' more than once"},
+      {"the updater's entry and its file", "[executables_gtk]\nupdater" + d + "[files]\nmorvaskupdater" + d,
+       "names the updater's own file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake_host h;
+    CUpdController ctl(h, "morvaskupdater", dir.path());
+    h.ctrl = &ctl;
+    ctl.start();
+    h.jobs.clear();
+    ctl.on_event(file_done(c.list, true));
+    EXPECT_TRUE(h.jobs.empty());
+    EXPECT_TRUE(h.questions.empty());
+    EXPECT_TRUE(h.execs.empty());
+    ASSERT_EQ(h.messages.size(), 1u);
+    EXPECT_NE(h.messages[0].find(c.message), std::string::npos) << h.messages[0];
+    EXPECT_EQ(ctl.exit_status(), UPD_EXIT_LIST_REJECTED);
+  }
+  // A data file that merely shares the updater entry's key is a file like any other.
+  dir.write("updater", "x");
+  list("[files]\nupdater" + d);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(ctrl.exit_status(), UPD_EXIT_OK);
+}
+
+TEST_F(ControllerTest, AProgramBehindAFolderLinkIsNeitherTakenAsCurrentNorStarted)
+{
+  TempDir outside;
+  outside.write("evil", "evil");
+  std::filesystem::create_directory_symlink(outside.path(), dir.file("link"));
+  list("[executables_gtk]\nlink/evil=" + md5_of("evil") + "\n");
+  // Not current (it cannot be read as a file of the installation): queued.
+  ASSERT_EQ(host.jobs.size(), 1u);
+  EXPECT_EQ(host.jobs[0].local_name, "link/evil.gz");
+  // Even if its download were reported done, it is not started.
+  ctrl.on_event(file_done());
+  EXPECT_TRUE(host.execs.empty());
+  EXPECT_EQ(host.messages.back(), "Error: Could not start link/evil");
+  EXPECT_EQ(ctrl.exit_status(), UPD_EXIT_CLIENT);
+}
+
 TEST_F(ControllerTest, ListsWithoutSectionsOrProgramEndQuietly)
 {
   list("no sections here\n");
   EXPECT_EQ(host.messages, (std::vector<std::string>{"Fatal error: Fatal error #2"}));
   EXPECT_TRUE(host.execs.empty());
+  EXPECT_EQ(ctrl.exit_status(), UPD_EXIT_LIST_REJECTED);
 
   fake_host h;
   CUpdController c(h, "morvaskupdater", dir.path());
@@ -293,6 +386,7 @@ TEST_F(ControllerTest, ListsWithoutSectionsOrProgramEndQuietly)
   EXPECT_TRUE(h.execs.empty());
   EXPECT_TRUE(h.messages.empty());
   EXPECT_EQ(c.state(), upd_state::closed);
+  EXPECT_EQ(c.exit_status(), UPD_EXIT_OK);
 }
 
 TEST_F(ControllerTest, ListGrammarAsTheServerWritesIt)

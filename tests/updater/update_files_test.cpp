@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -54,6 +55,41 @@ TEST(FileDigest, EmptyChunkCrossingAndMissingFiles)
   EXPECT_FALSE(is_file_current(dir.file("missing"), digest));
 }
 
+TEST(InstalledFiles, OnlyRegularFilesReachedWithoutALinkOnTheWay)
+{
+  TempDir dir;
+  dir.write("install/sub/real.dat", "real");
+  dir.write("outside/x.dat", "outside");
+  const std::string root = dir.file("install");
+  std::filesystem::create_directory_symlink("../outside", root + "/link");
+  std::filesystem::create_symlink("real.dat", root + "/sub/alias.dat");
+  std::filesystem::create_directories(root + "/sub/dir");
+  ASSERT_EQ(::mkfifo((root + "/sub/pipe").c_str(), 0644), 0);
+  const char* refused[] = {"link/x.dat", "sub/alias.dat", "sub/pipe", "sub/dir", "sub",
+                           "missing",    "../outside/x.dat", "sub/real.dat/x", ""};
+  for (const char* name : refused) {
+    SCOPED_TRACE(name);
+    std::string error;
+    int fd = open_installed_file(root, name, error);
+    EXPECT_LT(fd, 0);
+    if (fd >= 0) ::close(fd);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(installed_md5(root, name), "");  // a FIFO is refused, not waited on
+  }
+  std::string error;
+  int fd = open_installed_file(root, "sub/real.dat", error);
+  ASSERT_GE(fd, 0) << error;
+  EXPECT_EQ(::fcntl(fd, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+  EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_EQ(fd_md5(fd), md5_hex("real", 4));
+  EXPECT_EQ(fd_md5(fd), md5_hex("real", 4));  // from the start every time
+  ::close(fd);
+  EXPECT_TRUE(is_installed_current(root, "sub/real.dat", md5_hex("real", 4)));
+  EXPECT_FALSE(is_installed_current(root, "link/x.dat", md5_hex("outside", 7)));
+  // The path form refuses a FIFO too, without waiting for a writer.
+  EXPECT_EQ(file_md5(root + "/sub/pipe"), "");
+}
+
 class StoreTest : public ::testing::Test {
 protected:
   void SetUp() override { old_umask = ::umask(022); }
@@ -65,7 +101,7 @@ protected:
     job.local_name = name;
     job.executable = exe;
     job.md5 = md5;
-    return store_download(install, job, data, nullptr, error);
+    return store_download(install, job, data, nullptr, error, &fault);
   }
   int mode_of(const std::string& rel)
   {
@@ -84,6 +120,7 @@ protected:
   std::string install = dir.path() + "/install";
   std::string canary = dir.path() + "/canary";
   std::string error;
+  store_fault fault = store_fault::none;
   mode_t old_umask = 0;
 
   void make_dirs()
@@ -136,6 +173,7 @@ TEST_F(StoreTest, DamagedDownloadsLeaveTheOldFileAndNoPartFile)
     SCOPED_TRACE(c.what);
     EXPECT_FALSE(store("f.gz", c.data, c.md5));
     EXPECT_FALSE(error.empty());
+    EXPECT_EQ(fault, store_fault::data);
     EXPECT_EQ(dir.read("install/f"), "old");
     EXPECT_TRUE(no_part_files());
   }
@@ -146,11 +184,13 @@ TEST_F(StoreTest, NeverWritesThroughLinksOrOutside)
   make_dirs();
   std::filesystem::create_directory_symlink(canary, install + "/link");
   EXPECT_FALSE(store("link/x.gz", gzip("evil")));
+  EXPECT_EQ(fault, store_fault::local);  // the installation, not the download, is at fault
   EXPECT_FALSE(store("../canary/x.gz", gzip("evil")));
   EXPECT_FALSE(store("/tmp/x.gz", gzip("evil")));
   // A link in the file's own place is replaced, not followed.
   std::filesystem::create_symlink(canary + "/keep", install + "/target");
   ASSERT_TRUE(store("target.gz", gzip("mine"))) << error;
+  EXPECT_EQ(fault, store_fault::none);
   EXPECT_EQ(dir.read("canary/keep"), "canary");
   EXPECT_EQ(dir.read("install/target"), "mine");
   EXPECT_FALSE(std::filesystem::is_symlink(install + "/target"));
