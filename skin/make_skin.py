@@ -413,12 +413,9 @@ def smiley(kind):
 SMILEYS = [(":)", "smile"), (":(", "sad"), (";)", "wink"), (":D", "grin"), (":P", "tongue"), (":O", "wow")]
 
 
-def lock_svg(open_lock):
-    shackle = ('M3.5,7 L3.5,4.5 A3.5,3.5 0 0 1 10.5,4.5 L10.5,5' if open_lock
-               else 'M3.5,7 L3.5,4.5 A3.5,3.5 0 0 1 10.5,4.5 L10.5,7')
-    body = "#d4a514" if not open_lock else "#9ca3af"
-    return (f'<path d="{shackle}" fill="none" stroke="#4b5563" stroke-width="1.8"/>'
-            f'<rect x="1.5" y="6.5" width="11" height="8" rx="1.5" fill="{body}" stroke="#57534e" stroke-width="0.8"/>'
+def lock_svg():
+    return ('<path d="M3.5,7 L3.5,4.5 A3.5,3.5 0 0 1 10.5,4.5 L10.5,7" fill="none" stroke="#4b5563" stroke-width="1.8"/>'
+            '<rect x="1.5" y="6.5" width="11" height="8" rx="1.5" fill="#d4a514" stroke="#57534e" stroke-width="0.8"/>'
             '<circle cx="7" cy="10" r="1.2" fill="#3f3f46"/><rect x="6.5" y="10" width="1" height="2.6" fill="#3f3f46"/>')
 
 
@@ -600,8 +597,10 @@ def pictures():
     out.extend(control_pictures())
     out.append(("smileys.png", svg(18 * len(SMILEYS), 18, "".join(
         f'<g transform="translate({18 * i},0)">{smiley(k)}</g>' for i, (_, k) in enumerate(SMILEYS))), 18 * len(SMILEYS), 18))
-    out.append(("lock.png", svg(14, 16, lock_svg(False)), 14, 16))
-    out.append(("lockn.png", svg(14, 16, lock_svg(True)), 14, 16))
+    out.append(("lock.png", svg(14, 16, lock_svg()), 14, 16))
+    # An open table shows no padlock at all (an open one reads as a padlock
+    # at list size): only locked tables carry one.
+    out.append(("lockn.png", svg(14, 16, ''), 14, 16))
     out.append(("cards_chat.png", svg(14 * 52, 19, "".join(
         f'<g transform="translate({14 * c},0)">{chat_card(c)}</g>' for c in range(52))), 14 * 52, 19))
     return out

@@ -194,7 +194,7 @@ const result_table_t kWCWithdraw{
      kNoDepositYet,
      {-6, wxTRANSLATE("Invalid data from the client. Please contact support!")},
      {-7, wxTRANSLATE("You cannot withdraw to the specified type of card!")},
-     {-8, wxTRANSLATE("In order to be able to withdraw to this card,\nyou must have a successfull deposit "
+     {-8, wxTRANSLATE("In order to be able to withdraw to this card,\nyou must have a successful deposit "
                       "transaction with this card first")},
      {-9, wxTRANSLATE("Your card you tried to withdraw to is not registered!")},
      kTooManyCards,

@@ -144,6 +144,12 @@ void CMyHeaderCtrl::sync()
     column_sprites_t& c = m_columns[size_t(i)];
     wxRect r;
     get_column_rect(i, r);
+    if (r.width <= 0) {
+      // A column of no width (weight 0) shows nothing: its picture would
+      // stand left of the column, over the list's frame.
+      release(c);
+      continue;
+    }
     if (!c.background || c.background_width != r.width) {
       if (!c.background) c.background = new CSceneBitmap(scene);
       c.background->Initialize(skin_get_path("hdrctrl.png"), wxString());

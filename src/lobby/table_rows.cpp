@@ -156,6 +156,7 @@ wxString tourney_state_text(const lobby_table_t& r)
 
 wxString start_text(int32_t start)
 {
+  if (start <= 0) return wxString();  // not known yet: never a 1970 date
   const std::time_t t = start;
   const std::tm* tm = local_time(&t);
   if (!tm) return wxString();

@@ -11,6 +11,7 @@
 #include "controls/image_button.h"
 #include "controls/msg_box.h"
 #include "controls/scroll_bar.h"
+#include "controls/static_text.h"
 #include "controls/text_ctrl.h"
 #include "net/connection.h"
 #include "net/events.h"
@@ -149,6 +150,7 @@ CDlgTabl::~CDlgTabl()
   drop(m_slider_back);
   if (HasCapture()) ReleaseMouse();
   for (auto& s : m_seats) s.reset();
+  m_dealer_label.reset();
   for (CSceneBitmap*& b : m_board) drop(b);
   for (CSceneBitmap*& p : m_pots) drop(p);
   drop_info();
@@ -245,6 +247,12 @@ void CDlgTabl::place_dealer_box()
   m_dealer_box->append(_("All"));
   const int level = m_chat_filter.dealer_level;
   m_dealer_box->set_selection(level == 1 ? 0 : level == 2 ? 1 : 2);
+  // Its label, right-aligned against the box, in the current language.
+  m_dealer_label = std::make_unique<CMyStaticText>(&get_scene());
+  const int lw = get_scene().scale(90);
+  m_dealer_label->Create(this, wxID_ANY, _("Dealer:"), wxPoint(r.x - lw - get_scene().scale(4), r.y),
+                         wxSize(lw, r.height), ST_ALIGN_RIGHT | ST_VCENTRE, "handids");
+  m_dealer_label->Show(m_dealer_box->IsShown());
 }
 
 void CDlgTabl::choose_dealer_level(int index)
@@ -330,6 +338,14 @@ void CDlgTabl::send_chat()
   if (!m_chat_edit) return;
   apply(m_model.send_chat(m_chat_edit->get_value()));
   m_chat_edit->set_value(wxString());
+}
+
+void CDlgTabl::on_enter()
+{
+  wxWindow* focus = wxWindow::FindFocus();
+  if (!focus || m_leaving) return;
+  if (focus == m_chat_edit) send_chat();
+  else if (m_raise_edit && focus == m_raise_edit) apply(m_model.enter_raise(m_raise_edit->get_value()));
 }
 
 void CDlgTabl::OnChatKey(wxKeyEvent& event)

@@ -83,6 +83,8 @@ int street_of_stage(int32_t stage);
 // "No Limit", "Pot Limit", "Fixed Limit" (translated), else empty.
 wxString limit_text(int32_t limit);
 
+class CMyStaticText;
+
 class CDlgTabl : public CTableTmpl {
 public:
   CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_root = wxString());
@@ -161,6 +163,9 @@ public:
   const chat_filter_t& chat_filter() const { return m_chat_filter; }
   // Sends what the player typed in the chat edit and empties it.
   void send_chat();
+  // Enter, as the frame's key pre-translation hands it on: the chat edit
+  // sends its line, the raise edit raises to its amount.
+  void on_enter() override;
   CMyListBox* chat_box() const { return m_chat_box; }
   CMyTextCtrl* chat_edit() const { return m_chat_edit; }
   CMyComboBox* dealer_box() const { return m_dealer_box; }
@@ -437,6 +442,8 @@ private:
   CMyTextCtrl* m_raise_edit = nullptr;  // child of the frame
   asker_t m_ask;
   std::map<int, std::unique_ptr<wxTimer>> m_timers;
+  // "Dealer:" left of the dealer-level box.
+  std::unique_ptr<CMyStaticText> m_dealer_label;
   CSceneBitmap* m_clock_sprite = nullptr;
   CSceneBitmap* m_time_bank = nullptr;
   CSceneBitmap* m_banner = nullptr;

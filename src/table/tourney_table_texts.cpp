@@ -60,7 +60,7 @@ wxString break_banner_text(int32_t minutes, const pokerTableState& t, bool tourn
   if (tournament && t.rebuy_kind != 0) {
     if (t.rebuy_kind == 1) {
       const int32_t s = std::max<int32_t>(t.break_seconds, 0);
-      text += wxString::Format(_("\nRebuy time remaining: [w0060%1$02d:%2$02d]."), int(s / 60), int(s % 60));
+      text += wxString::Format(_("\nRebuy time remaining: [w0060%1$02d:%2$02d]"), int(s / 60), int(s % 60));
       countdown = true;
     } else {
       text += "\n" + _("Add-on period until the end of the break.");

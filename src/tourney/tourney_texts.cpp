@@ -93,6 +93,7 @@ wxString format_duration(int minutes)
 
 wxString format_time_relative(int32_t t, int32_t r, bool past)
 {
+  if (t <= 0) return wxString();  // no time known (never 1970)
   std::tm tm{};
   std::time_t when = t;
   if (!localtime_r(&when, &tm)) tm = std::tm{};
@@ -118,6 +119,17 @@ wxString format_time_relative(int32_t t, int32_t r, bool past)
                                : wxGETTEXT_IN_CONTEXT("time from now", "in %s");
   return date + " (" + wxString::Format(phrase, span) + ")";
 }
+
+namespace {
+
+// A bold label and its time, or nothing while the time is not known.
+wxString timed_line(const wxString& label, int32_t t, int32_t r, bool past)
+{
+  const wxString when = format_time_relative(t, r, past);
+  return when.empty() ? wxString() : "[b" + label + "]" + when;
+}
+
+}  // namespace
 
 wxString name_line_text(const tourney_info_t& info)
 {
@@ -187,14 +199,14 @@ wxString time_line_text(const tourney_info_t& info)
     case TSTATE_RUNNING:
     case TSTATE_BREAK_PENDING:
     case TSTATE_PAUSED:
-      return "[b" + _("Tourney started at: ") + "]" + format_time_relative(info.start_time, info.start_secs, true);
+      return timed_line(_("Tourney started at: "), info.start_time, info.start_secs, true);
     case TSTATE_FINISHED:
-      return "[b" + _("Tourney started: ") + "]" + format_time_relative(info.start_time, info.start_secs, true);
+      return timed_line(_("Tourney started: "), info.start_time, info.start_secs, true);
     case TSTATE_CANCELLED: return "[b" + _("Tourney cancelled") + "]";
     case TSTATE_ANNOUNCED:
     case TSTATE_REGISTERING:
     case TSTATE_SEATING:
-      return "[b" + _("Tourney starts at: ") + "]" + format_time_relative(info.start_time, info.start_secs, false);
+      return timed_line(_("Tourney starts at: "), info.start_time, info.start_secs, false);
     default: return wxString();
   }
 }
@@ -208,7 +220,7 @@ detail_lines_t detail_lines(const tourney_info_t& info, int32_t server_time)
   };
   switch (info.state) {
     case TSTATE_ANNOUNCED:
-      set(0, "[b" + _("Registering starts at: ") + "]" + format_time_relative(info.reg_time, info.reg_secs, false));
+      set(0, timed_line(_("Registering starts at: "), info.reg_time, info.reg_secs, false));
       set(2, seats_text(info));
       break;
     case TSTATE_REGISTERING:
@@ -247,8 +259,8 @@ detail_lines_t detail_lines(const tourney_info_t& info, int32_t server_time)
       break;
     }
     case TSTATE_FINISHED: {
-      set(0, "[b" + _("Tourney finished at: ") + "]" +
-                 format_time_relative(info.finish_time, clamp32(int64_t(server_time) - info.finish_time), true));
+      set(0, timed_line(_("Tourney finished at: "), info.finish_time,
+                        clamp32(int64_t(server_time) - info.finish_time), true));
       int64_t chips = 0;
       set(3, wxString::Format(wxPLURAL("We had %d entrant for this tournament", "We had %d entrants for this tournament",
                                         info.registered),

@@ -46,6 +46,8 @@ TEST_F(TourneyTexts, FormatTimeRelative)
   EXPECT_EQ(format_time_relative(t, 90061, true), "Sun Dec 13 09:30PM 2026 OST (1 day 1 hour 2 minutes ago)");
   // The most negative value has no positive counterpart in 32 bits.
   EXPECT_TRUE(format_time_relative(t, INT32_MIN, true).EndsWith("(24855 days 3 hours 15 minutes ago)"));
+  // A time the server has not given (0) is no date in 1970: nothing shows.
+  EXPECT_EQ(format_time_relative(0, 3900, false), "");
 
   // Summer time: 2026-07-01 12:00 UTC is 14:00 CEST; the change dates.
   EXPECT_TRUE(format_time_relative(1782907200, 0, true).StartsWith("Wed Jul 01 02:00PM 2026"));
