@@ -130,7 +130,7 @@ cashier_result_t result_from_table(const result_table_t& table, const tableEvent
             _("Success"), CASHIER_STYLE_NOTE);
     return r;
   }
-  r.text = unknown_error_text();
+  r.text = table.other ? wxGetTranslation(table.other) : unknown_error_text();
   for (const status_text_t& e : table.errors) {
     if (e.status != status) continue;
     switch (e.arg) {
