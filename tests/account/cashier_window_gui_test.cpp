@@ -469,6 +469,7 @@ TEST_F(CashierWindow, EveryLanguageFitsItsLabels)
     cuts.clear();
   }
   set_text_cut_observer({});
+}
 
 // Every amount field of the cashier takes what the player types, decimal
 // point included: "50.00" stays 50.00, never 5000.
