@@ -42,10 +42,10 @@ std::optional<wxString> start_countdown_text(int32_t s)
   if (s >= 60) {
     const int64_t m = (int64_t(s) + 59) / 60;
     if (m == 1) return _("Starting in one minute");
-    return wxString::Format(_("Starting in [w0025%1$d] minutes"), int(m));
+    return wxString::Format(wxPLURAL("Starting in [w0025%1$d] minute", "Starting in [w0025%1$d] minutes", unsigned(m)), int(m));
   }
   if (s == 1) return _("Starting...");
-  return wxString::Format(_("Starting in [w0025%1$d] seconds"), s);
+  return wxString::Format(wxPLURAL("Starting in [w0025%1$d] second", "Starting in [w0025%1$d] seconds", unsigned(s)), s);
 }
 
 wxString minutes_text(int32_t minutes)

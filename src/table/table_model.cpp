@@ -320,6 +320,7 @@ void CTableModel::on_join_ok(table_effects_t& fx, const tableEventOut&, const vo
   if (seating.own_sitting_out) {
     turn_context_t ctx;
     m_buttons = make_action_buttons(TURN_BACK, m_turn, ctx);
+    m_option_ticks.sit_out_next = true;  // "Sit out next hand" shows ticked
   }
   m_has_snapshot = true;
   m_hand_running = m_table.stage >= STAGE_STARTED && m_table.stage <= STAGE_SHOWDOWN;
@@ -396,6 +397,7 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       m_table.pot = add_money(m_table.pot, -int64_t(u->amount));
       history(hh_uncalled_bet_line(v.state.name, u->amount, real_money()));
       say(fx, uncalled_bet_dealer_line(escape_markup(v.state.name), u->amount, real_money()));
+      v.set_timed_status("-> " + money_to_text(u->amount, real_money()) + " <-", kTimedStatusSeconds);
       fx.push_back({table_effect_kind::seat, u->seat});
       fx.push_back({table_effect_kind::pots});
       return;
@@ -418,6 +420,10 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
         fx.push_back({table_effect_kind::all_seats});
         m_lobby.set_table_presence(m_id, 0);
         set_sit_out_next(fx, false);
+        if (m_own_time_bank) {  // the own time bank's display goes with the seat
+          m_own_time_bank = false;
+          fx.push_back({table_effect_kind::time_bank, *seat});
+        }
       }
       v = seat_view_t();
       if (m_time_bank_seat == *seat) m_time_bank_seat = -1;
@@ -431,11 +437,15 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       }
       break;
     case MSG_USER_DISCONNECTED: v.state.disconnected = true; break;
-    case MSG_USER_RECONNECTED: v.state.disconnected = false; break;
+    case MSG_USER_RECONNECTED:
+      v.state.disconnected = false;
+      v.set_timed_status(_("Reconnected"), kTimedStatusSeconds);
+      break;
     case MSG_USER_RETURNED:
       v.state.sitting_out = false;
       if (v.state.state == SEAT_SITTING_OUT) v.state.state = 0;
       if (v.plate == 14) v.plate = -1;
+      v.set_timed_status(_("Back"), kTimedStatusSeconds);
       history(hh_returned_line(v.state.name));
       if (*seat == m_my_seat) {
         hide_buttons(fx);
@@ -445,7 +455,7 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
     case MSG_USER_MUCKED:
       keep_own_cards(*seat);
       v.state.cards.clear();
-      v.plate = 12;
+      v.show_plate(12);
       say(fx, mucked_dealer_line(escape_markup(v.state.name)));
       history(hh_mucked_line(v.state.name));
       // The own muck ends the show-or-muck choice (a seat carrying the
@@ -532,6 +542,7 @@ void CTableModel::on_cards(table_effects_t& fx, const tableEventOut& h, const vo
   if (msg == MSG_HOLE_CARDS || msg == MSG_OMAHA_HOLE_CARDS) {
     const std::vector<uint8_t> own = decode_hole_cards(h);
     const int count = msg == MSG_HOLE_CARDS ? 2 : 4;
+    m_table.stage = STAGE_PREFLOP;
     m_own_cards = own;
     m_deal = hole_card_steps(m_table.button, m_table.seats, m_dealt_in, count, m_my_seat, own);
     for (const deal_step_t& step : m_deal) {
@@ -704,8 +715,10 @@ void CTableModel::on_forced_bet(table_effects_t& fx, const tableEventOut& h)
   (void)before_pot;
   v.state.chips = clamp_money(int64_t(v.state.chips) - taken);
   v.state.in_front = add_money(v.state.in_front, in_front);
-  v.plate = forced_bet_plate(bet->msg);
+  v.show_plate(forced_bet_plate(bet->msg));
   say(fx, forced_bet_dealer_line(bet->msg, escape_markup(v.state.name)));
+  // Dead money goes straight into the pot, with the collect sound.
+  if (bet->msg == MSG_USER_POSTED_SB_DEBT || bet->msg == MSG_USER_POSTED_SBBB_DEBT) sound(fx, "collectchips.wav");
   if (bet->msg != MSG_USER_WAITS_FOR_BB) sound(fx, "callraise.wav");
   if (bet->msg == MSG_USER_WAITS_FOR_BB) on_waits_for_bb(fx, bet->seat);
   fx.push_back({table_effect_kind::seat, bet->seat});
@@ -853,7 +866,7 @@ void CTableModel::on_action(table_effects_t& fx, const tableEventOut& h)
   const wxString name = escape_markup(v.state.name);
   const raise_totals_t totals = raise_totals(*a, v.state.in_front);
   betting_player_action(m_bet, m_table, *a);
-  v.plate = action_plate(a->msg);
+  v.show_plate(action_plate(a->msg));
   say(fx, action_dealer_line(*a, name, totals, cents));
   switch (a->msg) {
     case MSG_USER_FOLDED:

@@ -143,6 +143,9 @@ struct table_effect_t {
 };
 using table_effects_t = std::vector<table_effect_t>;
 
+// How long a seat's line 2 shows "Back", "Reconnected" or an uncalled bet.
+constexpr int kTimedStatusSeconds = 3;
+
 // One seat as the window shows it.
 struct seat_view_t {
   pokerSeatState state;
@@ -156,6 +159,22 @@ struct seat_view_t {
   wxString start_name;     // the name when the hand began (history summary)
   wxString hand_en;        // the English description of the shown hand
   wxString status;         // line 2 of the name plate when set (time bank)
+  int plate_serial = 0;    // counts the action plates: each new one shows for 2 s
+  wxString timed_status;   // line 2 for timed_seconds ("Back", "-> 20 <-"), before status
+  int timed_seconds = 0;
+
+  // An action plate 2..14 (not the reserved plate): shown once, for two seconds.
+  void show_plate(int index)
+  {
+    plate = index;
+    ++plate_serial;
+  }
+  // Line 2 shows `text` for `seconds`, then the default again (show_done).
+  void set_timed_status(const wxString& text, int seconds)
+  {
+    timed_status = text;
+    timed_seconds = seconds;
+  }
 };
 
 class CTableModel {

@@ -76,7 +76,7 @@ void CTableModel::on_sit_out(table_effects_t& fx, int seat, bool mark_only)
   v.state.sitting_out = true;
   if (!mark_only) {
     v.state.state = SEAT_SITTING_OUT;
-    v.plate = 14;
+    v.show_plate(14);
     v.dealt_in = false;
     m_dealt_in &= ~(1u << seat);
   }

@@ -18,6 +18,7 @@
 
 #include "table/table_animation.h"
 #include "table/seat_menu.h"
+#include "table/seat_view.h"
 #include "table/table_model.h"
 #include "table/table_sounds.h"
 #include "ui/table_tmpl.h"
@@ -81,6 +82,8 @@ enum : int {
 int street_of_stage(int32_t stage);
 // "No Limit", "Pot Limit", "Fixed Limit" (translated), else empty.
 wxString limit_text(int32_t limit);
+
+class CMyStaticText;
 
 class CDlgTabl : public CTableTmpl {
 public:
@@ -160,6 +163,9 @@ public:
   const chat_filter_t& chat_filter() const { return m_chat_filter; }
   // Sends what the player typed in the chat edit and empties it.
   void send_chat();
+  // Enter, as the frame's key pre-translation hands it on: the chat edit
+  // sends its line, the raise edit raises to its amount.
+  void on_enter() override;
   CMyListBox* chat_box() const { return m_chat_box; }
   CMyTextCtrl* chat_edit() const { return m_chat_edit; }
   CMyComboBox* dealer_box() const { return m_dealer_box; }
@@ -235,6 +241,8 @@ public:
   const CTablGamer& seat_view(int i) const { return *m_seats[size_t(i)]; }
   CSceneBitmap* board_sprite(int i) const { return m_board[size_t(i)]; }
   CSceneBitmap* pot_sprite(int i = 0) const { return i >= 0 && i < kMaxPots ? m_pots[size_t(i)] : nullptr; }
+  const front_stacks_t& front_stacks() const { return m_front_stacks; }
+  CSceneBitmap* slider_back_sprite() const { return m_slider_back; }
   CSceneBitmap* total_sprite() const { return m_total; }
   // The information sprites (null when not shown).
   CSceneBitmap* rake_sprite() const { return m_rake; }
@@ -266,6 +274,8 @@ public:
   CSceneBitmap* collect_sprite(int seat) const;
   CSceneBitmap* award_sprite(size_t i) const;
   size_t award_piles() const { return m_award_piles.size(); }
+  // Won chips still lying in front of their winners.
+  size_t won_piles() const { return m_won_piles.size(); }
   // Whether the table window counts as active for its sounds (a seam: the
   // focus is unreliable without a window manager).
   using active_t = std::function<bool()>;
@@ -298,6 +308,9 @@ private:
   // --- re-layout and the lobby button (table_window_layout.cpp) -------------------
   void OnLanguageChanged(wxPokerEvent& event);
   void on_lobby_button();
+  // The window that opened this table steps back: the tournament window of
+  // a tournament table, else the lobby (unless a dialog of it is open).
+  void step_back_opener();
   void place_dealer_box();
   void OnRaiseKey(wxKeyEvent& event);
   void OnRaiseText(wxCommandEvent& event);
@@ -340,6 +353,8 @@ private:
   void show_stats_text();
 
   void apply(const table_effects_t& fx);
+  // What a seat's view needs of the window besides the model's seat.
+  seat_scene_t seat_scene_of(int seat) const;
   void draw_seats();
   void draw_seat(int seat);
   void draw_board();
@@ -407,6 +422,10 @@ private:
   CTableModel m_model;
   CTableLobbyLink& m_lobby;
   std::array<std::unique_ptr<CTablGamer>, kMaxSeats> m_seats;
+  // The chip stacks in front shared by the seats on this street; zero at a
+  // new hand and after the bets are collected.
+  front_stacks_t m_front_stacks{};
+  bool m_fresh_stacks = false;  // a snapshot: each seat's chips from its own stacks
   std::map<int, CImageButton*> m_buttons;  // children of the frame
   std::array<CSceneBitmap*, kBoardSize> m_board{};
   std::array<CSceneBitmap*, kMaxPots> m_pots{};
@@ -419,9 +438,12 @@ private:
   chat_filter_t m_chat_filter;
   clock_t_ m_clock;
   CMyScrollBar* m_slider = nullptr;  // child of the frame
+  CSceneBitmap* m_slider_back = nullptr;  // the picture behind the raise controls
   CMyTextCtrl* m_raise_edit = nullptr;  // child of the frame
   asker_t m_ask;
   std::map<int, std::unique_ptr<wxTimer>> m_timers;
+  // "Dealer:" left of the dealer-level box.
+  std::unique_ptr<CMyStaticText> m_dealer_label;
   CSceneBitmap* m_clock_sprite = nullptr;
   CSceneBitmap* m_time_bank = nullptr;
   CSceneBitmap* m_banner = nullptr;

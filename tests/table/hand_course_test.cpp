@@ -347,6 +347,48 @@ TEST_F(HandCourse, WaitingListSeatTakenAtTheSnapshot)
   EXPECT_EQ(count(snapshot(m), table_effect_kind::buy_in), 0);
 }
 
+// Smaller steps: a snapshot of the own seat sitting out ticks "Sit out next
+// hand"; hole cards open the first betting round without blinds; dead
+// money sounds as it goes into the pot; leaving the seat takes the own
+// time bank's display away.
+TEST_F(HandCourse, SmallerSteps)
+{
+  seat_bytes alice, bob;
+  alice.name = "Alice";
+  alice.chips = 1000;
+  alice.state = 1;  // sitting out
+  alice.time_bank = 30;
+  bob.name = "Bob";
+  bob.chips = 1000;
+  CTableModel m(5 << 10, lobby, root());
+  snapshot(m, join_ok_bytes(6, {alice, bob}));
+  EXPECT_TRUE(m.option_ticks().sit_out_next);
+
+  feed(m, header(1054, {0}));
+  feed(m, header(1030, {101, 100, 0, 0b11}));
+  ASSERT_EQ(m.table().stage, 1);
+  feed(m, header(1051, {0, 1}));  // antes only: no big blind opens the round
+  feed(m, header(1031, {50 | 45 << 8}));
+  EXPECT_EQ(m.table().stage, 4);
+
+  for (int msg : {1057, 1059, 1055}) {
+    SCOPED_TRACE(msg);
+    int collect = 0, bet = 0;
+    for (const table_effect_t& e : feed(m, header(msg, {1, 5, 10}))) {
+      collect += e.kind == table_effect_kind::sound && e.text == "collectchips.wav";
+      bet += e.kind == table_effect_kind::sound && e.text == "callraise.wav";
+    }
+    EXPECT_EQ(collect, msg == 1055 ? 0 : 1);
+    EXPECT_EQ(bet, 1);
+  }
+
+  feed(m, header(1088, {0, 20}));
+  ASSERT_FALSE(m.own_time_bank_text().empty());
+  const table_effects_t fx = feed(m, header(1029, {0}));
+  EXPECT_GT(count(fx, table_effect_kind::time_bank), 0);
+  EXPECT_TRUE(m.own_time_bank_text().empty());
+}
+
 // The window title by game, stakes and flags.
 TEST_F(HandCourse, TitleWording)
 {

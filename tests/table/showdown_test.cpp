@@ -284,6 +284,19 @@ TEST_F(ShowdownModel, ShowOrMuckQuestion)
       }
     EXPECT_FALSE(m.buttons().any());
   }
+  // The server mucks the own hand while the question is open (its time ran
+  // out): the buttons go.
+  {
+    lobby.options.clear();
+    CTableModel m(5 << 10, lobby, wxString::FromUTF8(dir.file("HH").c_str()));
+    const std::vector<uint8_t> snap = oak_snapshot();
+    m.handle(header(1021), snap.data(), snap.size());
+    m.handle(header(MSG_SHOW_MUCK_REQUEST, {0, 0}), nullptr, 0);
+    ASSERT_TRUE(m.buttons().any());
+    m.handle(header(MSG_USER_MUCKED, {0}), nullptr, 0);
+    EXPECT_FALSE(m.buttons().any());
+    EXPECT_EQ(m.seat(0).plate, 12);
+  }
   // A watcher is never asked.
   Lobby watcher_lobby;
   CTableModel w(5 << 10, watcher_lobby, wxString::FromUTF8(dir.file("HH").c_str()));

@@ -135,25 +135,31 @@ protected:
   Lobby lobby;
 };
 
-TEST_F(TableGames, EveryGamePlaysToItsShowdownOverTls)
+// One game per test, so that the games run side by side.
+class EveryGame : public TableGames, public testing::WithParamInterface<size_t> {};
+
+TEST_P(EveryGame, PlaysToItsShowdownOverTls)
 {
-  for (const game_scenario_t& game : game_scenarios()) {
-    SCOPED_TRACE(game.file);
-    showdown_t at_end;
-    int clicks = 0;
-    const std::vector<ClientRecord> sent = play(game, at_end, clicks);
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(int(uint32_t(sent.back().header.w[0]) & 0x7fffffff), MSG_LEAVE_TABLE);
-    EXPECT_TRUE(at_end.seen);
-    EXPECT_EQ(utf8(at_end.strength), game.strength);
-    EXPECT_EQ(at_end.strength_sprite, *game.strength != '\0');
-    EXPECT_EQ(clicks, game.asks_show_muck ? 1 : 0);
-    for (const ClientRecord& r : sent)
-      if ((r.header.w[0] & 0x7fffffff) == MSG_SHOW_MUCK) {
-        EXPECT_EQ(r.header.w[3], 0);  // mucked
-      }
-  }
+  const game_scenario_t& game = game_scenarios()[GetParam()];
+  showdown_t at_end;
+  int clicks = 0;
+  const std::vector<ClientRecord> sent = play(game, at_end, clicks);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(int(uint32_t(sent.back().header.w[0]) & 0x7fffffff), MSG_LEAVE_TABLE);
+  EXPECT_TRUE(at_end.seen);
+  EXPECT_EQ(utf8(at_end.strength), game.strength);
+  EXPECT_EQ(at_end.strength_sprite, *game.strength != '\0');
+  EXPECT_EQ(clicks, game.asks_show_muck ? 1 : 0);
+  for (const ClientRecord& r : sent)
+    if ((r.header.w[0] & 0x7fffffff) == MSG_SHOW_MUCK) {
+      EXPECT_EQ(r.header.w[3], 0);  // mucked
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(TableGames, EveryGame, testing::Range(size_t(0), game_scenarios().size()),
+                         [](const testing::TestParamInfo<size_t>& info) {
+                           return std::string(game_scenarios()[info.param].game);
+                         });
 
 // With "Muck losing hands" on, the question is answered at once: no Show
 // or Muck button is ever shown, and the muck goes out all the same.
