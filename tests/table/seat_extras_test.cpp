@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "scripted_hand.h"
-#include "support/temp_dir.h"
+#include "support/table_model_fixture.h"
 #include "table/seat_tooltip.h"
 #include "table/table_model.h"
 #include "table/turn_buttons.h"
@@ -55,27 +55,14 @@ TEST(SeatTooltip, PlainTextWithTheNoteWhenThereIsOne)
   }
 }
 
-class LastCardsLobby : public CTableLobbyLink {
-public:
-  bool is_logged_in() const override { return true; }
-  wxString login_name() const override { return "Alice"; }
-  wxString registry_value(const wxString&) const override { return wxString(); }
-  time_t server_time() const override { return 1204743600; }
-};
-
-class LastOwnCards : public testing::Test {
+class LastOwnCards : public TableModelFixture {
 protected:
-  void feed(const tableEventOut& h, const std::string& payload = {})
-  {
-    m.handle(h, payload.empty() ? nullptr : payload.data(), payload.size());
-  }
+  void feed(const tableEventOut& h, const std::string& payload = {}) { TableModelFixture::feed(m, h, payload); }
   // A new hand; `mask` the seats dealt in.
   void new_hand(int32_t number, int32_t mask) { feed(header(1030, {number, number - 1, 1, mask})); }
   std::vector<uint8_t> over_alice() const { return m.hover_cards(100); }
 
-  TempDir dir;
-  LastCardsLobby lobby;
-  CTableModel m{5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str())};
+  CTableModel m{5 << 10, lobby, history_root()};
 };
 
 const std::vector<uint8_t> kAhKd{50, 45};

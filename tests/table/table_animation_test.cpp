@@ -11,8 +11,7 @@
 
 #include "app/sound.h"
 #include "scripted_hand.h"
-#include "support/scoped_tz.h"
-#include "support/temp_dir.h"
+#include "support/table_model_fixture.h"
 #include "table/table_model.h"
 #include "table/table_sounds.h"
 
@@ -193,20 +192,8 @@ TEST(TableSounds, PlayRuleAndMissingFiles)
   EXPECT_FALSE(table_sound_of("../deal.wav", s));
 }
 
-class FakeLobby : public CTableLobbyLink {
-public:
-  bool is_logged_in() const override { return true; }
-  wxString login_name() const override { return "Alice"; }
-  wxString registry_value(const wxString&) const override { return wxString(); }
-  time_t server_time() const override { return 1204743600; }
-};
-
-class TableModelSounds : public testing::Test {
+class TableModelSounds : public TableModelFixture {
 protected:
-  static table_effects_t feed(CTableModel& m, const tableEventOut& h, const std::string& p = {})
-  {
-    return m.handle(h, p.empty() ? nullptr : p.data(), p.size());
-  }
   static std::vector<std::string> sounds_of(const table_effects_t& fx, bool* forced = nullptr)
   {
     std::vector<std::string> out;
@@ -223,17 +210,13 @@ protected:
       if (utf8(l.text).find(text) != std::string::npos) return true;
     return false;
   }
-
-  TempDir dir;
-  FakeLobby lobby;
-  ScopedTz tz_;
 };
 
 // Every record of the scripted hand asks for the sound of its event, and
 // only the turn is forced; the deal sound comes from the flying cards.
 TEST_F(TableModelSounds, EachRecordAsksForTheSoundOfItsEvent)
 {
-  CTableModel m(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+  CTableModel m(5 << 10, lobby, history_root());
   std::map<int, std::set<std::string>> by_msg;
   for (const scripted_record& r : oak_hand()) {
     bool forced = false;
@@ -279,7 +262,7 @@ std::string stud_snapshot()
 
 TEST_F(TableModelSounds, StudStreetsDealRoundTheTable)
 {
-  CTableModel m(6 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+  CTableModel m(6 << 10, lobby, history_root());
   feed(m, header(1021), stud_snapshot());
   ASSERT_TRUE(m.has_snapshot());
   ASSERT_EQ(m.my_seat(), 0);
@@ -347,7 +330,7 @@ TEST_F(TableModelSounds, StudStreetsDealRoundTheTable)
 
 TEST_F(TableModelSounds, StudSeventhStreetToTheTable)
 {
-  CTableModel m(6 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+  CTableModel m(6 << 10, lobby, history_root());
   feed(m, header(1021), stud_snapshot());
   feed(m, header(1030, {7, 6, 2, 0b011}));
   tableEventOut seventh = header(1040, {0, 1});
@@ -370,7 +353,7 @@ TEST_F(TableModelSounds, StudSeventhStreetToTheTable)
 // for its second half, an emptied pot leaves and the later ones move down.
 TEST_F(TableModelSounds, AwardsTakeTheirTotalOffThePot)
 {
-  CTableModel m(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+  CTableModel m(5 << 10, lobby, history_root());
   const std::vector<uint8_t> snap = oak_snapshot();
   feed(m, header(1021), std::string(snap.begin(), snap.end()));
   feed(m, header(1030, {101, 100, 0, 0b11}));

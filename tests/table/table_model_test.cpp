@@ -7,31 +7,17 @@
 #include <sstream>
 
 #include "scripted_hand.h"
-#include "support/scoped_tz.h"
-#include "support/temp_dir.h"
+#include "support/table_model_fixture.h"
 #include "table/turn_buttons.h"
 
 namespace {
 
 std::string utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
-class FakeLobby : public CTableLobbyLink {
-public:
-  bool logged_in = true;
-  wxString login = "Alice";
-  wxString prefseat;
-  bool is_logged_in() const override { return logged_in; }
-  wxString login_name() const override { return login; }
-  wxString registry_value(const wxString&) const override { return prefseat; }
-  time_t server_time() const override { return 1204743600; }  // 2008-03-05 20:00:00 CET
-};
-
-class TableModelTest : public testing::Test {
+class TableModelTest : public TableModelFixture {
 protected:
-  table_effects_t feed(CTableModel& m, const scripted_record& r)
-  {
-    return m.handle(r.h, r.payload.empty() ? nullptr : r.payload.data(), r.payload.size());
-  }
+  using TableModelFixture::feed;
+  static table_effects_t feed(CTableModel& m, const scripted_record& r) { return feed(m, r.h, r.payload); }
   static std::vector<tableEventIn> sends(const table_effects_t& fx)
   {
     std::vector<tableEventIn> out;
@@ -39,10 +25,6 @@ protected:
       if (e.kind == table_effect_kind::send) out.push_back(e.record);
     return out;
   }
-
-  TempDir dir;
-  FakeLobby lobby;
-  ScopedTz tz_;
 };
 
 bool has(const table_effects_t& fx, table_effect_kind k)
@@ -56,7 +38,7 @@ bool has(const table_effects_t& fx, table_effect_kind k)
 // award, the dealer lines and the history file written when leaving.
 TEST_F(TableModelTest, ScriptedHandToTheShowdown)
 {
-  CTableModel m(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+  CTableModel m(5 << 10, lobby, history_root());
   std::vector<tableEventIn> sent;
   for (const scripted_record& r : oak_hand()) {
     SCOPED_TRACE(r.h.w[0]);
@@ -137,7 +119,7 @@ TEST_F(TableModelTest, ScriptedHandToTheShowdown)
 // the table, change nothing.
 TEST_F(TableModelTest, RefusedRecordsChangeNothing)
 {
-  CTableModel m(5 << 10, lobby, wxString::FromUTF8(dir.file("h").c_str()));
+  CTableModel m(5 << 10, lobby, history_root("h"));
   EXPECT_TRUE(m.handle(header(1030, {101, 100, 0, 3}), nullptr, 0).empty());  // before the snapshot
   std::vector<uint8_t> snap = oak_snapshot();
   EXPECT_TRUE(m.handle(header(1021), snap.data(), snap.size() - 1).empty());  // cut short
@@ -152,7 +134,7 @@ TEST_F(TableModelTest, RefusedRecordsChangeNothing)
   EXPECT_EQ(m.table().pot, 0);
   // A turn for a watcher has no seat to answer from.
   lobby.login = "Carol";
-  CTableModel w(5 << 10, lobby, wxString::FromUTF8(dir.file("h").c_str()));
+  CTableModel w(5 << 10, lobby, history_root("h"));
   w.handle(header(1021), snap.data(), snap.size());
   EXPECT_EQ(w.my_seat(), -1);
   EXPECT_TRUE(w.handle(header(1045, {0x5, 10, 990, 5}), nullptr, 0).empty());
@@ -163,7 +145,7 @@ TEST_F(TableModelTest, RefusedRecordsChangeNothing)
 // never does; leaving the own seat writes the pending hand first.
 TEST_F(TableModelTest, SeatEvents)
 {
-  CTableModel m(5 << 10, lobby, wxString::FromUTF8(dir.file("HH").c_str()));
+  CTableModel m(5 << 10, lobby, history_root("HH"));
   seat_bytes bob;
   bob.name = "Bob";
   bob.chips = 1000;
@@ -203,7 +185,7 @@ TEST_F(TableModelTest, SeatEvents)
 // maximum, the label shows the total, a refused quick amount changes nothing.
 TEST_F(TableModelTest, SizingTheRaise)
 {
-  CTableModel m(5 << 10, lobby, wxString::FromUTF8(dir.file("h").c_str()));
+  CTableModel m(5 << 10, lobby, history_root("h"));
   const std::vector<scripted_record> hand = oak_hand();
   size_t turn = 0;
   while (!hand[turn].turn) feed(m, hand[turn++]);
