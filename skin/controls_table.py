@@ -65,6 +65,45 @@ def _action_strip(svg):
     return ("actionbuttons.png", svg(200, 40, body), 200, 40)
 
 
+def _slider_back(svg):
+    # The panel behind the raise controls: stretched with 1-pixel insets, so
+    # only a straight rim and a vertical shade (no rounded corners).
+    body = ('<defs><linearGradient id="s" x1="0" y1="0" x2="0" y2="1">'
+            '<stop offset="0" stop-color="#1f2a24" stop-opacity="0.88"/>'
+            '<stop offset="1" stop-color="#0a100d" stop-opacity="0.92"/></linearGradient></defs>'
+            '<rect width="32" height="32" fill="url(#s)"/>'
+            '<rect x="0.5" y="0.5" width="31" height="31" fill="none" stroke="#c9a227" stroke-opacity="0.7" '
+            'stroke-width="1"/>')
+    return ("slider_back.png", svg(32, 32, body), 32, 32)
+
+
+def _slider_track(svg):
+    # The raise slider's groove: a thin rail across the middle (stretched
+    # with insets 6,8,6,8, so the rail keeps its thickness).
+    body = ('<rect x="1" y="8" width="22" height="6" rx="3" fill="#05080a" stroke="#c9a227" '
+            'stroke-opacity="0.6" stroke-width="1"/>')
+    return ("slider_track.png", svg(24, 22, body), 24, 22)
+
+
+def _slider_knob(svg):
+    # Five 24 x 22 frames of the slider's knob: normal, dragged, disabled,
+    # hover, focus.
+    frames = []
+    for i in range(5):
+        if i == 4:
+            frames.append("")
+            continue
+        top, bottom = [("#f6d365", "#c98a1b"), ("#fde68a", "#dba32a"), ("#9ca3af", "#6b7280"),
+                       ("#fef3c7", "#e0b23a")][i]
+        frames.append(f'<defs><linearGradient id="k{i}" x1="0" y1="0" x2="0" y2="1"><stop offset="0" '
+                      f'stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient></defs>'
+                      f'<rect x="3" y="1" width="18" height="20" rx="5" fill="url(#k{i})" stroke="#3b2300" '
+                      'stroke-width="1.2"/><path d="M10,6 L10,16 M14,6 L14,16" stroke="#3b2300" '
+                      'stroke-opacity="0.6" stroke-width="1.2"/>')
+    body = "".join(f'<g transform="translate({24 * i},0)">{f}</g>' for i, f in enumerate(frames))
+    return ("slider_knob.png", svg(120, 22, body), 120, 22)
+
+
 def PICTURES(svg):
     out = [_table(svg, n) for n in range(2, 11)]
     out.append(_round_button(svg, "btn_qsmall.png", '<rect x="9" y="8" width="12" height="10" rx="1"/>', "#374151"))
@@ -76,4 +115,7 @@ def PICTURES(svg):
                              "#374151"))
     out.append(_round_button(svg, "btn_qbuyin.png", '<path d="M15,7 L15,19 M9,13 L21,13"/>', "#166534"))
     out.append(_action_strip(svg))
+    out.append(_slider_back(svg))
+    out.append(_slider_track(svg))
+    out.append(_slider_knob(svg))
     return out

@@ -343,11 +343,28 @@ def picture_frame(fill, stroke):
 
 
 def seat_image_svg(state):
-    # "none": a taken seat without a picture, a grey silhouette; "empty": a free seat.
+    # "none": a taken seat without a picture, a grey silhouette.
     out = [picture_frame("#2b2f36", "#1b1e23")]
-    if state == "none":
-        out.append('<circle cx="21" cy="16" r="7.5" fill="#6b7280"/>'
-                   '<path d="M7,41 Q7,26 21,26 Q35,26 35,41 Z" fill="#6b7280"/>')
+    out.append('<circle cx="21" cy="16" r="7.5" fill="#6b7280"/>'
+               '<path d="M7,41 Q7,26 21,26 Q35,26 35,41 Z" fill="#6b7280"/>')
+    return "".join(out)
+
+
+# The free seat: an open place on the rail, a dashed outline with a plus and
+# "open seat" in the language of the skin (centred where a name plate lies).
+OPEN_W, OPEN_H = 112, 40
+OPEN_TEXT = {"en": "OPEN SEAT", "ro": "LOC LIBER", "hu": "SZABAD HELY", "de": "FREIER PLATZ",
+             "bg": "СВОБОДНО"}
+
+
+def open_seat_svg(lang):
+    out = [f'<rect x="1" y="1" width="{OPEN_W - 2}" height="{OPEN_H - 2}" rx="12" fill="#0b1f15" '
+           'fill-opacity="0.55" stroke="#c9a227" stroke-opacity="0.8" stroke-width="1.5" stroke-dasharray="5,3"/>',
+           '<circle cx="20" cy="20" r="10" fill="#c9a227" fill-opacity="0.9"/>'
+           '<path d="M20,14 L20,26 M14,20 L26,20" stroke="#10281d" stroke-width="2.6" stroke-linecap="round"/>']
+    svg_text, _, _ = fitted_text(72, lambda size: OPEN_H / 2 + size * 0.36, OPEN_TEXT[lang], "#f3e7b3",
+                                 OPEN_W - 44, 11, PLATE_MIN_TEXT)
+    out.append(svg_text)
     return "".join(out)
 
 
@@ -396,12 +413,9 @@ def smiley(kind):
 SMILEYS = [(":)", "smile"), (":(", "sad"), (";)", "wink"), (":D", "grin"), (":P", "tongue"), (":O", "wow")]
 
 
-def lock_svg(open_lock):
-    shackle = ('M3.5,7 L3.5,4.5 A3.5,3.5 0 0 1 10.5,4.5 L10.5,5' if open_lock
-               else 'M3.5,7 L3.5,4.5 A3.5,3.5 0 0 1 10.5,4.5 L10.5,7')
-    body = "#d4a514" if not open_lock else "#9ca3af"
-    return (f'<path d="{shackle}" fill="none" stroke="#4b5563" stroke-width="1.8"/>'
-            f'<rect x="1.5" y="6.5" width="11" height="8" rx="1.5" fill="{body}" stroke="#57534e" stroke-width="0.8"/>'
+def lock_svg():
+    return ('<path d="M3.5,7 L3.5,4.5 A3.5,3.5 0 0 1 10.5,4.5 L10.5,7" fill="none" stroke="#4b5563" stroke-width="1.8"/>'
+            '<rect x="1.5" y="6.5" width="11" height="8" rx="1.5" fill="#d4a514" stroke="#57534e" stroke-width="0.8"/>'
             '<circle cx="7" cy="10" r="1.2" fill="#3f3f46"/><rect x="6.5" y="10" width="1" height="2.6" fill="#3f3f46"/>')
 
 
@@ -560,7 +574,9 @@ def pictures():
     out.append(("chip_dealer.png", svg(CHIP_W, CHIP_H, chip_svg("#fafafa", "#111", "D", dealer=True)), CHIP_W, CHIP_H))
     for lang, labels in STATE_TEXT.items():
         for state, label in zip(STATE_NAMES, labels):
-            if state in ("empty", "none"):
+            if state == "empty":
+                out.append((f"state_{lang}_{state}.png", svg(OPEN_W, OPEN_H, open_seat_svg(lang)), OPEN_W, OPEN_H))
+            elif state == "none":
                 out.append((f"state_{lang}_{state}.png", svg(PICT_W, PICT_H, seat_image_svg(state)), PICT_W, PICT_H))
             else:
                 out.append((f"state_{lang}_{state}.png", svg(PLATE_W, PLATE_H, plate_svg(state, label)),
@@ -581,8 +597,10 @@ def pictures():
     out.extend(control_pictures())
     out.append(("smileys.png", svg(18 * len(SMILEYS), 18, "".join(
         f'<g transform="translate({18 * i},0)">{smiley(k)}</g>' for i, (_, k) in enumerate(SMILEYS))), 18 * len(SMILEYS), 18))
-    out.append(("lock.png", svg(14, 16, lock_svg(False)), 14, 16))
-    out.append(("lockn.png", svg(14, 16, lock_svg(True)), 14, 16))
+    out.append(("lock.png", svg(14, 16, lock_svg()), 14, 16))
+    # An open table shows no padlock at all (an open one reads as a padlock
+    # at list size): only locked tables carry one.
+    out.append(("lockn.png", svg(14, 16, ''), 14, 16))
     out.append(("cards_chat.png", svg(14 * 52, 19, "".join(
         f'<g transform="translate({14 * c},0)">{chat_card(c)}</g>' for c in range(52))), 14 * 52, 19))
     return out

@@ -3,6 +3,7 @@
 #include "lobby_window.h"
 
 #include "lobby/jackpot_panel.h"
+#include "net/timer_thread.h"
 #include "scene/scene_bitmap.h"
 #include "scene/text_style.h"
 #include "ui/cards_money.h"
@@ -23,23 +24,38 @@ void CDlgLobby::update_jackpot_panel(const jackpot_values_t& next, bool force)
   if (gone.cards) release_sprite(m_jackpot_sprites[kCards]);
   if (gone.leader) release_sprite(m_jackpot_sprites[kLeader]);
   if (gone.title) release_sprite(m_jackpot_sprites[kTitle]);
-  if (gone.time) release_sprite(m_jackpot_sprites[kTime]);
+  if (gone.time) {
+    release_sprite(m_jackpot_sprites[kTime]);
+    // A new count from the server: counted down from now on. A language
+    // switch (force) redraws the count where it stands.
+    if (!force || next.seconds != m_jackpot_shown.seconds) m_jackpot_since = get_tick_count64();
+  }
   m_jackpot_shown = next;
   if (next.card_mask == 0) return;
 
   if (!m_jackpot_sprites[kTitle]) {
-    auto* title = new CSceneBitmap(&get_scene());
-    text_style_t style("hhj");
-    render_text(title, false, _("/center/High Hand\nJackpot"), style);
-    // The amount, a little larger, to the right of the title.
-    auto* amount = new CSceneBitmap(&get_scene());
-    text_style_t bigger("hhj");
-    bigger.height += 2;
-    render_text(amount, false, jackpot_amount_text(next.amount), bigger);
-    overlay_image(title, title->width(), (title->height() - amount->height()) / 2, amount->image(), amount->mask());
-    amount->release();
-    title->set_layer(LAYER_PANELS);
     const wxPoint pos = skin_pos("lobby", "pos_hhj_amount", wxPoint(0, 0));
+    // The column right of the cards, centred on the leader's place (with a
+    // little of the panel's margin): a longer title (ro, bg) or amount is
+    // drawn a size smaller rather than past the panel's edge.
+    const int room = 2 * (skin_pos("lobby", "pos_hhj_name", wxPoint(0, 0)).x - pos.x) + 12;
+    CSceneBitmap* title = nullptr;
+    for (int smaller = 0; smaller <= 4; ++smaller) {
+      if (title) title->release();
+      title = new CSceneBitmap(&get_scene());
+      text_style_t style("hhj");
+      style.height -= smaller;
+      render_text(title, false, _("/center/High Hand\nJackpot"), style);
+      // The amount, a little larger, to the right of the title.
+      auto* amount = new CSceneBitmap(&get_scene());
+      text_style_t bigger("hhj");
+      bigger.height += 2 - smaller;
+      render_text(amount, false, jackpot_amount_text(next.amount), bigger);
+      overlay_image(title, title->width(), (title->height() - amount->height()) / 2, amount->image(), amount->mask());
+      amount->release();
+      if (room <= 12 || title->unscale(title->width()) <= room) break;
+    }
+    title->set_layer(LAYER_PANELS);
     title->show_at(pos.x, pos.y - title->unscale(title->height()) / 2);
     m_jackpot_sprites[kTitle] = title;
   }
@@ -73,7 +89,20 @@ void CDlgLobby::update_jackpot_panel(const jackpot_values_t& next, bool force)
     show_text(m_jackpot_sprites[kLeader], jackpot_leader_text(next.leader), "hhjname",
               skin_pos("lobby", nobody ? "pos_hhj_name2" : "pos_hhj_name", wxPoint(0, 0)), 2);
   }
-  if (!m_jackpot_sprites[kTime])
-    show_text(m_jackpot_sprites[kTime], jackpot_time_text(int32_t(next.seconds)), "hhj",
-              skin_pos("lobby", "pos_hhj_time", wxPoint(0, 0)), 2);
+  if (!m_jackpot_sprites[kTime]) {
+    m_jackpot_time_text = jackpot_time_text(jackpot_seconds_left(next.seconds, m_jackpot_since, get_tick_count64()));
+    show_text(m_jackpot_sprites[kTime], m_jackpot_time_text, "hhj", skin_pos("lobby", "pos_hhj_time", wxPoint(0, 0)),
+              2);
+  }
+}
+
+void CDlgLobby::tick_jackpot_time()
+{
+  if (m_jackpot_shown.card_mask == 0 || !m_jackpot_sprites[kTime]) return;
+  const wxString text =
+      jackpot_time_text(jackpot_seconds_left(m_jackpot_shown.seconds, m_jackpot_since, get_tick_count64()));
+  if (text == m_jackpot_time_text) return;
+  m_jackpot_time_text = text;
+  release_sprite(m_jackpot_sprites[kTime]);
+  show_text(m_jackpot_sprites[kTime], text, "hhj", skin_pos("lobby", "pos_hhj_time", wxPoint(0, 0)), 2);
 }

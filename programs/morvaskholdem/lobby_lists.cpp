@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "common/debug.h"
 #include "controls/combo_box.h"
+#include "controls/image_button.h"
 #include "controls/list_ctrl.h"
 #include "controls/static_text.h"
 #include "controls/tab_ctrl.h"
@@ -163,6 +164,11 @@ void CDlgLobby::relabel_lists()
     const columns_t& cols = columns_of(i + 1);
     for (size_t c = 0; c < cols.size(); ++c)
       if (cols[c].title[0]) l->get_header()->set_column_text(int(c), wxGetTranslation(cols[c].title));
+    // The heading rows of the ring lists in the new language.
+    for (int group : {kGroupPlayHeading, kGroupBlank, kGroupRealHeading}) {
+      const int row = l->find_item_by_id(heading_id(group));
+      if (row >= 0) l->set_item_text(row, 0, heading_text(group));
+    }
     l->init_scroll_bar();
     m_tables_tab->set_tab_label(i, wxGetTranslation(kTabTitles[i]));
   }
@@ -228,6 +234,13 @@ void CDlgLobby::show_filters()
       const bool on = i + 1 == current;
       combo->Show(on);
       label->Show(on);
+      if (on) {
+        // Where the box stands with its drop button (for the tests that
+        // open it).
+        wxRect r = combo->GetRect();
+        if (const wxWindow* b = combo->drop_button()) r.Union(b->GetRect());
+        debug_print("lobby: filter box %d at %d,%d,%d,%d\n", slot, r.x, r.y, r.width, r.height);
+      }
     }
 }
 
@@ -309,7 +322,11 @@ void CDlgLobby::fill_tables(int list, const std::vector<uint64_t>& touched)
   }
   if (is_ring_list(list)) {
     for (int group : {kGroupPlayHeading, kGroupBlank, kGroupRealHeading}) {
-      if (index_of.count(heading_id(group))) continue;
+      if (index_of.count(heading_id(group))) {
+        // Written again: the language may have changed since it was made.
+        l->set_item_text(index_of[heading_id(group)], 0, heading_text(group));
+        continue;
+      }
       const int row = l->append_item(heading_text(group), false);
       l->set_item_id(row, heading_id(group));
       l->set_item_group(row, group);

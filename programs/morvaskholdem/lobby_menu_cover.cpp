@@ -6,6 +6,7 @@
 #include "ui/my_base.h"
 
 #include <wx/dcclient.h>
+#include <wx/region.h>
 
 CMenuCover::CMenuCover(CMyBase& owner, wxWindow* parent) : wxPopupWindow(parent, wxBORDER_NONE), m_owner(owner)
 {
@@ -13,19 +14,29 @@ CMenuCover::CMenuCover(CMyBase& owner, wxWindow* parent) : wxPopupWindow(parent,
   Bind(wxEVT_PAINT, &CMenuCover::OnPaint, this);
 }
 
-void CMenuCover::cover(const wxRect& rect)
+void CMenuCover::cover(const wxRect& rect, const std::vector<wxRect>& parts)
 {
   wxWindow* owner = m_owner.get_window();
   if (rect.IsEmpty() || !owner) {
     m_rect = wxRect();
+    m_parts.clear();
     if (IsShown()) Hide();
     return;
   }
-  if (rect != m_rect || !IsShown()) {
+  const bool moved = rect != m_rect || !IsShown();
+  if (moved) {
     m_rect = rect;
     SetSize(wxRect(owner->ClientToScreen(rect.GetPosition()), rect.GetSize()));
-    if (!IsShown()) Show();
   }
+  if (moved || parts != m_parts) {
+    m_parts = parts;
+    // One menu fills its rectangle; a cascade is cut to its menus.
+    wxRegion shape;
+    if (parts.size() > 1)
+      for (const wxRect& p : parts) shape.Union(wxRect(p.GetPosition() - rect.GetPosition(), p.GetSize()));
+    SetShape(shape);
+  }
+  if (!IsShown()) Show();
   Refresh(false);
 }
 
@@ -35,11 +46,18 @@ void CMenuCover::OnPaint(wxPaintEvent&)
   m_owner.paint_region(dc, this, m_rect.GetPosition());
 }
 
+std::vector<wxRect> open_menu_rects(const CMyMenuBar& bar)
+{
+  std::vector<wxRect> out;
+  const CMyMenu* menu = bar.open_index() >= 0 ? bar.get_menu(bar.open_index()) : nullptr;
+  for (; menu && menu->is_shown(); menu = menu->open_submenu())
+    if (const CSceneBitmap* frame = menu->frame_sprite(); frame && !frame->rect().IsEmpty()) out.push_back(frame->rect());
+  return out;
+}
+
 wxRect open_menu_rect(const CMyMenuBar& bar)
 {
   wxRect r;
-  const CMyMenu* menu = bar.open_index() >= 0 ? bar.get_menu(bar.open_index()) : nullptr;
-  for (; menu && menu->is_shown(); menu = menu->open_submenu())
-    if (const CSceneBitmap* frame = menu->frame_sprite()) r = r.IsEmpty() ? frame->rect() : r.Union(frame->rect());
+  for (const wxRect& part : open_menu_rects(bar)) r = r.IsEmpty() ? part : r.Union(part);
   return r;
 }

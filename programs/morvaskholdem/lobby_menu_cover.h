@@ -8,6 +8,8 @@
 #include <wx/gdicmn.h>
 #include <wx/popupwin.h>
 
+#include <vector>
+
 class CMyBase;
 class CMyMenuBar;
 
@@ -15,8 +17,10 @@ class CMenuCover : public wxPopupWindow {
 public:
   CMenuCover(CMyBase& owner, wxWindow* parent);
   // Shows the cover over `rect` (the owner's client coordinates) and
-  // repaints it; hides it for an empty rectangle.
-  void cover(const wxRect& rect);
+  // repaints it; hides it for an empty rectangle. With `parts` (the open
+  // menus, inside `rect`) the cover is cut to them: what lies between a
+  // menu and its open submenu (a list) stays visible.
+  void cover(const wxRect& rect, const std::vector<wxRect>& parts = {});
   const wxRect& covered() const { return m_rect; }
 
 private:
@@ -24,8 +28,11 @@ private:
 
   CMyBase& m_owner;
   wxRect m_rect;
+  std::vector<wxRect> m_parts;
 };
 
-// The rectangle of the open menu and its open submenus (empty when none is
-// open), in the owner's scene.
+// The rectangles of the open menu and its open submenus (none when no menu
+// is open), in the owner's scene.
+std::vector<wxRect> open_menu_rects(const CMyMenuBar& bar);
+// The rectangle around them (empty when none is open).
 wxRect open_menu_rect(const CMyMenuBar& bar);

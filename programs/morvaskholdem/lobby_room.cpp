@@ -155,5 +155,5 @@ void CDlgLobby::update_menu_cover()
   if (!m_menu_cover) m_menu_cover = new CMenuCover(*this, this);
   if (!r.IsEmpty() && r != m_menu_cover->covered())
     debug_print("lobby: menu cover at %d,%d,%d,%d\n", r.x, r.y, r.width, r.height);
-  m_menu_cover->cover(r);
+  m_menu_cover->cover(r, open_menu_rects(m_menu_bar));
 }

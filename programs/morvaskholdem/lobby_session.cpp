@@ -233,7 +233,7 @@ void CDlgLobby::OnSrv_EnrolledTourneys(const tableEventOut& h, const char* p, ui
 // Record 20053 (MSG_ACCOUNT_DATA_ERROR): no words read.
 void CDlgLobby::OnSrv_AccountDataError(const tableEventOut&, const char*, uint32_t)
 {
-  error_box(_("Error while retrieveing account data from server."));
+  error_box(_("Error while retrieving account data from server."));
 }
 
 // Record 20061 (MSG_IP_BLOCKED): no words read. The connection stays paused.
@@ -287,7 +287,11 @@ void CDlgLobby::OnKeepAliveTimer(wxTimerEvent&)
   }
 }
 
-void CDlgLobby::OnClockTimer(wxTimerEvent&) { update_clock(); }
+void CDlgLobby::OnClockTimer(wxTimerEvent&)
+{
+  update_clock();
+  tick_jackpot_time();
+}
 
 // --- exit ---------------------------------------------------------------------------------
 

@@ -16,15 +16,18 @@
 #include "net/msg_ids.h"
 #include "net/timer_thread.h"
 #include "platform/mac_addresses.h"
+#include "platform/open_url.h"
 #include "scene/scene_bitmap.h"
 #include "table/table_window.h"
 #include "table_link.h"
 #include "tourney/tourney_routing.h"
+#include "ui/markup.h"
 #include "ui/modal_stack.h"
 #include "ui/record_routing.h"
 #include "ui/render_text.h"
 #include "ui/table_tmpl.h"
 
+#include <wx/app.h>
 #include <wx/intl.h>
 
 #include <cstring>
@@ -115,6 +118,19 @@ CDlgLobby::CDlgLobby()
   });
   // Bound last, so the cashier's commands are seen first.
   bind_cashier_commands();
+  // A page that no browser could show: the player hears of it (the news
+  // may come from the thread that waited for xdg-open).
+  set_url_failure_handler([](const std::string& url) {
+    if (!wxTheApp) return;
+    wxTheApp->CallAfter([url] {
+      auto* lobby = dynamic_cast<CDlgLobby*>(get_main_frame());
+      if (!lobby) return;
+      show_message_box(lobby,
+                       wxString::Format(_("No web browser could be opened to show this page:\n%s"),
+                                        escape_markup(wxString::FromUTF8(url))),
+                       _("Error"), MB_ICON_ERR);
+    });
+  });
 }
 
 void CDlgLobby::OnFirstPaint(wxPaintEvent& event)
@@ -127,6 +143,7 @@ void CDlgLobby::OnFirstPaint(wxPaintEvent& event)
 
 CDlgLobby::~CDlgLobby()
 {
+  set_url_failure_handler(nullptr);
   m_cashier->close();
   if (installed_tourney_link() == m_tourney_link.get()) install_tourney_link(nullptr);
   lobby_table_link().set_lobby(nullptr, nullptr);

@@ -363,6 +363,11 @@ private:
   // force); a mask of 0 removes it.
   void update_jackpot_panel(const jackpot_values_t& next, bool force);
   jackpot_values_t m_jackpot_shown;
+  // The time left counts down between the server's records (the clock
+  // timer's tick): when the shown count arrived, and the text shown.
+  void tick_jackpot_time();
+  uint64_t m_jackpot_since = 0;
+  wxString m_jackpot_time_text;
   std::array<CSceneBitmap*, 4> m_jackpot_sprites{};
   std::unique_ptr<CLobbyPictures> m_pictures = std::make_unique<CLobbyPictures>(
       *this, [this](const tableEventIn& h, const std::vector<uint8_t>& payload) { send(h, payload); });

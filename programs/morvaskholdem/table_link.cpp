@@ -30,3 +30,8 @@ void CLobbyTableLink::table_window_closed(uint64_t id)
 {
   if (m_lobby) m_lobby->front_after_closing(id);
 }
+
+time_t CLobbyTableLink::server_time() const
+{
+  return m_lobby ? time_t(uint32_t(m_lobby->get_server_time())) : std::time(nullptr);
+}

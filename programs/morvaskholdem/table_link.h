@@ -80,6 +80,8 @@ public:
   bool take_seat_reservation(uint64_t id, int32_t& seat, money_t& min_buyin) override;
   // A table window closes: the front goes to its tournament window or the lobby.
   void table_window_closed(uint64_t id) override;
+  // The lobby's server clock (the local clock once the lobby has gone).
+  time_t server_time() const override;
 
 private:
   bool has_money() const { return m_balances && is_logged_in(); }

@@ -32,7 +32,9 @@ wxString status_message(const void* payload, size_t size)
 
 wxString too_many_cards_text()
 {
-  return wxString::Format(_("Your card is not registered and you already have %d cards registered!"),
+  return wxString::Format(wxPLURAL("Your card is not registered and you already have %d card registered!",
+                                   "Your card is not registered and you already have %d cards registered!",
+                                   unsigned(kMaxRegisteredCards)),
                           kMaxRegisteredCards);
 }
 
@@ -128,7 +130,7 @@ cashier_result_t result_from_table(const result_table_t& table, const tableEvent
             _("Success"), CASHIER_STYLE_NOTE);
     return r;
   }
-  r.text = unknown_error_text();
+  r.text = table.other ? wxGetTranslation(table.other) : unknown_error_text();
   for (const status_text_t& e : table.errors) {
     if (e.status != status) continue;
     switch (e.arg) {
@@ -192,7 +194,7 @@ const result_table_t kWCWithdraw{
      kNoDepositYet,
      {-6, wxTRANSLATE("Invalid data from the client. Please contact support!")},
      {-7, wxTRANSLATE("You cannot withdraw to the specified type of card!")},
-     {-8, wxTRANSLATE("In order to be able to withdraw to this card,\nyou must have a successfull deposit "
+     {-8, wxTRANSLATE("In order to be able to withdraw to this card,\nyou must have a successful deposit "
                       "transaction with this card first")},
      {-9, wxTRANSLATE("Your card you tried to withdraw to is not registered!")},
      kTooManyCards,

@@ -105,7 +105,7 @@ using s3d_writer_t = std::function<wxString(const wxString& action, const wxStri
 // data. Status 0 is the recorded transaction (`recorded`, formatted with
 // the reference of words `reference_word` and + 1; caption "Success", style
 // 2052); a listed status gets its text in the error box; any other status
-// gets the unknown-error text. A deposit result (`bonus_codes`) first stops
+// gets the unknown-error text (or `other`, where a service has its own). A deposit result (`bonus_codes`) first stops
 // at a bonus-code status (-1000..-1002) with its text and asks for nothing
 // more; otherwise `request_cards` asks for record 1136 before the box.
 enum class status_arg {
@@ -125,6 +125,7 @@ struct result_table_t {
   const char* recorded;
   int reference_word;
   std::vector<status_text_t> errors;
+  const char* other = nullptr;  // untranslated; null: the unknown-error text
 };
 cashier_result_t result_from_table(const result_table_t& table, const tableEventOut& h);
 

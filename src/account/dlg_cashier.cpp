@@ -322,7 +322,7 @@ void CDlgCashier::create_controls_once()
 
   // 4. The method forms, in the order of the table.
   const wxString amount = wxString::Format(_("Amount (%s):"), wxString(euro_sign));
-  const CMyTextValidator money = money_validator(nullptr, true, false);
+  const CMyTextValidator money = money_validator(nullptr, true, true);
   const CMyTextValidator digits = digits_validator(nullptr, -1);
   const CMyTextValidator any = free_text_validator(nullptr, -1);
   const CMyTextValidator email = email_validator(nullptr);
@@ -337,8 +337,8 @@ void CDlgCashier::create_controls_once()
     f->frame->Show(false);
     for (const auto& [key, text] : def.labels) {
       auto l = std::make_unique<CMyStaticText>(&get_scene());
-      l->Create(this, wxID_ANY, text ? wxGetTranslation(text) : amount, skin_pos(kSection, "pos_" + base + key, wxPoint(0, 0)),
-                wxDefaultSize, 0, "cashier_text1");
+      const wxPoint at = skin_pos(kSection, "pos_" + base + key, wxPoint(0, 0));
+      l->Create(this, wxID_ANY, text ? wxGetTranslation(text) : amount, at, wxDefaultSize, 0, "cashier_text1");
       l->Show(false);
       f->labels.push_back(std::move(l));
     }
@@ -512,7 +512,7 @@ void CDlgCashier::build_static_sprites()
               named_style("cashier_refund"));
   place(m_cash_refund, "pos_dep_refund", PLACE_AT);
   text_sprite(m_resp,
-              _("/right/It is the player's responsability to observe the national\nlaw of their country regarding "
+              _("/right/It is the player's responsibility to observe the national\nlaw of their country regarding "
                 "possible gambling prohibitions\nand also that the online gambling is only permitted for adults"),
               named_style("cashier_resp"));
   place(m_resp, "pos_resp", PLACE_RIGHT);

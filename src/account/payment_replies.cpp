@@ -13,12 +13,8 @@
 
 namespace {
 
-void set_success(cashier_result_t& r, const wxString& text, int style) { success(r, text, _("Success"), style); }
-
-wxString unexpected_text()
-{
-  return _("Unexpected error while processing your request.\nPlease contact technical support.");
-}
+const char* const kUnexpected =
+    wxTRANSLATE("Unexpected error while processing your request.\nPlease contact technical support.");
 
 // The payload's texts one after another, as far as they go (a missing text is empty).
 std::vector<wxString> payload_texts(const void* payload, size_t size, int count)
@@ -35,11 +31,94 @@ std::vector<wxString> payload_texts(const void* payload, size_t size, int count)
   return texts;
 }
 
-// Starts of the deposit results: the debug line and the bonus-code stop.
-bool bonus_stop(int status, cashier_result_t& r)
+// What the payment services say, by record (see result_from_table). A
+// deposit first stops at a bonus-code status; Neteller and Click2Pay have
+// their own text for a status they do not list.
+const status_text_t kDepositInvalid{-3, wxTRANSLATE("Amount of deposit is invalid.")};
+const status_text_t kCashoutInvalid{-3, wxTRANSLATE("Amount of cashout is invalid.")};
+const status_text_t kOverLimit{-5, wxTRANSLATE("Amount exceeds your remaining limit!")};
+const char* const kNoDepositYet = wxTRANSLATE("You cannot withdraw without having deposited first!");
+
+const result_table_t kMBDeposit{
+    true, false,
+    wxTRANSLATE("Your transaction has been recorded.\nReference ID: MB%s.\nYou will receive an email on completion."),
+    3,
+    {{-3, wxTRANSLATE("The deposit amount cannot be less than the minimum!")},
+     {-5, wxTRANSLATE("The deposit amount cannot be more than the maximum!")}}};
+
+const result_table_t kMBWithdraw{
+    false, false,
+    wxTRANSLATE("Your transaction has been recorded with ID: MB%s\nYou will receive an email on completion."), 3,
+    {{-1, wxTRANSLATE("The email address you specified is invalid.\nThe transaction has been cancelled.")},
+     {-3, wxTRANSLATE("The cashout amount is out of bounds!")},
+     {-10, kNoDepositYet}}};
+
+const char* const kNetellerInvalid = wxTRANSLATE("Your Neteller Account or Secure ID are invalid.\nPlease try again.");
+const result_table_t kNetellerDeposit{
+    true, false, wxTRANSLATE("Your deposit has been recorded. Your reference ID for this transaction is N%s"), 2,
+    {{-1, kNetellerInvalid}, {-2, kNetellerInvalid}, kDepositInvalid, kOverLimit}, kUnexpected};
+
+const result_table_t kNetellerWithdraw{
+    false, false, wxTRANSLATE("Your cashout has been recorded. Your reference ID for this transaction is N%s"), 2,
+    {{-1, wxTRANSLATE("The Neteller Account you specified is invalid.\nPlease try again.")},
+     kCashoutInvalid,
+     kOverLimit,
+     {-10, kNoDepositYet}},
+    kUnexpected};
+
+const char* const kC2PInvalid = wxTRANSLATE("Your Click2Pay username or PAN are invalid.\nPlease try again.");
+const result_table_t kC2PDeposit{
+    true, false, wxTRANSLATE("Your deposit has been recorded. Your reference ID for this transaction is C2P%s"), 3,
+    {{-1, kC2PInvalid}, {-2, kC2PInvalid}, kDepositInvalid, kOverLimit}, kUnexpected};
+
+const result_table_t kC2PWithdraw{
+    false, false, wxTRANSLATE("Your cashout has been recorded. Your reference ID for this transaction is C2P%s"), 3,
+    {{-1, wxTRANSLATE("The Click2Pay username you specified is invalid.\nPlease try again.")},
+     kCashoutInvalid,
+     kOverLimit,
+     {-6, kNoDepositYet}},
+    kUnexpected};
+
+// The approved deposit of a status record, in the information box.
+cashier_result_t deposit_approved(const wxString& text)
 {
-  debug_print("status=%d\n", status);
-  return bonus_code_error_text(status, r.text);
+  cashier_result_t r = error_result(text);
+  r.caption = _("Success");
+  r.style = CASHIER_STYLE_INFO;
+  return r;
+}
+
+// A deposit status record of Neteller or Click2Pay: the approving status and
+// the two boxes' texts, formatted with the amount (word 2) and the reference
+// (words 3/4). Any other status is the failure, to which the service adds
+// the server's texts.
+struct deposit_status_t {
+  const char* name;
+  int approved;
+  const char* approved_text;
+  const char* failed_text;
+};
+const deposit_status_t kNetellerStatus{
+    "status_neteller", 0,
+    wxTRANSLATE("/center/Your deposit has been approved.\nAmount: %1$s\nReference ID: N%2$s\n/left/Thank you for "
+                "playing with us!"),
+    wxTRANSLATE("/center/Your deposit failed.\nAmount: %1$s\nReference ID: N%2$s\n")};
+const deposit_status_t kC2PStatus{
+    "status_c2p", 3,
+    wxTRANSLATE("/center/Your deposit has been approved.\nAmount: %1$s\nReference ID: C2P%2$s\n/left/Thank you "
+                "for playing with us!"),
+    wxTRANSLATE("/center/Your deposit failed.\nAmount: %1$s\nReference ID: C2P%2$s\n")};
+
+// The box of a status record; `approved` tells which it is.
+cashier_result_t deposit_status(const deposit_status_t& t, const tableEventOut& h, bool& approved)
+{
+  const int status = h.w[1];
+  debug_print("%s: status=%d\n", t.name, status);
+  const wxString amount = money_to_text(h.w[2], true);
+  const wxString ref = reference_text(h, 3);
+  approved = status == t.approved;
+  const wxString text = wxString::Format(wxGetTranslation(approved ? t.approved_text : t.failed_text), amount, ref);
+  return approved ? deposit_approved(text) : error_result(text);
 }
 
 }  // namespace
@@ -57,51 +136,20 @@ bool is_alnum_token(const wxString& text)
 cashier_result_t OnSrv_MBDeposit(const tableEventOut& h, const void* payload, size_t size,
                                  const wxString& mb_host)
 {
-  const int status = h.w[1];
-  cashier_result_t r = error_result(wxString());
-  if (bonus_stop(status, r)) return r;
-  switch (status) {
-  case 0:
-    set_success(r,
-                wxString::Format(_("Your transaction has been recorded.\nReference ID: MB%s.\nYou will receive "
-                                   "an email on completion."),
-                                 reference_text(h, 3)),
-                CASHIER_STYLE_NOTE);
-    break;
-  case 1: {
-    const wxString sid = payload_texts(payload, size, 1)[0];
-    const wxString url = "https://" + mb_host + "/app/payment.pl?sid=" + sid;
-    if (is_alnum_token(sid) && !mb_host.empty() && is_https_url(url))
-      r.url = url;
-    else
-      r.text = unknown_error_text();
-    break;
-  }
-  case -3: r.text = _("The deposit amount cannot be less than the minimum!"); break;
-  case -5: r.text = _("The deposit amount cannot be more than the maximum!"); break;
-  default: r.text = unknown_error_text(); break;
+  cashier_result_t r = result_from_table(kMBDeposit, h);
+  if (h.w[1] != 1) return r;
+  // The payment page: only for a session id of letters and digits on the
+  // room's own host; anything else keeps the unknown-error text.
+  const wxString sid = payload_texts(payload, size, 1)[0];
+  const wxString url = "https://" + mb_host + "/app/payment.pl?sid=" + sid;
+  if (is_alnum_token(sid) && !mb_host.empty() && is_https_url(url)) {
+    r.text.clear();
+    r.url = url;
   }
   return r;
 }
 
-cashier_result_t OnSrv_MBWithdraw(const tableEventOut& h)
-{
-  cashier_result_t r = error_result(unknown_error_text());
-  switch (h.w[1]) {
-  case 0:
-    set_success(r,
-                wxString::Format(_("Your transaction has been recorded with ID: MB%s\nYou will receive an email "
-                                   "on completion."),
-                                 reference_text(h, 3)),
-                CASHIER_STYLE_NOTE);
-    break;
-  case -1: r.text = _("The email address you specified is invalid.\nThe transaction has been cancelled."); break;
-  case -3: r.text = _("The cashout amount is out of bounds!"); break;
-  case -10: r.text = _("You cannot withdraw without having deposited first!"); break;
-  default: break;
-  }
-  return r;
-}
+cashier_result_t OnSrv_MBWithdraw(const tableEventOut& h) { return result_from_table(kMBWithdraw, h); }
 
 cashier_result_t OnSrv_MBDepositStatus(const tableEventOut& h)
 {
@@ -110,12 +158,9 @@ cashier_result_t OnSrv_MBDepositStatus(const tableEventOut& h)
   cashier_result_t r = error_result(unknown_error_text());
   switch (h.w[1]) {
   case 3:
-    r.text = wxString::Format(_("Your deposit has been approved.\n/center/Amount: %1$s\nReference ID: MB%2$s\n"
-                                "/left/Thank you for playing with us!"),
-                              amount, ref);
-    r.caption = _("Success");
-    r.style = CASHIER_STYLE_INFO;
-    break;
+    return deposit_approved(wxString::Format(_("Your deposit has been approved.\n/center/Amount: %1$s\nReference ID: "
+                                               "MB%2$s\n/left/Thank you for playing with us!"),
+                                             amount, ref));
   case 4:
     r.text = wxString::Format(_("Your deposit failed.\n/center/Amount: %1$s\nReference ID: MB%2$s\n/left/If you "
                                 "have questions, please contact support!"),
@@ -131,63 +176,15 @@ cashier_result_t OnSrv_MBDepositStatus(const tableEventOut& h)
   return r;
 }
 
-cashier_result_t OnSrv_NetellerDeposit(const tableEventOut& h)
-{
-  const int status = h.w[1];
-  cashier_result_t r = error_result(wxString());
-  if (bonus_stop(status, r)) return r;
-  switch (status) {
-  case 0:
-    set_success(r,
-                wxString::Format(_("Your deposit has been recorded. Your reference ID for this transaction is N%s"),
-                                 reference_text(h, 2)),
-                CASHIER_STYLE_NOTE);
-    break;
-  case -1:
-  case -2: r.text = _("Your Neteller Account or Secure ID are invalid.\nPlease try again."); break;
-  case -3: r.text = _("Amount of deposit is invalid."); break;
-  case -5: r.text = _("Amount exceeds your remaining limit!"); break;
-  default: r.text = unexpected_text(); break;
-  }
-  return r;
-}
+cashier_result_t OnSrv_NetellerDeposit(const tableEventOut& h) { return result_from_table(kNetellerDeposit, h); }
 
-cashier_result_t OnSrv_NetellerWithdraw(const tableEventOut& h)
-{
-  cashier_result_t r = error_result(unexpected_text());
-  switch (h.w[1]) {
-  case 0:
-    set_success(r,
-                wxString::Format(_("Your cashout has been recorded. Your reference ID for this transaction is N%s"),
-                                 reference_text(h, 2)),
-                CASHIER_STYLE_NOTE);
-    break;
-  case -1: r.text = _("The Neteller Account you specified is invalid.\nPlease try again."); break;
-  case -3: r.text = _("Amount of cashout is invalid."); break;
-  case -5: r.text = _("Amount exceeds your remaining limit!"); break;
-  case -10: r.text = _("You cannot withdraw without having deposited first!"); break;
-  default: break;
-  }
-  return r;
-}
+cashier_result_t OnSrv_NetellerWithdraw(const tableEventOut& h) { return result_from_table(kNetellerWithdraw, h); }
 
 cashier_result_t status_neteller(const tableEventOut& h, const void* payload, size_t size)
 {
-  const int status = h.w[1];
-  debug_print("status_neteller: status=%d\n", status);
-  const wxString amount = money_to_text(h.w[2], true);
-  const wxString ref = reference_text(h, 3);
-  cashier_result_t r = error_result(wxString());
-  if (status == 0) {
-    r.text = wxString::Format(_("/center/Your deposit has been approved.\nAmount: %1$s\nReference ID: N%2$s\n"
-                                "/left/Thank you for playing with us!"),
-                              amount, ref);
-    r.caption = _("Success");
-    r.style = CASHIER_STYLE_INFO;
-    return r;
-  }
-  r.text = wxString::Format(_("/center/Your deposit failed.\nAmount: %1$s\nReference ID: N%2$s\n"), amount, ref);
-  if (!payload || size == 0) return r;
+  bool approved = false;
+  cashier_result_t r = deposit_status(kNetellerStatus, h, approved);
+  if (approved || !payload || size == 0) return r;
   const std::vector<wxString> texts = payload_texts(payload, size, 3);
   if (!texts[0].empty()) r.text += wxString::Format(_("Neteller error: %s\n"), escape_markup(texts[0]));
   // The help page link: only web addresses, every field escaped for its place.
@@ -201,62 +198,15 @@ cashier_result_t status_neteller(const tableEventOut& h, const void* payload, si
   return r;
 }
 
-cashier_result_t OnSrv_C2PDeposit(const tableEventOut& h)
-{
-  const int status = h.w[1];
-  cashier_result_t r = error_result(wxString());
-  if (bonus_stop(status, r)) return r;
-  switch (status) {
-  case 0:
-    set_success(r,
-                wxString::Format(_("Your deposit has been recorded. Your reference ID for this transaction is C2P%s"),
-                                 reference_text(h, 3)),
-                CASHIER_STYLE_NOTE);
-    break;
-  case -1:
-  case -2: r.text = _("Your Click2Pay username or PAN are invalid.\nPlease try again."); break;
-  case -3: r.text = _("Amount of deposit is invalid."); break;
-  case -5: r.text = _("Amount exceeds your remaining limit!"); break;
-  default: r.text = unexpected_text(); break;
-  }
-  return r;
-}
+cashier_result_t OnSrv_C2PDeposit(const tableEventOut& h) { return result_from_table(kC2PDeposit, h); }
 
-cashier_result_t OnSrv_C2PWithdraw(const tableEventOut& h)
-{
-  cashier_result_t r = error_result(unexpected_text());
-  switch (h.w[1]) {
-  case 0:
-    set_success(r,
-                wxString::Format(_("Your cashout has been recorded. Your reference ID for this transaction is C2P%s"),
-                                 reference_text(h, 3)),
-                CASHIER_STYLE_NOTE);
-    break;
-  case -1: r.text = _("The Click2Pay username you specified is invalid.\nPlease try again."); break;
-  case -3: r.text = _("Amount of cashout is invalid."); break;
-  case -5: r.text = _("Amount exceeds your remaining limit!"); break;
-  case -6: r.text = _("You cannot withdraw without having deposited first!"); break;
-  default: break;
-  }
-  return r;
-}
+cashier_result_t OnSrv_C2PWithdraw(const tableEventOut& h) { return result_from_table(kC2PWithdraw, h); }
 
 cashier_result_t status_c2p(const tableEventOut& h, const void* payload, size_t size)
 {
-  const int status = h.w[1];
-  debug_print("status_c2p: status=%d\n", status);
-  const wxString amount = money_to_text(h.w[2], true);
-  const wxString ref = reference_text(h, 3);
-  cashier_result_t r = error_result(wxString());
-  if (status == 3) {
-    r.text = wxString::Format(_("/center/Your deposit has been approved.\nAmount: %1$s\nReference ID: C2P%2$s\n"
-                                "/left/Thank you for playing with us!"),
-                              amount, ref);
-    r.caption = _("Success");
-    r.style = CASHIER_STYLE_INFO;
-    return r;
-  }
-  r.text = wxString::Format(_("/center/Your deposit failed.\nAmount: %1$s\nReference ID: C2P%2$s\n"), amount, ref);
+  bool approved = false;
+  cashier_result_t r = deposit_status(kC2PStatus, h, approved);
+  if (approved) return r;
   const wxString error = payload_texts(payload, size, 1)[0];
   if (!error.empty()) r.text += wxString::Format(_("Click2Pay error: %s\n"), escape_markup(error));
   return r;

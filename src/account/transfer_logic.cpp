@@ -72,13 +72,13 @@ cashier_result_t transfer_result(int status)
   r.style = CASHIER_STYLE_ERROR;
   switch (status) {
   case 0:
-    r.text = _("The transfer was successfull.");
+    r.text = _("The transfer was successful.");
     r.caption = _("Success");
     r.style = CASHIER_STYLE_INFO;
     break;
-  case -1: r.text = _("The amount you spedified is invalid!"); break;
+  case -1: r.text = _("The amount you specified is invalid!"); break;
   case -2: r.text = _("The player you specified does not exist!"); break;
-  default: r.text = _("Unexpected error occured. Please contact support!"); break;
+  default: r.text = _("Unexpected error occurred. Please contact support!"); break;
   }
   return r;
 }

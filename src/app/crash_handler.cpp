@@ -193,7 +193,7 @@ void write_report(int fd, int sig, const siginfo_t* si, const ucontext_t* uc)
   t.len = 0;
   t.put("An unhandled exception 0x");
   t.hex(static_cast<uint64_t>(sig), 1);
-  t.put(" occured at 0x");
+  t.put(" occurred at 0x");
   t.hex(static_cast<uint64_t>(g[REG_RIP]), 16);
   t.put(": ");
   put_kind(t, sig, si, uc);

@@ -1,5 +1,7 @@
 #include "common/money_text.h"
 
+#include <wx/intl.h>
+
 #include <cstdlib>
 #include <limits>
 
@@ -87,9 +89,8 @@ void trim_blanks(wxString& s, bool right)
   }
 }
 
-wxString ordinal_text(int n)
+wxString english_ordinal(int n)
 {
-  if (g_language != "en") return wxString::Format("%d.", n);
   long long a = std::llabs(static_cast<long long>(n));
   const char* suffix = "th";
   if ((a / 10) % 10 != 1) {
@@ -103,15 +104,39 @@ wxString ordinal_text(int n)
   return wxString::Format("%d%s", n, suffix);
 }
 
+wxString ordinal_text(int n)
+{
+  if (g_language == "en") return english_ordinal(n);
+  // TRANSLATORS: a finishing place in figures, as it stands in "You have
+  // finished in %s place." and in the prize list (English: 1st, 2nd, 3rd).
+  return wxString::Format(wxGETTEXT_IN_CONTEXT("finishing place", "%d."), n);
+}
+
 wxString hu_from_suffix(int rank)
 {
   if (g_language != "hu") return wxString();
+  // Written on to the rank's name, without a hyphen (the hyphen is for figures).
   switch (rank) {
     case 0: case 2: case 3: case 5: case 7: case 8:
-      return wxString::FromUTF8("-t\xC5\x91l");  // -től
+      return wxString::FromUTF8("t\xC5\x91l");  // től
     default:
-      return wxString::FromUTF8("-t\xC3\xB3l");  // -tól
+      return wxString::FromUTF8("t\xC3\xB3l");  // tól
   }
+}
+
+wxString hu_to_suffix() { return g_language == "hu" ? wxString("ig") : wxString(); }
+
+wxString hu_attach(const wxString& word, const wxString& suffix)
+{
+  if (suffix.empty() || word.empty()) return word + suffix;
+  // A final a or e grows long before a case ending: dáma + ig = dámáig.
+  wxString out = word;
+  const wxUniChar last = out.Last();
+  if (last == 'a') out.Last() = wxUniChar(0xE1);       // á
+  else if (last == 'e') out.Last() = wxUniChar(0xE9);  // é
+  else if (last == 'A') out.Last() = wxUniChar(0xC1);
+  else if (last == 'E') out.Last() = wxUniChar(0xC9);
+  return out + suffix;
 }
 
 wxString hu_number_suffix(int number, bool cents, bool delative)

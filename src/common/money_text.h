@@ -29,12 +29,22 @@ money_t text_to_money(const wxString& text, bool cents);
 // Removes spaces and tabs from the left end, or with `right` the right end.
 void trim_blanks(wxString& s, bool right);
 
-// "1st", "12th" in English; "3." in every other language.
+// A finishing place: "1st", "12th" in English; in every other language as
+// the catalog writes it ("3." in German and Hungarian, "3" in Romanian).
 wxString ordinal_text(int n);
+// "1st", "12th" whatever the language (the English hand history).
+wxString english_ordinal(int n);
 
-// The ablative suffix after the Hungarian name of rank 0 (two) .. 12 (ace);
-// empty unless the language is Hungarian.
+// The ablative suffix after the Hungarian name of rank 0 (two) .. 12 (ace),
+// "tól"/"től", written on without a hyphen; empty unless the language is
+// Hungarian.
 wxString hu_from_suffix(int rank);
+// The terminative suffix "ig" after the Hungarian name of a rank; empty
+// unless the language is Hungarian.
+wxString hu_to_suffix();
+// A Hungarian word with a case ending written on: a final a/e grows long
+// ("Dáma" + "ig" = "Dámáig"). Only the concatenation for an empty suffix.
+wxString hu_attach(const wxString& word, const wxString& suffix);
 // The sublative ("-ra"/"-re") or with `delative` the delative
 // ("-ról"/"-ről") suffix after a number in figures; empty unless the
 // language is Hungarian.

@@ -7,6 +7,7 @@
 #include "scene/text_style.h"
 #include "ui/my_base.h"
 #include "ui/render_text.h"
+#include "ui/text_fit.h"
 
 #include <wx/dcclient.h>
 
@@ -143,6 +144,12 @@ void CMyHeaderCtrl::sync()
     column_sprites_t& c = m_columns[size_t(i)];
     wxRect r;
     get_column_rect(i, r);
+    if (r.width <= 0) {
+      // A column of no width (weight 0) shows nothing: its picture would
+      // stand left of the column, over the list's frame.
+      release(c);
+      continue;
+    }
     if (!c.background || c.background_width != r.width) {
       if (!c.background) c.background = new CSceneBitmap(scene);
       c.background->Initialize(skin_get_path("hdrctrl.png"), wxString());
@@ -170,6 +177,8 @@ void CMyHeaderCtrl::sync()
       text_style_t st("headerctrl");
       st.maxw = room;
       render_text(c.title, false, text, st);
+      if (!text.empty() && c.title->height() > r.height)
+        report_text_cut({text, "wrapped out of its box", r.height, c.title->height()});
       c.rendered = text;
       c.rendered_width = room;
     }

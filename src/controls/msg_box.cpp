@@ -177,6 +177,8 @@ void CMsgBox::post_initialize()
 
 void CMsgBox::on_enter() { answer(ID_MSGBOX_FIRST); }
 
+void CMsgBox::on_escape() { answer(msgbox_style(m_style).two_buttons ? ID_MSGBOX_SECOND : ID_MSGBOX_FIRST); }
+
 void CMsgBox::finish(int code)
 {
   if (m_done) return;

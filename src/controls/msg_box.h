@@ -67,6 +67,9 @@ public:
   void layout() override;
   void post_initialize() override;
   void on_enter() override;
+  // Escape answers as the second button (No, Cancel); a box with one
+  // button it answers as that button.
+  void on_escape() override;
 
   // For tests.
   CImageButton* first_button() const { return m_first; }

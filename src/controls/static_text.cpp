@@ -6,6 +6,7 @@
 #include "scene/text_style.h"
 #include "ui/my_base.h"
 #include "ui/render_text.h"
+#include "ui/text_fit.h"
 
 #include <algorithm>
 
@@ -44,6 +45,9 @@ void CMyStaticText::SetLabel(const wxString& label)
   // Text is Unicode inside: the euro sign needs no per-language byte here.
   m_label = label;
   render_text(m_sprite, false, static_align_prefix(m_style) + m_label, st);
+  // More lines than the box is high: the label runs out of it.
+  if (m_size.y > 0 && !m_label.empty() && m_sprite->height() > m_sprite->scale_size(m_size.y))
+    report_text_cut({m_label, "wrapped out of its box", m_sprite->scale_size(m_size.y), m_sprite->height()});
   m_sprite->set_layer(LAYER_PANELS);
   if (visible) m_sprite->show_at(m_pos.x, m_pos.y);
 }

@@ -102,6 +102,10 @@ edit_result TextEdit::key(const edit_key_t& k)
     if (plain_ctrl && lower == 'c') return has_selection() && !selected_text().empty() ? edit_result::copy
                                                                                        : edit_result::handled;
     if (plain_ctrl && lower == 'v') return edit_result::paste;
+    if (plain_ctrl && lower == 'a') {
+      set_selection(-1, -1);
+      return edit_result::handled;
+    }
     // One of Ctrl and Alt is a shortcut (Ctrl and Alt together are AltGr).
     if (k.ctrl != k.alt || k.meta) return edit_result::pass_on;
     if (k.ch < 32 || k.ch == 127 || k.ch > 0x10FFFF || !edit_char_allowed(wxUniChar(wxUint32(k.ch))))
@@ -175,6 +179,10 @@ edit_result TextEdit::key(const edit_key_t& k)
     return has_selection() && !selected_text().empty() ? edit_result::copy : edit_result::handled;
   case 22:
     return plain_ctrl ? edit_result::paste : edit_result::pass_on;
+  case 1:  // Ctrl+A: select the whole text
+    if (!plain_ctrl) return edit_result::pass_on;
+    set_selection(-1, -1);
+    return edit_result::handled;
   default:
     return edit_result::pass_on;
   }

@@ -145,9 +145,12 @@ wxString describe(CHand* hand, bool translate)
   const int f = r.cards[0];
   const int l = r.cards[4];
   auto lowest_name = [&] {
-    wxString name = names.singular[card_rank(l)];
-    if (translate) name += hu_from_suffix(card_rank(l));
-    return name;
+    const wxString& name = names.singular[card_rank(l)];
+    return translate ? hu_attach(name, hu_from_suffix(card_rank(l))) : name;
+  };
+  auto highest_name = [&] {
+    const wxString& name = names.singular[card_rank(f)];
+    return translate ? hu_attach(name, hu_to_suffix()) : name;
   };
   switch (r.category) {
   case HAND_STRAIGHT_FLUSH:
@@ -155,7 +158,7 @@ wxString describe(CHand* hand, bool translate)
     if (card_rank(f) == kAceRank) return format_text(wxTRANSLATE("Royal Flush, %s"), translate, {{names.suit[card_suit(f)], 's'}});
     if (!is_card_code(l)) break;
     return format_text(wxTRANSLATE("Straight Flush %1$s to %2$s, %3$s"), translate,
-                       {{lowest_name(), 's'}, {names.singular[card_rank(f)], 's'}, {names.suit[card_suit(f)], 's'}});
+                       {{lowest_name(), 's'}, {highest_name(), 's'}, {names.suit[card_suit(f)], 's'}});
   case HAND_FOUR_OF_A_KIND:
     if (!valid_rank_value(r.primary)) break;
     return format_text(wxTRANSLATE("Four of a kind, %1$s"), translate, {{names.plural[r.primary - 2], 's'}});
@@ -168,7 +171,7 @@ wxString describe(CHand* hand, bool translate)
     return format_text(wxTRANSLATE("Flush of %1$s"), translate, {{names.suit[card_suit(r.cards[1])], 's'}});
   case HAND_STRAIGHT:
     if (!is_card_code(f) || !is_card_code(l)) break;
-    return format_text(wxTRANSLATE("Straight, %1$s to %2$s"), translate, {{lowest_name(), 's'}, {names.singular[card_rank(f)], 's'}});
+    return format_text(wxTRANSLATE("Straight, %1$s to %2$s"), translate, {{lowest_name(), 's'}, {highest_name(), 's'}});
   case HAND_THREE_OF_A_KIND:
     if (!valid_rank_value(r.primary)) break;
     return format_text(wxTRANSLATE("Three of a kind, %1$s"), translate, {{names.plural[r.primary - 2], 's'}});
@@ -250,6 +253,12 @@ wxString describe_hand_short(CHand* hand)
     break;
   }
   return kError;
+}
+
+wxString rank_name(int rank, bool translated)
+{
+  if (rank < 0 || rank >= kRankCount) return wxString();
+  return (translated ? translated_names() : english_names()).singular[rank];
 }
 
 wxString describe_lo_hand(CHand* hand)

@@ -22,6 +22,9 @@ wxString describe_hand_en(CHand* hand);
 wxString describe_hand_short(CHand* hand);
 // The eight-or-better low ("7, 5, 4, 2, A") or the translated "none".
 wxString describe_lo_hand(CHand* hand);
+// The singular name of rank index 0 (deuce) .. 12 (ace), translated or in
+// English; empty outside that range.
+wxString rank_name(int rank, bool translated);
 
 // Refills the translated rank and suit names from the current message
 // catalog (catalog "morvaskholdem"). Call after every language switch;

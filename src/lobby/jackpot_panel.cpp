@@ -41,7 +41,14 @@ wxString jackpot_leader_text(const wxString& leader)
 wxString jackpot_time_text(int64_t seconds)
 {
   seconds = std::max<int64_t>(seconds, 0);
-  const wxString time = wxString::Format("%02lld:%02lld", static_cast<long long>(seconds / 60),
-                                         static_cast<long long>(seconds % 60));
+  const auto h = static_cast<long long>(seconds / 3600), m = static_cast<long long>(seconds / 60 % 60),
+             s = static_cast<long long>(seconds % 60);
+  const wxString time = h > 0 ? wxString::Format("%lld:%02lld:%02lld", h, m, s) : wxString::Format("%02lld:%02lld", m, s);
   return wxString::Format(_("/center/Time left:\n%s"), wxString::Format("[b%s]", escape_markup(time)));
+}
+
+int64_t jackpot_seconds_left(uint32_t seconds, uint64_t since_ms, uint64_t now_ms)
+{
+  const int64_t gone = now_ms > since_ms ? int64_t((now_ms - since_ms) / 1000) : 0;
+  return std::max<int64_t>(int64_t(seconds) - gone, 0);
 }

@@ -35,6 +35,9 @@ int jackpot_card_gap(int rect_width, int card_width);
 wxString jackpot_amount_text(money_t amount);
 // "Nobody yet", or the leader's name (shown literally) under "Player:".
 wxString jackpot_leader_text(const wxString& leader);
-// The seconds left as minutes and seconds (minutes not wrapped into hours;
-// a negative count shows as 00:00).
+// The seconds left as mm:ss, or h:mm:ss from an hour on (a negative count
+// shows as 00:00).
 wxString jackpot_time_text(int64_t seconds);
+// The server's count of seconds left, counted down since it arrived
+// (`since_ms` and `now_ms` on one millisecond clock); never below 0.
+int64_t jackpot_seconds_left(uint32_t seconds, uint64_t since_ms, uint64_t now_ms);

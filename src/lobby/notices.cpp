@@ -35,13 +35,18 @@ notice_owner_t notice_owner(bool table_window_open, bool cashier_open)
 
 notice_box_t play_chips_added_box(money_t chips)
 {
-  return {wxString::Format(_("We've added %s chips to your play money account!"), money_to_text(chips, false)),
+  return {wxString::Format(wxPLURAL("We've added %s chip to your play money account!",
+                                    "We've added %s chips to your play money account!", unsigned(std::max<money_t>(chips, 0))),
+                           money_to_text(chips, false)),
           _("Information"), false};
 }
 
 std::optional<notice_box_t> play_chips_refused_box(int reason, int per_hour)
 {
-  if (reason == 1) return notice_box_t{wxString::Format(_("You can request play chips only %d times per hour!"), per_hour), _("Error"), false};
+  if (reason == 1) return notice_box_t{wxString::Format(wxPLURAL("You can request play chips only %d time per hour!",
+                                                                  "You can request play chips only %d times per hour!",
+                                                                  unsigned(std::max(per_hour, 0))),
+                                                         per_hour), _("Error"), false};
   if (reason == 2)
     return notice_box_t{wxString::Format(_("To request more play chips, you must have less than %s"), money_to_text(500, false)),
                         _("Error"), false};
@@ -99,7 +104,9 @@ wxString tourney_reminder_text(const wxString& plain_name, uint64_t tourney_id, 
   const wxString num = wxString::Format("%" PRIu64, tourney_id >> 10);
   const wxString link = wxString::Format("[l%cname=%s%chref=%s%ccolor=%s%cbold=%s]", '|', "#T" + num, '|', "trny:" + num,
                                          '|', "", '|', "1");
-  return wxString::Format(_("Poker Room Manager\\\nThe %s tournament (%s) starts in %d minutes."),
+  return wxString::Format(wxPLURAL("Poker Room Manager\\\nThe %s tournament (%s) starts in %d minute.",
+                                   "Poker Room Manager\\\nThe %s tournament (%s) starts in %d minutes.",
+                                   unsigned(std::max(minutes, 0))),
                           escape_markup(plain_name), link, minutes);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/language.h"
 #include "app/local_time.h"
+#include "common/date_text.h"
 
 #include <wx/intl.h>
 
@@ -155,12 +156,13 @@ wxString tourney_state_text(const lobby_table_t& r)
 
 wxString start_text(int32_t start)
 {
+  if (start <= 0) return wxString();  // not known yet: never a 1970 date
   const std::time_t t = start;
   const std::tm* tm = local_time(&t);
   if (!tm) return wxString();
-  char buf[128];
-  if (std::strftime(buf, sizeof buf, "%b %d %H:%M", tm) == 0) return wxString();
-  return wxString(buf, wxConvLibc);
+  // TRANSLATORS: a tournament's start in the lobby list (strftime; %b is
+  // the short month name of this catalog, %-d the day without a leading zero).
+  return format_date(*tm, _("%b %d %H:%M"));
 }
 
 // Sort values are "value + 1" in several columns; saturate instead of wrapping.

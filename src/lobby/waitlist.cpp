@@ -122,7 +122,9 @@ waitlist_dialog_state_t waitlist_dialog_state(const lobby_table_t& t, bool logge
   else if (waiting_count == 1)
     s.status_text = _("There is one player in the table's waitlist.");
   else
-    s.status_text = wxString::Format(_("There are %1$d players in the table's waitlist."), waiting_count);
+    s.status_text = wxString::Format(wxPLURAL("There is %1$d player in the table's waitlist.",
+                                              "There are %1$d players in the table's waitlist.", unsigned(waiting_count)),
+                                     waiting_count);
   s.radio1_text = wxString::Format(_("Join the waitlist for table %1$s"), name);
   if (!logged_in) {
     s.radio1_enabled = false;

@@ -157,7 +157,7 @@ bool ssl_wait_kind(int result, int kind, int sys_errno, wait_role_t role)
   const bool reading = role == wait_role_t::read;
   if (result >= 0 || s.abort.load() || s.stop.load()) return false;
   if (kind == SSL_ERROR_SYSCALL && (sys_errno == EAGAIN || sys_errno == EWOULDBLOCK || sys_errno == EINTR)) {
-    debug_print("socket error occured: %d\n", sys_errno);
+    debug_print("socket error occurred: %d\n", sys_errno);
     kind = reading ? SSL_ERROR_WANT_READ : SSL_ERROR_WANT_WRITE;
   }
   if (kind != SSL_ERROR_WANT_READ && kind != SSL_ERROR_WANT_WRITE) return false;

@@ -1,7 +1,9 @@
 #include "platform/open_url.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,6 +16,8 @@ extern char** environ;
 namespace {
 
 url_launcher_t g_launcher;
+std::mutex g_failure_lock;  // the reaping threads read the handler
+url_failure_t g_failure;
 std::string g_file_root;
 std::vector<std::string> g_extra_roots;
 
@@ -110,6 +114,20 @@ std::string checked_file_url(const std::string& url)
   return "file://" + percent_encode_path(resolved);
 }
 
+void report_failure(const std::string& url)
+{
+  url_failure_t handler;
+  {
+    std::lock_guard<std::mutex> lock(g_failure_lock);
+    handler = g_failure;
+  }
+  if (handler) handler(url);
+}
+
+// xdg-open that gives up does so within seconds (no browser found, none
+// could be started); later it only waits for a browser it started.
+constexpr auto kLauncherVerdict = std::chrono::seconds(20);
+
 bool spawn_xdg_open(const std::string& url)
 {
   char program[] = "xdg-open";
@@ -118,13 +136,25 @@ bool spawn_xdg_open(const std::string& url)
   pid_t pid = 0;
   if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
   // xdg-open may wait for the browser: reap it without holding the caller.
-  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  std::thread([pid, url] {
+    const auto started = std::chrono::steady_clock::now();
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return;
+    const bool failed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    if (failed && std::chrono::steady_clock::now() - started < kLauncherVerdict) report_failure(url);
+  }).detach();
   return true;
 }
 
 }  // namespace
 
 void set_url_launcher(url_launcher_t launcher) { g_launcher = std::move(launcher); }
+
+void set_url_failure_handler(url_failure_t handler)
+{
+  std::lock_guard<std::mutex> lock(g_failure_lock);
+  g_failure = std::move(handler);
+}
 
 void set_url_file_root(const std::string& dir)
 {
@@ -158,5 +188,7 @@ bool open_url(const wxString& url)
     std::fflush(stdout);
     return false;
   }
-  return g_launcher ? g_launcher(target) : spawn_xdg_open(target);
+  const bool started = g_launcher ? g_launcher(target) : spawn_xdg_open(target);
+  if (!started) report_failure(target);
+  return started;
 }

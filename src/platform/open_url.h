@@ -13,6 +13,13 @@ using url_launcher_t = std::function<bool(const std::string& url)>;
 // runs xdg-open with the address as its only argument, without a shell.
 void set_url_launcher(url_launcher_t launcher);
 
+// Told when an address the checks let through could not be shown: the
+// launcher could not start, or xdg-open gave up (no browser could be
+// opened). Called on the caller's thread or on a reaping thread: the
+// handler must hand the news to the GUI thread itself. Empty: nobody.
+using url_failure_t = std::function<void(const std::string& url)>;
+void set_url_failure_handler(url_failure_t handler);
+
 // The installation directory whose pages may be opened as file: addresses;
 // the working directory when not set. Forgets the added directories.
 void set_url_file_root(const std::string& dir);

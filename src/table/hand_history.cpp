@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/debug.h"
+#include "common/skin_path.h"
 #include "table/history_text.h"
 
 namespace {
@@ -76,7 +77,10 @@ bool CHandHistory::write(bool seated, const wxString& player, const wxString& ta
   bool written = false;
   if (seated && m_dealt_in && !m_summary.empty()) {
     wxString path = m_path, folder = m_folder;
-    if (path.empty()) path = hand_history_path(m_root, player, table_name, server_time, &folder);
+    if (path.empty()) {
+      const wxString root = m_root.empty() ? skin_get_path("../HandHistory") : m_root;
+      path = hand_history_path(root, player, table_name, server_time, &folder);
+    }
     // Made again at every hand: a folder removed meanwhile comes back.
     if (!make_folders(std::string(folder.utf8_str()))) {
       debug_print("hand history: folder %s cannot be made\n", (const char*)folder.utf8_str());

@@ -3,7 +3,8 @@
 // appended to.
 //
 // The file is <root>/<player>/<year>-<month>/<year>-<month>-<day>-<table>.txt
-// (root "../HandHistory" relative to the working directory), named by the
+// (root by default "../HandHistory" relative to the skin directory, so the
+// folder "HandHistory" inside the installation), named by the
 // date of the first hand written; every later hand of the window goes into
 // the same file, also after midnight. Each hand goes out in one append, in
 // UTF-8, lines ending in CR LF, followed by three empty lines.
@@ -15,7 +16,9 @@
 
 class CHandHistory {
 public:
-  explicit CHandHistory(const wxString& root = "../HandHistory");
+  // An empty root stands for the skin directory's "../HandHistory", taken
+  // when a hand is written.
+  explicit CHandHistory(const wxString& root = wxString());
 
   // The player was dealt into the running hand (set at each new hand).
   void set_dealt_in(bool dealt_in) { m_dealt_in = dealt_in; }

@@ -5,6 +5,7 @@
 #include "common/money_text.h"
 #include "hands/hand.h"
 #include "hands/hand_texts.h"
+#include "table/showdown_texts.h"
 
 wxString escape_bar(const wxString& text)
 {
@@ -41,10 +42,10 @@ std::optional<wxString> start_countdown_text(int32_t s)
   if (s >= 60) {
     const int64_t m = (int64_t(s) + 59) / 60;
     if (m == 1) return _("Starting in one minute");
-    return wxString::Format(_("Starting in [w0025%1$d] minutes"), int(m));
+    return wxString::Format(wxPLURAL("Starting in [w0025%1$d] minute", "Starting in [w0025%1$d] minutes", unsigned(m)), int(m));
   }
   if (s == 1) return _("Starting...");
-  return wxString::Format(_("Starting in [w0025%1$d] seconds"), s);
+  return wxString::Format(wxPLURAL("Starting in [w0025%1$d] second", "Starting in [w0025%1$d] seconds", unsigned(s)), s);
 }
 
 wxString minutes_text(int32_t minutes)
@@ -91,18 +92,16 @@ wxString maintenance_banner_text()
   return _("The server is stopped for maintenance purposes.\nSee you soon back at the tables!");
 }
 
-wxString hand_strength_text(int32_t game, const std::vector<uint8_t>& own_cards, const std::vector<uint8_t>& board)
+wxString hand_strength_text(int32_t game, const std::vector<uint8_t>& own_cards, const std::vector<uint8_t>& board,
+                            bool small)
 {
-  if (game != GAME_HOLDEM && game != GAME_STUD) return wxString();
-  CHand hand;
-  int faces = 0;
-  for (uint8_t c : own_cards)
-    if (c < 52) {
-      hand.add_pcard(c);
-      ++faces;
-    }
-  if (faces == 0) return wxString();
-  for (uint8_t c : board)
-    if (c < 52) hand.add_ccard(c);
-  return "/right/" + describe_hand(&hand);
+  std::unique_ptr<CHand> hand = evaluate_cards(game, own_cards, board);
+  if (!hand) return wxString();
+  const bool hilo = is_hilo_game(game);
+  // "Hi: " and "Lo: " are the same in every language.
+  wxString text = "/right/";
+  if (hilo) text += "Hi: ";
+  text += small ? describe_hand_short(hand.get()) : describe_hand(hand.get());
+  if (hilo) text += "\nLo: " + describe_lo_hand(hand.get());
+  return text;
 }

@@ -34,6 +34,9 @@ wxString minutes_text(int32_t minutes);
 wxString paused_banner_text();
 wxString maintenance_banner_text();
 // The own hand's strength, right-aligned: the description of the best high
-// hand of the own cards and the board (Hold'em and seven-card stud); empty for a
-// watcher, a folded player or a game without that evaluator.
-wxString hand_strength_text(int32_t game, const std::vector<uint8_t>& own_cards, const std::vector<uint8_t>& board);
+// hand of the own cards and the board by the evaluator of the table's game;
+// on the hi/lo games "Hi: " before it and the low hand on a second line
+// after "Lo: ". `small` uses the short description (the small table view).
+// Empty for a watcher, a folded player or a game without an evaluator.
+wxString hand_strength_text(int32_t game, const std::vector<uint8_t>& own_cards, const std::vector<uint8_t>& board,
+                            bool small = false);

@@ -11,6 +11,7 @@
 #include "hands/hand_texts.h"
 #include "net/msg_ids.h"
 #include "table/action_records.h"
+#include "table/dealer_lines.h"
 #include "table/forced_bets.h"
 #include "table/history_blocks.h"
 #include "table/history_lines.h"
@@ -18,26 +19,13 @@
 #include "table/pot_records.h"
 #include "table/seat_records.h"
 #include "table/seat_rotation.h"
+#include "table/showdown_texts.h"
 #include "table/snapshot_seating.h"
 #include "ui/markup.h"
 
 namespace {
 
 constexpr size_t kChatHistory = 3000;
-
-wxString money_bold(money_t amount, bool cents)
-{
-  return "[b" + escape_markup(money_to_text(amount, cents)) + "]";
-}
-
-// English rank names of the kicker that decided a showdown comparison.
-wxString rank_name_en(int card)
-{
-  static const char* const names[] = {"Two", "Three", "Four", "Five", "Six",  "Seven", "Eight",
-                                      "Nine", "Ten",   "Jack", "Queen", "King", "Ace"};
-  if (card < 0 || card > 51) return wxString();
-  return names[card / 4];
-}
 
 }  // namespace
 
@@ -64,13 +52,13 @@ money_t CTableModel::total_pot() const { return clamp_money(int64_t(m_table.pot)
 wxString CTableModel::title() const
 {
   const pokerTableState& t = m_table;
-  wxString game;
+  const char* game = nullptr;
   switch (t.game) {
-    case GAME_HOLDEM: game = _("Hold'Em"); break;
-    case GAME_OMAHA: game = _("Omaha"); break;
-    case GAME_OMAHA_HILO: game = _("Omaha High/Low"); break;
-    case GAME_STUD: game = _("7 Card Stud"); break;
-    case GAME_STUD_HILO: game = _("7 Card Stud High/Low"); break;
+    case GAME_HOLDEM: game = " Hold'Em"; break;
+    case GAME_OMAHA: game = " Omaha"; break;
+    case GAME_OMAHA_HILO: game = " Omaha H/L"; break;
+    case GAME_STUD: game = " Stud"; break;
+    case GAME_STUD_HILO: game = " Stud H/L"; break;
     default: return wxString();  // the tournament value and unknown games: no title
   }
   wxString limit;
@@ -80,24 +68,28 @@ wxString CTableModel::title() const
     case LIMIT_FIXED: limit = _("Fixed Limit"); break;
   }
   const bool cents = t.real_money();
-  wxString stakes;
-  if (is_stud_game(t.game))
-    stakes = wxString::Format(_("Stakes %s/%s Ante %s"), money_to_text(t.small_bet, cents),
-                              money_to_text(t.big_bet, cents), money_to_text(m_level.ante, cents));
-  else if (t.limit == LIMIT_FIXED)
-    stakes = wxString::Format(_("Stakes %s/%s"), money_to_text(t.small_bet, cents), money_to_text(t.big_bet, cents));
-  else
-    stakes = wxString::Format(_("Blinds %s/%s"), money_to_text(m_level.small_blind, cents),
-                              money_to_text(m_level.big_blind, cents));
-  if (!is_stud_game(t.game) && is_tournament_table(m_id) && (t.flags & TABLE_ANTES) && m_level.ante > 0)
-    stakes += wxString::Format(_(" Ante %s"), money_to_text(m_level.ante, cents));
+  const bool tournament = is_tournament_table(m_id);
+  const wxString stakes =
+      (t.flags & TABLE_BLINDS) && t.limit != LIMIT_FIXED
+          ? wxString::Format(_("Blinds %1$s/%2$s"), money_to_text_eur(t.small_blind, cents),
+                             money_to_text_eur(t.big_blind, cents))
+          : wxString::Format(_("Stakes %1$s/%2$s"), money_to_text_eur(t.small_bet, cents),
+                             money_to_text_eur(t.big_bet, cents));
+  const wxString ante = money_to_text(t.ante, cents);
   // The table name is the server's mark-up; the title shows its plain text.
   wxString name = strip_markup(t.name);
   if (name.length() > 64) name = name.Left(64);
-  wxString out = name + " - " + stakes + " - " + limit + " " + game + " - " +
-                 (cents ? _("Real Money") : _("Play Money"));
-  if (t.flags & TABLE_PRIVATE) out += _(" - Private");
-  if (t.table_options & 0x02) out += _(" - No all-in protection");
+  wxString out = name + " - ";
+  if (is_stud_game(t.game)) {
+    out += stakes + " Ante " + ante + " - " + limit + game;
+  } else {
+    const wxString ante_part =
+        tournament && (t.flags & TABLE_ANTES) && t.ante != 0 ? wxString::Format(_("Ante %s "), ante) : wxString();
+    out += stakes + " " + ante_part + "- " + limit + game;
+  }
+  if (!cents && !tournament) out += _(" - Play Money");
+  if (t.flags & TABLE_PRIVATE) out += _(" - PRIVATE TABLE");
+  if (t.table_options & 0x02) out += _(" - NO ALLIN PROTECTION");
   return out;
 }
 
@@ -269,6 +261,7 @@ table_effects_t CTableModel::handle(const tableEventOut& h, const void* p, size_
     case MSG_COLLECT_BETS: on_collect(fx, h, p, n); break;
     case MSG_SHOW_CARDS: on_show_cards(fx, h); break;
     case MSG_POT_WON: on_pot_won(fx, h, p, n); break;
+    case MSG_SHOW_MUCK_REQUEST: on_show_muck_request(fx, h); break;
     case MSG_HAND_END: on_hand_end(fx); break;
     case MSG_CHAT: on_chat(fx, h, p, n); break;
     default: break;
@@ -286,6 +279,9 @@ void CTableModel::on_join_ok(table_effects_t& fx, const tableEventOut&, const vo
     debug_print("table: snapshot refused (%zu bytes)\n", n);
     return;
   }
+  // A re-join (every reconnect) may come between a hand's end and the next
+  // hand: that hand is written before the history starts afresh.
+  write_history();
   m_table = s->table;
   m_history.reset();
   const bool logged_in = m_lobby.is_logged_in();
@@ -324,6 +320,7 @@ void CTableModel::on_join_ok(table_effects_t& fx, const tableEventOut&, const vo
   if (seating.own_sitting_out) {
     turn_context_t ctx;
     m_buttons = make_action_buttons(TURN_BACK, m_turn, ctx);
+    m_option_ticks.sit_out_next = true;  // "Sit out next hand" shows ticked
   }
   m_has_snapshot = true;
   m_hand_running = m_table.stage >= STAGE_STARTED && m_table.stage <= STAGE_SHOWDOWN;
@@ -341,6 +338,7 @@ void CTableModel::on_join_ok(table_effects_t& fx, const tableEventOut&, const vo
   refresh_option_boxes(fx);
   const table_effects_t offer = update_seat_buttons(true);
   fx.insert(fx.end(), offer.begin(), offer.end());
+  take_reserved_seat(fx);
 }
 
 // Seat events: word 3 the seat (checked against the seat count).
@@ -378,7 +376,6 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
         fx.push_back({table_effect_kind::all_seats});
       }
       history(hh_joins_line(v.state.name, j->seat + 1));
-      dealer(fx, wxString::Format(_("%s joins the table"), escape_markup(v.state.name)));
       fx.push_back({table_effect_kind::seat, j->seat});
       refresh_option_boxes(fx);
       const table_effects_t offer = update_seat_buttons(true);
@@ -388,19 +385,7 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
     case MSG_USER_SIT_OUT: {  // w3 seat, w4 kind (3: the mark only)
       auto s = decode_user_sit_out(h, seats);
       if (!s) return;
-      seat_view_t& v = m_seats[size_t(s->seat)];
-      v.state.sitting_out = true;
-      if (!s->mark_only) {
-        v.state.state = SEAT_SITTING_OUT;
-        v.plate = 14;
-        history(hh_sitting_out_line(v.state.name));
-      }
-      if (s->seat == m_my_seat && !s->mark_only) {
-        turn_context_t ctx;
-        m_buttons = make_action_buttons(TURN_BACK, m_turn, ctx);
-        fx.push_back({table_effect_kind::buttons});
-      }
-      fx.push_back({table_effect_kind::seat, s->seat});
+      on_sit_out(fx, s->seat, s->mark_only);
       return;
     }
     case MSG_UNCALLED_BET: {  // w3 seat, w4 amount
@@ -411,6 +396,8 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       v.state.in_front = clamp_money(std::max<int64_t>(0, int64_t(v.state.in_front) - u->amount));
       m_table.pot = add_money(m_table.pot, -int64_t(u->amount));
       history(hh_uncalled_bet_line(v.state.name, u->amount, real_money()));
+      say(fx, uncalled_bet_dealer_line(escape_markup(v.state.name), u->amount, real_money()));
+      v.set_timed_status("-> " + money_to_text(u->amount, real_money()) + " <-", kTimedStatusSeconds);
       fx.push_back({table_effect_kind::seat, u->seat});
       fx.push_back({table_effect_kind::pots});
       return;
@@ -432,8 +419,12 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
         fx.push_back({table_effect_kind::buttons});
         fx.push_back({table_effect_kind::all_seats});
         m_lobby.set_table_presence(m_id, 0);
+        set_sit_out_next(fx, false);
+        if (m_own_time_bank) {  // the own time bank's display goes with the seat
+          m_own_time_bank = false;
+          fx.push_back({table_effect_kind::time_bank, *seat});
+        }
       }
-      dealer(fx, wxString::Format(_("%s leaves the table"), escape_markup(v.state.name)));
       v = seat_view_t();
       if (m_time_bank_seat == *seat) m_time_bank_seat = -1;
       refresh_preactions(fx, false, true, false);
@@ -446,19 +437,30 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       }
       break;
     case MSG_USER_DISCONNECTED: v.state.disconnected = true; break;
-    case MSG_USER_RECONNECTED: v.state.disconnected = false; break;
+    case MSG_USER_RECONNECTED:
+      v.state.disconnected = false;
+      v.set_timed_status(_("Reconnected"), kTimedStatusSeconds);
+      break;
     case MSG_USER_RETURNED:
       v.state.sitting_out = false;
       if (v.state.state == SEAT_SITTING_OUT) v.state.state = 0;
       if (v.plate == 14) v.plate = -1;
+      v.set_timed_status(_("Back"), kTimedStatusSeconds);
       history(hh_returned_line(v.state.name));
-      if (*seat == m_my_seat) hide_buttons(fx);
+      if (*seat == m_my_seat) {
+        hide_buttons(fx);
+        set_sit_out_next(fx, false);
+      }
       break;
     case MSG_USER_MUCKED:
       keep_own_cards(*seat);
       v.state.cards.clear();
-      v.plate = 12;
+      v.show_plate(12);
+      say(fx, mucked_dealer_line(escape_markup(v.state.name)));
       history(hh_mucked_line(v.state.name));
+      // The own muck ends the show-or-muck choice (a seat carrying the
+      // sit-out mark keeps its Back button).
+      if (*seat == m_my_seat && !v.state.sitting_out) hide_buttons(fx);
       sound(fx, "fold.wav");
       break;
   }
@@ -480,6 +482,7 @@ void CTableModel::on_new_hand(table_effects_t& fx, const tableEventOut& h)
   m_table.rake = 0;
   m_table.pot_count = 0;
   m_table.pots = {};
+  take_level_stakes(fx);
   betting_new_hand(m_bet, m_table);
   m_dealt_in = hand->dealt_in;
   m_own_cards.clear();
@@ -522,6 +525,7 @@ void CTableModel::on_new_hand(table_effects_t& fx, const tableEventOut& h)
   tourney_new_hand(fx);
   dealer(fx, wxString::Format(_("Starting hand #%d"), int(hand->hand_id)));
   m_hand_running = true;
+  m_option_ticks.fold_any = false;  // "Fold to any bet" lasts one hand
   refresh_option_boxes(fx);
   sound(fx, "shuffle.wav");
   fx.push_back({table_effect_kind::all_seats});
@@ -538,6 +542,7 @@ void CTableModel::on_cards(table_effects_t& fx, const tableEventOut& h, const vo
   if (msg == MSG_HOLE_CARDS || msg == MSG_OMAHA_HOLE_CARDS) {
     const std::vector<uint8_t> own = decode_hole_cards(h);
     const int count = msg == MSG_HOLE_CARDS ? 2 : 4;
+    m_table.stage = STAGE_PREFLOP;
     m_own_cards = own;
     m_deal = hole_card_steps(m_table.button, m_table.seats, m_dealt_in, count, m_my_seat, own);
     for (const deal_step_t& step : m_deal) {
@@ -545,14 +550,12 @@ void CTableModel::on_cards(table_effects_t& fx, const tableEventOut& h, const vo
       v.state.cards.assign(step.cards.begin(), step.cards.begin() + std::min(step.count, kMaxSeatCards));
       v.dealt_in = true;
     }
+    wxString chat = _("Dealing hole cards");
     if (m_my_seat >= 0 && (m_dealt_in >> m_my_seat & 1)) {
-      wxString cards;
-      for (uint8_t c : own) cards += (cards.empty() ? "" : " ") + card_to_text(c);
-      dealer(fx, wxString::Format(_("Dealing hole cards: %s."), cards));
+      chat += ": " + chat_cards(own, chat_pictures());
       history(hh_hole_cards_lines(name_of(m_my_seat), own));
-    } else {
-      dealer(fx, _("Dealing hole cards."));
     }
+    dealer(fx, chat + ".", 3);
     fx.push_back({table_effect_kind::deal});
     return;
   }
@@ -567,10 +570,9 @@ void CTableModel::on_cards(table_effects_t& fx, const tableEventOut& h, const vo
   if (msg == MSG_RIVER) m_table.stage = stage_after_last_card(m_table.stage, seats_with_chips_in_hand());
   const std::vector<uint8_t> board = m_table.board_cards();
   history(hh_board_line(board));
-  wxString text;
-  for (uint8_t c : board) text += (text.empty() ? "" : " ") + card_to_text(c);
-  const wxString street = msg == MSG_FLOP ? _("Flop") : msg == MSG_TURN ? _("Turn") : _("River");
-  dealer(fx, wxString::Format(_("Dealing %s: %s"), street, text));
+  dealer(fx, msg == MSG_FLOP ? _("Dealing Flop:") : msg == MSG_TURN ? _("Dealing Turn:") : _("Dealing River:"), 3);
+  // The board so far on a plain line of its own.
+  add_chat(fx, chat_entry_t{chat_cards(board, chat_pictures()), 3});
   if (msg == MSG_FLOP) sound(fx, "flop.wav");
   fx.push_back({table_effect_kind::board});
 }
@@ -587,7 +589,8 @@ void CTableModel::on_stud_street(table_effects_t& fx, const tableEventOut& h, co
     const seat_view_t& v = m_seats[size_t(i)];
     if (v.dealt_in && !v.folded && !v.state.is_free()) in_hand |= 1u << i;
   }
-  const auto card_text = [](uint8_t c) { return card_to_text(c); };
+  const bool pictures = chat_pictures();
+  const auto card_text = [pictures](uint8_t c) { return chat_card(c, pictures); };
   const auto gets = [&](table_effects_t& out, int seat, uint8_t card) {
     dealer(out, wxString::Format(_("%s gets %s."), escape_markup(name_of(seat)), card_text(card)), 3);
   };
@@ -679,6 +682,10 @@ void CTableModel::on_next_to_act(table_effects_t& fx, const tableEventOut& h)
   auto next = decode_next_to_act(h, m_table.seats);
   if (!next) return;
   const next_to_act_effect_t e = betting_next_to_act(m_bet, *next);
+  if (m_own_time_bank) {  // the own time bank's display goes
+    m_own_time_bank = false;
+    fx.push_back({table_effect_kind::time_bank, m_my_seat});
+  }
   set_acting(next->seat);
   fx.push_back({table_effect_kind::all_seats});
   clock_off(fx);
@@ -708,24 +715,12 @@ void CTableModel::on_forced_bet(table_effects_t& fx, const tableEventOut& h)
   (void)before_pot;
   v.state.chips = clamp_money(int64_t(v.state.chips) - taken);
   v.state.in_front = add_money(v.state.in_front, in_front);
-  v.plate = forced_bet_plate(bet->msg);
-  const bool cents = real_money();
-  switch (bet->msg) {
-    case MSG_USER_POSTED_SB:
-      dealer(fx, wxString::Format(_("%s posts the small blind %s"), escape_markup(v.state.name),
-                                  money_bold(bet->amount, cents)));
-      break;
-    case MSG_USER_POSTED_BB:
-      dealer(fx, wxString::Format(_("%s posts the big blind %s"), escape_markup(v.state.name),
-                                  money_bold(bet->amount, cents)));
-      break;
-    case MSG_USER_POSTED_ANTE:
-      dealer(fx, wxString::Format(_("%s posts the ante %s"), escape_markup(v.state.name),
-                                  money_bold(bet->amount, cents)));
-      break;
-    default: break;
-  }
+  v.show_plate(forced_bet_plate(bet->msg));
+  say(fx, forced_bet_dealer_line(bet->msg, escape_markup(v.state.name)));
+  // Dead money goes straight into the pot, with the collect sound.
+  if (bet->msg == MSG_USER_POSTED_SB_DEBT || bet->msg == MSG_USER_POSTED_SBBB_DEBT) sound(fx, "collectchips.wav");
   if (bet->msg != MSG_USER_WAITS_FOR_BB) sound(fx, "callraise.wav");
+  if (bet->msg == MSG_USER_WAITS_FOR_BB) on_waits_for_bb(fx, bet->seat);
   fx.push_back({table_effect_kind::seat, bet->seat});
   fx.push_back({table_effect_kind::pots});
 }
@@ -871,7 +866,8 @@ void CTableModel::on_action(table_effects_t& fx, const tableEventOut& h)
   const wxString name = escape_markup(v.state.name);
   const raise_totals_t totals = raise_totals(*a, v.state.in_front);
   betting_player_action(m_bet, m_table, *a);
-  v.plate = action_plate(a->msg);
+  v.show_plate(action_plate(a->msg));
+  say(fx, action_dealer_line(*a, name, totals, cents));
   switch (a->msg) {
     case MSG_USER_FOLDED:
       v.folded = true;
@@ -880,35 +876,21 @@ void CTableModel::on_action(table_effects_t& fx, const tableEventOut& h)
         keep_own_cards(a->seat);
         v.state.cards.clear();
       }
-      dealer(fx, wxString::Format(_("%s folds"), name));
       sound(fx, "fold.wav");
       if (a->seat == m_my_seat) hide_buttons(fx);
       break;
     case MSG_USER_CHECKED:
-      dealer(fx, wxString::Format(_("%s checks"), name));
       sound(fx, "check.wav");
       if (a->seat == m_my_seat) hide_buttons(fx);
       break;
     case MSG_USER_CALLED:
-      if (a->disconnect_protection()) {
-        dealer(fx, wxString::Format(_("%s is protected by disconnect protection"), name));
-        break;
-      }
+      if (a->disconnect_protection()) break;
       m_turn.call_amount = a->amount;
-      dealer(fx, wxString::Format(_("%s calls %s"), name, money_bold(a->amount, cents)));
       sound(fx, "callraise.wav");
       break;
     case MSG_USER_BET:
-      dealer(fx, wxString::Format(_("%s bets %s"), name, money_bold(a->amount, cents)));
-      sound(fx, "callraise.wav");
-      break;
-    case MSG_USER_RAISED:
-      dealer(fx, wxString::Format(_("%s raises from %s to %s"), name, money_bold(totals.from, cents),
-                                  money_bold(totals.to, cents)));
-      sound(fx, "callraise.wav");
-      break;
+    case MSG_USER_RAISED: sound(fx, "callraise.wav"); break;
     case MSG_USER_BROUGHT_IN:
-      dealer(fx, wxString::Format(_("%s brings in for %s"), name, money_bold(a->amount, cents)));
       sound(fx, "callraise.wav");
       if (a->seat == m_my_seat) hide_buttons(fx);
       break;
@@ -945,87 +927,6 @@ void CTableModel::on_collect(table_effects_t& fx, const tableEventOut& h, const 
   refresh_preactions(fx, false, true, false);
 }
 
-// 46 MSG_SHOW_CARDS: w3 seat; b16..b22 the cards, ended by 254.
-void CTableModel::on_show_cards(table_effects_t& fx, const tableEventOut& h)
-{
-  auto s = decode_show_cards(h, m_table.seats);
-  if (!s) return;
-  seat_view_t& v = m_seats[size_t(s->seat)];
-  v.state.cards = s->cards;
-  v.showed = true;
-  const bool at_showdown = m_table.stage == STAGE_SHOWDOWN;
-  wxString hand_en;
-  showdown_kind kind = showdown_kind::not_compared;
-  wxString kicker;
-  if (m_table.game == GAME_HOLDEM || is_stud_game(m_table.game)) {
-    auto hand = std::make_unique<CHand>();
-    for (uint8_t c : s->cards) hand->add_pcard(c);
-    for (uint8_t c : m_table.board_cards()) hand->add_ccard(c);
-    hand_en = describe_hand_en(hand.get());
-    const wxString hand_text = describe_hand(hand.get());
-    if (at_showdown) {
-      const int cmp = m_best_shown ? compare_hands(hand.get(), m_best_shown.get()) : 0;
-      kind = showdown_compare(true, m_first_shown, cmp);
-      if (kind == showdown_kind::kicker_win) kicker = rank_name_en(hand->hi_result.decisive_kicker);
-      if (becomes_best_shown(kind)) {
-        m_best_shown = std::move(hand);
-        m_best_seat = s->seat;
-      }
-      m_first_shown = false;
-    }
-    v.hand_en = hand_en;
-    dealer(fx, wxString::Format(_("%s shows %s"), escape_markup(v.state.name), escape_markup(hand_text)));
-  }
-  history(hh_shows_line(v.state.name, s->cards, hand_en, kind, kicker));
-  fx.push_back({table_effect_kind::seat, s->seat});
-}
-
-// 48 MSG_POT_WON: w3 entry count; b16 pot index (signed), b17 kind, b18 -1:
-// no description; P count x {u32 seat, i32 amount}.
-void CTableModel::on_pot_won(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n)
-{
-  const pot_won_t won = decode_pot_won(h, p, n, m_table.seats);
-  const bool cents = real_money();
-  if (won.kind == POT_KIND_CANCELLED) {
-    dealer(fx, wxString::Format(_("Hand #%d has been cancelled."), int(m_table.hand_id)));
-    return;
-  }
-  const bool single = m_table.pot == won.total;
-  const wxString hh_name_of_pot = hh_pot_name(won.kind, won.pot_index, single);
-  for (const pot_win_t& w : won.winners) {
-    seat_view_t& v = m_seats[size_t(w.seat)];
-    v.state.chips = add_money(v.state.chips, w.amount);
-    v.won = add_money(v.won, w.amount);
-    history(hh_collected_line(v.state.name, w.amount, cents, hh_name_of_pot));
-    const wxString amount = escape_markup(money_to_text(w.amount, cents));
-    wxString line = won.pot_index <= 0
-                        ? wxString::Format(_("%s wins main pot \\[%s\\]"), escape_markup(v.state.name), amount)
-                        : wxString::Format(_("%s wins side pot %d \\[%s\\]"), escape_markup(v.state.name),
-                                           won.pot_index, amount);
-    if (won.describe && !v.hand_en.empty()) {
-      CHand hand;
-      for (uint8_t c : v.state.cards) hand.add_pcard(c);
-      for (uint8_t c : m_table.board_cards()) hand.add_ccard(c);
-      line += " (" + escape_markup(describe_hand(&hand)) + ")";
-    }
-    dealer(fx, line);
-    fx.push_back({table_effect_kind::seat, w.seat});
-  }
-  // The award leaves the pot; an emptied pot leaves the table and the pots
-  // behind it move down. A pot split high and low is awarded by two
-  // records, so the first half leaves the rest of the pot in place.
-  if (won.total != 0 && won.pot_index_valid(m_table.pot_count)) {
-    const size_t at = size_t(won.pot_index);
-    m_table.pots[at] = clamp_money(int64_t(m_table.pots[at]) - won.total);
-    if (m_table.pots[at] <= 0) {
-      std::move(m_table.pots.begin() + long(at) + 1, m_table.pots.end(), m_table.pots.begin() + long(at));
-      m_table.pots.back() = 0;
-      --m_table.pot_count;
-    }
-  }
-  fx.push_back({table_effect_kind::pots});
-}
-
 // 1043 MSG_HAND_END: nothing of it is read here; the history's summary is
 // made now and written with the next hand or when the player leaves.
 void CTableModel::on_hand_end(table_effects_t& fx)
@@ -1047,7 +948,7 @@ void CTableModel::on_hand_end(table_effects_t& fx)
   set_acting(-1);
   m_hand_running = false;
   tourney_hand_end(fx);
-  fx.push_back({table_effect_kind::all_seats});
+  clear_hand_end(fx);
   refresh_option_boxes(fx);
 }
 

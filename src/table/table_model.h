@@ -21,6 +21,7 @@
 #include "net/records.h"
 #include "table/bet_sizing.h"
 #include "table/betting_state.h"
+#include "table/dealer_lines.h"
 #include "table/hand_history.h"
 #include "table/hand_records.h"
 #include "table/history_blocks.h"
@@ -124,6 +125,7 @@ enum class table_effect_kind {
   time_bank,     // a seat's time bank (seat); its countdown runs or stops
   stats,         // the statistics counters changed (a hand ended)
   info,          // the tournament level clock and the paused banner
+  leave_turn_list,  // the window leaves the turn list (no other table comes forward)
 };
 
 struct table_effect_t {
@@ -141,6 +143,9 @@ struct table_effect_t {
 };
 using table_effects_t = std::vector<table_effect_t>;
 
+// How long a seat's line 2 shows "Back", "Reconnected" or an uncalled bet.
+constexpr int kTimedStatusSeconds = 3;
+
 // One seat as the window shows it.
 struct seat_view_t {
   pokerSeatState state;
@@ -154,11 +159,29 @@ struct seat_view_t {
   wxString start_name;     // the name when the hand began (history summary)
   wxString hand_en;        // the English description of the shown hand
   wxString status;         // line 2 of the name plate when set (time bank)
+  int plate_serial = 0;    // counts the action plates: each new one shows for 2 s
+  wxString timed_status;   // line 2 for timed_seconds ("Back", "-> 20 <-"), before status
+  int timed_seconds = 0;
+
+  // An action plate 2..14 (not the reserved plate): shown once, for two seconds.
+  void show_plate(int index)
+  {
+    plate = index;
+    ++plate_serial;
+  }
+  // Line 2 shows `text` for `seconds`, then the default again (show_done).
+  void set_timed_status(const wxString& text, int seconds)
+  {
+    timed_status = text;
+    timed_seconds = seconds;
+  }
 };
 
 class CTableModel {
 public:
-  CTableModel(uint64_t id, CTableLobbyLink& lobby, const wxString& history_root = "../HandHistory");
+  // `history_root`: the folder of the hand histories; empty: "HandHistory"
+  // beside the skin directory (its "../HandHistory").
+  CTableModel(uint64_t id, CTableLobbyLink& lobby, const wxString& history_root = wxString());
   ~CTableModel();
   CTableModel(const CTableModel&) = delete;
   CTableModel& operator=(const CTableModel&) = delete;
@@ -338,6 +361,8 @@ private:
   void on_show_cards(table_effects_t& fx, const tableEventOut& h);
   void on_pot_won(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
   void on_hand_end(table_effects_t& fx);
+  // table_model_showdown.cpp: 1042, the show-or-muck question.
+  void on_show_muck_request(table_effects_t& fx, const tableEventOut& h);
   void on_chat(table_effects_t& fx, const tableEventOut& h, const void* p, size_t n);
 
   // Seating and tournament records; false when the record is none of them.
@@ -351,9 +376,22 @@ private:
   void tourney_snapshot(table_effects_t& fx);
   void tourney_new_hand(table_effects_t& fx);
   void tourney_hand_end(table_effects_t& fx);
+  // Around a hand (table_model_hand.cpp).
+  void take_level_stakes(table_effects_t& fx);
+  void clear_hand_end(table_effects_t& fx);
+  void on_sit_out(table_effects_t& fx, int seat, bool mark_only);
+  void on_waits_for_bb(table_effects_t& fx, int seat);
+  void set_sit_out_next(table_effects_t& fx, bool ticked);
+  void take_reserved_seat(table_effects_t& fx);
 
   // A dealer comment of level 1..3 (2 unless said).
   void dealer(table_effects_t& fx, const wxString& line, int level = 2);
+  void say(table_effects_t& fx, const dealer_line_t& line) { dealer(fx, line.text, line.level); }
+  // Cards in chat lines are drawn as pictures (the player's option).
+  bool chat_pictures() const { return m_lobby.option("opt_show_chat_cards"); }
+  // The evaluator of the table's game holding a seat's known cards and the
+  // board; null when nothing can be described.
+  std::unique_ptr<CHand> seat_hand(int seat) const;
   void add_chat(table_effects_t& fx, chat_entry_t line);
   void sound(table_effects_t& fx, const char* file, bool force = false);
   void send(table_effects_t& fx, int msg, int32_t arg, bool entropy = true);

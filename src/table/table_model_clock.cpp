@@ -57,7 +57,10 @@ void CTableModel::on_time_warning(table_effects_t& fx, const tableEventOut& h)
   const seat_view_t& v = m_seats[size_t(t->seat)];
   const wxString name = escape_markup(v.state.name);
   if (t->seat == m_my_seat) {
-    dealer(fx, wxString::Format(_("%1$s, it's your turn. You have %2$d seconds to act..."), name, int(t->seconds)), 1);
+    dealer(fx, wxString::Format(wxPLURAL("%1$s, it's your turn. You have %2$d second to act...",
+                                         "%1$s, it's your turn. You have %2$d seconds to act...", unsigned(std::max<int32_t>(t->seconds, 0))),
+                                name, int(t->seconds)),
+           1);
     if (v.state.time_bank > 0) {
       m_own_time_bank = true;
       m_time_bank_button = true;
@@ -66,7 +69,10 @@ void CTableModel::on_time_warning(table_effects_t& fx, const tableEventOut& h)
     }
     sound(fx, "timeout.wav", true);
   } else {
-    dealer(fx, wxString::Format(_("%1$s has %2$d seconds to act..."), name, int(t->seconds)), 2);
+    dealer(fx, wxString::Format(wxPLURAL("%1$s has %2$d second to act...", "%1$s has %2$d seconds to act...",
+                                         unsigned(std::max<int32_t>(t->seconds, 0))),
+                                name, int(t->seconds)),
+           2);
   }
   m_clock_seconds = t->seconds;
   m_clock_format = _("Time left:\n[w20 %02d] secs");

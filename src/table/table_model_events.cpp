@@ -88,7 +88,8 @@ table_effects_t CTableModel::show_done(int value)
   table_effects_t fx;
   const int seat = value - 100;
   if (seat < 0 || seat >= kMaxSeats || value >= 200) return fx;
-  m_seats[size_t(seat)].status.clear();
+  // The timed line 2 ran out; the time bank's status stays.
+  m_seats[size_t(seat)].set_timed_status(wxString(), 0);
   fx.push_back({table_effect_kind::seat, seat});
   return fx;
 }

@@ -35,7 +35,7 @@ void CTableModel::stats_before(const tableEventOut& h, const void* p, size_t n)
     }
     case MSG_USER_SIT_OUT: {
       const auto out = decode_user_sit_out(h, m_table.seats);
-      if (out && !out->mark_only && out->seat == m_my_seat && in_hand) m_stats.not_dealt_in();
+      if (out && out->seat == m_my_seat && in_hand) m_stats.not_dealt_in();
       break;
     }
     case MSG_COLLECT_BETS: m_stats.bets_collected(street, in_hand); break;

@@ -58,7 +58,9 @@ offer_box_t rebuy_offer_box(const pokerTableState& t, money_t own_chips, const r
   box.text += rebuy ? _("Do you want to rebuy?") : _("Do you want to add-on?");
   if (seconds > 0) {
     box.text += "\n";
-    box.text += wxString::Format(rebuy ? _("You have %1$d seconds to rebuy.") : _("You have %1$d seconds to add-on."),
+    const unsigned n = unsigned(seconds);
+    box.text += wxString::Format(rebuy ? wxPLURAL("You have %1$d second to rebuy.", "You have %1$d seconds to rebuy.", n)
+                                       : wxPLURAL("You have %1$d second to add-on.", "You have %1$d seconds to add-on.", n),
                                  seconds);
     box.seconds = seconds;
   }

@@ -162,7 +162,10 @@ bool CTableModel::handle_tourney(table_effects_t& fx, int msg, const tableEventO
       // 64: w3 seconds, w6 non-zero: offer the player a rebuy.
       if (tournament) {
         if (m_table.rebuy_kind <= 0) return true;
-        dealer(fx, wxString::Format(_("Waiting %d seconds for players to rebuy..."), int(h.w[3])), 2);
+        dealer(fx, wxString::Format(wxPLURAL("Waiting %d second for players to rebuy...",
+                                             "Waiting %d seconds for players to rebuy...", unsigned(std::max<int32_t>(h.w[3], 0))),
+                                    int(h.w[3])),
+               2);
         if (m_my_seat >= 0 && h.w[6] != 0) {
           table_effect_t e;
           e.kind = table_effect_kind::offer_rebuy;
@@ -171,7 +174,10 @@ bool CTableModel::handle_tourney(table_effects_t& fx, int msg, const tableEventO
         }
         return true;
       }
-      dealer(fx, wxString::Format(_("Waiting %d seconds for players to add money..."), int(h.w[3])), 2);
+      dealer(fx, wxString::Format(wxPLURAL("Waiting %d second for players to add money...",
+                                           "Waiting %d seconds for players to add money...", unsigned(std::max<int32_t>(h.w[3], 0))),
+                                  int(h.w[3])),
+             2);
       if (m_my_seat >= 0 && m_seats[size_t(m_my_seat)].state.chips < m_table.small_bet) {
         table_effects_t more = add_chips();
         fx.insert(fx.end(), more.begin(), more.end());

@@ -11,12 +11,15 @@
 #include "controls/image_button.h"
 #include "controls/msg_box.h"
 #include "controls/scroll_bar.h"
+#include "controls/static_text.h"
 #include "controls/text_ctrl.h"
 #include "net/connection.h"
 #include "net/events.h"
 #include "net/msg_ids.h"
 #include "net/timer_thread.h"
 #include "scene/fonts.h"
+#include "scene/frames.h"
+#include "scene/my_scene.h"
 #include "scene/scene_bitmap.h"
 #include "table/seat_picture.h"
 #include "table/seat_view.h"
@@ -144,8 +147,10 @@ CDlgTabl::~CDlgTabl()
   drop(m_time_bank);
   drop(m_banner);
   drop(m_grip);
+  drop(m_slider_back);
   if (HasCapture()) ReleaseMouse();
   for (auto& s : m_seats) s.reset();
+  m_dealer_label.reset();
   for (CSceneBitmap*& b : m_board) drop(b);
   for (CSceneBitmap*& p : m_pots) drop(p);
   drop_info();
@@ -204,7 +209,8 @@ void CDlgTabl::create_controls()
   }
   create_boxes();
   m_slider = new CMyScrollBar("raise");
-  m_slider->Create(this, ID_TBL_SLIDER, wxPoint(0, 0), wxSize(200, 22), 0);
+  // A slider's thumb has the skin's size whatever the range.
+  m_slider->Create(this, ID_TBL_SLIDER, wxPoint(0, 0), wxSize(200, 22), SB_STYLE_FIXED_THUMB);
   m_slider->Hide();
   Bind(wxEVT_SCROLL_CHANGED, &CDlgTabl::OnSlider, this, ID_TBL_SLIDER);
 
@@ -241,6 +247,12 @@ void CDlgTabl::place_dealer_box()
   m_dealer_box->append(_("All"));
   const int level = m_chat_filter.dealer_level;
   m_dealer_box->set_selection(level == 1 ? 0 : level == 2 ? 1 : 2);
+  // Its label, right-aligned against the box, in the current language.
+  m_dealer_label = std::make_unique<CMyStaticText>(&get_scene());
+  const int lw = get_scene().scale(90);
+  m_dealer_label->Create(this, wxID_ANY, _("Dealer:"), wxPoint(r.x - lw - get_scene().scale(4), r.y),
+                         wxSize(lw, r.height), ST_ALIGN_RIGHT | ST_VCENTRE, "handids");
+  m_dealer_label->Show(m_dealer_box->IsShown());
 }
 
 void CDlgTabl::choose_dealer_level(int index)
@@ -276,6 +288,7 @@ void CDlgTabl::place_chat()
 
 void CDlgTabl::add_chat_line(const wxString& markup, int32_t category)
 {
+  flush_broadcast_chat();  // broadcasts received earlier come first
   if (!m_chat_box || !m_chat_filter.shows(category)) return;
   const bool bottom = m_chat_box->is_at_bottom();
   m_chat_box->append_line(markup, true);
@@ -284,8 +297,27 @@ void CDlgTabl::add_chat_line(const wxString& markup, int32_t category)
   m_chat_box->Refresh();
 }
 
+void CDlgTabl::add_chat_lines(const std::vector<chat_entry_t>& lines)
+{
+  if (!m_chat_box) return;
+  std::vector<const wxString*> shown;
+  for (const chat_entry_t& l : lines)
+    if (m_chat_filter.shows(l.category)) shown.push_back(&l.text);
+  if (shown.empty()) return;
+  // Lines the box would drop again at once are not laid out at all.
+  const size_t keep = size_t(CChatHistory::kMaxShown);
+  const size_t from = shown.size() > keep ? shown.size() - keep : 0;
+  const bool bottom = m_chat_box->is_at_bottom();
+  for (size_t i = from; i < shown.size(); ++i) m_chat_box->append_line(*shown[i], false);
+  while (m_chat_box->get_count() > CChatHistory::kMaxShown) m_chat_box->delete_line(0);
+  if (bottom) m_chat_box->scroll_to_bottom();
+  m_chat_box->update_scroll_range(false);
+  m_chat_box->Refresh();
+}
+
 void CDlgTabl::refilter_chat()
 {
+  m_burst.lines.clear();  // the history below holds them already
   if (!m_chat_box) return;
   const bool bottom = m_chat_box->is_at_bottom();
   m_chat_box->clear();
@@ -306,6 +338,14 @@ void CDlgTabl::send_chat()
   if (!m_chat_edit) return;
   apply(m_model.send_chat(m_chat_edit->get_value()));
   m_chat_edit->set_value(wxString());
+}
+
+void CDlgTabl::on_enter()
+{
+  wxWindow* focus = wxWindow::FindFocus();
+  if (!focus || m_leaving) return;
+  if (focus == m_chat_edit) send_chat();
+  else if (m_raise_edit && focus == m_raise_edit) apply(m_model.enter_raise(m_raise_edit->get_value()));
 }
 
 void CDlgTabl::OnChatKey(wxKeyEvent& event)
@@ -352,19 +392,62 @@ void CDlgTabl::layout()
   layout_boxes();
 }
 
+// The raise group: its back picture (slider_back.png stretched with
+// 1-pixel insets to rect_slider_back), the slider and the quick buttons
+// placed relative to the back, the amount edit at its own place.
 void CDlgTabl::place_slider()
 {
-  if (!m_slider) return;
-  wxRect r = skin_rect("table", "rect_slider_scroll", wxRect(484, 398, 204, 22));
-  get_scene().scale_rect(r);
-  m_slider->move(r.x, r.y);
-  m_slider->set_size(r.width, r.height);
+  const wxRect back = skin_rect("table", "rect_slider_back", wxRect(0, 0, 0, 0));
+  drop(m_slider_back);
+  if (back.width > 0 && back.height > 0) {
+    wxRect at = back;
+    get_scene().scale_rect(at);
+    auto* pic = new CSceneBitmap(nullptr);
+    if (pic->Initialize(skin_get_path("slider_back.png"), wxString()) && pic->image().is_ok() && at.width > 0 &&
+        at.height > 0) {
+      const wxRect src(0, 0, pic->image().width(), pic->image().height());
+      const wxRect insets(1, 1, 1, 1);
+      CMyBitmap img, msk;
+      stretch_nine_patch(insets, src, at.width, at.height, pic->image().image(), img);
+      stretch_nine_patch(insets, src, at.width, at.height, pic->mask().image(), msk);
+      if (img.is_ok() && msk.is_ok()) {
+        m_slider_back = new CSceneBitmap(&get_scene());
+        m_slider_back->set_mybitmaps(img, msk, false, false, false);
+        m_slider_back->set_layer(LAYER_BACKGROUND);
+        m_slider_back->set_flags(SBF_NO_HIT);
+        m_slider_back->x() = at.x;
+        m_slider_back->y() = at.y;
+        if (m_raise_open) m_slider_back->show(false);
+      }
+    }
+    pic->release();
+  }
+  const wxPoint base = back.GetTopLeft();
+  if (m_slider) {
+    wxRect r = skin_rect("table", "rect_slider_scroll", wxRect(6, 4, 204, 22));
+    r.Offset(base);
+    get_scene().scale_rect(r);
+    m_slider->move(r.x, r.y);
+    m_slider->set_size(r.width, r.height);
+  }
+  static const char* const quick[] = {"rect_slider_raise2", "rect_slider_raise3", "rect_slider_raise5",
+                                      "rect_slider_pot", "rect_slider_allin"};
+  for (int i = 0; i < 5; ++i) {
+    CImageButton* b = button(BTN_RAISE_X2 + i);
+    if (!b) continue;
+    wxRect r = skin_rect("table", quick[i], wxRect(0, 0, 0, 0));
+    r.Offset(base);
+    get_scene().scale_rect(r);
+    b->Move(r.x, r.y);
+  }
 }
 
 void CDlgTabl::post_initialize()
 {
   get_scene().set_auto_refresh(true);
   m_sounds.load([](const wxString& name) { return skin_get_path(name); });
+  // The scale or the language may be new: every seat is drawn afresh.
+  for (auto& s : m_seats) s->invalidate();
   draw_seats();
   draw_board();
   draw_pots();
@@ -377,6 +460,7 @@ void CDlgTabl::post_initialize()
   show_info();
   redraw_won_piles();
   rebuild_banners();
+  show_chat_label();
   show_grip();
 }
 
@@ -391,6 +475,8 @@ void CDlgTabl::OnServerEvent(wxServerEvent& event)
   const size_t size = size_t(std::max(event.get_payload_size(), 0));
   const before_t before = capture_before(int(uint32_t(h.w[0]) & ~kPayloadFlag));
   const table_effects_t fx = m_model.handle(h, event.get_payload(), size);
+  // A new hand starts the stacks in front afresh.
+  if (before.msg == MSG_NEW_HAND && !fx.empty()) m_front_stacks = {};
   if (!m_leaving && !fx.empty()) {
     m_applying_msg = before.msg;
     m_current = &event;
@@ -403,6 +489,9 @@ void CDlgTabl::OnServerEvent(wxServerEvent& event)
     // An animation pauses the queue before the record is released.
     if (!released && !m_leaving) start_animation(before, h, event.get_payload(), size);
   }
+  // The collected bets have left (their flight drew them): the next
+  // street's bets make stacks of their own.
+  if (before.msg == MSG_COLLECT_BETS && !fx.empty()) m_front_stacks = {};
   queue().done(event);
 }
 
@@ -418,6 +507,7 @@ void CDlgTabl::apply(const table_effects_t& fx)
     if (boxes) show_boxes();
     if (seats || board || seats_own) show_hand_strength();
     seats = board = pots = buttons = boxes = seats_own = false;
+    m_fresh_stacks = false;
     Refresh();
   };
   for (const table_effect_t& e : fx) {
@@ -425,6 +515,8 @@ void CDlgTabl::apply(const table_effects_t& fx)
     switch (e.kind) {
       case table_effect_kind::snapshot: {
         m_start_seconds = m_model.table().start_seconds;
+        m_front_stacks = {};
+        m_fresh_stacks = true;
         // A new seat count means a new background and section.
         init_window(false);
         if (!m_shown_once) {
@@ -435,6 +527,8 @@ void CDlgTabl::apply(const table_effects_t& fx)
         }
         Show();
         bring_to_front();
+        step_back_opener();
+        enable_history_button();
         seats = board = pots = buttons = true;
         break;
       }
@@ -456,6 +550,7 @@ void CDlgTabl::apply(const table_effects_t& fx)
         show_noactivate(false);
         break;
       case table_effect_kind::turn_over: activate_next(); break;
+      case table_effect_kind::leave_turn_list: remove_from_turn_list(); break;
       case table_effect_kind::sound:
         // The collected bets sound when they reach the pot (collect_finish).
         if (!(m_applying_msg == MSG_COLLECT_BETS && e.text == "collectchips.wav")) play(e.text, e.force);
@@ -510,6 +605,23 @@ void CDlgTabl::draw_seats()
   for (int i = 0; i < kMaxSeats; ++i) draw_seat(i);
 }
 
+seat_scene_t CDlgTabl::seat_scene_of(int seat) const
+{
+  seat_scene_t sc;
+  sc.place = m_model.place_of(seat);
+  sc.section = skin_section();
+  sc.game = m_model.table().game;
+  sc.dealer = seat == m_model.table().button;
+  sc.cents = m_model.real_money();
+  sc.deck = m_lobby.deck_id();
+  sc.tournament = is_tournament_table(get_id());
+  sc.watcher = m_model.my_seat() < 0;
+  sc.own = seat == m_model.my_seat();
+  sc.chip_label = m_lobby.option("opt_show_chip_amount");
+  sc.small = is_small();
+  return sc;
+}
+
 void CDlgTabl::draw_seat(int seat)
 {
   if (!backdrop_ready() || seat >= m_model.seat_count()) {
@@ -526,12 +638,11 @@ void CDlgTabl::draw_seat(int seat)
   v.state.chips = clamp_money(int64_t(v.state.chips) - m_award_pending[size_t(seat)]);
   // While a pot waits at its winners (no animation) only the winners glow.
   if (m_award_running && m_award_anim.total() < 0) v.acting = m_award_pending[size_t(seat)] > 0;
-  const int place = m_model.place_of(seat);
-  wxImage picture;
-  seat_picture(m_lobby, v.state, picture);
-  m_seats[size_t(seat)]->draw(v, place, skin_section(), seat == m_model.table().button && m_model.table().stage != 0,
-                              m_model.real_money(), m_lobby.deck_id(), picture,
-                              skin_pos("table", "pos_player_image", wxPoint(0, 0)));
+  seat_scene_t sc = seat_scene_of(seat);
+  seat_picture(m_lobby, v.state, sc.picture);
+  // A snapshot's chips in front are drawn from stacks of their own.
+  front_stacks_t fresh{};
+  m_seats[size_t(seat)]->draw(v, sc, m_fresh_stacks ? fresh : m_front_stacks);
   draw_note_icon(seat);
   show_seat_tooltip(seat, v);
   if (seat == m_model.my_seat() || seat == m_hover_seat) show_hover_cards();
@@ -561,7 +672,9 @@ void CDlgTabl::draw_board()
     s = new CSceneBitmap(&get_scene());
     initialize_card(s, board[size_t(i)], m_lobby.deck_id(), false);
     s->set_layer(kLayerBoard);
-    const wxPoint p = skin_pos(skin_section(), wxString::Format("pos_community_card%d", i + 1), wxPoint(0, 0));
+    // The one community card of a stud hand lies in the middle place.
+    const int place = is_stud_game(m_model.table().game) ? 3 : i + 1;
+    const wxPoint p = skin_pos(skin_section(), wxString::Format("pos_community_card%d", place), wxPoint(0, 0));
     s->show_at(p.x, p.y, false);
   }
 }
@@ -587,10 +700,15 @@ void CDlgTabl::show_buttons()
     if (m_raise_open && m_slider) {
       m_slider->Show();
       place_slider();  // sized while shown: a hidden control keeps its old size
-      m_slider->set_range(std::max(1, raise_slider_range(m_model.raise_limits())), false);
-      m_slider->set_position(0, false, false);
+      // The thumb is drawn for the new range and at position 0 from the start.
+      m_slider->set_range(std::max(1, raise_slider_range(m_model.raise_limits())), true);
+      if (!m_slider->set_position(0, true, false)) m_slider->init();
     }
     if (m_slider) m_slider->Show(m_raise_open);
+    if (m_slider_back) {
+      m_slider_back->hide(false);
+      if (m_raise_open) m_slider_back->show(false);
+    }
     if (m_raise_edit) {
       m_raise_edit->Show(m_raise_open);
       if (m_raise_open) show_raise_text();

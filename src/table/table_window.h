@@ -18,6 +18,7 @@
 
 #include "table/table_animation.h"
 #include "table/seat_menu.h"
+#include "table/seat_view.h"
 #include "table/table_model.h"
 #include "table/table_sounds.h"
 #include "ui/table_tmpl.h"
@@ -82,9 +83,11 @@ int street_of_stage(int32_t stage);
 // "No Limit", "Pot Limit", "Fixed Limit" (translated), else empty.
 wxString limit_text(int32_t limit);
 
+class CMyStaticText;
+
 class CDlgTabl : public CTableTmpl {
 public:
-  CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_root = "../HandHistory");
+  CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_root = wxString());
   ~CDlgTabl() override;
 
   // The frame, titled "Table" and hidden until the snapshot.
@@ -126,7 +129,21 @@ public:
   // Closes as if the player asked to, after `ms` (repeating when asked).
   void start_close_timer(int ms, bool repeating);
   // The lobby's broadcast: "sender\message" and its flag word.
+  // Every line goes to the chat history at once; the chat box, the banner
+  // and the scene follow once the burst of broadcasts queued so far is
+  // handled (a flood of them is drawn once, not once each).
   void show_broadcast(const wxString& text, int32_t flags);
+  // The broadcasts received and not yet drawn: their chat lines, and the
+  // banner of the last one.
+  struct broadcast_burst_t {
+    std::vector<chat_entry_t> lines;
+    wxString banner;
+    int seconds = 0;
+    bool any = false;        // a broadcast waits to be drawn
+    bool scheduled = false;  // the drawing is queued behind the burst
+  };
+  // Draws what the burst left: the chat lines, the last banner, one refresh.
+  void flush_broadcasts();
   // The rebuy or add-on offer of a tournament table (seconds 0: no limit).
   void offer_rebuy(int seconds);
   // The player asked to close: the question when seated, then leaving.
@@ -146,6 +163,9 @@ public:
   const chat_filter_t& chat_filter() const { return m_chat_filter; }
   // Sends what the player typed in the chat edit and empties it.
   void send_chat();
+  // Enter, as the frame's key pre-translation hands it on: the chat edit
+  // sends its line, the raise edit raises to its amount.
+  void on_enter() override;
   CMyListBox* chat_box() const { return m_chat_box; }
   CMyTextCtrl* chat_edit() const { return m_chat_edit; }
   CMyComboBox* dealer_box() const { return m_dealer_box; }
@@ -197,6 +217,8 @@ public:
   void show_stats();
   // Button 212: the hand-history request, then the backend's page.
   void request_hand_history();
+  // Button 212 is usable only while the lobby is logged in.
+  void enable_history_button();
 
   // --- seating, buy-in and tournament records (table_window_seating.cpp) -------
   // A click on seat `seat` (its picture or name plate): a seat request.
@@ -219,6 +241,8 @@ public:
   const CTablGamer& seat_view(int i) const { return *m_seats[size_t(i)]; }
   CSceneBitmap* board_sprite(int i) const { return m_board[size_t(i)]; }
   CSceneBitmap* pot_sprite(int i = 0) const { return i >= 0 && i < kMaxPots ? m_pots[size_t(i)] : nullptr; }
+  const front_stacks_t& front_stacks() const { return m_front_stacks; }
+  CSceneBitmap* slider_back_sprite() const { return m_slider_back; }
   CSceneBitmap* total_sprite() const { return m_total; }
   // The information sprites (null when not shown).
   CSceneBitmap* rake_sprite() const { return m_rake; }
@@ -227,9 +251,12 @@ public:
   CSceneBitmap* level_sprite() const { return m_level; }
   CSceneBitmap* table_banner_sprite() const { return m_table_banner; }
   CSceneBitmap* strength_sprite() const { return m_strength; }
+  CSceneBitmap* chat_label_sprite() const { return m_chat_label; }
   // The lobby's maintenance notice: the flag and its banner.
   bool set_maintenance(bool on) override;
   int records_handled() const { return m_handled; }
+  // The mark-up text the hand-strength sprite shows (empty when none).
+  const wxString& strength_text() const { return m_strength_text; }
 
   // --- animations and sounds -------------------------------------------------
   // The timer service used by the animations (add: false when the id runs
@@ -247,6 +274,8 @@ public:
   CSceneBitmap* collect_sprite(int seat) const;
   CSceneBitmap* award_sprite(size_t i) const;
   size_t award_piles() const { return m_award_piles.size(); }
+  // Won chips still lying in front of their winners.
+  size_t won_piles() const { return m_won_piles.size(); }
   // Whether the table window counts as active for its sounds (a seam: the
   // focus is unreliable without a window manager).
   using active_t = std::function<bool()>;
@@ -279,6 +308,9 @@ private:
   // --- re-layout and the lobby button (table_window_layout.cpp) -------------------
   void OnLanguageChanged(wxPokerEvent& event);
   void on_lobby_button();
+  // The window that opened this table steps back: the tournament window of
+  // a tournament table, else the lobby (unless a dialog of it is open).
+  void step_back_opener();
   void place_dealer_box();
   void OnRaiseKey(wxKeyEvent& event);
   void OnRaiseText(wxCommandEvent& event);
@@ -296,6 +328,10 @@ private:
   void show_clock(bool restart);
   void show_time_bank();
   void drop_banner();
+  // Lines into the chat box at once: only those the box would keep.
+  void add_chat_lines(const std::vector<chat_entry_t>& lines);
+  // The chat lines of the burst go in before any later line.
+  void flush_broadcast_chat();
   void OnRightDown(wxMouseEvent& event);
   void OnRightUp(wxMouseEvent& event);
   // table_window_resize.cpp: the grip sprite rebuilt at the scene's corner;
@@ -317,6 +353,8 @@ private:
   void show_stats_text();
 
   void apply(const table_effects_t& fx);
+  // What a seat's view needs of the window besides the model's seat.
+  seat_scene_t seat_scene_of(int seat) const;
   void draw_seats();
   void draw_seat(int seat);
   void draw_board();
@@ -376,6 +414,7 @@ private:
   void show_banners();
   void show_hand_strength();
   void show_info();
+  void show_chat_label();
   void drop_info();
   void countdown_tick();
   void play(const wxString& file, bool force);
@@ -383,6 +422,10 @@ private:
   CTableModel m_model;
   CTableLobbyLink& m_lobby;
   std::array<std::unique_ptr<CTablGamer>, kMaxSeats> m_seats;
+  // The chip stacks in front shared by the seats on this street; zero at a
+  // new hand and after the bets are collected.
+  front_stacks_t m_front_stacks{};
+  bool m_fresh_stacks = false;  // a snapshot: each seat's chips from its own stacks
   std::map<int, CImageButton*> m_buttons;  // children of the frame
   std::array<CSceneBitmap*, kBoardSize> m_board{};
   std::array<CSceneBitmap*, kMaxPots> m_pots{};
@@ -395,12 +438,16 @@ private:
   chat_filter_t m_chat_filter;
   clock_t_ m_clock;
   CMyScrollBar* m_slider = nullptr;  // child of the frame
+  CSceneBitmap* m_slider_back = nullptr;  // the picture behind the raise controls
   CMyTextCtrl* m_raise_edit = nullptr;  // child of the frame
   asker_t m_ask;
   std::map<int, std::unique_ptr<wxTimer>> m_timers;
+  // "Dealer:" left of the dealer-level box.
+  std::unique_ptr<CMyStaticText> m_dealer_label;
   CSceneBitmap* m_clock_sprite = nullptr;
   CSceneBitmap* m_time_bank = nullptr;
   CSceneBitmap* m_banner = nullptr;
+  broadcast_burst_t m_burst;
   bool m_leave_pending = false;  // leaving waits for the window's modal dialogs
   bool m_asking_leave = false;   // the leave question is open
   bool m_raise_open = false;
@@ -468,7 +515,9 @@ private:
   CSceneBitmap* m_level = nullptr;
   CSceneBitmap* m_table_banner = nullptr;  // paused or maintenance
   CSceneBitmap* m_strength = nullptr;
+  CSceneBitmap* m_chat_label = nullptr;  // "Chat here:" (normal view only)
   int32_t m_start_seconds = 0;       // the countdown before the first hand (timer 14)
+  wxString m_strength_text;          // what m_strength shows
 
   wxDECLARE_EVENT_TABLE();
 };

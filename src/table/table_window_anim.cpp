@@ -128,7 +128,8 @@ void CDlgTabl::start_animation(const before_t& before, const tableEventOut& h, c
 {
   if (m_leaving || !backdrop_ready()) return;
   switch (before.msg) {
-    case MSG_NEW_HAND: release_won_piles(); break;
+    case MSG_NEW_HAND:
+    case MSG_HAND_END: release_won_piles(); break;
     case MSG_HOLE_CARDS:
     case MSG_OMAHA_HOLE_CARDS:
     case MSG_THIRD_STREET:
@@ -198,7 +199,8 @@ void CDlgTabl::collect_start(const before_t& before)
     if (before.in_front[size_t(i)] <= 0) continue;
     CSceneBitmap*& s = m_collect_chips[size_t(i)];
     s = new CSceneBitmap(&get_scene());
-    initialize_money(s, false, before.in_front[size_t(i)], cents, false, true, true);
+    // The bets leave as they lay in front of the seats.
+    initialize_front_chips(s, before.in_front[size_t(i)], m_front_stacks, cents, m_lobby.option("opt_show_chip_amount"));
     s->set_layer(kLayerFlying);
     m_collect_from[size_t(i)] = seat_point(i, "pos_player_chips");
     s->show_at_bottom_centre(m_collect_from[size_t(i)].x, m_collect_from[size_t(i)].y, false);

@@ -30,10 +30,14 @@ void CDlgTabl::layout_boxes()
   if (CImageButton* b = button(ID_TBL_SITOUT_NEXT)) b->SetLabel(_("Sit out next hand"));
   if (CImageButton* b = button(ID_TBL_AUTOPOST))
     b->SetLabel(is_stud_game(m_model.table().game) ? _("Auto-post Antes") : _("Auto-post Blinds"));
-  if (CImageButton* b = button(ID_TBL_CHK_CHAT))
+  if (CImageButton* b = button(ID_TBL_CHK_CHAT)) {
+    b->SetLabel(_("Players"));
     b->set_tooltip(b->is_checked() ? _("Disable player chat") : _("Enable player chat"));
-  if (CImageButton* b = button(ID_TBL_CHK_OBSCHAT))
+  }
+  if (CImageButton* b = button(ID_TBL_CHK_OBSCHAT)) {
+    b->SetLabel(_("Observers"));
     b->set_tooltip(b->is_checked() ? _("Disable observer chat") : _("Enable observer chat"));
+  }
   if (m_raise_edit) {
     wxRect r = skin_rect("table", "rect_slider_edit", wxRect(692, 398, 100, 22));
     get_scene().scale_rect(r);

@@ -92,10 +92,37 @@ void CDlgTabl::drop_banner()
 
 void CDlgTabl::show_broadcast(const wxString& text, int32_t flags)
 {
-  drop_banner();
   wxString banner;
   int seconds = 0;
-  apply(m_model.broadcast(text, flags, banner, seconds));
+  for (const table_effect_t& e : m_model.broadcast(text, flags, banner, seconds))
+    if (e.kind == table_effect_kind::chat_line) m_burst.lines.push_back(chat_entry_t{e.text, e.category});
+  // Only the last banner of a burst would ever be seen.
+  m_burst.banner = banner;
+  m_burst.seconds = seconds;
+  m_burst.any = true;
+  if (m_burst.scheduled) return;
+  // Queued behind the broadcasts already waiting: drawn once they are all in.
+  m_burst.scheduled = true;
+  CallAfter(&CDlgTabl::flush_broadcasts);
+}
+
+void CDlgTabl::flush_broadcast_chat()
+{
+  if (m_burst.lines.empty()) return;
+  std::vector<chat_entry_t> lines;
+  lines.swap(m_burst.lines);
+  add_chat_lines(lines);
+}
+
+void CDlgTabl::flush_broadcasts()
+{
+  m_burst.scheduled = false;
+  if (m_leaving || !m_burst.any) return;
+  m_burst.any = false;
+  flush_broadcast_chat();
+  drop_banner();
+  const wxString banner = m_burst.banner;
+  m_burst.banner.clear();
   if (banner.empty() || !backdrop_ready()) return;
   text_style_t style("table");
   m_banner = new CSceneBitmap(&get_scene());
@@ -103,7 +130,7 @@ void CDlgTabl::show_broadcast(const wxString& text, int32_t flags)
   m_banner->set_layer(kLayerBanner);
   const wxPoint p = skin_pos(skin_section(), "pos_banner", wxPoint(0, 0));
   m_banner->show_centred_at(p.x, p.y, false);
-  if (seconds > 0) m_timers[TBL_TIMER_BANNER]->StartOnce(int(std::min(seconds, 2000000)) * 1000);
+  if (m_burst.seconds > 0) m_timers[TBL_TIMER_BANNER]->StartOnce(int(std::min(m_burst.seconds, 2000000)) * 1000);
   Refresh();
 }
 
@@ -137,7 +164,10 @@ void CDlgTabl::OnPoker(wxPokerEvent& e)
       break;
     }
     case POKER_EVT_SHOW_DONE: apply(m_model.show_done(e.get_value())); break;
-    case POKER_EVT_LOGGED_IN: apply(m_model.logged_in()); break;
+    case POKER_EVT_LOGGED_IN:
+      enable_history_button();
+      apply(m_model.logged_in());
+      break;
     case POKER_EVT_LANGUAGE: OnLanguageChanged(e); break;
     case POKER_EVT_TIMER:  // the animations' ticks from the timer service
       if (e.get_value() >= ANIM_DEAL && e.get_value() <= ANIM_AWARD) anim_step(e.get_value());

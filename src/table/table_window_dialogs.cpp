@@ -4,6 +4,7 @@
 
 #include "app/backend_address.h"
 #include "common/debug.h"
+#include "controls/image_button.h"
 #include "platform/open_url.h"
 #include "table/dlg_hh.h"
 #include "table/dlg_stats.h"
@@ -33,6 +34,11 @@ void CDlgTabl::show_stats()
   }
   m_stats_dlg = new CDlgStats(this);
   m_stats_dlg->Show();
+}
+
+void CDlgTabl::enable_history_button()
+{
+  if (CImageButton* b = button(ID_TBL_HISTORY)) b->Enable(m_lobby.is_logged_in());
 }
 
 void CDlgTabl::request_hand_history()

@@ -39,6 +39,6 @@ void CDlgTabl::show_hover_cards()
   if (cards.empty() || me < 0) return;
   CTablGamer& view = *m_seats[size_t(me)];
   if (m_hover_seat == me && view.shows_last_cards()) return;
-  view.show_last_cards(cards, m_model.place_of(me), skin_section(), m_lobby.deck_id());
+  view.show_last_cards(cards, seat_scene_of(me));
   m_hover_seat = me;
 }

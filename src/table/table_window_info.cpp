@@ -149,6 +149,7 @@ bool CDlgTabl::set_maintenance(bool on)
 void CDlgTabl::show_hand_strength()
 {
   release_sprite(m_strength);
+  m_strength_text.clear();
   if (!backdrop_ready() || !m_lobby.option("opt_show_strength")) return;
   std::vector<uint8_t> own = m_model.own_cards_in_hand();
   // Cards still flying to the own seat do not count yet.
@@ -156,14 +157,28 @@ void CDlgTabl::show_hand_strength()
     const size_t pending = size_t(std::min<int>(m_deal_anim.pending(m_model.my_seat()), int(own.size())));
     own.resize(own.size() - pending);
   }
-  const wxString text = hand_strength_text(m_model.table().game, own, m_model.table().board_cards());
+  const wxString text = hand_strength_text(m_model.table().game, own, m_model.table().board_cards(), is_small());
   if (text.empty()) return;
+  m_strength_text = text;
   text_style_t style("handtxt");
   m_strength = new CSceneBitmap(&get_scene());
   render_text(m_strength, is_small(), text, style);
   m_strength->set_layer(kLayerInfo);
   const wxPoint p = info_pos("pos_handstrength", wxPoint(332, 430));
   m_strength->show_at_top_right(p.x, p.y, false);
+}
+
+// The label beside the chat, in the current language.
+void CDlgTabl::show_chat_label()
+{
+  release_sprite(m_chat_label);
+  if (!backdrop_ready() || is_small()) return;
+  text_style_t style("chathere");
+  m_chat_label = new CSceneBitmap(&get_scene());
+  render_text(m_chat_label, false, _("Chat here:"), style);
+  m_chat_label->set_layer(kLayerInfo);
+  const wxPoint p = skin_pos("table", "pos_chathere", wxPoint(0, 0));
+  m_chat_label->show_at(p.x, p.y, false);
 }
 
 void CDlgTabl::show_info()
@@ -179,6 +194,6 @@ void CDlgTabl::show_info()
 
 void CDlgTabl::drop_info()
 {
-  for (CSceneBitmap** s : {&m_total, &m_rake, &m_hand_ids, &m_countdown, &m_level, &m_table_banner, &m_strength})
+  for (CSceneBitmap** s : {&m_total, &m_rake, &m_hand_ids, &m_countdown, &m_level, &m_table_banner, &m_strength, &m_chat_label})
     release_sprite(*s);
 }

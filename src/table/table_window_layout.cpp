@@ -59,6 +59,16 @@ void CDlgTabl::OnLanguageChanged(wxPokerEvent& event)
   queue().done(event);
 }
 
+void CDlgTabl::step_back_opener()
+{
+  const uint64_t id = get_id();
+  if (is_tournament_table(id)) {
+    if (auto* w = dynamic_cast<CMyBase*>(find_table_window(id & ~uint64_t(0x3FF)))) w->minimize();
+  } else if (auto* lobby = dynamic_cast<CMyBase*>(get_main_frame())) {
+    lobby->minimize();
+  }
+}
+
 // A tournament table brings its tournament's window forward, or asks the
 // server to open it (record 21 with the tournament's id); a cash table
 // brings the lobby forward.

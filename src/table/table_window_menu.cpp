@@ -192,6 +192,5 @@ void CDlgTabl::note_changed(const wxString& player)
 void CDlgTabl::draw_note_icon(int seat)
 {
   if (!backdrop_ready() || seat >= m_model.seat_count()) return;
-  const wxPoint offset = skin_pos("table", "pos_player_note", wxPoint(106, -6));
-  m_seats[size_t(seat)]->show_note_icon(!note_of(seat).empty(), offset);
+  m_seats[size_t(seat)]->show_note_icon(!note_of(seat).empty());
 }

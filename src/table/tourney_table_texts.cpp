@@ -54,12 +54,13 @@ wxString break_banner_text(int32_t minutes, const pokerTableState& t, bool tourn
   countdown = false;
   if (minutes == 0) return wxString();
   if (minutes < 0) return _("Tournament is on break.\nWaiting for other tables to finish.");
-  wxString text = wxString::Format(_("Tournament is on break.\nPlay will resume in %1$d %2$s."), int(minutes),
-                                   minutes == 1 ? _("minute") : _("minutes"));
+  wxString text = wxString::Format(wxPLURAL("Tournament is on break.\nPlay will resume in %d minute.",
+                                            "Tournament is on break.\nPlay will resume in %d minutes.", unsigned(minutes)),
+                                   int(minutes));
   if (tournament && t.rebuy_kind != 0) {
     if (t.rebuy_kind == 1) {
       const int32_t s = std::max<int32_t>(t.break_seconds, 0);
-      text += wxString::Format(_("\nRebuy time remaining: [w0060%1$02d:%2$02d]."), int(s / 60), int(s % 60));
+      text += wxString::Format(_("\nRebuy time remaining: [w0060%1$02d:%2$02d]"), int(s / 60), int(s % 60));
       countdown = true;
     } else {
       text += "\n" + _("Add-on period until the end of the break.");
@@ -98,8 +99,9 @@ std::optional<rebuy_result_t> rebuy_result_text(int32_t result, int32_t chips, c
         price = money_to_text(t.rebuy_price, true);  // rebought without chips: the whole price
       else
         price = money_to_text(clamp_money(int64_t(t.rebuy_price) - t.rebuy_extra), true);
-      r.text = wxString::Format(rebuy ? _("You have rebought %1$d chips for %2$s")
-                                      : _("You have added-on %1$d chips for %2$s"),
+      const unsigned n = unsigned(std::max<int32_t>(chips, 0));
+      r.text = wxString::Format(rebuy ? wxPLURAL("You have rebought %1$d chip for %2$s", "You have rebought %1$d chips for %2$s", n)
+                                      : wxPLURAL("You have added-on %1$d chip for %2$s", "You have added-on %1$d chips for %2$s", n),
                                 int(chips), price);
       r.caption = _("Notify");
       r.done = true;
@@ -119,9 +121,11 @@ std::optional<rebuy_result_t> rebuy_result_text(int32_t result, int32_t chips, c
 wxString sitout_timeout_text(const wxString& name, int32_t minutes)
 {
   if (minutes > 0)
-    return wxString::Format("%1$s, you have %2$d %3$s left\nbefore you will be removed from table", escape_markup(name),
-                            int(minutes), minutes == 1 ? _("minute") : _("minutes"));
-  return wxString::Format("%1$s, you have been removed from the table\nfor sitting out too long.", escape_markup(name));
+    return wxString::Format(wxPLURAL("%1$s, you have %2$d minute left\nbefore you will be removed from table",
+                                     "%1$s, you have %2$d minutes left\nbefore you will be removed from table",
+                                     unsigned(minutes)),
+                            escape_markup(name), int(minutes));
+  return wxString::Format(_("%1$s, you have been removed from the table\nfor sitting out too long."), escape_markup(name));
 }
 
 player_finished_t decode_player_finished(const tableEventOut& h)
@@ -142,7 +146,7 @@ finished_texts_t player_finished_texts(const player_finished_t& f, const wxStrin
   out.dealer = wxString::Format(_("Player %1$s finished the tournament in %2$s place."), escape_markup(name),
                                 escape_markup(place));
   out.box = wxString::Format(_("You have finished in %s place.\n"), escape_markup(place));
-  out.history = wxString::Format("%s: finished in %s place", hh_name(name), place);
+  out.history = wxString::Format("%s: finished in %s place", hh_name(name), english_ordinal(f.place));
   if (f.prize <= 0) {
     out.box += _("Thank you for participating!");
     out.history += "\r\n";

@@ -53,27 +53,33 @@ action_buttons_t make_action_buttons(uint32_t flags, const turn_state_t& turn, c
     b.labels[1] = wxString::Format(_("Call\n%s"), money_to_text(turn.call_amount, ctx.cents));
   } else if (flags & TURN_ANTE) {
     b.words[1] = TURN_ANTE;
+    // TRANSLATORS: an action button: two lines at most.
     b.labels[1] = _("Post Ante");
   } else if (flags & TURN_SB) {
     b.words[1] = TURN_SB;
+    // TRANSLATORS: an action button: two lines at most.
     b.labels[1] = _("Post SB");
   } else if (flags & TURN_BB) {
     b.words[1] = TURN_BB;
+    // TRANSLATORS: an action button: two lines at most.
     b.labels[1] = _("Post BB");
   } else if ((flags & TURN_SBBB_DEBT) == TURN_SBBB_DEBT) {
     b.words[1] = TURN_SBBB_DEBT;
     b.labels[1] = _("Post\nSB & BB");
   } else if (flags & TURN_SB_DEBT) {
     b.words[1] = TURN_SB_DEBT;
+    // TRANSLATORS: an action button: two lines at most.
     b.labels[1] = _("Post SB");
   } else if (flags & TURN_BB_DEBT) {
     b.words[1] = TURN_BB_DEBT;
+    // TRANSLATORS: an action button: two lines at most.
     b.labels[1] = _("Post BB");
   } else if (flags & TURN_BRING_IN) {
     b.words[1] = TURN_BRING_IN;
     b.labels[1] = _("Bring-in");
   } else if (flags & TURN_SHOW) {
     b.words[1] = TURN_SHOW;
+    // TRANSLATORS: an action button: two lines at most.
     b.labels[1] = _("Show cards");
   }
   // Button 207.
@@ -88,6 +94,7 @@ action_buttons_t make_action_buttons(uint32_t flags, const turn_state_t& turn, c
     b.labels[2] = _("Sit out");
   } else if (flags & TURN_WAIT_BB) {
     b.words[2] = TURN_WAIT_BB;
+    // TRANSLATORS: an action button: two lines at most.
     b.labels[2] = _("Wait for BB");
   } else if (flags & TURN_MUCK) {
     b.words[2] = TURN_MUCK;
@@ -104,6 +111,7 @@ action_buttons_t make_action_buttons(uint32_t flags, const turn_state_t& turn, c
   }
   if (flags & TURN_FOLD_SHOW) {
     b.words[3] = TURN_FOLD_SHOW;
+    // TRANSLATORS: an action button: two lines at most.
     b.labels[3] = _("Fold & show");
   }
   if (flags & TURN_BET_DOUBLE) {

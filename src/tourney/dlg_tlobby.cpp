@@ -1,4 +1,5 @@
 #include "tourney/dlg_tlobby.h"
+#include "tourney/window_cascade.h"
 
 #include "common/debug.h"
 #include "common/skin_path.h"
@@ -17,9 +18,11 @@
 #include "ui/render_text.h"
 
 #include <wx/display.h>
+#include <wx/toplevel.h>
 #include <wx/intl.h>
 
 #include <cinttypes>
+#include <vector>
 
 namespace {
 
@@ -67,8 +70,10 @@ std::vector<wxString> table_titles()
 {
   return {_("Table #"), _("Players"), _("Min chips"), _("Max chips")};
 }
-std::vector<wxString> table_player_titles() { return {_("Player name"), _("Chips")}; }
-std::vector<wxString> player_titles() { return {_("Player name"), _("Chips"), _("Rank")}; }
+// TRANSLATORS: a narrow column of chip counts (about 40 px): abbreviate.
+wxString chips_column() { return wxGETTEXT_IN_CONTEXT("narrow column", "Chips"); }
+std::vector<wxString> table_player_titles() { return {_("Player"), chips_column()}; }
+std::vector<wxString> player_titles() { return {_("Player"), chips_column(), _("Rank")}; }
 
 std::vector<tlist_column_t> columns(const std::vector<wxString>& titles, std::initializer_list<int> weights,
                                     std::initializer_list<int> aligns)
@@ -231,15 +236,18 @@ void CDlgTLobby::post_initialize()
        m_state.users().player_still_in(logged_in, lobby ? lobby->get_user_id() : 0)}));
   SetTitle(tourney_window_title(get_id()));
 
-  // 7. Shown once, in the middle of the display.
+  // 7. Shown once, in the middle of the display; cascaded past the other
+  // tournament windows standing there.
   if (first) {
     Show();
     const wxRect area = wxDisplay(wxDisplay::GetFromWindow(this) == wxNOT_FOUND
                                       ? 0u
                                       : unsigned(wxDisplay::GetFromWindow(this)))
                             .GetGeometry();
-    const wxSize size = GetSize();
-    Move(area.x + area.width / 2 - size.x / 2, area.y + area.height / 2 - size.y / 2);
+    std::vector<wxPoint> taken;
+    for (wxWindow* w : wxTopLevelWindows)
+      if (w != this && w->IsShown() && dynamic_cast<CDlgTLobby*>(w)) taken.push_back(w->GetPosition());
+    Move(cascade_position(area, GetSize(), taken));
     Update();
   }
 }

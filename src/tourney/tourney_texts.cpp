@@ -1,6 +1,7 @@
 #include "tourney/tourney_texts.h"
 
 #include "app/language.h"
+#include "common/date_text.h"
 #include "tourney/prize_pool.h"
 #include "ui/markup.h"
 
@@ -16,57 +17,6 @@ namespace {
 int32_t clamp32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 wxString bold(const wxString& text) { return "[b" + escape_markup(text) + "]"; }
-
-// Day and month names of the start times, from the catalog: the C library's
-// names would be English whatever the player's language.
-const char* const kWeekdays[7] = {
-    wxTRANSLATE_IN_CONTEXT("weekday", "Sun"), wxTRANSLATE_IN_CONTEXT("weekday", "Mon"),
-    wxTRANSLATE_IN_CONTEXT("weekday", "Tue"), wxTRANSLATE_IN_CONTEXT("weekday", "Wed"),
-    wxTRANSLATE_IN_CONTEXT("weekday", "Thu"), wxTRANSLATE_IN_CONTEXT("weekday", "Fri"),
-    wxTRANSLATE_IN_CONTEXT("weekday", "Sat")};
-const char* const kMonths[12] = {
-    wxTRANSLATE_IN_CONTEXT("month", "Jan"), wxTRANSLATE_IN_CONTEXT("month", "Feb"),
-    wxTRANSLATE_IN_CONTEXT("month", "Mar"), wxTRANSLATE_IN_CONTEXT("month", "Apr"),
-    wxTRANSLATE_IN_CONTEXT("month", "May"), wxTRANSLATE_IN_CONTEXT("month", "Jun"),
-    wxTRANSLATE_IN_CONTEXT("month", "Jul"), wxTRANSLATE_IN_CONTEXT("month", "Aug"),
-    wxTRANSLATE_IN_CONTEXT("month", "Sep"), wxTRANSLATE_IN_CONTEXT("month", "Oct"),
-    wxTRANSLATE_IN_CONTEXT("month", "Nov"), wxTRANSLATE_IN_CONTEXT("month", "Dec")};
-
-// Fixed words of the relative time, per language (not catalog entries: the
-// Hungarian ones depend on the direction, the others on the number).
-struct time_words_t {
-  const char* day[2];
-  const char* hour[2];
-  const char* minute[2];
-  const char* under_a_minute;
-  const char* past_before;
-  const char* past_after;
-  const char* future_before;
-  const char* future_after;
-};
-
-const time_words_t& time_words(const wxString& lang, bool past)
-{
-  static const time_words_t hu_past = {{" napja", " napja"}, {" órája", " órája"}, {" perce", " perce"},
-                                       "< 1 perce", "", "", "", ""};
-  static const time_words_t hu_future = {{" nap", " nap"}, {" óra", " óra"}, {" perc", " perc"},
-                                         "< 1 perc", "", "", "", " múlva"};
-  static const time_words_t ro = {{" z", " z"}, {" h", " h"}, {" m", " m"}, "< 1 minut",
-                                  "cu ", " în urmă", "în ", ""};
-  static const time_words_t de = {{" Tag", " Tagen"}, {" Stunde", " Stunden"}, {" Minute", " Minuten"},
-                                  "< 1 Minute", "Seit ", "", "In ", ""};
-  static const time_words_t bg = {{" ден", " дена"}, {" час", " часа"}, {" минута", " минути"},
-                                  "< 1 минута", "преди ", "", "в ", ""};
-  static const time_words_t en = {{" day", " days"}, {" hour", " hours"}, {" minute", " minutes"},
-                                  "< 1 minute", "", " ago", "in ", ""};
-  if (lang == "hu") return past ? hu_past : hu_future;
-  if (lang == "ro") return ro;
-  if (lang == "de") return de;
-  if (lang == "bg") return bg;
-  return en;
-}
-
-wxString u8(const char* s) { return wxString::FromUTF8(s); }
 
 // The level items: " Stakes 10/20", " Ante 5", " Blinds 5/10", " Bringin 2".
 wxString level_items(const tourney_info_t& info, bool next)
@@ -90,16 +40,17 @@ wxString seats_text(const tourney_info_t& info)
 {
   int w = clamp32((int64_t(info.start_secs) - info.seats_secs) / 60);
   if (info.seats_secs > 1)
-    return wxString::Format(_("Seats will be available %1$d seconds before start (%2$s)"), info.seats_secs,
-                            format_duration(w));
+    return wxString::Format(wxPLURAL("Seats will be available %1$d second before start (%2$s)",
+                                     "Seats will be available %1$d seconds before start (%2$s)", info.seats_secs),
+                            info.seats_secs, format_duration(w));
   return wxString::Format(_("Seats will be available at start (%1$s)"), format_duration(w));
 }
 
 wxString registered_text(const tourney_info_t& info, bool bounds)
 {
-  if (info.registered == 1) return _("1 registered player");
-  wxString out = wxString::Format(_("%1$d registered players"), info.registered);
-  if (bounds) {
+  wxString out = wxString::Format(wxPLURAL("%1$d registered player", "%1$d registered players", info.registered),
+                                  info.registered);
+  if (bounds && info.registered != 1) {  // the lone first player reads without the bounds
     out += " \\[" + wxString::Format(_("min. %d"), info.min_players);
     if (info.max_players != 0) out += ", " + wxString::Format(_("max. %d"), info.max_players);
     out += "\\]";
@@ -112,11 +63,11 @@ wxString rebuy_addon_text(const tourney_info_t& info, int64_t& chips)
 {
   wxString out;
   if (info.rebuy_addon & 0xffff) {
-    out += wxString::Format(", %d %s", info.rebuys, info.rebuys == 1 ? _("rebuy") : _("rebuys"));
+    out += ", " + wxString::Format(wxPLURAL("%d rebuy", "%d rebuys", info.rebuys), info.rebuys);
     chips += int64_t(info.rebuys) * info.rebuy_chips;
   }
   if (info.rebuy_addon >> 16) {
-    out += wxString::Format(", %d %s", info.addons, info.addons == 1 ? _("add-on") : _("add-ons"));
+    out += ", " + wxString::Format(wxPLURAL("%d add-on", "%d add-ons", info.addons), info.addons);
     chips += int64_t(info.addons) * info.addon_chips;
   }
   return out;
@@ -126,63 +77,59 @@ wxString rebuy_addon_text(const tourney_info_t& info, int64_t& chips)
 
 wxString format_duration(int minutes)
 {
-  const wxString lang = current_language_code();
-  wxString out = lang == "hu" ? wxString() : lang == "de" ? wxString("Innerhalb") : lang == "bg" ? u8("в") : wxString("in");
-  int m = minutes;
-  bool appended = false;
-  int d = m / 1440;
-  if (d != 0) {
-    out += wxString::Format(" %d %s", d, _("d"));
-    m %= 1440;
-    appended = true;
-  }
-  int h = m / 60;
-  if (h != 0) {
-    out += wxString::Format(" %d %s", h, _("h"));
-    m %= 60;
-    appended = true;
-  }
-  if (m > 0) {
-    out += wxString::Format(" %d %s", m, _("m"));
-    appended = true;
-  } else if (!appended) {
-    return _("within 1 minute");
-  }
-  if (lang == "hu") {
-    out += u8(" múlva");
-    out.Remove(0, 1);
-  }
-  return out;
+  if (minutes <= 0) return _("within 1 minute");
+  wxString span;
+  auto add = [&span](int v, const wxString& unit) {
+    if (v == 0) return;
+    if (!span.empty()) span += " ";
+    span += wxString::Format("%d %s", v, unit);
+  };
+  add(minutes / 1440, _("d"));
+  add(minutes % 1440 / 60, _("h"));
+  add(minutes % 60, _("m"));
+  // TRANSLATORS: %s is a short duration ("1 d 2 h 5 m") from now.
+  return wxString::Format(wxGETTEXT_IN_CONTEXT("time from now", "in %s"), span);
 }
 
 wxString format_time_relative(int32_t t, int32_t r, bool past)
 {
+  if (t <= 0) return wxString();  // no time known (never 1970)
   std::tm tm{};
   std::time_t when = t;
   if (!localtime_r(&when, &tm)) tm = std::tm{};
-  // "%a %b %d %I:%M%p %Y OST", the names in the player's language.
-  char buf[128];
-  size_t n = std::strftime(buf, sizeof buf, "%d %I:%M%p %Y OST", &tm);
-  const wxString date = wxGetTranslation(kWeekdays[std::clamp(tm.tm_wday, 0, 6)], wxString(), "weekday") + " " +
-                        wxGetTranslation(kMonths[std::clamp(tm.tm_mon, 0, 11)], wxString(), "month") + " " +
-                        wxString::FromUTF8(buf, n);
+  // TRANSLATORS: date and time of a tournament (strftime: %a/%b are the
+  // short day and month names of this catalog, %-d the day without a
+  // leading zero, %H:%M a 24-hour time).
+  const wxString date = format_date(tm, _("%a %b %d %I:%M%p %Y OST"));
 
   int64_t secs = r < 0 ? -int64_t(r) : int64_t(r);
   int64_t days = secs / 86400, hours = secs % 86400 / 3600, mins = secs % 3600 / 60 + (secs % 60 != 0 ? 1 : 0);
-  const time_words_t& w = time_words(current_language_code(), past);
-  wxString q;
-  auto add = [&q](int64_t v, const char* const words[2]) {
+  wxString span;
+  auto add = [&span](int64_t v, const wxString& words) {
     if (v == 0) return;
-    if (!q.empty()) q += " ";
-    q += wxString::Format("%" PRId64, v) + u8(words[v == 1 ? 0 : 1]);
+    if (!span.empty()) span += " ";
+    span += wxString::Format(words, int(v));
   };
-  add(days, w.day);
-  add(hours, w.hour);
-  add(mins, w.minute);
-  if (q.empty()) q = u8(w.under_a_minute);
-  q = past ? u8(w.past_before) + q + u8(w.past_after) : u8(w.future_before) + q + u8(w.future_after);
-  return date + " (" + q + ")";
+  // The spans stand in "in %s" and "%s ago" (German: dative, "in 2 Tagen").
+  add(days, wxGETTEXT_IN_CONTEXT_PLURAL("time span", "%d day", "%d days", unsigned(days)));
+  add(hours, wxGETTEXT_IN_CONTEXT_PLURAL("time span", "%d hour", "%d hours", unsigned(hours)));
+  add(mins, wxGETTEXT_IN_CONTEXT_PLURAL("time span", "%d minute", "%d minutes", unsigned(mins)));
+  if (span.empty()) span = _("< 1 minute");
+  const wxString phrase = past ? wxGETTEXT_IN_CONTEXT("time before now", "%s ago")
+                               : wxGETTEXT_IN_CONTEXT("time from now", "in %s");
+  return date + " (" + wxString::Format(phrase, span) + ")";
 }
+
+namespace {
+
+// A bold label and its time, or nothing while the time is not known.
+wxString timed_line(const wxString& label, int32_t t, int32_t r, bool past)
+{
+  const wxString when = format_time_relative(t, r, past);
+  return when.empty() ? wxString() : "[b" + label + "]" + when;
+}
+
+}  // namespace
 
 wxString name_line_text(const tourney_info_t& info)
 {
@@ -246,18 +193,20 @@ wxString time_line_text(const tourney_info_t& info)
 {
   switch (info.state) {
     case TSTATE_SNG_WAITING:
-      return wxString::Format(_("This sit'n'go tourney starts when %d players register"), info.sng_size);
+      return wxString::Format(wxPLURAL("This sit'n'go tourney starts when %d player registers",
+                                       "This sit'n'go tourney starts when %d players register", info.sng_size),
+                              info.sng_size);
     case TSTATE_RUNNING:
     case TSTATE_BREAK_PENDING:
     case TSTATE_PAUSED:
-      return "[b" + _("Tourney started at: ") + "]" + format_time_relative(info.start_time, info.start_secs, true);
+      return timed_line(_("Tourney started at: "), info.start_time, info.start_secs, true);
     case TSTATE_FINISHED:
-      return "[b" + _("Tourney started: ") + "]" + format_time_relative(info.start_time, info.start_secs, true);
+      return timed_line(_("Tourney started: "), info.start_time, info.start_secs, true);
     case TSTATE_CANCELLED: return "[b" + _("Tourney cancelled") + "]";
     case TSTATE_ANNOUNCED:
     case TSTATE_REGISTERING:
     case TSTATE_SEATING:
-      return "[b" + _("Tourney starts at: ") + "]" + format_time_relative(info.start_time, info.start_secs, false);
+      return timed_line(_("Tourney starts at: "), info.start_time, info.start_secs, false);
     default: return wxString();
   }
 }
@@ -271,7 +220,7 @@ detail_lines_t detail_lines(const tourney_info_t& info, int32_t server_time)
   };
   switch (info.state) {
     case TSTATE_ANNOUNCED:
-      set(0, "[b" + _("Registering starts at: ") + "]" + format_time_relative(info.reg_time, info.reg_secs, false));
+      set(0, timed_line(_("Registering starts at: "), info.reg_time, info.reg_secs, false));
       set(2, seats_text(info));
       break;
     case TSTATE_REGISTERING:
@@ -280,7 +229,9 @@ detail_lines_t detail_lines(const tourney_info_t& info, int32_t server_time)
       break;
     case TSTATE_SNG_WAITING:
       set(1, info.seats_secs > 1
-                 ? wxString::Format(_("Seats will be available %1$d seconds before start"), info.seats_secs)
+                 ? wxString::Format(wxPLURAL("Seats will be available %1$d second before start",
+                                             "Seats will be available %1$d seconds before start", info.seats_secs),
+                                    info.seats_secs)
                  : _("Seats will be available at start"));
       set(3, registered_text(info, false));
       break;
@@ -308,10 +259,12 @@ detail_lines_t detail_lines(const tourney_info_t& info, int32_t server_time)
       break;
     }
     case TSTATE_FINISHED: {
-      set(0, "[b" + _("Tourney finished at: ") + "]" +
-                 format_time_relative(info.finish_time, clamp32(int64_t(server_time) - info.finish_time), true));
+      set(0, timed_line(_("Tourney finished at: "), info.finish_time,
+                        clamp32(int64_t(server_time) - info.finish_time), true));
       int64_t chips = 0;
-      set(3, wxString::Format(_("We had %d entrants for this tournament"), info.registered) + rebuy_addon_text(info, chips));
+      set(3, wxString::Format(wxPLURAL("We had %d entrant for this tournament", "We had %d entrants for this tournament",
+                                        info.registered),
+                               info.registered) + rebuy_addon_text(info, chips));
       break;
     }
     default: break;

@@ -167,14 +167,18 @@ void CDlgBase::on_char_hook(wxKeyEvent& event)
 {
   if (route_navigation_key(this, *this, event, wxWindow::FindFocus())) return;
   if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
-    if (cancels_on_close()) {
-      wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
-      cancel.SetEventObject(this);
-      queue_to_window(cancel);
-    }
+    on_escape();
     return;
   }
   event.Skip();
+}
+
+void CDlgBase::on_escape()
+{
+  if (!cancels_on_close()) return;
+  wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+  cancel.SetEventObject(this);
+  queue_to_window(cancel);
 }
 
 void CDlgBase::on_close(wxCloseEvent& event)

@@ -59,6 +59,8 @@ public:
   // Whether the close box and Escape cancel the dialog (5101); the message
   // box answers false and ignores them.
   virtual bool cancels_on_close() const { return true; }
+  // Escape (without modifiers): cancels the dialog when it cancels on close.
+  virtual void on_escape();
 
   // Controls the dialog created for itself and deletes with itself.
   void own_control(wxWindow* control) { m_owned_controls.push_back(control); }

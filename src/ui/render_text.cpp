@@ -9,6 +9,7 @@
 #include "ui/markup.h"
 #include "ui/markup_layout.h"
 #include "ui/skin_images.h"
+#include "ui/text_fit.h"
 #include "ui/wx_text_canvas.h"
 
 #include <wx/bitmap.h>
@@ -144,6 +145,10 @@ void render_text(CSceneBitmap* sprite, bool small, const wxString& source, text_
     item->align = align;
     // The wrap loop ends: each remainder is shorter, an uncuttable line
     // returns none, and the line cap stops it in any case.
+    if (style.use_ellipses && text_cut_observed()) {
+      const int natural = sf_get_extent(*item, measure).x;
+      if (natural > maxw) report_text_cut({source, "ellipsis", maxw, natural});
+    }
     while (item && int(lines.size()) < max_render_lines) {
       std::unique_ptr<sf_item_t> rest =
           sf_layout(*item, maxw, measure, style.use_ellipses ? sf_cut_ellipsis : sf_wrap_words);
@@ -162,6 +167,7 @@ void render_text(CSceneBitmap* sprite, bool small, const wxString& source, text_
     if (l.size.y == 0 && lines.size() > 1) l.size.y = blank_height;
     block_w = std::max<long long>(block_w, l.size.x);
     text_h += l.size.y + style.line_spacing;
+    if (!style.use_ellipses && l.size.x > maxw) report_text_cut({source, "too wide", maxw, l.size.x});
   }
   text_h = std::max<long long>(0, text_h - style.line_spacing);
 

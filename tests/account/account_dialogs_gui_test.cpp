@@ -434,14 +434,14 @@ TEST_F(Transfer, LookupConfirmationTransferAndResult)
   EXPECT_TRUE(link.sent[3].payload.empty());
 
   deliver(d, MSG_TRANSFER, 0, 12345);
-  EXPECT_EQ(link.boxes.back().text, "The transfer was successfull.");
+  EXPECT_EQ(link.boxes.back().text, "The transfer was successful.");
   EXPECT_EQ(limit, 12345);
   EXPECT_EQ(d->caption(), wxString::FromUTF8("Real money transfer (limit: \u20ac123.45)"));
   EXPECT_EQ(d->amount_edit()->get_value(), "");
 
   // A refused transfer still brings the new limit.
   deliver(d, MSG_TRANSFER, -1, 999);
-  EXPECT_EQ(link.boxes.back().text, "The amount you spedified is invalid!");
+  EXPECT_EQ(link.boxes.back().text, "The amount you specified is invalid!");
   EXPECT_EQ(limit, 999);
   d->Destroy();
 }

@@ -284,7 +284,7 @@ TEST_F(AccountRoom, CashierDepositsWithdrawsClaimsAndTransfers)
       save_window_screenshot(d, "account_transfer_room");
       press(d, wxID_OK);
       step = 1;
-    } else if (d && (lobby.saw_box("Success", "The transfer was successfull.") || late)) {
+    } else if (d && (lobby.saw_box("Success", "The transfer was successful.") || late)) {
       limit_after = cashier->transfer_limit();
       d->EndModal(wxID_CANCEL);
       (late ? gave_up : finished) = true;
@@ -298,7 +298,7 @@ TEST_F(AccountRoom, CashierDepositsWithdrawsClaimsAndTransfers)
   run_until([&] { return finished || gave_up; }, 16000);
   EXPECT_TRUE(finished);
   EXPECT_TRUE(lobby.saw_box("Confirm money transfer", "Bogdan (Iasi)"));
-  EXPECT_TRUE(lobby.saw_box("Success", "The transfer was successfull."));
+  EXPECT_TRUE(lobby.saw_box("Success", "The transfer was successful."));
   EXPECT_EQ(limit_after, 49000);
   bool transfer_sent = false;
   for (const ClientRecord& r : server.received())

@@ -298,12 +298,12 @@ TEST(TransferChecks, ReplyTexts)
             "The player with this city does not exist.\nPlease note that the player names are case-sensitive!");
   EXPECT_EQ(transfer_lookup_failure(0).caption, "Error");
   cashier_result_t ok = transfer_result(0);
-  EXPECT_EQ(ok.text, "The transfer was successfull.");
+  EXPECT_EQ(ok.text, "The transfer was successful.");
   EXPECT_EQ(ok.caption, "Success");
   EXPECT_EQ(ok.style, 4);
-  EXPECT_EQ(transfer_result(-1).text, "The amount you spedified is invalid!");
+  EXPECT_EQ(transfer_result(-1).text, "The amount you specified is invalid!");
   EXPECT_EQ(transfer_result(-2).text, "The player you specified does not exist!");
-  EXPECT_EQ(transfer_result(7).text, "Unexpected error occured. Please contact support!");
+  EXPECT_EQ(transfer_result(7).text, "Unexpected error occurred. Please contact support!");
   EXPECT_EQ(transfer_result(7).style, 516);
   EXPECT_EQ(transfer_limit_caption(12345, true), "Real money transfer (limit: " + E + "123.45)");
   EXPECT_EQ(transfer_limit_caption(0, false), "Play money transfer (no limit)");

@@ -21,11 +21,13 @@
 #include "net/msg_ids.h"
 #include "scene/scene_bitmap.h"
 #include "support/gui_app.h"
+#include "support/real_keys.h"
 #include "support/screenshot.h"
 #include "support/temp_dir.h"
 #include "ui/dialog_ini.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
+#include "ui/text_fit.h"
 
 #include <gtest/gtest.h>
 #include <wx/stopwatch.h>
@@ -436,6 +438,64 @@ TEST_F(CashierWindow, LinksHistoryAndClose)
   EXPECT_EQ(lobby.closed, 1);
 }
 
+// In each language the cashier's tabs, labels and buttons fit their boxes:
+// nothing is cut with "..." or wraps out of its box.
+TEST_F(CashierWindow, EveryLanguageFitsItsLabels)
+{
+  std::vector<std::string> cuts;
+  set_text_cut_observer([&](const text_cut_t& c) {
+    cuts.push_back(wxString::Format("%s (%s: %d > %d px)", c.text, c.where, c.needed, c.available).utf8_string());
+  });
+  for (const char* lang : {"en", "ro", "hu", "de", "bg"}) {
+    SCOPED_TRACE(lang);
+    cashier->Close();
+    pump_events();
+    ASSERT_TRUE(set_language(lang));
+    load_notice_texts();
+    cashier = new CDlgCashier(lobby);
+    cashier->Show();
+    pump_events();
+    info(500000, 1500, 1);
+    pump_events();
+    EXPECT_TRUE(save_window_screenshot(cashier, std::string("label_fit_cashier_") + lang));
+    for (int tab = 1; tab < cashier->tabs()->get_tab_count(); ++tab) {
+      cashier->select_tab(tab);
+      pump_events();
+    }
+    cashier->select_tab(TAB_DEPOSIT);
+    pump_events();
+    EXPECT_TRUE(save_window_screenshot(cashier, std::string("label_fit_cashier_deposit_") + lang));
+    for (const std::string& c : cuts) ADD_FAILURE() << "cashier (" << lang << "): " << c;
+    cuts.clear();
+  }
+  set_text_cut_observer({});
+
+// Every amount field of the cashier takes what the player types, decimal
+// point included: "50.00" stays 50.00, never 5000.
+TEST_F(CashierWindow, AmountFieldsTakeTheDecimalPointAsTyped)
+{
+  info(500000, -2, 0);
+  const struct {
+    int tab, method;
+  } forms[] = {{TAB_DEPOSIT, DEP_CARD},    {TAB_DEPOSIT, DEP_MB},     {TAB_DEPOSIT, DEP_NETELLER},
+               {TAB_DEPOSIT, DEP_C2P},     {TAB_WITHDRAW, CASH_CARD}, {TAB_WITHDRAW, CASH_MB},
+               {TAB_WITHDRAW, CASH_NETELLER}, {TAB_WITHDRAW, CASH_C2P}};
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.method);
+    cashier->select_tab(f.tab);
+    click_logo(f.method);
+    CMyTextCtrl* amount = cashier->field(f.method, cashier_field::amount);
+    ASSERT_NE(amount, nullptr);
+    ASSERT_TRUE(amount->IsShown());
+    amount->set_value(wxString());
+    if (!focus_for_typing(amount)) GTEST_SKIP() << "no keyboard focus on this display";
+    type_keys("50.00", false);
+    EXPECT_TRUE(pump_while_not([&] { return amount->get_value() == "50.00"; }, 5000)) << amount->get_value();
+    EXPECT_EQ(text_to_money(amount->get_value(), true), 5000);
+    cashier->select_tab(TAB_ACCOUNT);
+    pump_events();
+  }
+}
 
 // The fee preview follows what the player types, for a deposit and for a
 // withdrawal of every fee kind: the change notice of each keystroke reaches

@@ -94,7 +94,7 @@ TEST_F(PaymentReplies, MoneybookersPaymentPageOnlyForATokenSid)
   // Without the NUL the text runs to the payload's end.
   EXPECT_EQ(OnSrv_MBDeposit(header(MSG_MB_DEPOSIT, 1), sid.data(), sid.size(), "pay.example").url,
             "https://pay.example/app/payment.pl?sid=0a1B2c3D");
-  for (const std::string bad : {std::string("a&b=c"), std::string("x y"), std::string("../x"), std::string("")}) {
+  for (const std::string& bad : {std::string("a&b=c"), std::string("x y"), std::string("../x"), std::string("")}) {
     SCOPED_TRACE(bad);
     cashier_result_t refused = OnSrv_MBDeposit(header(MSG_MB_DEPOSIT, 1), bad.c_str(), bad.size() + 1, "pay.example");
     EXPECT_TRUE(refused.url.empty());

@@ -98,7 +98,7 @@ TEST_F(CrashHandlerTest, NullWriteAppendsReportAndExits255)
            room::version_major, room::version_minor, room::build_number);
   EXPECT_EQ(text.substr(separator.size(), strlen(version)), version);
   EXPECT_NE(text.find("\r\nPlatform Linux, Release: "), std::string::npos);
-  EXPECT_NE(text.find("\r\n\r\nAn unhandled exception 0xB occured at 0x"), std::string::npos);
+  EXPECT_NE(text.find("\r\n\r\nAn unhandled exception 0xB occurred at 0x"), std::string::npos);
   EXPECT_NE(text.find(": Access violation while writing\r\n[thread id = " +
                       std::to_string(child_pid) + "]\r\nContext:\r\n    RIP = 0x"),
             std::string::npos);
@@ -214,7 +214,7 @@ TEST_F(CrashHandlerTest, FailedAssertIsReported)
 {
   int status = run_child([] { assert_failed("void check_invariant()"); });
   EXPECT_EQ(WEXITSTATUS(status), 255);
-  EXPECT_NE(log().find("An unhandled exception 0x6 occured at 0x"), std::string::npos);
+  EXPECT_NE(log().find("An unhandled exception 0x6 occurred at 0x"), std::string::npos);
   EXPECT_NE(log().find(": Other (see type)\r\n[thread id = "), std::string::npos);
 }
 

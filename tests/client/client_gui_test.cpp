@@ -28,6 +28,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -549,6 +550,82 @@ TEST_F(ClientStart, MenuBarOptionIsCheckedAndStored)
   }
   EXPECT_NE(last_titles.substr(22), english_titles);
   screenshot("client_lobby_romanian");
+
+  kill(client.pid(), SIGTERM);
+  EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
+  close_instance_event();
+}
+
+// The mapped top-level windows (the client's and its pop-ups) on the screen.
+std::vector<wxRect> top_level_rects()
+{
+  std::vector<wxRect> out;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return out;
+  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, root, &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes a{};
+      if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
+      out.emplace_back(a.x, a.y, a.width, a.height);
+    }
+    if (children) XFree(children);
+  }
+  XCloseDisplay(display);
+  return out;
+}
+
+// Each filter box of the lobby, opened by a click on its drop button: its
+// list opens right under the box (or right above it), as wide as the box.
+TEST_F(ClientStart, FilterDropDownsOpenAtTheirBoxes)
+{
+  TestGameServer server;
+  ASSERT_TRUE(server.start(kTestServerPort));
+  ClientFolder folder(install_dir, "");
+  Client client(folder.path(), runtime.path());
+  ASSERT_TRUE(client.started());
+  ASSERT_TRUE(client.wait_line("lobby: CONNECTED")) << client.errors();
+  ASSERT_TRUE(seen_line(client, "lobby: first frame painted")) << client.errors();
+  std::this_thread::sleep_for(500ms);
+  client.wait_line("(reads what the client wrote meanwhile)", 100ms);
+  std::map<int, wxRect> boxes;
+  for (const std::string& line : client.lines()) {
+    int slot = 0, x = 0, y = 0, w = 0, h = 0;
+    if (std::sscanf(line.c_str(), "lobby: filter box %d at %d,%d,%d,%d", &slot, &x, &y, &w, &h) == 5)
+      boxes[slot] = wxRect(x, y, w, h);
+  }
+  ASSERT_EQ(boxes.size(), 3u);  // Hold'em: stakes, betting, seats
+  const wxRect window = client_window_rect();
+  ASSERT_GT(window.width, 0);
+  bool shot = false;
+  for (const auto& [slot, r] : boxes) {
+    SCOPED_TRACE(slot);
+    const wxRect box(window.x + r.x, window.y + r.y, r.width, r.height);
+    const std::vector<wxRect> before = top_level_rects();
+    click_at(box.GetRight() - 6, box.y + box.height / 2);
+    wxRect popup;
+    for (int i = 0; i < 50 && popup.IsEmpty(); ++i) {
+      for (const wxRect& t : top_level_rects())
+        if (std::find(before.begin(), before.end(), t) == before.end() && t.width < window.width) popup = t;
+      if (popup.IsEmpty()) std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(popup.IsEmpty()) << "the click opened no list";
+    std::this_thread::sleep_for(300ms);  // a late move by the toolkit would show now
+    for (const wxRect& t : top_level_rects())
+      if (std::find(before.begin(), before.end(), t) == before.end() && t.width < window.width) popup = t;
+    EXPECT_EQ(popup.x, box.x);
+    EXPECT_EQ(popup.width, box.width);
+    EXPECT_TRUE(popup.y == box.GetBottom() + 1 || popup.GetBottom() + 1 == box.y)
+        << "list at " << popup.y << ".." << popup.GetBottom() << ", box at " << box.y << ".." << box.GetBottom();
+    if (!shot) {
+      shot = true;
+      screenshot("client_lobby_filter_open");
+    }
+    // The drop button again closes it.
+    click_at(box.GetRight() - 6, box.y + box.height / 2);
+    for (int i = 0; i < 50 && top_level_rects().size() > before.size(); ++i) std::this_thread::sleep_for(100ms);
+  }
 
   kill(client.pid(), SIGTERM);
   EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();

@@ -100,6 +100,7 @@ TEST(MoneyText, HungarianSuffixesOnlyInHungarian)
 {
   EXPECT_EQ(hu_number_suffix(1, false, false), "");
   EXPECT_EQ(hu_from_suffix(0), "");
+  EXPECT_EQ(hu_to_suffix(), "");
 
   LanguageScope hu("hu");
   struct Case { int n; bool cents; bool front; };
@@ -115,9 +116,15 @@ TEST(MoneyText, HungarianSuffixesOnlyInHungarian)
     EXPECT_EQ(hu_number_suffix(c.n, c.cents, false), c.front ? "-re" : "-ra");
     EXPECT_EQ(hu_number_suffix(c.n, c.cents, true), c.front ? U("-r\xC5\x91l") : U("-r\xC3\xB3l"));
   }
-  const wxString tol = U("-t\xC5\x91l"), tal = U("-t\xC3\xB3l");
+  // Rank names take their endings without a hyphen; a final a/e grows long.
+  const wxString tol = U("t\xC5\x91l"), tal = U("t\xC3\xB3l");
   const wxString expected[13] = {tol, tal, tol, tol, tal, tol, tal, tol, tol, tal, tal, tal, tal};
   for (int rank = 0; rank < 13; ++rank) EXPECT_EQ(hu_from_suffix(rank), expected[rank]) << rank;
+  EXPECT_EQ(hu_to_suffix(), "ig");
+  EXPECT_EQ(hu_attach(U("\xC3\x96t\xC3\xB6s"), tol), U("\xC3\x96t\xC3\xB6st\xC5\x91l"));  // Ötöstől
+  EXPECT_EQ(hu_attach(U("D\xC3\xA1ma"), "ig"), U("D\xC3\xA1m\xC3\xA1ig"));                 // Dámáig
+  EXPECT_EQ(hu_attach(U("Kettes"), tol), U("Kettest\xC5\x91l"));
+  EXPECT_EQ(hu_attach("Bubi", ""), "Bubi");
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "common/skin_path.h"
 #include "support/gui_app.h"
 #include "support/screenshot.h"
+#include "support/real_keys.h"
 #include "support/skinned_test_windows.h"
+#include "support/x11_windows.h"
 #include "ui/dlg_base.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
@@ -18,6 +20,7 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -282,5 +285,59 @@ TEST_F(ComboBox, DestroyedWithItsPopupOpen)
   dlg = nullptr;
 }
 
-}  // namespace
+// The pop-up as the X server shows it, after a real click on the drop
+// button: right under its box (above it at the screen's bottom), as wide as
+// the box with its button.
+TEST_F(ComboBox, PopUpOpensAtItsBoxOnTheScreen)
+{
+  int sw = 0, sh = 0;
+  wxDisplaySize(&sw, &sh);
+  const struct {
+    const char* name;
+    wxPoint dlg_at;
+    bool above;
+  } cases[] = {{"middle of the screen", wxPoint(300, 200), false}, {"at the screen's bottom", wxPoint(300, sh - 250), true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    dlg->Move(k.dlg_at);
+    pump_events();
+    CMyComboBox* c = combo(0, {"One", "Two", "Three", "Four", "Five"});
+    c->SetPosition(wxPoint(20, 200));
+    c->relayout();
+    pump_events();
+    const std::vector<wxRect> before = mapped_top_level_rects();
+    CImageButton* b = c->drop_button();
+    const wxRect br = b->GetScreenRect();
+    wxUIActionSimulator sim;
+    sim.MouseMove(br.x + br.width / 2, br.y + br.height / 2);
+    pump_events();
+    sim.MouseClick();
+    ASSERT_TRUE(pump_while_not([&] { return c->popup_open(); }, 5000)) << "the click opened no pop-up";
+    // The box where the screen shows it; the pop-up: the new window there.
+    const wxRect box(c->GetScreenRect().GetPosition(), wxSize(c->GetSize().x + b->GetSize().x, c->GetSize().y));
+    const wxSize popup_size = c->popup()->GetSize();
+    wxRect shown;
+    pump_while_not([&] {
+      for (const wxRect& r : mapped_top_level_rects())
+        if (r.GetSize() == popup_size && std::find(before.begin(), before.end(), r) == before.end()) shown = r;
+      return !shown.IsEmpty();
+    }, 5000);
+    // Settled: the toolkit may move it once more after mapping it.
+    for (int i = 0; i < 20; ++i) pump_events();
+    for (const wxRect& r : mapped_top_level_rects())
+      if (r.GetSize() == popup_size && std::find(before.begin(), before.end(), r) == before.end()) shown = r;
+    ASSERT_FALSE(shown.IsEmpty()) << "no pop-up window on the screen";
+    EXPECT_EQ(shown.x, box.x);
+    EXPECT_EQ(shown.width, box.width);
+    if (k.above)
+      EXPECT_EQ(shown.GetBottom() + 1, box.y) << shown.y << " box " << box.y;
+    else
+      EXPECT_EQ(shown.y, box.GetBottom() + 1) << shown.y << " box " << box.y;
+    key(&c->popup()->list(), WXK_ESCAPE);
+    pump_events();
+    c->Destroy();
+    pump_events();
+  }
+}
 
+}  // namespace

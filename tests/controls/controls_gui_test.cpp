@@ -390,9 +390,15 @@ void answer_later(int id)
     for (wxWindow* w : wxTopLevelWindows)
       if (auto* box = dynamic_cast<CMsgBox*>(w)) {
         if (!box->modal_loop() || box->IsBeingDeleted()) continue;
-        if (id == WXK_RETURN)
+        if (id == WXK_RETURN) {
           box->on_enter();
-        else
+        } else if (id == WXK_ESCAPE) {
+          // As the toolkit hands the key to the dialog first.
+          wxKeyEvent esc(wxEVT_CHAR_HOOK);
+          esc.m_keyCode = WXK_ESCAPE;
+          esc.SetEventObject(box);
+          box->GetEventHandler()->ProcessEvent(esc);
+        } else
           wxQueueEvent(box, new wxCommandEvent(wxEVT_BUTTON, id));
         return;
       }
@@ -410,6 +416,8 @@ TEST_F(Controls, MessageBoxStyleTable)
       {0, ID_MSGBOX_FIRST, 5100},      {0xa | 0x400, ID_MSGBOX_FIRST, 5103}, {0xa | 0x400, ID_MSGBOX_SECOND, 5104},
       {0x10, ID_MSGBOX_FIRST, 5100},   {0x10, ID_MSGBOX_SECOND, 5101},       {0x8, ID_MSGBOX_FIRST, 5100},
       {0x8, ID_MSGBOX_SECOND, 5101},   {0xa, WXK_RETURN, 5103},
+      // Escape answers No (or Cancel); a box with one button, OK.
+      {0xa | 0x400, WXK_ESCAPE, 5104}, {0x10, WXK_ESCAPE, 5101},             {0, WXK_ESCAPE, 5100},
   };
   for (const row_t& r : rows) {
     SCOPED_TRACE(testing::Message() << r.style << " " << r.answer);

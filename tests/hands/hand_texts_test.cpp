@@ -115,7 +115,7 @@ msgid "Fives"
 msgstr "Ötösök"
 
 msgid "Straight, %1$s to %2$s"
-msgstr "Sor, %1$s %2$s-ig"
+msgstr "Sor, %1$s %2$s"
 
 msgid "Full House, %1$s full of %2$s"
 msgstr "Full, %1$s és %2$s"
@@ -162,7 +162,7 @@ TEST_F(HungarianCatalog, TranslatedNamesWithTheSuffix)
 {
   CHand straight;
   add_all(straight, "9c 8d 7h 6s 5c 2d");
-  EXPECT_EQ(utf8(describe_hand(&straight)), "Sor, Ötös-től Kilences-ig");
+  EXPECT_EQ(utf8(describe_hand(&straight)), "Sor, Ötöstől Kilencesig");
   EXPECT_EQ(describe_hand_en(&straight), "Straight, Five to Nine");
   EXPECT_EQ(describe_hand_short(&straight), "Straight, 5 to 9");
 
@@ -243,7 +243,7 @@ TEST(HandFormats, ShippedCatalogsAreUsable)
 }
 
 // What a player reads in the shipped Hungarian and Romanian catalogs: the
-// straight's two ranks joined by their case suffixes (no dash as well), and
+// straight's two ranks with their case endings written on (no hyphen), and
 // plural ranks that are words or figures of the language.
 TEST(HandFormats, ShippedCatalogTexts)
 {
@@ -256,9 +256,10 @@ TEST(HandFormats, ShippedCatalogTexts)
     const char* text;
   };
   const Case cases[] = {
-      {"hu", "9c 8d 7h 6s 5c 2d", "Sor, Ötös-től Kilences-ig"},
-      {"hu", "9c 8c 7c 6c 5c 2d", "Színsor, Ötös-től Kilences-ig, Treff"},
-      {"hu", "Tc 9d 8h 7s 6c 2d", "Sor, Hatos-tól Tízes-ig"},
+      {"hu", "9c 8d 7h 6s 5c 2d", "Sor, Ötöstől Kilencesig"},
+      {"hu", "9c 8c 7c 6c 5c 2d", "Színsor, Ötöstől Kilencesig, Treff"},
+      {"hu", "Tc 9d 8h 7s 6c 2d", "Sor, Hatostól Tízesig"},
+      {"hu", "Qc Jd Th 9s 8c 2d", "Sor, Nyolcastól Dámáig"},
       {"ro", "5h 5s Ac Kd Qh", "Pereche de 5"},
       {"ro", "Th Ts Tc Td Qh", "Careu de 10"},
       {"ro", "Kc Kd Ks 5c 5h 2d", "Full, Regi cu 5"},

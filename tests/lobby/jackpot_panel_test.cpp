@@ -47,7 +47,10 @@ TEST(JackpotPanel, CardsHighestFirstAndSpacedInTheirRectangle)
 
 TEST(JackpotPanel, Texts)
 {
-  EXPECT_EQ(jackpot_time_text(3725), "/center/Time left:\n[b62:05]");
+  EXPECT_EQ(jackpot_time_text(3725), "/center/Time left:\n[b1:02:05]");
+  EXPECT_EQ(jackpot_time_text(3599), "/center/Time left:\n[b59:59]");
+  EXPECT_EQ(jackpot_time_text(3600), "/center/Time left:\n[b1:00:00]");
+  EXPECT_EQ(jackpot_time_text(36000 + 61), "/center/Time left:\n[b10:01:01]");
   EXPECT_EQ(jackpot_time_text(59), "/center/Time left:\n[b00:59]");
   EXPECT_EQ(jackpot_time_text(-5), "/center/Time left:\n[b00:00]");
   EXPECT_EQ(jackpot_leader_text(""), "/center/Nobody yet");
@@ -57,3 +60,13 @@ TEST(JackpotPanel, Texts)
 }
 
 }  // namespace
+
+TEST(JackpotPanel, TimeLeftCountsDownFromTheServersValue)
+{
+  EXPECT_EQ(jackpot_seconds_left(3725, 1000, 1000), 3725);
+  EXPECT_EQ(jackpot_seconds_left(3725, 1000, 1999), 3725);
+  EXPECT_EQ(jackpot_seconds_left(3725, 1000, 2000), 3724);
+  EXPECT_EQ(jackpot_seconds_left(3725, 1000, 1000 + 126'000), 3599);
+  EXPECT_EQ(jackpot_seconds_left(5, 1000, 60'000), 0);  // never below 0
+  EXPECT_EQ(jackpot_seconds_left(5, 9000, 1000), 5);    // a clock that went back counts nothing
+}

@@ -146,6 +146,10 @@ TEST(Rows, TourneyCells)
   lobby_table_t t = tourney(6);
   EXPECT_EQ(row_cells(t).cells[0].text, "123");
   EXPECT_EQ(row_cells(t).cells[4].text, "Freeroll");
+  // No start time yet (0): an empty cell, never "Jan 01 01:00" of 1970.
+  EXPECT_EQ(row_cells(t).cells[1].text, "");
+  EXPECT_EQ(row_cells(tourney(7)).cells[1].text, "");
+  EXPECT_FALSE(row_cells(tourney(7, 1797193800)).cells[1].text.empty());
   t.flags = 0x8;
   t.seated = 100;
   t.waiting = 10;

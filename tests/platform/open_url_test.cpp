@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -128,6 +130,49 @@ TEST(OpenUrlLauncher, HandsTheAddressToXdgOpenAsOneArgument)
   while (!std::filesystem::exists(record) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(dir.read("argv"), "1\n" + url + "\n");
+}
+
+// When no browser can be opened the program is told, whether xdg-open is
+// missing (at once) or gives up (from the thread that reaps it).
+TEST(OpenUrlLauncher, ReportsWhenNoBrowserCouldBeOpened)
+{
+  std::mutex lock;
+  std::condition_variable told;
+  std::vector<std::string> failed;
+  set_url_failure_handler([&](const std::string& url) {
+    std::lock_guard<std::mutex> g(lock);
+    failed.push_back(url);
+    told.notify_all();
+  });
+  const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+
+  TempDir empty;  // no xdg-open on the path at all
+  setenv("PATH", empty.path().c_str(), 1);
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(open_url("https://example.invalid/a"));
+  testing::internal::GetCapturedStdout();
+  {
+    std::lock_guard<std::mutex> g(lock);
+    EXPECT_EQ(failed, std::vector<std::string>{"https://example.invalid/a"});
+  }
+
+  TempDir dir;  // xdg-open that finds no browser (its exit status 3)
+  const std::string script = dir.write("bin/xdg-open", "#!/bin/sh\nexit 3\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  setenv("PATH", (dir.path() + "/bin:" + old_path).c_str(), 1);
+  testing::internal::CaptureStdout();
+  const bool started = open_url("https://example.invalid/b");
+  testing::internal::GetCapturedStdout();
+  setenv("PATH", old_path.c_str(), 1);
+  EXPECT_TRUE(started);
+  {
+    std::unique_lock<std::mutex> g(lock);
+    EXPECT_TRUE(told.wait_for(g, std::chrono::seconds(60), [&] { return failed.size() == 2; }));
+    if (failed.size() == 2) {
+      EXPECT_EQ(failed[1], "https://example.invalid/b");
+    }
+  }
+  set_url_failure_handler(nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "screenshot.h"
 
+#include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/app.h>
@@ -22,8 +23,21 @@ std::string screenshot_path(const std::string& name)
   return (dir / (name + ".png")).string();
 }
 
+bool screenshot_has_content(const wxImage& image)
+{
+  if (!image.IsOk() || image.GetWidth() <= 0 || image.GetHeight() <= 0) return false;
+  const unsigned char* p = image.GetData();
+  const size_t n = size_t(image.GetWidth()) * size_t(image.GetHeight()) * 3;
+  for (size_t i = 3; i < n; i += 3)
+    if (p[i] != p[0] || p[i + 1] != p[1] || p[i + 2] != p[2]) return true;
+  return false;
+}
+
 bool save_image_screenshot(const wxImage& image, const std::string& name)
 {
+  // A screenshot of one colour (black: nothing was drawn yet) shows no
+  // subject: the test that took it fails.
+  EXPECT_TRUE(screenshot_has_content(image)) << "screenshot " << name << " shows nothing but one colour";
   return image.IsOk() && image.SaveFile(wxString::FromUTF8(screenshot_path(name)), wxBITMAP_TYPE_PNG);
 }
 

@@ -16,5 +16,8 @@ bool save_window_screenshot(wxWindow* window, const std::string& name);
 // The window's client area as the screen shows it (waits until the window
 // is mapped and painted); invalid when it is not shown or the grab fails.
 wxImage grab_window_image(wxWindow* window);
-// An image the test composed itself (a scene's screen image).
+// False for an invalid image or one of a single colour (a black window).
+bool screenshot_has_content(const wxImage& image);
+// An image the test composed itself (a scene's screen image). A screenshot
+// of one colour fails the running test.
 bool save_image_screenshot(const wxImage& image, const std::string& name);

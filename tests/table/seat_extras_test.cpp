@@ -88,9 +88,9 @@ TEST_F(LastOwnCards, KeptFromTheHandStartUntilTheOwnSeatPlaysAgain)
     // In the hand (or before any hand) the hover shows nothing.
     ASSERT_TRUE(over_alice().empty()) << "record " << i;
   }
-  feed(hand.back().h);  // the hand ends: Alice's cards still lie there
-  EXPECT_TRUE(over_alice().empty());
-  EXPECT_EQ(m.seat(0).state.cards, kAhKd);
+  feed(hand.back().h);  // the hand ends and the table is cleared: her hand shows
+  EXPECT_TRUE(m.seat(0).state.cards.empty());
+  EXPECT_EQ(over_alice(), kAhKd);
 
   new_hand(102, 0b10);  // Alice sits this one out: her last hand shows
   EXPECT_TRUE(m.seat(0).state.cards.empty());

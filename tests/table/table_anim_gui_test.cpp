@@ -238,7 +238,7 @@ TEST_F(TableAnimation, WithoutAnimationOnlyTheAwardWaits)
   }
   EXPECT_EQ(sounds.count("deal.wav"), 0);
   EXPECT_EQ(sounds.count("collectchips.wav"), 4);
-  EXPECT_NE(w->seat_view(0).card_sprite(1), nullptr);
+  EXPECT_EQ(w->seat_view(0).card_sprite(1), nullptr);  // the hand's end cleared the table
   // A late tick after the end does nothing.
   w->anim_step(ANIM_AWARD);
   w->anim_step(ANIM_DEAL);

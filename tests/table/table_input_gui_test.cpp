@@ -26,6 +26,8 @@
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
 #include "ui/typed_keys.h"
+#include "support/real_keys.h"
+#include "table_dev_room.h"
 #include "table_window_fixture.h"
 
 namespace {
@@ -177,7 +179,7 @@ TEST_F(TableInput, TypingAnywhereGoesToTheChatEdit)
     for (const wxChar ch : {wxChar('x'), wxChar(0x151)}) {  // "ő" has no key code (not Latin-1)
       w->chat_box()->SetFocus();
       wxKeyEvent key(wxEVT_CHAR);
-      key.m_keyCode = ch < 128 ? ch : WXK_NONE;
+      key.m_keyCode = ch < 128 ? static_cast<int>(ch) : static_cast<int>(WXK_NONE);
       key.m_uniChar = ch;
       key.SetEventObject(w->chat_box());
       EXPECT_TRUE(w->chat_box()->GetEventHandler()->ProcessEvent(key));
@@ -207,6 +209,54 @@ TEST_F(TableInput, TypingAnywhereGoesToTheChatEdit)
   EXPECT_FALSE(type(w, 'y', 'y'));
   pump_events();
   EXPECT_EQ(chat->get_value(), wxString("ggx") + wxChar(0x151));
+}
+
+// The player's path end to end: a line typed with real key presses into
+// the focused chat edit and Enter send the chat record to the development
+// room, which passes it on to the table's chat.
+TEST_F(TableInput, TypedChatLineAndEnterReachTheRoom)
+{
+  DevRoom room(lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()), "table_chat.txt");
+  ASSERT_TRUE(room.started) << room.error;
+  bool typed = false, echoed = false, closed = false, no_focus = false;
+  const bool played = room.play([&](CDlgTabl& w) {
+    if (!w.IsShown() || closed || no_focus) return;
+    CMyTextCtrl* chat = w.chat_edit();
+    if (!typed && chat && chat->IsShown() && w.records_handled() > 0) {
+      typed = true;
+      if (!focus_for_typing(chat)) {
+        no_focus = true;
+        w.Close();
+        return;
+      }
+      type_keys("gl hf everyone", true);
+    }
+    if (typed && !echoed && w.chat_box() && w.chat_box()->get_count() > 0) {
+      const CMyListBox& box = *w.chat_box();
+      const wxString last = sf_to_text(*box.model().line(box.get_count() - 1).source);
+      if (last.Contains("gl hf everyone")) {
+        echoed = true;
+        EXPECT_TRUE(chat->get_value().empty());
+        const wxImage shot = grab_window_image(&w);
+        save_image_screenshot(shot, "table_chat_typed");
+        // The chat box shows its lines: not one colour.
+        const wxRect r = w.chat_box()->GetRect();
+        ASSERT_TRUE(shot.IsOk());
+        EXPECT_TRUE(screenshot_has_content(shot.GetSubImage(r.Intersect(wxRect(shot.GetSize())))));
+        closed = true;
+        w.Close();
+      }
+    }
+  });
+  if (no_focus) GTEST_SKIP() << "no keyboard focus on this display";
+  EXPECT_TRUE(played) << room.error;
+  EXPECT_TRUE(echoed);
+  std::vector<ClientRecord> chats;
+  for (const ClientRecord& r : room.table_records())
+    if ((uint32_t(r.header.w[0]) & 0x7fffffff) == 49) chats.push_back(r);
+  ASSERT_EQ(chats.size(), 1u);
+  EXPECT_EQ(chats[0].header.id(), uint64_t(5120));
+  EXPECT_EQ(chats[0].payload, std::string("gl hf everyone\0", 15));
 }
 
 TEST_F(TableInput, SeatToolTipsAndTheLastHandUnderThePointer)
@@ -256,14 +306,14 @@ TEST_F(TableInput, SeatToolTipsAndTheLastHandUnderThePointer)
     return sum;
   };
   auto* plain = new CSceneBitmap(nullptr);
-  initialize_card(plain, 50, 0, true);
+  initialize_card(plain, 50, 0, false);
   const long plain_sum = brightness(plain->image());
   plain->release();
   const CSceneBitmap* dark = alice.last_card_sprite(0);
   EXPECT_LT(brightness(dark->image()) * 10, plain_sum * 7);
   // The deck's own picture is not darkened with it.
   auto* again = new CSceneBitmap(nullptr);
-  initialize_card(again, 50, 0, true);
+  initialize_card(again, 50, 0, false);
   EXPECT_EQ(brightness(again->image()), plain_sum);
   again->release();
   // A redraw of the seat (her chips change) keeps them while the pointer stays.

@@ -149,7 +149,7 @@ TEST_F(TablePictures, PicturesOnTheSeatsThatMayShowThem)
   EXPECT_EQ(pic->rect(), wxRect(bob.seat_position() + offset, frame.GetSize()));
   EXPECT_TRUE(plate.Contains(pic->rect())) << "the skin puts the picture on the plate";
   EXPECT_TRUE(pic->mask_shared());
-  EXPECT_EQ(pic->layer(), bob.plate_sprite()->layer());
+  EXPECT_GT(pic->layer(), bob.plate_sprite()->layer());
   EXPECT_GE(bob.name_sprite()->x(), pic->x() + pic->width());
   EXPECT_EQ(bob.chips_text_sprite()->x(), bob.name_sprite()->x());
   EXPECT_LE(bob.name_sprite()->x() + bob.name_sprite()->width(), plate.GetRight() + 1);
@@ -168,12 +168,16 @@ TEST_F(TablePictures, PicturesOnTheSeatsThatMayShowThem)
   EXPECT_EQ(w->seat_view(4).plate_sprite()->transparency(), 160);
 
   // Carol has none yet, Dave is blocked (the lobby is not asked for his):
-  // both keep the plain plate with the name at its usual place.
+  // both show the taken seat's silhouette where the picture goes, the name
+  // at its usual place.
+  const wxRect tag = w->skin_rect("table", "nametag1_rect", wxRect());
   for (int seat : {2, 3}) {
     SCOPED_TRACE(seat);
     const CTablGamer& v = w->seat_view(seat);
     EXPECT_EQ(v.picture_sprite(), nullptr);
-    EXPECT_EQ(v.name_sprite()->x(), v.seat_position().x + 6);
+    ASSERT_NE(v.seat_image_sprite(), nullptr);
+    EXPECT_EQ(v.seat_image_sprite()->rect(), wxRect(v.seat_position() + offset, skin_get_state(false, 1).GetSize()));
+    EXPECT_EQ(v.name_sprite()->x(), v.seat_position().x + tag.x);
   }
   EXPECT_GT(lobby.asked[12], 0);
   EXPECT_EQ(lobby.asked.count(13), 0u);
@@ -227,7 +231,8 @@ TEST_F(TablePictures, ArrivingPictureRedrawsOnlyThatPlayersSeats)
   w->open_seat_menu(1, wxPoint(0, 0));
   EXPECT_EQ(lobby.settings[std::make_pair(wxString("Alice_image"), wxString("Bob"))], "blocked");
   EXPECT_EQ(w->seat_view(1).picture_sprite(), nullptr);
-  EXPECT_EQ(w->seat_view(1).name_sprite()->x(), w->seat_view(1).seat_position().x + 6);
+  EXPECT_EQ(w->seat_view(1).name_sprite()->x(),
+            w->seat_view(1).seat_position().x + w->skin_rect("table", "nametag1_rect", wxRect()).x);
   w->open_seat_menu(1, wxPoint(0, 0));
   EXPECT_NE(w->seat_view(1).picture_sprite(), nullptr);
 }

@@ -140,7 +140,6 @@ protected:
       if (CSceneBitmap* f = g.front_sprite())
         r["chips in front of " + n] = wxRect(f->x() + f->width() / 2, f->y() + f->height() - f->origin_y(), 0, 0);
       add("dealer at " + n, g.dealer_sprite());
-      add("state of " + n, g.state_sprite());
     }
     for (int i = 0; i < 3; ++i) add("board " + std::to_string(i), w->board_sprite(i));
     add("pot", w->pot_sprite());

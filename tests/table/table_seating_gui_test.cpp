@@ -128,8 +128,8 @@ protected:
 TEST_F(TableSeating, SeatClickBuyInDialogAndTheSeatRequest)
 {
   CDlgTabl* w = open(5 << 10, oak(false));
-  // A click on the free seat 2's plate asks for the seat.
-  CSceneBitmap* plate = w->seat_view(2).plate_sprite();
+  // A click on the free seat 2's picture asks for the seat.
+  CSceneBitmap* plate = w->seat_view(2).seat_image_sprite();
   ASSERT_NE(plate, nullptr);
   const wxPoint at(plate->x() + plate->width() / 2, plate->y() + plate->height() / 2);
   for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {

@@ -96,10 +96,16 @@ TEST_F(TableAids, SkinRectanglesOfTheTableDoNotOverlap)
       "rect_chk_betraise", "rect_chk_betraisen", "rect_chk_checkfold", "rect_chk_foldany", "rect_chk_sitoutnext",
       "rect_chk_autopost",
   };
+  // The slider and the quick buttons are placed from the raise group's back.
+  const wxPoint back = w->skin_rect("table", "rect_slider_back", wxRect()).GetTopLeft();
   std::vector<wxRect> rects;
   for (const char* k : keys) {
     rects.push_back(w->skin_rect("table", k, wxRect()));
     EXPECT_FALSE(rects.back().IsEmpty()) << k;
+    const wxString key(k);
+    if (key == "rect_slider_scroll" || key.StartsWith("rect_slider_raise") || key == "rect_slider_pot" ||
+        key == "rect_slider_allin")
+      rects.back().Offset(back);
   }
   for (size_t i = 0; i < rects.size(); ++i)
     for (size_t j = i + 1; j < rects.size(); ++j)
@@ -253,6 +259,7 @@ TEST_F(TableAids, BroadcastShowsABannerAndAChatLine)
     e.resize_blob(int(text.size()) + 1);
     std::memcpy(e.get_blob(), text.data(), text.size());
     w->GetEventHandler()->ProcessEvent(e);
+    pump_events();  // drawn once the burst is in
   };
   post(10 << 16);
   ASSERT_NE(w->banner_sprite(), nullptr);

@@ -106,11 +106,14 @@ TEST_F(TableWindow, HiddenUntilTheSnapshotThenDrawsTheSeats)
   EXPECT_NE(w->GetTitle().Find("Oak - Blinds 5/10 - No Limit Hold'Em - Play Money"), wxNOT_FOUND)
       << w->GetTitle();
   // Alice sits at the bottom (place 0), Bob at the next place; free seats
-  // show their plate only, seats beyond six nothing.
+  // show their "open seat" picture only, seats beyond six nothing.
   EXPECT_NE(w->seat_view(0).name_sprite(), nullptr);
   EXPECT_NE(w->seat_view(1).name_sprite(), nullptr);
   EXPECT_EQ(w->seat_view(2).name_sprite(), nullptr);
-  EXPECT_NE(w->seat_view(2).plate_sprite(), nullptr);
+  EXPECT_EQ(w->seat_view(2).plate_sprite(), nullptr);
+  ASSERT_NE(w->seat_view(2).seat_image_sprite(), nullptr);
+  EXPECT_TRUE(w->seat_view(2).seat_image_sprite()->is_visible());
+  EXPECT_EQ(w->seat_view(6).seat_image_sprite(), nullptr);
   EXPECT_EQ(w->seat_view(6).plate_sprite(), nullptr);
   EXPECT_GT(w->seat_view(0).seat_position().y, w->seat_view(3).seat_position().y);
   for (int id = ID_TBL_FOLD; id <= ID_TBL_DOUBLE; ++id) EXPECT_FALSE(w->button(id)->IsShown()) << id;

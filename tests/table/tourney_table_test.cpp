@@ -288,7 +288,7 @@ TEST_F(TourneyTable, BreakBannersAndTheRebuyCountdown)
     EXPECT_EQ(banner(fx, banner_id::break_time)->category, int32_t(banner_show::shown));
     ASSERT_FALSE(all(fx, table_effect_kind::countdown).empty());
     EXPECT_EQ(all(fx, table_effect_kind::countdown).back()->value, 1);
-    EXPECT_NE(utf8(m.banners().break_time.text).find("Play will resume in 5 minutes.\nRebuy time remaining: [w006001:30]."),
+    EXPECT_NE(utf8(m.banners().break_time.text).find("Play will resume in 5 minutes.\nRebuy time remaining: [w006001:30]"),
               std::string::npos)
         << utf8(m.banners().break_time.text);
     EXPECT_FALSE(m.banners().waiting_first_hand);

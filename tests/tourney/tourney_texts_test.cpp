@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <string>
-
 namespace {
 
 class TourneyTexts : public LanguageTest {
@@ -24,8 +21,7 @@ TEST_F(TourneyTexts, FormatDuration)
     int minutes;
     const char* want;
   };
-  // The catalogs translate "d", "h", "m" and "within 1 minute"; the English
-  // texts are the catalog keys.
+  // The English texts are the catalog keys.
   const Case cases[] = {
       {"en", 0, "within 1 minute"},  {"en", -5, "within 1 minute"}, {"en", 61, "in 1 h 1 m"},
       {"en", 1440, "in 1 d"},        {"en", 1500, "in 1 d 1 h"},    {"en", 59, "in 59 m"},
@@ -36,18 +32,6 @@ TEST_F(TourneyTexts, FormatDuration)
     ASSERT_TRUE(set_language(c.lang));
     EXPECT_EQ(format_duration(c.minutes), c.want);
   }
-  // Other languages: their prefix, and the Hungarian "múlva" after the text.
-  ASSERT_TRUE(set_language("de"));
-  EXPECT_TRUE(format_duration(1440).StartsWith("Innerhalb 1 ")) << format_duration(1440);
-  ASSERT_TRUE(set_language("bg"));
-  EXPECT_TRUE(format_duration(1440).StartsWith(u8("в 1 "))) << format_duration(1440);
-  ASSERT_TRUE(set_language("hu"));
-  wxString hu = format_duration(90);
-  EXPECT_TRUE(hu.StartsWith("1 ")) << hu;
-  EXPECT_TRUE(hu.EndsWith(u8(" múlva"))) << hu;
-  EXPECT_NE(format_duration(0), "within 1 minute");  // translated
-  ASSERT_TRUE(set_language("ro"));
-  EXPECT_TRUE(format_duration(61).StartsWith(u8("în 1 ")) || format_duration(61).StartsWith("in 1 "));
 }
 
 TEST_F(TourneyTexts, FormatTimeRelative)
@@ -62,6 +46,8 @@ TEST_F(TourneyTexts, FormatTimeRelative)
   EXPECT_EQ(format_time_relative(t, 90061, true), "Sun Dec 13 09:30PM 2026 OST (1 day 1 hour 2 minutes ago)");
   // The most negative value has no positive counterpart in 32 bits.
   EXPECT_TRUE(format_time_relative(t, INT32_MIN, true).EndsWith("(24855 days 3 hours 15 minutes ago)"));
+  // A time the server has not given (0) is no date in 1970: nothing shows.
+  EXPECT_EQ(format_time_relative(0, 3900, false), "");
 
   // Summer time: 2026-07-01 12:00 UTC is 14:00 CEST; the change dates.
   EXPECT_TRUE(format_time_relative(1782907200, 0, true).StartsWith("Wed Jul 01 02:00PM 2026"));
@@ -69,37 +55,78 @@ TEST_F(TourneyTexts, FormatTimeRelative)
   EXPECT_TRUE(format_time_relative(1774746000, 0, true).StartsWith("Sun Mar 29 03:00AM 2026"));
   EXPECT_TRUE(format_time_relative(1792890000 - 1, 0, true).StartsWith("Sun Oct 25 02:59AM 2026"));
   EXPECT_TRUE(format_time_relative(1792890000, 0, true).StartsWith("Sun Oct 25 02:00AM 2026"));
+}
 
+// Durations, times from now and since, and counted players as each
+// language writes them for 1, 2, 5, 20 and 101 (the catalogs' plural forms:
+// Romanian "20 de minute", German "vor 2 Tagen"), with the date's day and
+// month names from the catalog.
+TEST_F(TourneyTexts, CountsAndDatesInEveryLanguage)
+{
   struct Case {
     const char* lang;
-    int32_t r;
-    bool past;
-    const char* want;
+    int n;
+    const char* duration;      // n minutes from now
+    const char* from_now;      // n minutes from now, in words
+    const char* days_ago;      // n days ago
+    const char* registered;    // n players
   };
   const Case cases[] = {
-      {"hu", 3900, false, "(1 óra 5 perc múlva)"},   {"hu", 3900, true, "(1 órája 5 perce)"},
-      {"hu", 0, true, "(< 1 perce)"},                {"ro", 90000, false, "(în 1 z 1 h)"},
-      {"ro", 120, true, "(cu 2 m în urmă)"},          {"de", 172800, true, "(Seit 2 Tagen)"},
-      {"de", 3600, false, "(In 1 Stunde)"},           {"bg", 7260, true, "(преди 2 часа 1 минута)"},
-      {"bg", 86400, false, "(в 1 ден)"},              {"bg", 0, false, "(в < 1 минута)"},
+      {"en", 1, "in 1 m", "(in 1 minute)", "(1 day ago)", "1 registered player"},
+      {"en", 2, "in 2 m", "(in 2 minutes)", "(2 days ago)", "2 registered players"},
+      {"en", 5, "in 5 m", "(in 5 minutes)", "(5 days ago)", "5 registered players"},
+      {"en", 20, "in 20 m", "(in 20 minutes)", "(20 days ago)", "20 registered players"},
+      {"en", 101, "in 1 h 41 m", "(in 1 hour 41 minutes)", "(101 days ago)", "101 registered players"},
+      {"ro", 1, "peste 1 m", "(peste 1 minut)", "(acum 1 zi)", "1 jucător înscris"},
+      {"ro", 2, "peste 2 m", "(peste 2 minute)", "(acum 2 zile)", "2 jucători înscriși"},
+      {"ro", 5, "peste 5 m", "(peste 5 minute)", "(acum 5 zile)", "5 jucători înscriși"},
+      {"ro", 20, "peste 20 m", "(peste 20 de minute)", "(acum 20 de zile)", "20 de jucători înscriși"},
+      {"ro", 101, "peste 1 h 41 m", "(peste 1 oră 41 de minute)", "(acum 101 zile)", "101 jucători înscriși"},
+      {"hu", 1, "1 p múlva", "(1 perc múlva)", "(1 nap ezelőtt)", "1 regisztrált játékos"},
+      {"hu", 2, "2 p múlva", "(2 perc múlva)", "(2 nap ezelőtt)", "2 regisztrált játékos"},
+      {"hu", 5, "5 p múlva", "(5 perc múlva)", "(5 nap ezelőtt)", "5 regisztrált játékos"},
+      {"hu", 20, "20 p múlva", "(20 perc múlva)", "(20 nap ezelőtt)", "20 regisztrált játékos"},
+      {"hu", 101, "1 ó 41 p múlva", "(1 óra 41 perc múlva)", "(101 nap ezelőtt)", "101 regisztrált játékos"},
+      {"de", 1, "in 1 Min", "(in 1 Minute)", "(vor 1 Tag)", "1 registrierter Spieler"},
+      {"de", 2, "in 2 Min", "(in 2 Minuten)", "(vor 2 Tagen)", "2 registrierte Spieler"},
+      {"de", 5, "in 5 Min", "(in 5 Minuten)", "(vor 5 Tagen)", "5 registrierte Spieler"},
+      {"de", 20, "in 20 Min", "(in 20 Minuten)", "(vor 20 Tagen)", "20 registrierte Spieler"},
+      {"de", 101, "in 1 Std 41 Min", "(in 1 Stunde 41 Minuten)", "(vor 101 Tagen)", "101 registrierte Spieler"},
+      {"bg", 1, "след 1 мин", "(след 1 минута)", "(преди 1 ден)", "1 регистриран играч"},
+      {"bg", 2, "след 2 мин", "(след 2 минути)", "(преди 2 дни)", "2 регистрирани играчи"},
+      {"bg", 5, "след 5 мин", "(след 5 минути)", "(преди 5 дни)", "5 регистрирани играчи"},
+      {"bg", 20, "след 20 мин", "(след 20 минути)", "(преди 20 дни)", "20 регистрирани играчи"},
+      {"bg", 101, "след 1 ч 41 мин", "(след 1 час 41 минути)", "(преди 101 дни)", "101 регистрирани играчи"},
   };
-  // Day and month names in the language: Sunday, December.
-  const std::map<std::string, const char*> dates = {{"hu", "Vas Dec 13 09:30PM 2026 OST ("},
-                                                    {"ro", "Dum Dec 13 09:30PM 2026 OST ("},
-                                                    {"de", "So Dez 13 09:30PM 2026 OST ("},
-                                                    {"bg", "Нд дек 13 09:30PM 2026 OST ("}};
+  const struct {
+    const char* lang;
+    const char* date;
+  } dates[] = {
+      {"en", "Sun Dec 13 09:30PM 2026 OST"},
+      {"ro", "dum, 13 dec 2026, 21:30 OST"},
+      {"hu", "2026. dec. 13. (V) 21:30 OST"},
+      {"de", "So., 13. Dez. 2026, 21:30 OST"},
+      {"bg", "нд, 13 дек 2026, 21:30 OST"},
+  };
+  const int32_t t = 1797193800;  // 2026-12-13 21:30 CET, a Sunday
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.lang);
+    SCOPED_TRACE(testing::Message() << c.lang << " " << c.n);
     ASSERT_TRUE(set_language(c.lang));
-    wxString text = format_time_relative(t, c.r, c.past);
-    EXPECT_TRUE(text.EndsWith(u8(c.want))) << text;
-    EXPECT_TRUE(text.StartsWith(u8(dates.at(c.lang)))) << text;
+    EXPECT_EQ(format_duration(c.n).utf8_string(), c.duration);
+    const wxString future = format_time_relative(t, c.n * 60, false);
+    EXPECT_TRUE(future.EndsWith(wxString::FromUTF8(" ") + u8(c.from_now))) << future;
+    const wxString past = format_time_relative(t, c.n * 86400, true);
+    EXPECT_TRUE(past.EndsWith(u8(c.days_ago))) << past;
+    for (const auto& d : dates) {
+      if (std::string(d.lang) == c.lang) {
+        EXPECT_TRUE(past.StartsWith(u8(d.date) + " (")) << past;
+      }
+    }
+    tourney_info_t info;
+    info.state = TSTATE_SNG_WAITING;
+    info.registered = c.n;
+    EXPECT_EQ(detail_lines(info, 0).text[3].utf8_string(), c.registered);
   }
-  // Every day and month of the German catalog: a Thursday in January, a
-  // Saturday in May.
-  ASSERT_TRUE(set_language("de"));
-  EXPECT_TRUE(format_time_relative(0, 0, true).StartsWith("Do Jan 01 01:00AM 1970")) << format_time_relative(0, 0, true);
-  EXPECT_TRUE(format_time_relative(1778932800, 0, true).StartsWith(u8("Sa Mai 16")));
 }
 
 tourney_info_t running()

@@ -25,6 +25,7 @@
 #include "ui/modal_stack.h"
 #include "ui/record_routing.h"
 #include "ui/skin_rep.h"
+#include "ui/text_fit.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
@@ -500,6 +501,35 @@ TEST_F(TourneyWindow, LobbyRoutingOfTourneyRecords)
   EXPECT_TRUE(route_tourney_record(e));
   EXPECT_EQ(lobby->cache.get_table_users(10241).seats[3].name, "Ivo");
   EXPECT_EQ(lobby->cache.get_table_users(10241).observers, 5);
+}
+
+// In each language the window's labels, buttons, tabs and column headers fit
+// their boxes (nothing cut with "..." or wrapped out of its box), and the
+// dates read in the language.
+TEST_F(TourneyWindow, EveryLanguageFitsItsLabels)
+{
+  std::vector<std::string> cuts;
+  set_text_cut_observer([&](const text_cut_t& c) {
+    cuts.push_back(wxString::Format("%s (%s: %d > %d px)", c.text, c.where, c.needed, c.available).utf8_string());
+  });
+  for (const char* lang : {"en", "ro", "hu", "de", "bg"}) {
+    SCOPED_TRACE(lang);
+    ASSERT_TRUE(set_language(lang));
+    for (int32_t state : {2, 5}) {
+      const uint64_t id = state == 2 ? 5120 : 6144;
+      CDlgTLobby* w = open(id, record(state, 0));
+      ASSERT_NE(w, nullptr);
+      run_for(300);
+      w->Raise();
+      run_for(100);
+      EXPECT_TRUE(save_own_screenshot(w, std::string("label_fit_tourney_") + lang + (state == 2 ? "_registering" : "_running")));
+      for (const std::string& c : cuts) ADD_FAILURE() << "tournament window (" << lang << "): " << c;
+      cuts.clear();
+      w->close_window();
+      ASSERT_TRUE(pump_until([&] { return window_of(id) == nullptr; }));
+    }
+  }
+  set_text_cut_observer({});
 }
 
 }  // namespace

@@ -150,7 +150,11 @@ TEST_F(Dialogs, EndModalOutsideALoopOnlyStoresTheCode)
 TEST_F(Dialogs, SiblingsAreDisabledWhileANewerOneRuns)
 {
   RecordingDlg* a = dialog(lobby, "A");
-  RecordingDlg* b = dialog(lobby, "B");
+  // B wears the skin's dialog background: its screenshot shows it.
+  auto* b = new RecordingDlg;
+  b->bg = wxString::FromUTF8(MORVASK_SKIN_DIR "/msg_back.jpg");
+  b->flags = SCENE_BG_IMAGE | SCENE_BG_TILE;
+  ASSERT_TRUE(b->Create(lobby, wxID_ANY, "B", wxDefaultPosition, wxSize(200, 120)));
   bool a_enabled_in_b = true, lobby_enabled_after_b = false, a_enabled_after_b = false;
   int count_in_b = 0;
   a->CallAfter([&] {
@@ -203,7 +207,11 @@ TEST_F(Dialogs, QuitWithTwoNestedDialogsPostsOneDieNow)
 {
   FakeMainFrame main_frame;
   RecordingDlg* a = dialog(lobby, "A");
-  RecordingDlg* b = dialog(lobby, "B");
+  // B wears the skin's dialog background: its screenshot shows it.
+  auto* b = new RecordingDlg;
+  b->bg = wxString::FromUTF8(MORVASK_SKIN_DIR "/msg_back.jpg");
+  b->flags = SCENE_BG_IMAGE | SCENE_BG_TILE;
+  ASSERT_TRUE(b->Create(lobby, wxID_ANY, "B", wxDefaultPosition, wxSize(200, 120)));
   int b_code = 0;
   size_t die_after_b = 99;
   a->CallAfter([&] {

@@ -63,7 +63,7 @@ TEST_F(DefaultSkin, EveryPictureIsThereInBothSizes)
       EXPECT_TRUE(wxFileName::FileExists(file)) << file;
       const wxImage& image = skin_normal_rep()->picture(skin_pic::states + 16 * lang + s);
       EXPECT_EQ(image.GetSize(), s < 2 ? skin_get_statemask(false).GetSize() : plate) << file;
-      if (s >= 2) EXPECT_TRUE(image.HasAlpha()) << file;
+      if (s >= 2) { EXPECT_TRUE(image.HasAlpha()) << file; }
     }
   // the small skin really is smaller
   EXPECT_LT(skin_get_cards(true, 0).GetWidth(), skin_get_cards(false, 0).GetWidth());
@@ -155,7 +155,7 @@ TEST_F(DefaultSkin, ControlStylesAndPictures)
     for (const char* key : {"scrollback", "scrollthumb_v", "scrollthumb_h"}) {
       const wxImage img = picture(ini_get_string(section, key, ini()));
       ASSERT_TRUE(img.IsOk()) << key;
-      if (wxString(key).StartsWith("scrollthumb")) EXPECT_EQ(img.GetWidth() % 5, 0) << key;
+      if (wxString(key).StartsWith("scrollthumb")) { EXPECT_EQ(img.GetWidth() % 5, 0) << key; }
     }
     for (const char* key : {"back_bounds", "thumb_bounds"})
       EXPECT_FALSE(ini_get_string(section, key, ini()).empty()) << key;

@@ -184,7 +184,7 @@ TEST_F(WindowBase, OverlayBlendsByAlphaOrByItsMask)
   const wxImage& st = t->get_scene().screen().image();
   for (int cx : {0, 20, 40}) {
     EXPECT_EQ(rgb_at(st, cx + 2, 12), 0x0000C8u) << cx;
-    if (cx + 15 < 50) EXPECT_EQ(rgb_at(st, cx + 15, 12), 0xC80000u) << cx;
+    if (cx + 15 < 50) { EXPECT_EQ(rgb_at(st, cx + 15, 12), 0xC80000u) << cx; }
   }
 }
 

@@ -240,6 +240,22 @@ TEST_F(UpdaterE2E, NormalUpdateStartsTheClient)
   EXPECT_EQ(read_file(canary + "/keep"), "canary");
 }
 
+TEST_F(UpdaterE2E, AScriptClientIsStartedInOurPlaceToo)
+{
+  // Started from the descriptor that was digested, a script reads itself
+  // through /dev/fd: that descriptor must stay open for it.
+  release.exes["client"] = "#!/bin/sh\necho \"$$ $(pwd)\" >> marker.txt\n";
+  HttpsTestServer server(serve(release.routes()));
+  ASSERT_TRUE(server.start());
+  run_result r = run(entry(server));
+  ASSERT_EQ(r.status, exit_ok) << r.output;
+  std::istringstream marker(read_file(install + "/marker.txt"));
+  std::string pid, cwd;
+  marker >> pid >> cwd;
+  EXPECT_EQ(pid, std::to_string(r.pid)) << r.output;
+  EXPECT_EQ(fs::canonical(cwd), fs::canonical(install));
+}
+
 TEST_F(UpdaterE2E, SelfUpdateRestartsAndThenStartsTheClient)
 {
   const std::string v2 = v1 + "\n# version 2\n";
@@ -392,6 +408,8 @@ TEST_F(UpdaterE2E, AFifoInTheInstallationNeitherBlocksNorStopsTheUpdate)
     ASSERT_TRUE(server.start());
     run_result r = run(entry(server), {}, 30s);
     expect_client_started(r);
+    // (Reading a FIFO that is still there would block the test itself.)
+    ASSERT_TRUE(fs::is_regular_file(install + "/a/b.dat"));
     EXPECT_EQ(read_file(install + "/a/b.dat"), "fresh data");
     fs::remove(path);
   }

@@ -1,0 +1,150 @@
+#include "catalog_check.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+wxString u8(const char* s) { return wxString::FromUTF8(s); }
+
+std::set<catalog_fault> kinds(const std::vector<catalog_problem_t>& problems)
+{
+  std::set<catalog_fault> out;
+  for (const catalog_problem_t& p : problems) out.insert(p.kind);
+  return out;
+}
+
+// Every entry of every shipped catalog keeps what its English text needs.
+TEST(Catalogs, ShippedCatalogsKeepTheirEnglishStructure)
+{
+  const struct {
+    const char* lang;
+    codepage_t cp;
+  } catalogs[] = {{"ro", codepage_t::cp1250}, {"hu", codepage_t::cp1250}, {"de", codepage_t::cp1250},
+                  {"bg", codepage_t::cp1251}};
+  const auto pot = read_po_file(MORVASK_SOURCE_DIR "/locale/morvaskholdem.pot");
+  for (const auto& c : catalogs) {
+    SCOPED_TRACE(c.lang);
+    const auto entries = read_po_file(std::string(MORVASK_SOURCE_DIR "/locale/") + c.lang + ".po");
+    EXPECT_EQ(entries.size(), pot.size());
+    size_t plural = 0;
+    for (const po_entry_t& e : entries) plural += e.msgid_plural.empty() ? 0 : 1;
+    EXPECT_GT(plural, 0u);
+    for (const catalog_problem_t& p : check_catalog(entries, c.cp))
+      ADD_FAILURE() << catalog_fault_name(p.kind) << ": " << p.detail.utf8_string();
+  }
+}
+
+// The reader: contexts, plural forms, flags, comments and continued strings.
+TEST(Catalogs, ReaderTakesEntriesApart)
+{
+  const auto entries = read_po(R"(msgid ""
+msgstr ""
+"Language: ro\n"
+
+#. TRANSLATORS: a button; two lines at most.
+#, c-format
+msgctxt "time span"
+msgid "%d day"
+msgid_plural "%d days"
+msgstr[0] "%d zi"
+msgstr[1] "%d zile"
+msgstr[2] "%d de zile"
+
+#~ msgid "old"
+#~ msgstr "vechi"
+
+msgid ""
+"Line one\n"
+"line two"
+msgstr "A\tB"
+)");
+  ASSERT_EQ(entries.size(), 3u);
+  const po_entry_t& p = entries[1];
+  EXPECT_EQ(p.context, "time span");
+  EXPECT_EQ(p.msgid_plural, "%d days");
+  ASSERT_EQ(p.msgstr.size(), 3u);
+  EXPECT_EQ(p.msgstr[2], "%d de zile");
+  EXPECT_TRUE(p.has_flag("c-format"));
+  EXPECT_TRUE(p.comments.Contains("two lines"));
+  EXPECT_EQ(entries[2].msgid, "Line one\nline two");
+  EXPECT_EQ(entries[2].msgstr[0], "A\tB");
+}
+
+// One planted fault of each kind is found, and only that kind; its sound
+// translation passes.
+TEST(Catalogs, EachPlantedFaultIsFound)
+{
+  struct Case {
+    catalog_fault kind;
+    const char* english;
+    const char* good;
+    const char* bad;
+    bool c_format = true;
+    bool two_lines = false;
+    codepage_t cp = codepage_t::cp1250;
+  };
+  const Case cases[] = {
+      {catalog_fault::placeholder, "%1$s has %2$d seconds to act...", "%1$s hat %2$d Sekunden Zeit...",
+       "%1$s hat %2$s Sekunden Zeit..."},
+      {catalog_fault::placeholder, "%s raises from %s to %s", "%s erhöht von %s auf %s", "%s erhöht auf %s"},
+      {catalog_fault::placeholder, "Hand #%d", "Hand Nr. %d", "Hand Nr. %d%"},
+      {catalog_fault::placeholder, "You have %1$d seconds to rebuy.", "%1$d másodperce van a rebuyra.",
+       "%2$d másodperce van a rebuyra."},
+      {catalog_fault::markup_tag, "Your account will be credited with [b%s]", "Ihrem Konto werden [b%s] gutgeschrieben",
+       "Ihrem Konto werden %s gutgeschrieben"},
+      {catalog_fault::markup_tag, "[c#ff0000Warning:] %s", "[c#ff0000Achtung:] %s", "[c#00ff00Achtung:] %s"},
+      {catalog_fault::markup_tag, "Starting in [w0025%1$d] minutes", "Beginn in [w0025%1$d] Minuten",
+       "Beginn in [w0030%1$d] Minuten"},
+      {catalog_fault::markup_tag, "[tl200,l180][bName:]\t[bCity:]", "[tl200,l180][bName:]\t[bStadt:]",
+       "[tl180,l180][bName:]\t[bStadt:]"},
+      {catalog_fault::markup_tag, "[l|name=%s|href=sbcmd:1|color=%s|underlined=1]",
+       "[l|name=%s|href=sbcmd:1|color=%s|underlined=1]", "[l|name=%s|href=sbcmd:1|color=%s]"},
+      {catalog_fault::markup_tag, "with [%3$s]", "cu [%3$s]", "cu [%3$s"},
+      {catalog_fault::link_target, "Read the [l|name=rules|href=sbcmd:7|bold=1]", "Citiți [l|name=regulile|href=sbcmd:7|bold=1]",
+       "Citiți [l|name=regulile|href=sbcmd:8|bold=1]", false},
+      {catalog_fault::alignment, "/center/The buyin is %1$s\n \n", "/center/Buy-in-ul este de %1$s\n \n",
+       "Buy-in-ul este de %1$s\n \n"},
+      {catalog_fault::alignment, "Amount:\n/left/Thanks!", "Sumă:\n/left/Mulțumim!", "Sumă:\n/right/Mulțumim!", false},
+      {catalog_fault::newlines, "\nYou are already seated at this table with %1$s.",
+       "\nSie sitzen bereits mit %1$s an diesem Tisch.", "Sie sitzen bereits mit %1$s an diesem Tisch."},
+      {catalog_fault::newlines, "You have:\n", "Sie haben:\n", "Sie haben:"},
+      {catalog_fault::newlines, "Tournament is on break.\nWaiting for other tables to finish.",
+       "Das Turnier macht Pause.\nEs wird auf andere Tische gewartet.",
+       "Das Turnier macht Pause.\nEs wird auf\nandere Tische gewartet.", false},
+      {catalog_fault::newlines, "Rank", "Platz", "Pl\natz", false},
+      {catalog_fault::tabs, "[bFirst name:]\t", "[bVorname:]\t", "[bVorname:] ", false},
+      {catalog_fault::accelerator, "&Lobby", "&Lobbi", "Lobbi", false},
+      {catalog_fault::accelerator, "Fold & show", "Dobás és mutatás", "Dobás &és mutatás", false},
+      {catalog_fault::codepage, "Avg Pot", "Mittl. Pot", "Ø Pot", false},
+      {catalog_fault::codepage, "%s raises from %s to %s", "%s emel (%s helyett %s)", "%s emel (%s → %s)"},
+      {catalog_fault::codepage, "You will receive an email on completion.",
+       "Ще получите имейл при приключване на транзакцията.", "Ще получите имейл при приключването ѝ.", false,
+       false, codepage_t::cp1251},
+      {catalog_fault::codepage, "Table", "Masă", "Маса", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(wxString::Format("%s: %s", catalog_fault_name(c.kind), u8(c.bad)).utf8_string());
+    EXPECT_TRUE(check_translation(c.english, u8(c.good), c.c_format, c.two_lines, c.cp).empty());
+    EXPECT_EQ(kinds(check_translation(c.english, u8(c.bad), c.c_format, c.two_lines, c.cp)),
+              std::set<catalog_fault>{c.kind});
+  }
+}
+
+// What the checks let pass: reordered numbered arguments, Romanian letters
+// with the comma below (folded at the wire), a second line on a two-line
+// button, "&&" as an ampersand, escaped brackets.
+TEST(Catalogs, SoundTranslationsPass)
+{
+  EXPECT_TRUE(check_translation("%1$d of %2$d", u8("%2$d-ből %1$d"), true, false, codepage_t::cp1250).empty());
+  EXPECT_TRUE(check_translation("Silent", u8("Fără mesaje în chat, țineți minte"), false, false, codepage_t::cp1250).empty());
+  EXPECT_TRUE(check_translation("Show cards", "Karten\nzeigen", false, true, codepage_t::cp1250).empty());
+  EXPECT_FALSE(check_translation("Show cards", "Karten\nzeigen", false, false, codepage_t::cp1250).empty());
+  EXPECT_TRUE(check_translation("Salt && pepper", "Sare && piper", false, false, codepage_t::cp1250).empty());
+  EXPECT_TRUE(check_translation("%s wins side pot %d \\[%s\\]", "%s gewinnt Nebenpot %d \\[%s\\]", true, false,
+                                codepage_t::cp1250).empty());
+  EXPECT_TRUE(check_translation("Price: 5 EUR", u8("Цена: 5 €"), false, false, codepage_t::cp1251).empty());
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// Sentences with a count or a finishing place, as each language writes
+// them for 1, 2, 5, 20 and 101: the catalogs' plural forms (Romanian "20 de
+// minute"), the places the catalog formats, the sit-out texts whole.
+#include "table/tourney_table_texts.h"
+
+#include "support/language_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CountedSentences : public LanguageTest {};
+
+TEST_F(CountedSentences, SitOutBreakAndPlaceInEveryLanguage)
+{
+  struct Case {
+    const char* lang;
+    int n;
+    const char* sit_out;
+    const char* on_break;
+    const char* place;
+  };
+  const Case cases[] = {
+      {"en", 1,
+       "Ana, you have 1 minute left\nbefore you will be removed from table",
+       "Tournament is on break.\nPlay will resume in 1 minute.",
+       "Player Ana finished the tournament in 1st place."},
+      {"en", 2,
+       "Ana, you have 2 minutes left\nbefore you will be removed from table",
+       "Tournament is on break.\nPlay will resume in 2 minutes.",
+       "Player Ana finished the tournament in 2nd place."},
+      {"en", 5,
+       "Ana, you have 5 minutes left\nbefore you will be removed from table",
+       "Tournament is on break.\nPlay will resume in 5 minutes.",
+       "Player Ana finished the tournament in 5th place."},
+      {"en", 20,
+       "Ana, you have 20 minutes left\nbefore you will be removed from table",
+       "Tournament is on break.\nPlay will resume in 20 minutes.",
+       "Player Ana finished the tournament in 20th place."},
+      {"en", 101,
+       "Ana, you have 101 minutes left\nbefore you will be removed from table",
+       "Tournament is on break.\nPlay will resume in 101 minutes.",
+       "Player Ana finished the tournament in 101st place."},
+      {"ro", 1,
+       "Ana, mai aveți 1 minut\npână să fiți scos de la masă",
+       "Turneul este în pauză.\nJocul se reia peste 1 minut.",
+       "Jucătorul Ana a terminat turneul pe locul 1."},
+      {"ro", 2,
+       "Ana, mai aveți 2 minute\npână să fiți scos de la masă",
+       "Turneul este în pauză.\nJocul se reia peste 2 minute.",
+       "Jucătorul Ana a terminat turneul pe locul 2."},
+      {"ro", 5,
+       "Ana, mai aveți 5 minute\npână să fiți scos de la masă",
+       "Turneul este în pauză.\nJocul se reia peste 5 minute.",
+       "Jucătorul Ana a terminat turneul pe locul 5."},
+      {"ro", 20,
+       "Ana, mai aveți 20 de minute\npână să fiți scos de la masă",
+       "Turneul este în pauză.\nJocul se reia peste 20 de minute.",
+       "Jucătorul Ana a terminat turneul pe locul 20."},
+      {"ro", 101,
+       "Ana, mai aveți 101 minute\npână să fiți scos de la masă",
+       "Turneul este în pauză.\nJocul se reia peste 101 minute.",
+       "Jucătorul Ana a terminat turneul pe locul 101."},
+      {"hu", 1,
+       "Ana, még 1 perce van, mielőtt\neltávolítjuk az asztaltól",
+       "A verseny szünetel.\nA játék 1 perc múlva folytatódik.",
+       "Ana a(z) 1. helyen végzett a versenyen."},
+      {"hu", 2,
+       "Ana, még 2 perce van, mielőtt\neltávolítjuk az asztaltól",
+       "A verseny szünetel.\nA játék 2 perc múlva folytatódik.",
+       "Ana a(z) 2. helyen végzett a versenyen."},
+      {"hu", 5,
+       "Ana, még 5 perce van, mielőtt\neltávolítjuk az asztaltól",
+       "A verseny szünetel.\nA játék 5 perc múlva folytatódik.",
+       "Ana a(z) 5. helyen végzett a versenyen."},
+      {"hu", 20,
+       "Ana, még 20 perce van, mielőtt\neltávolítjuk az asztaltól",
+       "A verseny szünetel.\nA játék 20 perc múlva folytatódik.",
+       "Ana a(z) 20. helyen végzett a versenyen."},
+      {"hu", 101,
+       "Ana, még 101 perce van, mielőtt\neltávolítjuk az asztaltól",
+       "A verseny szünetel.\nA játék 101 perc múlva folytatódik.",
+       "Ana a(z) 101. helyen végzett a versenyen."},
+      {"de", 1,
+       "Ana, Sie haben noch 1 Minute,\nbevor Sie vom Tisch entfernt werden",
+       "Das Turnier macht Pause.\nEs geht in 1 Minute weiter.",
+       "Spieler Ana hat das Turnier auf dem 1. Platz beendet."},
+      {"de", 2,
+       "Ana, Sie haben noch 2 Minuten,\nbevor Sie vom Tisch entfernt werden",
+       "Das Turnier macht Pause.\nEs geht in 2 Minuten weiter.",
+       "Spieler Ana hat das Turnier auf dem 2. Platz beendet."},
+      {"de", 5,
+       "Ana, Sie haben noch 5 Minuten,\nbevor Sie vom Tisch entfernt werden",
+       "Das Turnier macht Pause.\nEs geht in 5 Minuten weiter.",
+       "Spieler Ana hat das Turnier auf dem 5. Platz beendet."},
+      {"de", 20,
+       "Ana, Sie haben noch 20 Minuten,\nbevor Sie vom Tisch entfernt werden",
+       "Das Turnier macht Pause.\nEs geht in 20 Minuten weiter.",
+       "Spieler Ana hat das Turnier auf dem 20. Platz beendet."},
+      {"de", 101,
+       "Ana, Sie haben noch 101 Minuten,\nbevor Sie vom Tisch entfernt werden",
+       "Das Turnier macht Pause.\nEs geht in 101 Minuten weiter.",
+       "Spieler Ana hat das Turnier auf dem 101. Platz beendet."},
+      {"bg", 1,
+       "Ana, остава ви 1 минута,\nпреди да бъдете премахнати от масата",
+       "Турнирът е в почивка.\nИграта продължава след 1 минута.",
+       "Играчът Ana завърши турнира на място 1."},
+      {"bg", 2,
+       "Ana, остават ви 2 минути,\nпреди да бъдете премахнати от масата",
+       "Турнирът е в почивка.\nИграта продължава след 2 минути.",
+       "Играчът Ana завърши турнира на място 2."},
+      {"bg", 5,
+       "Ana, остават ви 5 минути,\nпреди да бъдете премахнати от масата",
+       "Турнирът е в почивка.\nИграта продължава след 5 минути.",
+       "Играчът Ana завърши турнира на място 5."},
+      {"bg", 20,
+       "Ana, остават ви 20 минути,\nпреди да бъдете премахнати от масата",
+       "Турнирът е в почивка.\nИграта продължава след 20 минути.",
+       "Играчът Ana завърши турнира на място 20."},
+      {"bg", 101,
+       "Ana, остават ви 101 минути,\nпреди да бъдете премахнати от масата",
+       "Турнирът е в почивка.\nИграта продължава след 101 минути.",
+       "Играчът Ana завърши турнира на място 101."},
+  };
+  pokerTableState table;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lang << " " << c.n);
+    ASSERT_TRUE(set_language(c.lang));
+    EXPECT_EQ(sitout_timeout_text("Ana", c.n).utf8_string(), c.sit_out);
+    bool countdown = true;
+    EXPECT_EQ(break_banner_text(c.n, table, false, countdown).utf8_string(), c.on_break);
+    player_finished_t f;
+    f.place = int16_t(c.n);
+    EXPECT_EQ(player_finished_texts(f, "Ana").dealer.utf8_string(), c.place);
+    // The hand history stays English whatever the language.
+    EXPECT_EQ(player_finished_texts(f, "Ana").history.utf8_string().find("Ana: finished in "), 0u);
+  }
+}
+
+// The removal box is translated whole, the name escaped for the mark-up.
+TEST_F(CountedSentences, RemovalBoxIsTranslatedWhole)
+{
+  const struct {
+    const char* lang;
+    const char* text;
+  } cases[] = {
+      {"en", "A\\[1\\], you have been removed from the table\nfor sitting out too long."},
+      {"ro", "A\\[1\\], ați fost scos de la masă\npentru că ați absentat prea mult."},
+      {"hu", "A\\[1\\], eltávolítottuk az asztaltól,\nmert túl sokáig szünetelt."},
+      {"de", "A\\[1\\], Sie wurden vom Tisch entfernt,\nweil Sie zu lange ausgesetzt haben."},
+      {"bg", "A\\[1\\], бяхте премахнати от масата,\nзащото отсъствахте твърде дълго."},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(set_language(c.lang));
+    EXPECT_EQ(sitout_timeout_text("A[1]", 0).utf8_string(), c.text) << c.lang;
+  }
+}
+
+}  // namespace
