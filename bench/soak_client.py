@@ -89,6 +89,13 @@ class Pointer:
         if not self.display:
             raise SystemExit("cannot open the display")
 
+    def unfocus(self):
+        """Focus back to following the pointer (a window that took the focus
+        itself keeps it otherwise: there is no window manager)."""
+        self.x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+        self.x11.XSetInputFocus(self.display, 1, 1, 0)  # PointerRoot, RevertToPointerRoot, CurrentTime
+        self.x11.XFlush(self.display)
+
     def move(self, x, y):
         self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
         self.x11.XFlush(self.display)
@@ -141,12 +148,15 @@ def soak(install, minutes, log_path=None):
             raise SystemExit("the client showed no login dialog")
         pointer = Pointer()
         w, h = screen_size()
-        time.sleep(1.0)
-        pointer.move(w // 2, h // 2)  # the dialog sits in the middle; the focus follows the pointer
-        time.sleep(0.5)
-        pointer.type("soakpass")
-        pointer.key("Return")
-        if not lines.wait("login_ok()", 30):
+        for attempt in range(3):
+            time.sleep(2.0)
+            pointer.move(w // 2, h // 2)  # the dialog sits in the middle; the focus follows the pointer
+            time.sleep(1.0)
+            pointer.type("soakpass")
+            pointer.key("Return")
+            if lines.wait("login_ok()", 20):
+                break
+        else:
             raise SystemExit("the login did not complete")
         # The pointer over the lobby's table list, clear of the boxes that
         # open in the middle: the lobby is the active window.
@@ -171,6 +181,7 @@ def soak(install, minutes, log_path=None):
                 rss_first = rss
             if not moved_off and now >= half:
                 pointer.move(w - 5, h - 5)  # off the lobby: it is no longer the active window
+                pointer.unfocus()
                 moved_off = True
             if cpu_mark is None and now >= end - 60:
                 cpu_mark = (now, cpu_seconds(client.pid))
@@ -199,12 +210,13 @@ def soak(install, minutes, log_path=None):
               f"highest {rss_high:.1f} MiB")
         print(f"CPU over the run {100.0 * (cpu_end - cpu_start) / (now - started):.2f} % of a core, over the last "
               f"minute {100.0 * (cpu_end - cpu_mark[1]) / (now - cpu_mark[0]):.2f} %")
-        if log_path:
-            with open(log_path, "w") as f:
-                for who, source in (("client", lines), ("room", room_lines)):
-                    for t, line in source.snapshot():
-                        f.write(f"{t - started:9.3f} {who}: {line}\n")
     finally:
+        if log_path:
+            zero = started if "started" in locals() else 0.0
+            with open(log_path, "w") as f:
+                for who, source in (("client", locals().get("lines")), ("room", room_lines)):
+                    for t, line in (source.snapshot() if source else []):
+                        f.write(f"{t - zero:9.3f} {who}: {line}\n")
         if client:
             client.terminate()
             try:

@@ -407,7 +407,9 @@ TEST_F(ClientStart, LogsInThroughTheDialogAndAgainAfterAReconnect)
   EXPECT_TRUE(client.wait_line("lobby: record 1025"));
   ASSERT_TRUE(server.wait_for_message(25));    // login acknowledged
   ASSERT_TRUE(server.wait_for_message(1122));  // the tournaments asked for
-  EXPECT_EQ(records_of(server, 19).size(), 7u);
+  // The seven of the connection, and one more each time the lobby became
+  // the active window again (the dialog closed).
+  EXPECT_GE(records_of(server, 19).size(), 7u);
   {
     const auto asks = records_of(server, 1122);
     ASSERT_FALSE(asks.empty());

@@ -133,6 +133,46 @@ TEST(GameScript, GreetsEveryClientAndAnswersMatchingRecords)
   EXPECT_EQ(got, (std::vector<int>{181, 10232, 10920, 10235, 181}));
 }
 
+// A sleep holds back the server's own sends only: a client record that
+// arrives meanwhile is answered at once (a keep-alive or a list request never
+// waits for the scenario).
+TEST(GameScript, ASleepHoldsBackSendsButNotReplies)
+{
+  FakeMainFrame frame;
+  TestGameServer server;
+  ASSERT_TRUE(server.start());
+  std::vector<script_step_t> steps;
+  std::string error;
+  ASSERT_TRUE(parse_game_script("reply 1092 0 0 1092 7\n", steps, error)) << error;
+  ASSERT_TRUE(run_game_script(server, steps, error)) << error;
+  connect_config_t config;
+  config.servers = {server.entry()};
+  config.slice_ms = 50;
+  config.slice_limit = 400;  // the link outlives the sleep's silence
+  config.sleep = [](int) { return 10; };
+  ASSERT_TRUE(connect_start(config));
+  ASSERT_TRUE(frame.wait_for(POKER_EVT_CONNECTED));
+  ASSERT_TRUE(server.wait_for_client(1));
+  const auto start = std::chrono::steady_clock::now();
+  server.pause(std::chrono::milliseconds(4000));
+  tableEventOut after{};
+  after.w[0] = 1023;
+  server.send_record(after);
+  tableEventIn keep_alive;
+  keep_alive.w[0] = 1092;
+  ASSERT_TRUE(connect_send(&keep_alive, nullptr, 0));
+  for (int i = 0; i < 150 && frame.records().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(frame.records().size(), 1u);
+  EXPECT_EQ(frame.records()[0].get_record()->w[1], 7);  // the answer, during the sleep
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
+  // The queued send goes once the sleep is over.
+  for (int i = 0; i < 300 && frame.records().size() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(frame.records().size(), 2u);
+  EXPECT_EQ(frame.records()[1].get_record()->w[0], 1023);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
+  connect_close();
+}
+
 // reply_at answers by what the client's payload holds at an offset: a text
 // field with its NUL, or a 32-bit number.
 TEST(GameScript, RepliesMatchPayloadValues)
