@@ -100,7 +100,8 @@ TEST_F(TourneyTexts, FormatTimeRelative)
   // Every day and month of the German catalog: a Thursday in January, a
   // Saturday in May.
   ASSERT_TRUE(set_language("de"));
-  EXPECT_TRUE(format_time_relative(0, 0, true).StartsWith("Do Jan 01 01:00AM 1970")) << format_time_relative(0, 0, true);
+  EXPECT_TRUE(format_time_relative(604800, 0, true).StartsWith("Do Jan 08 01:00AM 1970"))
+      << format_time_relative(604800, 0, true);
   EXPECT_TRUE(format_time_relative(1778932800, 0, true).StartsWith(u8("Sa Mai 16")));
 }
 
@@ -153,6 +154,8 @@ TEST_F(TourneyTexts, StateAndTimeLines)
   i.state = TSTATE_CANCELLED;
   EXPECT_EQ(time_line_text(i), "[bTourney cancelled]");
   i.state = TSTATE_REGISTERING;
+  EXPECT_EQ(time_line_text(i), "");  // no start time yet: no line, no 1970
+  i.start_time = 1797193800;
   EXPECT_TRUE(time_line_text(i).StartsWith("[bTourney starts at: ]"));
 }
 
