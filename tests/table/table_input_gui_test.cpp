@@ -23,6 +23,7 @@
 #include "table/player_notes.h"
 #include "table/seat_view.h"
 #include "ui/cards_money.h"
+#include "ui/markup.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
 #include "ui/typed_keys.h"

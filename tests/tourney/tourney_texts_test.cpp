@@ -178,6 +178,8 @@ TEST_F(TourneyTexts, StateAndTimeLines)
   i.state = TSTATE_CANCELLED;
   EXPECT_EQ(time_line_text(i), "[bTourney cancelled]");
   i.state = TSTATE_REGISTERING;
+  EXPECT_EQ(time_line_text(i), "");  // no start time yet: no line, no 1970
+  i.start_time = 1797193800;
   EXPECT_TRUE(time_line_text(i).StartsWith("[bTourney starts at: ]"));
 }
 
