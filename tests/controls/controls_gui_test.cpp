@@ -41,8 +41,6 @@ void lose_capture(wxWindow* w)
   if (w->HasCapture()) w->ReleaseMouse();
 }
 
-wxPoint screen_centre(wxWindow* w) { return w->GetScreenRect().GetPosition() + w->GetSize() / 2; }
-
 // A pointer event handed to the window's own event processing, as the
 // toolkit delivers it (the simulator's pointer events do not reach windows
 // in this harness; see the report).
@@ -377,7 +375,7 @@ TEST_F(Controls, ADialogOfControlsAsAPlayerSeesIt)
   // client area) kept GTK from drawing the dialog's own scene, so the
   // window showed only its child controls on grey.
   for (wxWindow* child : d->GetChildren())
-    if (dynamic_cast<wxButton*>(child)) EXPECT_FALSE(child->IsShown());
+    if (dynamic_cast<wxButton*>(child)) { EXPECT_FALSE(child->IsShown()); }
   EXPECT_TRUE(save_window_screenshot(d, "controls_dialog"));
   EXPECT_TRUE(save_image_screenshot(d->get_scene().screen().image(), "controls_dialog_scene"));
   d->Destroy();

@@ -304,7 +304,7 @@ TEST_F(HttpTest, CloseEndsAStalledTransferWithinATenthOfASecond)
   // rounds, each of which must end promptly.
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
-    if (round > 0) ASSERT_TRUE(http_start());
+    if (round > 0) { ASSERT_TRUE(http_start()); }
     const size_t before = server.requests().size();
     download("/hang", round);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
