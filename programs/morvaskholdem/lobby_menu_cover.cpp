@@ -8,7 +8,7 @@
 #include <wx/dcclient.h>
 #include <wx/region.h>
 
-CMenuCover::CMenuCover(CMyBase& owner, wxWindow* parent) : wxPopupWindow(parent, wxBORDER_NONE), m_owner(owner)
+CMenuCover::CMenuCover(CMyBase& owner, wxWindow* parent) : wxPopupWindow(parent, wxBORDER_NONE | wxFRAME_SHAPED), m_owner(owner)
 {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_PAINT, &CMenuCover::OnPaint, this);

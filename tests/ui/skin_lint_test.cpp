@@ -53,8 +53,8 @@ TEST_F(DefaultSkin, EveryPictureIsThereInBothSizes)
   for (bool small : {false, true})
     for (const auto& [name, get] : all) EXPECT_FALSE(skin_is_placeholder(get(small))) << name << " small " << small;
 
-  // every language has all sixteen plates of its own: the seat images (0
-  // and 1) frame a picture and have the state mask's size, the action
+  // every language has all sixteen plates of its own: the open-seat sign (0),
+  // the taken seat without picture (1) with the state mask's size, the action
   // plates share one size and carry their outline as alpha
   const wxSize plate = skin_normal_rep()->picture(skin_pic::states + 2).GetSize();
   for (int lang = 0; lang < skin_pic::languages; ++lang)
@@ -62,7 +62,11 @@ TEST_F(DefaultSkin, EveryPictureIsThereInBothSizes)
       wxString file = wxString::Format("%s/state_%s_%s.png", MORVASK_SKIN_DIR, skin_language_codes[lang], skin_state_names[s]);
       EXPECT_TRUE(wxFileName::FileExists(file)) << file;
       const wxImage& image = skin_normal_rep()->picture(skin_pic::states + 16 * lang + s);
-      EXPECT_EQ(image.GetSize(), s < 2 ? skin_get_statemask(false).GetSize() : plate) << file;
+      if (s == 0) {
+        EXPECT_TRUE(image.IsOk() && image.GetWidth() > 0 && image.GetHeight() > 0) << file;  // the open-seat sign
+      } else {
+        EXPECT_EQ(image.GetSize(), s == 1 ? skin_get_statemask(false).GetSize() : plate) << file;
+      }
       if (s >= 2) { EXPECT_TRUE(image.HasAlpha()) << file; }
     }
   // the small skin really is smaller
