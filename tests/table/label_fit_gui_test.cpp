@@ -139,7 +139,7 @@ TEST_F(LabelFit, BuyInDialog)
     bob.name = "Bob";
     bob.chips = 1000;
     CDlgTabl* w = open(join_ok_bytes(6, {alice, bob}, false));
-    CSceneBitmap* plate = w->seat_view(2).plate_sprite();
+    CSceneBitmap* plate = w->seat_view(2).seat_image_sprite();  // the free seat's sign
     ASSERT_NE(plate, nullptr);
     const wxPoint at(plate->x() + plate->width() / 2, plate->y() + plate->height() / 2);
     for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
