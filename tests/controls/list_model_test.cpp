@@ -79,8 +79,8 @@ TEST(ListCompare, IsAConsistentOrdering)
     for (const wxString& b : texts) {
       EXPECT_EQ(compare_cell_text(a, b), -compare_cell_text(b, a)) << a << " / " << b;
       for (const wxString& c : texts) {
-        if (less(a, b) && less(b, c)) EXPECT_TRUE(less(a, c)) << a << " < " << b << " < " << c;
-        if (!less(b, a) && !less(c, b)) EXPECT_FALSE(less(c, a)) << a << " ~ " << b << " ~ " << c;
+        if (less(a, b) && less(b, c)) { EXPECT_TRUE(less(a, c)) << a << " < " << b << " < " << c; }
+        if (!less(b, a) && !less(c, b)) { EXPECT_FALSE(less(c, a)) << a << " ~ " << b << " ~ " << c; }
       }
     }
 }
@@ -438,7 +438,7 @@ TEST_F(ListWithBar, ScrollRangeTable)
     view.bar.set_range(1);
     fill(r.rows);
     EXPECT_EQ(view.enabled, r.enabled);
-    if (r.enabled) EXPECT_EQ(view.bar.range(), r.range);
+    if (r.enabled) { EXPECT_EQ(view.bar.range(), r.range); }
   }
   EXPECT_TRUE(list.scroll_to(15, true));
   EXPECT_EQ(view.bar.position(), 15);
@@ -648,7 +648,7 @@ TEST_F(ListFixture, RandomOperationsKeepEveryInvariant)
         EXPECT_EQ(list.get_selection(), -1);
       } else if (before >= 0) {
         EXPECT_EQ(list.get_row(list.get_selection(), false), selected);
-        if (at < before && list.auto_update()) EXPECT_EQ(list.get_selection(), before - 1);
+        if (at < before && list.auto_update()) { EXPECT_EQ(list.get_selection(), before - 1); }
       }
       EXPECT_TRUE(view.events.empty());
       break;
@@ -692,9 +692,10 @@ TEST_F(ListFixture, RandomOperationsKeepEveryInvariant)
         const list_row_t* p = list.get_row(i - 1, false);
         const list_row_t* q = list.get_row(i, false);
         ASSERT_LE(p->group, q->group);
-        if (p->group == q->group && (p->cells[size_t(c)].sort == 0 || q->cells[size_t(c)].sort == 0))
+        if (p->group == q->group && (p->cells[size_t(c)].sort == 0 || q->cells[size_t(c)].sort == 0)) {
           ASSERT_LE(compare_cell_text(p->cells[size_t(c)].text, q->cells[size_t(c)].text), 0)
               << "step " << step << " row " << i;
+        }
       }
     }
   }
