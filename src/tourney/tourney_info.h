@@ -163,7 +163,8 @@ std::vector<uint8_t> encode_tourney_record(const tourney_record_t& record);
 // wire code page is decoded.
 wxString record_text(const std::string& bytes);
 
-// Untranslated enumeration names; empty outside their ranges.
+// The game's name (untranslated, as players everywhere write it) and the
+// betting limit's (translated); empty outside their ranges.
 wxString game_name(int32_t game);
 wxString limit_name(int32_t limit);
 
