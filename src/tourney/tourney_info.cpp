@@ -4,8 +4,6 @@
 #include "common/codepage.h"
 #include "net/payload.h"
 
-#include <wx/intl.h>
-
 #include <algorithm>
 #include <climits>
 
@@ -163,13 +161,8 @@ wxString game_name(int32_t game)
 
 wxString limit_name(int32_t limit)
 {
-  switch (limit) {
-    case 1: return _("No Limit");
-    case 2: return _("Pot Limit");
-    // TRANSLATORS: fixed limit, as it stands before a game's name ("Limit Hold'Em").
-    case 3: return wxGETTEXT_IN_CONTEXT("betting limit", "Limit");
-    default: return wxString();
-  }
+  static const char* const names[] = {"No Limit", "Pot Limit", "Limit"};
+  return limit >= 1 && limit <= 3 ? wxString(names[limit - 1]) : wxString();
 }
 
 void apply_registered_delta(tourney_info_t& info, int delta)

@@ -163,8 +163,7 @@ std::vector<uint8_t> encode_tourney_record(const tourney_record_t& record);
 // wire code page is decoded.
 wxString record_text(const std::string& bytes);
 
-// The game's name (untranslated, as players everywhere write it) and the
-// betting limit's (translated); empty outside their ranges.
+// Untranslated enumeration names; empty outside their ranges.
 wxString game_name(int32_t game);
 wxString limit_name(int32_t limit);
 

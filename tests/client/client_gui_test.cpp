@@ -44,7 +44,8 @@ constexpr uint16_t kTestServerPort = 34445;  // LOCAL_TEST's port
 // One started client: its standard output and error read line by line.
 class Client {
 public:
-  Client(const std::string& cwd, const std::string& runtime_dir)
+  // `env`: more variables of the client's environment, "NAME=value" each.
+  Client(const std::string& cwd, const std::string& runtime_dir, const std::vector<std::string>& env = {})
   {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return;
@@ -57,6 +58,10 @@ public:
       if (chdir(cwd.c_str()) != 0) _exit(121);
       setenv("LOCAL_TEST", "1", 1);
       setenv("XDG_RUNTIME_DIR", runtime_dir.c_str(), 1);
+      for (const std::string& e : env) {
+        const size_t eq = e.find('=');
+        if (eq != std::string::npos) setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+      }
       execl(MORVASK_CLIENT, MORVASK_CLIENT, static_cast<char*>(nullptr));
       _exit(122);
     }
@@ -554,6 +559,37 @@ TEST_F(ClientStart, MenuBarOptionIsCheckedAndStored)
   kill(client.pid(), SIGTERM);
   EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
   close_instance_event();
+}
+
+// The lobby in each of the five languages, as the player sees it after the
+// login: menus, list tabs, column headers of every list, buttons and panels.
+// The client reports each text it draws cut with "..." or out of its box;
+// none may be. The login dialog and the lobby are pictured per language.
+TEST_F(ClientStart, LobbyFitsItsLabelsInEveryLanguage)
+{
+  for (const char* lang : {"en", "ro", "hu", "de", "bg"}) {
+    SCOPED_TRACE(lang);
+    TestGameServer server;
+    ASSERT_TRUE(server.start(kTestServerPort));
+    ASSERT_TRUE(install_lobby_room(server));
+    ClientFolder folder(install_dir, std::string("[registry]\nlast_loginname=ana\nlanguage=") + lang + "\n");
+    Client client(folder.path(), runtime.path(), {"MORVASK_REPORT_TEXT_CUTS=1"});
+    ASSERT_TRUE(client.started());
+    ASSERT_TRUE(client.wait_line("lobby: login dialog")) << client.errors();
+    std::this_thread::sleep_for(500ms);
+    screenshot(std::string("label_fit_login_") + lang);
+    type_at_centre("secret12");
+    ASSERT_TRUE(client.wait_line("login_ok()")) << client.errors();
+    ASSERT_TRUE(server.wait_for_message(1122));  // the lists are asked for and come
+    std::this_thread::sleep_for(800ms);
+    client.wait_line("(reads what the client wrote meanwhile)", 100ms);
+    screenshot(std::string("label_fit_lobby_") + lang);
+    kill(client.pid(), SIGTERM);
+    EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
+    close_instance_event();
+    for (const std::string& line : client.lines())
+      if (line.rfind("text cut: ", 0) == 0) ADD_FAILURE() << "lobby (" << lang << "): " << line.substr(10);
+  }
 }
 
 // The mapped top-level windows (the client's and its pop-ups) on the screen.
