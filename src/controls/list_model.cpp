@@ -4,6 +4,7 @@
 #include "controls/list_compare.h"
 #include "ui/markup_layout.h"
 
+#include <wx/crt.h>
 #include <wx/defs.h>
 
 #include <algorithm>
@@ -499,7 +500,7 @@ void ListModel::sort_column(int column)
   auto& stale = m_stale[column];
   auto less = [this, column](const list_row_t* p, const list_row_t* q) { return compare_rows(*p, *q, column) < 0; };
   auto sort_whole = [&] {
-    std::stable_sort(order.begin(), order.end(), less);
+    sort_by_keys(column);
     for (size_t i = 0; i < order.size(); ++i) order[i]->positions[column] = int(i);
   };
   if (m_full[column] || stale.size() > order.size() / 4) {
@@ -527,6 +528,80 @@ void ListModel::sort_column(int column)
 // text. Where some rows of a group have one and others not, that is no
 // consistent order, and only a sort of the whole order gives what it always
 // gave. (Rows of different groups never compare their cells.)
+namespace {
+
+// What compare_rows reads of one cell, side by side for a whole order.
+struct cell_key_t {
+  int sort = 0;
+  bool has_number = false;
+  std::int64_t number = 0;
+  const wxChar* text = L"";
+};
+
+int compare_keys(const cell_key_t& a, const cell_key_t& b)
+{
+  if (a.sort != 0 && b.sort != 0) return (a.sort > b.sort) - (a.sort < b.sort);
+  if (a.has_number && b.has_number) return (a.number > b.number) - (a.number < b.number);
+  if (!a.has_number && !b.has_number) {
+    const int c = wxStrcoll(a.text, b.text);
+    return (c > 0) - (c < 0);
+  }
+  const int c = wxStrcoll(a.has_number ? b.text : a.text, L"0");
+  const int text_vs_number = c > 0 ? 1 : -1;
+  return a.has_number ? -text_vs_number : text_vs_number;
+}
+
+}  // namespace
+
+// A stable sort of the whole order by compare_rows, with what it compares
+// copied side by side first: the rows and their cells lie all over the
+// heap, and a sort reads each many times.
+void ListModel::sort_by_keys(int column)
+{
+  auto& order = m_orders[column];
+  const size_t n = order.size();
+  // The columns compare_rows reads, in its order.
+  std::vector<int> chain = {column};
+  bool skipped = false;
+  for (int c : m_secondary) {
+    if (c == column && !skipped) {
+      skipped = true;
+      continue;
+    }
+    chain.push_back(c);
+  }
+  const size_t width = chain.size();
+  std::vector<cell_key_t> keys(n * width);
+  std::vector<int> groups(n);
+  for (size_t i = 0; i < n; ++i) {
+    const list_row_t* r = order[i];
+    groups[i] = r->group;
+    for (size_t k = 0; k < width; ++k) {
+      const int c = chain[k];
+      if (c < 0 || size_t(c) >= r->cells.size()) continue;  // no cell: as an empty one
+      const list_cell_t& cell = r->cells[size_t(c)];
+      cell_key_t& key = keys[i * width + k];
+      key.sort = cell.sort;
+      key.has_number = cell.has_number;
+      key.number = cell.number;
+      key.text = cell.text.wc_str();
+    }
+  }
+  std::vector<std::uint32_t> index(n);
+  for (size_t i = 0; i < n; ++i) index[i] = std::uint32_t(i);
+  std::stable_sort(index.begin(), index.end(), [&](std::uint32_t p, std::uint32_t q) {
+    if (groups[p] != groups[q]) return groups[p] < groups[q];
+    const cell_key_t* a = &keys[p * width];
+    const cell_key_t* b = &keys[q * width];
+    for (size_t k = 0; k < width; ++k)
+      if (const int c = compare_keys(a[k], b[k])) return c < 0;
+    return false;
+  });
+  std::vector<list_row_t*> sorted(n);
+  for (size_t i = 0; i < n; ++i) sorted[i] = order[index[i]];
+  order.swap(sorted);
+}
+
 bool ListModel::mixed_sort_values(int column) const
 {
   for (const list_group_t& g : m_groups) {

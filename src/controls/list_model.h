@@ -239,6 +239,7 @@ private:
   void forget_stale(const list_row_t* row);
   void place_stale_rows(int column);
   bool mixed_sort_values(int column) const;
+  void sort_by_keys(int column);
   int compare_rows(const list_row_t& p, const list_row_t& q, int column) const;
   void set_cell(list_row_t& row, int column, const wxString& markup);
   // The row joins (+1) or leaves (-1) its group.
