@@ -283,6 +283,19 @@ TEST_F(Controls, ScrollBarDragAndArrows)
   ASSERT_TRUE(bar->Create(d, 7100, wxPoint(250, 20), wxSize(16, 200), SB_STYLE_VERTICAL));
   bar->set_range(11, true);
   EXPECT_EQ(bar->model().track(), 200 - 32);
+  // The thumb's picture is made again only when it changes: not for a
+  // range that keeps its length (the shortest, 10 pixels, from range 54 on).
+  const int builds = bar->thumb_builds();
+  bar->set_range(11, true);
+  EXPECT_EQ(bar->thumb_builds(), builds);
+  bar->set_range(60, true);
+  EXPECT_EQ(bar->thumb_builds(), builds + 1);
+  bar->set_range(70, true);
+  bar->set_range(80, true);
+  EXPECT_EQ(bar->thumb_builds(), builds + 1);
+  EXPECT_EQ(bar->model().thumb_length(), ScrollModel::kMinThumb);
+  bar->set_range(11, true);
+  EXPECT_EQ(bar->thumb_builds(), builds + 2);
   EXPECT_LT(bar->first_button()->GetId(), 0);  // automatic ids, never the stock range
   EXPECT_NE(bar->first_button()->GetId(), bar->second_button()->GetId());
   std::vector<int> seen;
