@@ -251,6 +251,11 @@ TEST_F(TableAnimation, PartialRepaintsOfAHandLeaveWhatAFullRepaintShows)
   EXPECT_GT(stats.paints, 0);
   EXPECT_LT(stats.pixels, stats.paints * whole / 4) << stats.paints << " paints";
 
+  // No field keeps the focus: its blinking caret would differ between the
+  // two pictures.
+  w->SetFocus();
+  paint();
+  pump_until([&] { return false; }, 100);
   const wxImage partial = grab_window_pixels(w);
   const wxImage full = grab_window_image(w);
   ASSERT_TRUE(partial.IsOk());
