@@ -510,7 +510,7 @@ void CDlgTabl::apply(const table_effects_t& fx)
     if (seats || board || seats_own) show_hand_strength();
     seats = board = pots = buttons = boxes = seats_own = false;
     m_fresh_stacks = false;
-    Refresh();
+    flush_damage();
   };
   for (const table_effect_t& e : fx) {
     if (m_leaving) return;
@@ -662,7 +662,7 @@ void CDlgTabl::picture_loaded(int user_id)
     draw_seat(i);
     drawn = true;
   }
-  if (drawn) Refresh();
+  if (drawn) flush_damage();
 }
 
 void CDlgTabl::draw_board()

@@ -214,7 +214,7 @@ void CDlgTabl::note_changed(const wxString& player)
     const pokerSeatState& st = m_model.seat(i).state;
     if (!st.is_free() && st.name == player) draw_seat(i);
   }
-  Refresh();
+  flush_damage();
 }
 
 void CDlgTabl::draw_note_icon(int seat)
