@@ -354,7 +354,7 @@ TEST_F(ClientStart, LobbyShowsTheRoomsNewsAndBannersAndPagesThem)
   for (const char* target : {"/news/index.php?id=1&lang=en", "/news/index.php?id=2&lang=en", "/news/bannerlist_en",
                              "/news/banners/freeroll.png"})
     EXPECT_NE(std::find(asked.begin(), asked.end(), target), asked.end()) << target;
-  save_screen_screenshot("client_lobby_news");  // once the fades have ended
+  save_screen_screenshot("client_lobby_news", 600ms);  // once the fades have ended
 
   // The next arrow of the first box (rect_news1 18,560,302,120: its 16 px
   // arrow at 298,567) turns its page.
@@ -362,7 +362,7 @@ TEST_F(ClientStart, LobbyShowsTheRoomsNewsAndBannersAndPagesThem)
   ASSERT_NE(lobby.id, 0u);
   ASSERT_TRUE(click_at(lobby.at(298 + 8, 567 + 8)));
   EXPECT_TRUE(client->seen_line("lobby: news 1 shows item 2 of 3", 10s)) << client->errors();
-  save_screen_screenshot("client_lobby_news_turned");
+  save_screen_screenshot("client_lobby_news_turned", 600ms);
 
   quit_client();
   close_instance_event();

@@ -32,15 +32,7 @@ bool parse_keep_alive(const std::string& line, keep_alive_line_t& k)
   return std::sscanf(line.c_str(), "lobby: keep-alive sent (silence %d, idle %d)", &k.silence, &k.idle) == 2;
 }
 
-class ClientSession : public ::testing::Test {
-protected:
-  void TearDown() override
-  {
-    // Nothing of the client may stay on the display for the next test.
-    pump_events();
-  }
-  TempDir runtime;
-};
+class ClientSession : public ClientRoomTest {};
 
 // The keep-alive over the real link: a tick of 100 ms in place of a second
 // (the rule counts ticks). While the server talks (a record every three
@@ -50,48 +42,42 @@ protected:
 // drops the link once, on the 51st; the new link holds again.
 TEST_F(ClientSession, KeepAliveHoldsWhileTheServerTalksAndDropsOnceWhenItFallsSilent)
 {
-  TestGameServer server;
-  ASSERT_TRUE(server.start(kTestServerPort));
-  ClientFolder folder(kInstallDir, "");
-  ClientProcess client(MORVASK_CLIENT, folder.path(), runtime.path(), {{"MORVASK_KEEPALIVE_TICK_MS", "100"}});
-  ASSERT_TRUE(client.started());
-  ASSERT_GE(client.wait_line("lobby: CONNECTED"), 0) << client.errors();
-  ASSERT_TRUE(server.wait_for_client(1));
+  ASSERT_NO_FATAL_FAILURE(start_connected("", {{"MORVASK_KEEPALIVE_TICK_MS", "100"}}));
 
   auto talk = [&](std::chrono::milliseconds how_long) {
     const auto end = clock_type::now() + how_long;
     while (clock_type::now() < end) {
       server.send_record(server_record(1092));  // the server's own keep-alive
-      client.read_for(300ms);
+      client->read_for(300ms);
     }
   };
   // 15 s of talk: about 150 ticks, three times the limit.
   talk(15s);
-  EXPECT_EQ(client.count("lobby: the server is silent; dropping the link"), 0);
-  EXPECT_EQ(client.count("lobby: DISCONNECTED"), 1);  // the one before the first connection
-  const size_t talked = client.lines().size();
+  EXPECT_EQ(client->count("lobby: the server is silent; dropping the link"), 0);
+  EXPECT_EQ(client->count("lobby: DISCONNECTED"), 1);  // the one before the first connection
+  const size_t talked = client->lines().size();
 
   // Silence: the drop comes on the 51st tick.
-  const int drop = client.wait_line("lobby: the server is silent; dropping the link", talked, 30s);
-  ASSERT_GE(drop, 0) << client.errors();
-  ASSERT_GE(client.wait_line("lobby: DISCONNECTED", size_t(drop)), 0);
-  ASSERT_GE(client.wait_line("lobby: CONNECTED", size_t(drop), 30s), 0) << client.errors();
+  const int drop = client->wait_line("lobby: the server is silent; dropping the link", talked, 30s);
+  ASSERT_GE(drop, 0) << client->errors();
+  ASSERT_GE(client->wait_line("lobby: DISCONNECTED", size_t(drop)), 0);
+  ASSERT_GE(client->wait_line("lobby: CONNECTED", size_t(drop), 30s), 0) << client->errors();
   ASSERT_TRUE(server.wait_for_client(2));
   // The new link starts with a fresh count: it holds while the server talks.
   talk(10s);
 
   std::vector<int> silent_asks;
   int idle_asks = 0;
-  for (size_t i = 0; i < client.lines().size(); ++i) {
+  for (size_t i = 0; i < client->lines().size(); ++i) {
     keep_alive_line_t k;
-    if (!parse_keep_alive(client.lines()[i], k)) continue;
+    if (!parse_keep_alive(client->lines()[i], k)) continue;
     if (k.silence > 11) {
       // Asked by the silence rule: only before the drop, on even counts.
       EXPECT_LT(int(i), drop);
       silent_asks.push_back(k.silence);
     } else {
       // Otherwise only because nothing was sent for twelve ticks.
-      EXPECT_LE(k.idle, 0) << client.lines()[i];
+      EXPECT_LE(k.idle, 0) << client->lines()[i];
       ++idle_asks;
     }
   }
@@ -99,9 +85,9 @@ TEST_F(ClientSession, KeepAliveHoldsWhileTheServerTalksAndDropsOnceWhenItFallsSi
   for (int s = 12; s <= 50; s += 2) expected.push_back(s);
   EXPECT_EQ(silent_asks, expected);
   EXPECT_GE(idle_asks, 8);  // 25 s of talk at one ask per 1.2 s of nothing sent
-  EXPECT_EQ(client.count("lobby: the server is silent; dropping the link"), 1);
-  EXPECT_EQ(client.count("lobby: DISCONNECTED"), 2);
-  EXPECT_EQ(client.count("lobby: CONNECTED"), 2);
+  EXPECT_EQ(client->count("lobby: the server is silent; dropping the link"), 1);
+  EXPECT_EQ(client->count("lobby: DISCONNECTED"), 2);
+  EXPECT_EQ(client->count("lobby: CONNECTED"), 2);
   // Every keep-alive the client decided on reached the server (one more may
   // be on its way since the lines were read).
   const size_t decided = silent_asks.size() + size_t(idle_asks);
@@ -109,7 +95,7 @@ TEST_F(ClientSession, KeepAliveHoldsWhileTheServerTalksAndDropsOnceWhenItFallsSi
   EXPECT_GE(records_of(server, 1092).size(), decided);
   EXPECT_LE(records_of(server, 1092).size(), decided + 1);
 
-  EXPECT_EQ(client.quit(), 0) << client.errors();
+  quit_client();
 }
 
 // The list on screen is asked every six seconds while the lobby is the
@@ -184,13 +170,7 @@ TEST_F(ClientSession, TableListRefreshFollowsTheLobbysActivation)
 // now, and the player panel forgets its table.
 TEST_F(ClientSession, ReconnectEmptiesTheListsAndThePlayerPanel)
 {
-  TestGameServer server;
-  ASSERT_TRUE(server.start(kTestServerPort));
-  ClientFolder folder(kInstallDir, "");
-  ClientProcess client(MORVASK_CLIENT, folder.path(), runtime.path());
-  ASSERT_TRUE(client.started());
-  ASSERT_GE(client.wait_line("lobby: CONNECTED"), 0) << client.errors();
-  ASSERT_TRUE(server.wait_for_client(1));
+  ASSERT_NO_FATAL_FAILURE(start_connected(""));
   const std::string two_tables =
       "send 1023 1 2 5 40 0 2 : fields u32=0 "
       "u64=1114112 u32=0x63FB7 u32=1 u32=1 u32=1 u32=10 u32=20 u32=5 u32=10 u32=10 u32=7 u32=0 u32=1234 u32=35 "
@@ -198,84 +178,73 @@ TEST_F(ClientSession, ReconnectEmptiesTheListsAndThePlayerPanel)
       "u64=1179648 u32=0x63FB7 u32=1 u32=1 u32=1 u32=50 u32=100 u32=25 u32=50 u32=6 u32=5 u32=0 u32=5600 u32=42 "
       "u32=55 str=\"Rila 2\"\n";
   ASSERT_TRUE(play(server, two_tables));
-  ASSERT_GE(client.wait_line("lobby: record 1023"), 0);
+  ASSERT_GE(client->wait_line("lobby: record 1023"), 0);
   save_screen_screenshot("client_lists_before_reconnect");
 
-  const size_t before = client.lines().size();
+  const size_t before = client->lines().size();
   server.close_client();
-  const int down = client.wait_line("lobby: DISCONNECTED", before);
+  const int down = client->wait_line("lobby: DISCONNECTED", before);
   ASSERT_GE(down, 0);
-  const int emptied = client.wait_for([](const std::string& l) { return l.rfind("lobby: lists emptied", 0) == 0; },
+  const int emptied = client->wait_for([](const std::string& l) { return l.rfind("lobby: lists emptied", 0) == 0; },
                                       size_t(down), 30s);
-  ASSERT_GE(emptied, 0) << client.errors();
+  ASSERT_GE(emptied, 0) << client->errors();
   // Two tables and the three heading rows of the Hold'em list went.
-  EXPECT_EQ(client.lines()[size_t(emptied)], "lobby: lists emptied (5 rows)");
+  EXPECT_EQ(client->lines()[size_t(emptied)], "lobby: lists emptied (5 rows)");
   ASSERT_TRUE(server.wait_for_client(2));
   const std::string one_table =
       "send 1023 1 1 5 40 0 2 : fields u32=0 "
       "u64=1179648 u32=0x63FB7 u32=1 u32=1 u32=1 u32=50 u32=100 u32=25 u32=50 u32=6 u32=5 u32=0 u32=5600 u32=42 "
       "u32=55 str=\"Rila 2\"\n";
   ASSERT_TRUE(play(server, one_table));
-  ASSERT_GE(client.wait_line("lobby: record 1023", size_t(emptied)), 0);
+  ASSERT_GE(client->wait_line("lobby: record 1023", size_t(emptied)), 0);
   save_screen_screenshot("client_lists_after_reconnect");
 
-  EXPECT_EQ(client.quit(), 0) << client.errors();
+  quit_client();
 }
 
 // With the cashier open, notices about the account and free chips without
 // an open table go over the cashier; with it closed, over the lobby.
 TEST_F(ClientSession, NoticesGoOverTheOpenCashier)
 {
-  TestGameServer server;
-  ASSERT_TRUE(server.start(kTestServerPort));
-  ASSERT_TRUE(install_lobby_room(server));
-  ClientFolder folder(kInstallDir, "[registry]\nlast_loginname=ana\n");
-  ClientProcess client(MORVASK_CLIENT, folder.path(), runtime.path());
-  ASSERT_TRUE(client.started());
-  ASSERT_TRUE(log_in(client)) << client.errors();
+  ASSERT_NO_FATAL_FAILURE(start_client("[registry]\nlast_loginname=ana\n"));
+  ASSERT_TRUE(log_in(*client)) << client->errors();
 
   // The Cashier button (the skin's rect_btn_cashier) opens the cashier.
   const screen_window_t lobby = wait_window_containing("Lobby: logged in as ana");
   ASSERT_GT(lobby.width, 0);
   ASSERT_TRUE(click_at(lobby.at(834 + 75, 562 + 15)));
-  ASSERT_TRUE(server.wait_for_message(1103)) << client.errors();
+  ASSERT_TRUE(server.wait_for_message(1103)) << client->errors();
   ASSERT_NE(wait_window("Cashier").id, 0u);
 
   tableEventOut bonus = server_record(1145);
   bonus.w[1] = 2500;
   bonus.w[3] = 2;
   server.send_record(bonus);
-  EXPECT_GE(client.wait_line("lobby: notice 1145 over the cashier"), 0) << client.errors();
+  EXPECT_GE(client->wait_line("lobby: notice 1145 over the cashier"), 0) << client->errors();
   tableEventOut chips = server_record(1061);
   chips.w[3] = 1000;
   server.send_record(chips);
-  EXPECT_GE(client.wait_line("lobby: notice 1061 over the cashier"), 0);
+  EXPECT_GE(client->wait_line("lobby: notice 1061 over the cashier"), 0);
   save_screen_screenshot("client_notice_over_cashier");
   // The boxes and every other window of the client carry the program's icon.
   for (const screen_window_t& w : screen_windows()) EXPECT_TRUE(w.has_icon) << w.title;
 
-  EXPECT_EQ(client.quit(), 0) << client.errors();
+  quit_client();
 }
 
 // A tournament window opened by the room's record steps the lobby aside.
 TEST_F(ClientSession, TourneyWindowMinimisesTheLobby)
 {
-  TestGameServer server;
-  ASSERT_TRUE(server.start(kTestServerPort));
-  ClientFolder folder(kInstallDir, "");
-  ClientProcess client(MORVASK_CLIENT, folder.path(), runtime.path());
-  ASSERT_TRUE(client.started());
-  ASSERT_GE(client.wait_line("lobby: CONNECTED"), 0) << client.errors();
-  ASSERT_TRUE(server.wait_for_client(1));
+  ASSERT_NO_FATAL_FAILURE(start_connected(""));
   // The room's tourney scenario up to its first record 1064.
   const script_step_t info = play_until_send(server, "tourney_room.txt", 1064);
   ASSERT_EQ(info.header.w[0], 1064);
   const uint64_t id = uint64_t(uint32_t(info.header.w[1])) | (uint64_t(uint32_t(info.header.w[2])) << 32);
   char expected[64];
   std::snprintf(expected, sizeof expected, "lobby: minimised for tourney %llX", static_cast<unsigned long long>(id));
-  EXPECT_GE(client.wait_line(expected), 0) << client.errors();
+  EXPECT_GE(client->wait_line(expected), 0) << client->errors();
 
-  EXPECT_EQ(client.quit(), 0) << client.errors();
+  quit_client();
 }
 
 // 5,000 broadcasts in a row: at most one broadcast box is ever on the
@@ -283,14 +252,8 @@ TEST_F(ClientSession, TourneyWindowMinimisesTheLobby)
 // promptly.
 TEST_F(ClientSession, BroadcastFloodKeepsOneBoxAndTheClientAnswers)
 {
-  TestGameServer server;
-  ASSERT_TRUE(server.start(kTestServerPort));
-  ClientFolder folder(kInstallDir, "");
-  ClientProcess client(MORVASK_CLIENT, folder.path(), runtime.path());
-  ASSERT_TRUE(client.started());
-  ASSERT_GE(client.wait_line("lobby: CONNECTED"), 0) << client.errors();
-  ASSERT_GE(client.wait_line("lobby: first frame painted"), 0) << client.errors();
-  ASSERT_TRUE(server.wait_for_client(1));
+  ASSERT_NO_FATAL_FAILURE(start_connected(""));
+  ASSERT_TRUE(client->seen_line("lobby: first frame painted")) << client->errors();
 
   // All in one go: the records leave back to back.
   constexpr int kFlood = 5000;
@@ -306,15 +269,15 @@ TEST_F(ClientSession, BroadcastFloodKeepsOneBoxAndTheClientAnswers)
   server.send_bytes(std::move(flood));
   int most_boxes = 0;
   const auto end = clock_type::now() + 120s;
-  while (clock_type::now() < end && client.count("s='Room\\Message 4999'") == 0) {
-    client.read_for(200ms);
+  while (clock_type::now() < end && client->count("s='Room\\Message 4999'") == 0) {
+    client->read_for(200ms);
     int boxes = 0;
     for (const screen_window_t& w : screen_windows()) boxes += w.title == "Broadcast Message";
     most_boxes = std::max(most_boxes, boxes);
   }
-  ASSERT_EQ(client.count("s='Room\\Message 4999'"), 1) << client.errors();
+  ASSERT_EQ(client->count("s='Room\\Message 4999'"), 1) << client->errors();
   // The last replacement shows the newest text and the count of the others.
-  const int shown = client.wait_for(
+  const int shown = client->wait_for(
       [](const std::string& l) { return l == "lobby: broadcast box (5000 since the last answer)"; }, 0, 10s);
   EXPECT_GE(shown, 0);
   ASSERT_NE(wait_window("Broadcast Message").id, 0u);
@@ -331,13 +294,13 @@ TEST_F(ClientSession, BroadcastFloodKeepsOneBoxAndTheClientAnswers)
   const auto asked = clock_type::now();
   bool answered = false;
   while (!answered && clock_type::now() < asked + 10s) {
-    client.read_for(100ms);
+    client->read_for(100ms);
     answered = !records_of(server, 1141).empty();
   }
   EXPECT_TRUE(answered);
 
   const auto quit = clock_type::now();
-  EXPECT_EQ(client.quit(), 0) << client.errors();
+  quit_client();
   EXPECT_LT(clock_type::now() - quit, 20s);
 }
 

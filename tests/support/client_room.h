@@ -53,6 +53,9 @@ protected:
   // and the client, whose settings file holds `settings`.
   void start_client(const std::string& settings, bool lobby_room = true,
                     const std::vector<std::pair<std::string, std::string>>& env = {});
+  // The client connected to the server (which has no answers of its own).
+  void start_connected(const std::string& settings,
+                       const std::vector<std::pair<std::string, std::string>>& env = {});
   // The client with the player `name` remembered, logged in.
   void start_logged_in(const std::string& name = "ana");
   // Quits the client (as closing the lobby does): it must end with 0.
@@ -75,6 +78,14 @@ inline void ClientRoomTest::start_client(const std::string& settings, bool lobby
   folder = std::make_unique<ClientFolder>(MORVASK_BINARY_DIR, settings);
   client = std::make_unique<ClientProcess>(MORVASK_CLIENT, folder->path(), runtime.path(), env);
   ASSERT_TRUE(client->started());
+}
+
+inline void ClientRoomTest::start_connected(const std::string& settings,
+                                            const std::vector<std::pair<std::string, std::string>>& env)
+{
+  ASSERT_NO_FATAL_FAILURE(start_client(settings, false, env));
+  ASSERT_TRUE(client->next_line("lobby: CONNECTED")) << client->errors();
+  ASSERT_TRUE(server.wait_for_client(1));
 }
 
 inline void ClientRoomTest::start_logged_in(const std::string& name)

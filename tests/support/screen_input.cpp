@@ -264,26 +264,31 @@ bool type_into(const std::string& title, const wxPoint& at, const std::string& t
 
 bool answer_box(const std::string& title) { return type_into(title, {12, 12}, "", true); }
 
-bool wait_screen_still(std::chrono::milliseconds timeout)
+bool wait_screen_still(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout)
 {
   display_ptr display = open_display();
   if (!display) return false;
   const auto end = clock_type::now() + timeout;
   std::vector<char> before, now;
   if (!grab_screen(display.get(), before, nullptr)) return false;
+  auto still_since = clock_type::now();
   for (;;) {
-    std::this_thread::sleep_for(120ms);
+    std::this_thread::sleep_for(50ms);
     if (!grab_screen(display.get(), now, nullptr)) return false;
-    if (now == before) return true;
+    if (now != before) {
+      before.swap(now);
+      still_since = clock_type::now();
+    } else if (clock_type::now() - still_since >= quiet) {
+      return true;
+    }
     if (clock_type::now() >= end) return false;
-    before.swap(now);
   }
 }
 
-void save_screen_screenshot(const std::string& name)
+void save_screen_screenshot(const std::string& name, std::chrono::milliseconds quiet)
 {
   pump_events();
-  wait_screen_still();
+  wait_screen_still(quiet);
   display_ptr display = open_display();
   ASSERT_TRUE(display);
   std::vector<char> bytes;

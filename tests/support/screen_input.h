@@ -71,9 +71,11 @@ void send_keys(const std::string& text, bool enter);
 // keyboard did not come.
 bool type_into(const std::string& title, const wxPoint& at, const std::string& text, bool enter);
 
-// Waits until the screen stops changing (painted, animations ended): two
-// looks a little apart show the same pixels.
-bool wait_screen_still(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+// Waits until the screen stops changing (painted, animations ended): it
+// shows the same pixels for `quiet` (a text field's caret blinks every
+// 400 ms).
+bool wait_screen_still(std::chrono::milliseconds quiet = std::chrono::milliseconds(250),
+                       std::chrono::milliseconds timeout = std::chrono::seconds(10));
 // The whole screen as the X server holds it now, written as a screenshot
-// (after waiting for it to be still).
-void save_screen_screenshot(const std::string& name);
+// once it has been still for `quiet`.
+void save_screen_screenshot(const std::string& name, std::chrono::milliseconds quiet = std::chrono::milliseconds(250));
