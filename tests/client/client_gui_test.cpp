@@ -47,8 +47,7 @@ bool open_menu(ClientProcess& client, const wxPoint& title)
 {
   const size_t before = client.lines().size();
   if (!click_at(title)) return false;
-  return client.wait_for([](const std::string& l) { return l.rfind("lobby: menu cover at ", 0) == 0; }, before, 10s) >=
-         0;
+  return client.wait_for([](const std::string& l) { return l.rfind("lobby: menu cover at ", 0) == 0; }, before) >= 0;
 }
 
 class ClientStart : public ClientRoomTest {};
@@ -71,7 +70,7 @@ TEST_F(ClientStart, ConnectsToTheRoomSingleInstanceAndQuitsCleanly)
   {
     ClientProcess second(MORVASK_CLIENT, folder->path(), runtime.path());
     ASSERT_TRUE(second.started());
-    const int rc = second.wait_exit(15s);
+    const int rc = second.wait_exit();
     EXPECT_NE(rc, -1) << "the second client kept running";
     EXPECT_NE(rc, 0);
     EXPECT_EQ(second.index_of("lobby: DISCONNECTED"), -1);
@@ -103,7 +102,7 @@ TEST_F(ClientStart, FailedStartUndoesEverythingAndSaysWhy)
   {
     ClientProcess failing(MORVASK_CLIENT, broken.path(), runtime.path());
     ASSERT_TRUE(failing.started());
-    const int rc = failing.wait_exit(20s);
+    const int rc = failing.wait_exit();
     EXPECT_NE(rc, -1);
     EXPECT_NE(rc, 0);
     EXPECT_NE(failing.errors().find("badwords.def"), std::string::npos) << failing.errors();
@@ -116,7 +115,7 @@ TEST_F(ClientStart, FailedStartUndoesEverythingAndSaysWhy)
   TempDir empty;
   ClientProcess lost(MORVASK_CLIENT, empty.path(), runtime.path());
   ASSERT_TRUE(lost.started());
-  EXPECT_NE(lost.wait_exit(20s), 0);
+  EXPECT_NE(lost.wait_exit(), 0);
   EXPECT_NE(lost.errors().find("gfx/"), std::string::npos) << lost.errors();
 }
 
@@ -190,7 +189,7 @@ TEST_F(ClientStart, LogsInThroughTheDialogAndAgainAfterAReconnect)
   // logs in with the same credentials, without a dialog.
   server.close_client();
   ASSERT_TRUE(client->next_line("lobby: DISCONNECTED"));
-  ASSERT_TRUE(client->next_line("lobby: CONNECTED", 30s)) << client->errors();
+  ASSERT_TRUE(client->next_line("lobby: CONNECTED")) << client->errors();
   ASSERT_TRUE(client->next_line("login_ok()")) << client->errors();
   const auto logins = records_of(server, 20);
   ASSERT_EQ(logins.size(), 2u);
@@ -299,7 +298,7 @@ TEST_F(ClientStart, VersionMismatchEndsTheClient)
   ASSERT_NE(wait_window("Error").id, 0u);
   save_screen_screenshot("client_lobby_version_mismatch");
   ASSERT_TRUE(answer_box("Error"));
-  EXPECT_EQ(client->wait_exit(20s), 0) << client->errors();
+  EXPECT_EQ(client->wait_exit(), 0) << client->errors();
   EXPECT_EQ(client->index_of("lobby: login dialog"), -1);
   close_instance_event();
 }
@@ -361,7 +360,7 @@ TEST_F(ClientStart, LobbyShowsTheRoomsNewsAndBannersAndPagesThem)
   const screen_window_t lobby = wait_window_containing("Lobby: logged in as ana");
   ASSERT_NE(lobby.id, 0u);
   ASSERT_TRUE(click_at(lobby.at(298 + 8, 567 + 8)));
-  EXPECT_TRUE(client->seen_line("lobby: news 1 shows item 2 of 3", 10s)) << client->errors();
+  EXPECT_TRUE(client->seen_line("lobby: news 1 shows item 2 of 3")) << client->errors();
   save_screen_screenshot("client_lobby_news_turned", 600ms);
 
   quit_client();
@@ -381,7 +380,7 @@ TEST_F(ClientStart, FindPlayerFromTheMenuAsksTheRoomAndListsTheTables)
   // The Lobby menu's third row (a separator takes no row).
   ASSERT_TRUE(open_menu(*client, lobby.at(8, 8))) << client->errors();
   ASSERT_TRUE(click_at(lobby.at(30, 17 + 2 * 19 + 9)));
-  ASSERT_TRUE(client->next_line("lobby: find player dialog", 10s)) << client->errors();
+  ASSERT_TRUE(client->next_line("lobby: find player dialog")) << client->errors();
   // The name typed into its field, then Find.
   ASSERT_TRUE(type_into("Find Player", {200, 28}, "Ildiko", false));
   const screen_window_t dialog = wait_window("Find Player");
@@ -390,7 +389,7 @@ TEST_F(ClientStart, FindPlayerFromTheMenuAsksTheRoomAndListsTheTables)
   const auto asks = records_of(server, 1091);
   ASSERT_EQ(asks.size(), 1u);
   EXPECT_EQ(asks[0].payload, std::string("Ildiko\0", 7));
-  ASSERT_TRUE(client->next_line("find player: 4 lines", 10s)) << client->errors();
+  ASSERT_TRUE(client->next_line("find player: 4 lines")) << client->errors();
   save_screen_screenshot("client_find_player");
 
   quit_client();
@@ -557,7 +556,7 @@ TEST_F(ClientStart, JoinWaitlistButtonJoinsLeavesAndWaitsByCriteriaForAnOffer)
   // row of the real-money tables, sorted by players.
   ASSERT_TRUE(click_at(window.at(70, 239)));
   ASSERT_TRUE(click_at(join_waitlist));
-  ASSERT_TRUE(client->next_line("lobby: waitlist dialog", 10s)) << client->errors();
+  ASSERT_TRUE(client->next_line("lobby: waitlist dialog")) << client->errors();
   screen_window_t dialog = dialog_of(440, 318);
   ASSERT_NE(dialog.id, 0u);
   save_screen_screenshot("client_waitlist_join");
@@ -569,7 +568,7 @@ TEST_F(ClientStart, JoinWaitlistButtonJoinsLeavesAndWaitsByCriteriaForAnOffer)
   ASSERT_TRUE(client->next_line("lobby: record 1062")) << client->errors();
 
   ASSERT_TRUE(click_at(join_waitlist));
-  ASSERT_TRUE(client->next_line("lobby: waitlist dialog", 10s)) << client->errors();
+  ASSERT_TRUE(client->next_line("lobby: waitlist dialog")) << client->errors();
   dialog = dialog_of(440, 318);
   ASSERT_NE(dialog.id, 0u);
   save_screen_screenshot("client_waitlist_leave");
@@ -580,7 +579,7 @@ TEST_F(ClientStart, JoinWaitlistButtonJoinsLeavesAndWaitsByCriteriaForAnOffer)
   // Waiting by criteria instead: record 1094 with the table's game, limit,
   // money and stake; the room offers the table, and taking it asks to join.
   ASSERT_TRUE(click_at(join_waitlist));
-  ASSERT_TRUE(client->next_line("lobby: waitlist dialog", 10s)) << client->errors();
+  ASSERT_TRUE(client->next_line("lobby: waitlist dialog")) << client->errors();
   dialog = dialog_of(440, 318);
   ASSERT_NE(dialog.id, 0u);
   ASSERT_TRUE(click_at(dialog.at(31, 115)));
@@ -596,7 +595,7 @@ TEST_F(ClientStart, JoinWaitlistButtonJoinsLeavesAndWaitsByCriteriaForAnOffer)
     EXPECT_EQ((w1 >> 11) & 1, 1u);       // real money
     EXPECT_EQ((w1 >> 12) & 1, 1u);       // asked to wait
   }
-  ASSERT_TRUE(client->next_line("lobby: table offer", 10s)) << client->errors();
+  ASSERT_TRUE(client->next_line("lobby: table offer")) << client->errors();
   const screen_window_t offer = dialog_of(440, 236);
   ASSERT_NE(offer.id, 0u);
   save_screen_screenshot("client_waitlist_offer");

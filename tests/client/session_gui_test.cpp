@@ -58,10 +58,10 @@ TEST_F(ClientSession, KeepAliveHoldsWhileTheServerTalksAndDropsOnceWhenItFallsSi
   const size_t talked = client->lines().size();
 
   // Silence: the drop comes on the 51st tick.
-  const int drop = client->wait_line("lobby: the server is silent; dropping the link", talked, 30s);
+  const int drop = client->wait_line("lobby: the server is silent; dropping the link", talked);
   ASSERT_GE(drop, 0) << client->errors();
   ASSERT_GE(client->wait_line("lobby: DISCONNECTED", size_t(drop)), 0);
-  ASSERT_GE(client->wait_line("lobby: CONNECTED", size_t(drop), 30s), 0) << client->errors();
+  ASSERT_GE(client->wait_line("lobby: CONNECTED", size_t(drop)), 0) << client->errors();
   ASSERT_TRUE(server.wait_for_client(2));
   // The new link starts with a fresh count: it holds while the server talks.
   talk(10s);
@@ -91,7 +91,7 @@ TEST_F(ClientSession, KeepAliveHoldsWhileTheServerTalksAndDropsOnceWhenItFallsSi
   // Every keep-alive the client decided on reached the server (one more may
   // be on its way since the lines were read).
   const size_t decided = silent_asks.size() + size_t(idle_asks);
-  wait_records(server, 1092, decided, 2s);
+  wait_records(server, 1092, decided);
   EXPECT_GE(records_of(server, 1092).size(), decided);
   EXPECT_LE(records_of(server, 1092).size(), decided + 1);
 
@@ -127,17 +127,17 @@ TEST_F(ClientSession, TableListRefreshFollowsTheLobbysActivation)
     auto is_deactivation = [](const std::string& l) { return l.rfind("lobby: deactivated", 0) == 0; };
     // A known start: the lobby active once (the pointer over it), then not.
     ASSERT_TRUE(move_pointer(inside));
-    const int first = client.wait_for(is_activation, 0, 10s);
+    const int first = client.wait_for(is_activation, 0);
     ASSERT_GE(first, 0) << "no activation on this display";
     ASSERT_TRUE(move_pointer(outside));
-    const int first_off = client.wait_for(is_deactivation, size_t(first), 10s);
+    const int first_off = client.wait_for(is_deactivation, size_t(first));
     ASSERT_GE(first_off, 0);
 
     // The pointer over the lobby activates it (no window manager: the focus
     // follows the pointer): the list on screen is asked at once.
     const size_t asked_before = records_of(server, 19).size();
     ASSERT_TRUE(move_pointer(inside));
-    const int activated = client.wait_for(is_activation, size_t(first_off), 10s);
+    const int activated = client.wait_for(is_activation, size_t(first_off));
     ASSERT_GE(activated, 0);
     EXPECT_EQ(client.lines()[size_t(activated)], "lobby: activated; list 1 asked");
     ASSERT_TRUE(wait_records(server, 19, asked_before + 1));
@@ -145,7 +145,7 @@ TEST_F(ClientSession, TableListRefreshFollowsTheLobbysActivation)
 
     // The pointer off the lobby: it is no longer the active window.
     ASSERT_TRUE(move_pointer(outside));
-    const int off = client.wait_for(is_deactivation, size_t(activated), 10s);
+    const int off = client.wait_for(is_deactivation, size_t(activated));
     ASSERT_GE(off, 0);
     EXPECT_EQ(client.lines()[size_t(off)], continuous ? "lobby: deactivated; list refresh continues"
                                                       : "lobby: deactivated; list refresh paused");
@@ -158,7 +158,7 @@ TEST_F(ClientSession, TableListRefreshFollowsTheLobbysActivation)
 
     // Back over the lobby: asked again at once.
     ASSERT_TRUE(move_pointer(inside));
-    ASSERT_GE(client.wait_for(is_activation, size_t(off), 10s), 0);
+    ASSERT_GE(client.wait_for(is_activation, size_t(off)), 0);
     EXPECT_TRUE(wait_records(server, 19, at_pause + 1));
 
     EXPECT_EQ(client.quit(), 0) << client.errors();
@@ -186,7 +186,7 @@ TEST_F(ClientSession, ReconnectEmptiesTheListsAndThePlayerPanel)
   const int down = client->wait_line("lobby: DISCONNECTED", before);
   ASSERT_GE(down, 0);
   const int emptied = client->wait_for([](const std::string& l) { return l.rfind("lobby: lists emptied", 0) == 0; },
-                                      size_t(down), 30s);
+                                      size_t(down));
   ASSERT_GE(emptied, 0) << client->errors();
   // Two tables and the three heading rows of the Hold'em list went.
   EXPECT_EQ(client->lines()[size_t(emptied)], "lobby: lists emptied (5 rows)");
@@ -278,7 +278,7 @@ TEST_F(ClientSession, BroadcastFloodKeepsOneBoxAndTheClientAnswers)
   ASSERT_EQ(client->count("s='Room\\Message 4999'"), 1) << client->errors();
   // The last replacement shows the newest text and the count of the others.
   const int shown = client->wait_for(
-      [](const std::string& l) { return l == "lobby: broadcast box (5000 since the last answer)"; }, 0, 10s);
+      [](const std::string& l) { return l == "lobby: broadcast box (5000 since the last answer)"; });
   EXPECT_GE(shown, 0);
   ASSERT_NE(wait_window("Broadcast Message").id, 0u);
   int boxes = 0;

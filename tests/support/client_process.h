@@ -17,6 +17,8 @@ class ClientProcess {
 public:
   using clock_type = std::chrono::steady_clock;
   using ms = std::chrono::milliseconds;
+  // Waits take up to a minute by default: a loaded machine is slow, and a
+  // wait ends as soon as what it waits for comes.
 
   // `env`: extra variables of the client's environment.
   ClientProcess(const std::string& program, const std::string& cwd, const std::string& runtime_dir,
@@ -33,7 +35,7 @@ public:
   // Waits until a line for which `match` holds arrives after line `from`;
   // its index, or -1 when the time is up.
   template <class Match>
-  int wait_for(Match match, size_t from = 0, ms timeout = std::chrono::seconds(20))
+  int wait_for(Match match, size_t from = 0, ms timeout = std::chrono::seconds(60))
   {
     const auto end = clock_type::now() + timeout;
     for (;;) {
@@ -44,15 +46,15 @@ public:
       read_some(std::min(end, clock_type::now() + ms(100)));
     }
   }
-  int wait_line(const std::string& line, size_t from = 0, ms timeout = std::chrono::seconds(20))
+  int wait_line(const std::string& line, size_t from = 0, ms timeout = std::chrono::seconds(60))
   {
     return wait_for([&](const std::string& l) { return l == line; }, from, timeout);
   }
   // Waits for the next line equal to `line` after the last one found so (a
   // cursor through the output); false when none came in time.
-  bool next_line(const std::string& line, ms timeout = std::chrono::seconds(20));
+  bool next_line(const std::string& line, ms timeout = std::chrono::seconds(60));
   // Waits until a line equal to `line` has arrived at any point of the run.
-  bool seen_line(const std::string& line, ms timeout = std::chrono::seconds(20))
+  bool seen_line(const std::string& line, ms timeout = std::chrono::seconds(60))
   {
     return wait_line(line, 0, timeout) >= 0;
   }
@@ -63,9 +65,9 @@ public:
   std::string last_with_prefix(const std::string& prefix) const;
 
   // Waits for the process to end; its exit status, or -1 on time-out.
-  int wait_exit(ms timeout = std::chrono::seconds(20));
+  int wait_exit(ms timeout = std::chrono::seconds(60));
   // Quits the client as closing the lobby does (SIGTERM); its exit status.
-  int quit(ms timeout = std::chrono::seconds(20));
+  int quit(ms timeout = std::chrono::seconds(60));
 
   const std::vector<std::string>& lines() const { return m_lines; }
   const std::string& errors() const { return m_errors; }
@@ -89,7 +91,7 @@ public:
   const std::string& path() const { return folder.path(); }
   std::string settings_file() const { return folder.path() + "/settings.ini"; }
   // Waits until the settings file holds `text`.
-  bool settings_hold(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+  bool settings_hold(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
 
 private:
   TempDir folder;

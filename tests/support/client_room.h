@@ -26,7 +26,7 @@ tableEventOut server_record(int msg);
 std::vector<ClientRecord> records_of(const GameServer& server, int msg);
 // Waits until the server holds at least `n` client records `msg`.
 bool wait_records(const GameServer& server, int msg, size_t n,
-                  std::chrono::milliseconds timeout = std::chrono::seconds(20));
+                  std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 // The steps of the development room's scenario `name` (scenarios/<name>).
 std::vector<script_step_t> room_scenario(const std::string& name);

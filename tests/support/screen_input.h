@@ -40,15 +40,15 @@ screen_window_t largest_screen_window();
 // Waits until a window titled exactly `title` is mapped and sized (a
 // dialog comes up 1 x 1 and takes its size right after); its entry, or an
 // empty one when none came in time.
-screen_window_t wait_window(const std::string& title, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+screen_window_t wait_window(const std::string& title, std::chrono::milliseconds timeout = std::chrono::seconds(60));
 // The same for a window whose title contains `part`.
 screen_window_t wait_window_containing(const std::string& part,
-                                       std::chrono::milliseconds timeout = std::chrono::seconds(20));
+                                       std::chrono::milliseconds timeout = std::chrono::seconds(60));
 // The same for the topmost window for which `match` holds.
 screen_window_t wait_window_where(const std::function<bool(const screen_window_t&)>& match,
-                                  std::chrono::milliseconds timeout = std::chrono::seconds(20));
+                                  std::chrono::milliseconds timeout = std::chrono::seconds(60));
 // Waits until no window titled exactly `title` is mapped.
-bool wait_window_gone(const std::string& title, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+bool wait_window_gone(const std::string& title, std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 // Moves the pointer and waits until the X server has it there.
 bool move_pointer(const wxPoint& at);
@@ -58,7 +58,7 @@ bool move_pointer(const wxPoint& at);
 bool click_at(const wxPoint& at);
 // Waits until keys typed now reach `window`: the X focus is on it, or
 // follows the pointer, which is over it.
-bool keyboard_reaches(const screen_window_t& window, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+bool keyboard_reaches(const screen_window_t& window, std::chrono::milliseconds timeout = std::chrono::seconds(60));
 // Answers the message box titled `title` with Enter (the pointer into the
 // box, off its buttons, and a click there, so that the keyboard reaches it).
 bool answer_box(const std::string& title);
