@@ -245,18 +245,24 @@ void send_keys(const std::string& text, bool enter)
 
 bool type_into(const std::string& title, const wxPoint& at, const std::string& text, bool enter)
 {
-  const screen_window_t window = wait_window(title);
-  if (!window.id) {
-    ADD_FAILURE() << "no window '" << title << "' on the screen";
-    return false;
-  }
-  if (!click_at(window.at(at.x, at.y))) {
-    ADD_FAILURE() << "the pointer did not get to '" << title << "'";
-    return false;
-  }
-  if (!keyboard_reaches(window)) {
-    ADD_FAILURE() << "the keyboard does not reach '" << title << "'";
-    return false;
+  // A dialog can still be placed after it is mapped: a click that did not
+  // bring the keyboard is made again where the window is now.
+  const auto end = clock_type::now() + 60s;
+  for (;;) {
+    const screen_window_t window = wait_window(title);
+    if (!window.id) {
+      ADD_FAILURE() << "no window '" << title << "' on the screen";
+      return false;
+    }
+    if (!click_at(window.at(at.x, at.y))) {
+      ADD_FAILURE() << "the pointer did not get to '" << title << "'";
+      return false;
+    }
+    if (keyboard_reaches(window, 5s)) break;
+    if (clock_type::now() >= end) {
+      ADD_FAILURE() << "the keyboard does not reach '" << title << "'";
+      return false;
+    }
   }
   send_keys(text, enter);
   return true;
