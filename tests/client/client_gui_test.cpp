@@ -5,6 +5,7 @@
 #include "support/client_room.h"
 #include "support/gui_app.h"
 #include "support/screen_input.h"
+#include "support/screenshot.h"
 
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -48,6 +50,31 @@ bool open_menu(ClientProcess& client, const wxPoint& title)
   const size_t before = client.lines().size();
   if (!click_at(title)) return false;
   return client.wait_for([](const std::string& l) { return l.rfind("lobby: menu cover at ", 0) == 0; }, before) >= 0;
+}
+
+// The menus a "lobby: menu cover at X,Y,W,H parts X,Y,W,H;..." line names.
+std::vector<wxRect> cover_parts(const std::string& line)
+{
+  std::vector<wxRect> out;
+  const size_t at = line.find(" parts ");
+  if (at == std::string::npos) return out;
+  std::stringstream in(line.substr(at + 7));
+  for (std::string part; std::getline(in, part, ';');) {
+    int x = 0, y = 0, w = 0, h = 0;
+    if (std::sscanf(part.c_str(), "%d,%d,%d,%d", &x, &y, &w, &h) == 4) out.emplace_back(x, y, w, h);
+  }
+  return out;
+}
+
+// The msgstr of a msgid in locale/<lang>.po (single-line entries), or "".
+std::string catalog_text(const std::string& lang, const std::string& msgid)
+{
+  std::ifstream in(std::string(MORVASK_SOURCE_DIR) + "/locale/" + lang + ".po");
+  const std::string key = "msgid \"" + msgid + "\"";
+  for (std::string line; std::getline(in, line);)
+    if (line == key && std::getline(in, line) && line.rfind("msgstr \"", 0) == 0 && line.size() > 9)
+      return line.substr(8, line.size() - 9);
+  return std::string();
 }
 
 class ClientStart : public ClientRoomTest {};
@@ -214,6 +241,45 @@ TEST_F(ClientStart, MenuBarOptionIsCheckedAndStored)
   const screen_window_t window = wait_window_containing("Lobby");
   ASSERT_GT(window.width, 0);
 
+  // "How to play" opens below its title; the pointer on its first row
+  // opens "Poker school" beside it. The cover over the lists shows the two
+  // menus only: what lies between and below them is as it was before.
+  wait_screen_still();
+  const wxImage unopened = screen_image();
+  ASSERT_TRUE(open_menu(*client, window.at(titles[3] + 8, 8))) << client->errors();
+  const size_t opened = client->lines().size();
+  ASSERT_TRUE(move_pointer(window.at(titles[3] + 30, 17 + 9)));
+  std::vector<wxRect> parts;
+  ASSERT_GE(client->wait_for([&](const std::string& line) {
+    if (line.rfind("lobby: menu cover at ", 0) == 0) parts = cover_parts(line);
+    return parts.size() >= 2;
+  },
+                             opened == 0 ? 0 : opened - 1),
+            0)
+      << "no cascade opened";
+  ASSERT_EQ(parts.size(), 2u);
+  ASSERT_TRUE(wait_screen_still());
+  const wxImage cascade = screen_image();
+  save_image_screenshot(cascade, "client_lobby_menu_cascade");
+  {
+    wxRect all = parts[0];
+    all.Union(parts[1]);  // (Union changes the rectangle it is called on)
+    all.Offset(window.rect().GetPosition());
+    int outside = 0, same = 0;
+    for (int y = all.y; y < all.GetBottom(); y += 3)
+      for (int x = all.x; x < all.GetRight(); x += 3) {
+        const wxPoint p(x - window.x, y - window.y);
+        if (parts[0].Contains(p) || parts[1].Contains(p)) continue;
+        ++outside;
+        same += unopened.GetRed(x, y) == cascade.GetRed(x, y) && unopened.GetGreen(x, y) == cascade.GetGreen(x, y) &&
+                unopened.GetBlue(x, y) == cascade.GetBlue(x, y);
+      }
+    ASSERT_GT(outside, 100) << parts[0].x << "," << parts[0].y << "," << parts[0].width << "," << parts[0].height << " "
+                            << parts[1].x << "," << parts[1].y << "," << parts[1].width << "," << parts[1].height;
+    EXPECT_GT(same, outside * 95 / 100) << "the cover hides what lies between the menus";
+  }
+  ASSERT_TRUE(click_at(window.at(990, 300)));  // a press beside the menus closes them
+
   // Options opens below its title; its first item ("Muck losing hands",
   // off at a first start) is checked and stored.
   ASSERT_TRUE(open_menu(*client, window.at(titles[2] + 8, 8))) << client->errors();
@@ -234,10 +300,49 @@ TEST_F(ClientStart, MenuBarOptionIsCheckedAndStored)
   const std::vector<int> romanian = wait_menu_titles(*client, before);
   EXPECT_EQ(romanian.size(), 8u);
   EXPECT_NE(romanian, titles);
+  // The lobby is painted in Romanian: its menu titles are the catalog's
+  // Romanian texts (Options is "Opțiuni").
+  const int shown_at = client->wait_for([](const std::string& l) { return l.rfind("lobby: shown in ro: ", 0) == 0; },
+                                        before);
+  ASSERT_GE(shown_at, 0);
+  const std::string shown = client->lines()[size_t(shown_at)].substr(20);
+  const std::string options_ro = catalog_text("ro", "&Options");
+  ASSERT_FALSE(options_ro.empty());
+  std::string options_shown = options_ro;
+  options_shown.erase(std::remove(options_shown.begin(), options_shown.end(), '&'), options_shown.end());
+  EXPECT_NE(shown.find("|" + options_shown + "|"), std::string::npos) << shown;
   save_screen_screenshot("client_lobby_romanian");
 
   quit_client();
   close_instance_event();
+}
+
+// The lobby in each of the five languages, as the player sees it after the
+// login: menus, list tabs, column headers of every list, buttons and panels.
+// The client reports each text it draws cut with "..." or out of its box;
+// none may be. The login dialog and the lobby are pictured per language.
+TEST_F(ClientStart, LobbyFitsItsLabelsInEveryLanguage)
+{
+  for (const char* lang : {"en", "ro", "hu", "de", "bg"}) {
+    SCOPED_TRACE(lang);
+    TestGameServer room;
+    ASSERT_TRUE(room.start(kTestServerPort));
+    ASSERT_TRUE(install_lobby_room(room));
+    ClientFolder language_folder(MORVASK_BINARY_DIR, std::string("[registry]\nlast_loginname=ana\nlanguage=") + lang + "\n");
+    ClientProcess player(MORVASK_CLIENT, language_folder.path(), runtime.path(), {{"MORVASK_REPORT_TEXT_CUTS", "1"}});
+    ASSERT_TRUE(player.started());
+    ASSERT_TRUE(player.next_line("lobby: login dialog")) << player.errors();
+    ASSERT_NE(wait_window_where([](const screen_window_t& w) { return w.width == 400 && w.height == 250; }).id, 0u);
+    save_screen_screenshot(std::string("label_fit_login_") + lang);
+    ASSERT_TRUE(log_in(player)) << player.errors();
+    ASSERT_TRUE(room.wait_for_message(1122));  // the lists are asked for and come
+    ASSERT_TRUE(player.seen_line("lobby: record 1023")) << player.errors();
+    save_screen_screenshot(std::string("label_fit_lobby_") + lang);
+    EXPECT_EQ(player.quit(), 0) << player.errors();
+    close_instance_event();
+    for (const std::string& line : player.lines())
+      if (line.rfind("text cut: ", 0) == 0) ADD_FAILURE() << "lobby (" << lang << "): " << line.substr(10);
+  }
 }
 
 // Each filter box of the lobby, opened by a click on its drop button: its

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -439,6 +440,38 @@ TEST_F(Controls, MessageBoxStyleTable)
   EXPECT_EQ(ok.first_button()->GetPosition().y, ok.second_button()->GetPosition().y);
   EXPECT_LT(ok.first_button()->GetRect().GetRight(), ok.second_button()->GetPosition().x);
   EXPECT_LE(ok.second_button()->GetRect().GetRight(), ok.box_layout().width);
+}
+
+// Information, question, warning and error boxes show the skin's one icon
+// set (the same size, the skin's pictures), whatever icon theme the desktop
+// has; each box's screenshot shows its icon on the dialogs' dark ground.
+TEST_F(Controls, MessageBoxesShowTheSkinsIconSet)
+{
+  struct row_t {
+    int style;
+    const char* file;
+    const char* shot;
+  } rows[] = {
+      {0, "msg_info.png", "message_box_info"},
+      {0xa | 0x400, "msg_question.png", "message_box_question"},
+      {0x100, "msg_warning.png", "message_box_warning"},
+      {0x200, "msg_error.png", "message_box_error"},
+  };
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(r.file);
+    wxImage expected;
+    ASSERT_TRUE(expected.LoadFile(skin_get_path(r.file), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(show_message_box(lobby, "The table is full. Please try another table.", "Notice", r.style));
+    wxWeakRef<CMsgBox> box = last_modeless_box();
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(box->icon().IsOk());
+    EXPECT_EQ(box->icon_size(), expected.GetSize());
+    EXPECT_EQ(memcmp(box->icon().GetData(), expected.GetData(), size_t(expected.GetWidth() * expected.GetHeight() * 3)), 0);
+    run_for(150);
+    EXPECT_TRUE(save_window_screenshot(box.get(), r.shot));
+    wxQueueEvent(box.get(), new wxCommandEvent(wxEVT_BUTTON, ID_MSGBOX_FIRST));
+    ASSERT_TRUE(run_until([&] { return !box; }));
+  }
 }
 
 TEST_F(Controls, TimedMessageBox)

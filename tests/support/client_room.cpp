@@ -101,8 +101,15 @@ bool log_in(ClientProcess& client, const std::string& password)
     ADD_FAILURE() << "no login dialog";
     return false;
   }
-  // Into the password field (edit_2 of the layout's [dlglogin]).
-  if (!type_into("Login", {146 + 40, 80 + 12}, password, true)) return false;
+  // Into the password field (edit_2 of the layout's [dlglogin], 400 x 250;
+  // its title is in the client's language).
+  const screen_window_t dialog =
+      wait_window_where([](const screen_window_t& w) { return w.width == 400 && w.height == 250; });
+  if (!dialog.id) {
+    ADD_FAILURE() << "the login dialog is not on the screen";
+    return false;
+  }
+  if (!type_into(dialog.title, {146 + 40, 80 + 12}, password, true)) return false;
   if (!client.next_line("login_ok()")) {
     ADD_FAILURE() << "the login did not go through";
     return false;

@@ -291,6 +291,15 @@ bool wait_screen_still(std::chrono::milliseconds quiet, std::chrono::millisecond
   }
 }
 
+wxImage screen_image()
+{
+  wxImage image;
+  display_ptr display = open_display();
+  std::vector<char> bytes;
+  if (display) grab_screen(display.get(), bytes, &image);
+  return image;
+}
+
 void save_screen_screenshot(const std::string& name, std::chrono::milliseconds quiet)
 {
   pump_events();

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <wx/gdicmn.h>
+#include <wx/image.h>
 
 #include <chrono>
 #include <functional>
@@ -76,6 +77,8 @@ bool type_into(const std::string& title, const wxPoint& at, const std::string& t
 // 400 ms).
 bool wait_screen_still(std::chrono::milliseconds quiet = std::chrono::milliseconds(250),
                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
+// The whole screen as the X server holds it now.
+wxImage screen_image();
 // The whole screen as the X server holds it now, written as a screenshot
 // once it has been still for `quiet`.
 void save_screen_screenshot(const std::string& name, std::chrono::milliseconds quiet = std::chrono::milliseconds(250));
