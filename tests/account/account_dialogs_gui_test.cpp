@@ -19,6 +19,7 @@
 #include "controls/text_ctrl.h"
 #include "net/msg_ids.h"
 #include "scene/scene_bitmap.h"
+#include "support/account_dialog_fixture.h"
 #include "support/gui_app.h"
 #include "support/screenshot.h"
 #include "support/temp_dir.h"
@@ -34,29 +35,13 @@
 
 namespace {
 
-struct sent_t {
-  tableEventIn header;
-  std::string payload;
-};
-
-struct box_t {
-  wxString text, caption;
-  int style;
-};
-
 // Both links in one: the account dialogs' and the cashier's lobby.
-class FakeLink : public CAccountLink, public CCashierLobby {
+class FakeLink : public CAccountLink, public CCashierLobby, public DialogRecorder {
 public:
-  bool send(const cashier_request_t& r) override
-  {
-    if (!connected) return false;
-    sent.push_back({r.header, std::string(r.payload.begin(), r.payload.end())});
-    return true;
-  }
+  bool send(const cashier_request_t& r) override { return record_send(r.header, r.payload); }
   int message_box(CMyBase*, const wxString& text, const wxString& caption, int style) override
   {
-    boxes.push_back({text, caption, style});
-    return style == CASHIER_STYLE_YES_NO ? answer : wxID_OK;
+    return record_box(text, caption, style);
   }
   cashier_account_t account() const override { return acc; }
   int32_t get_server_time() const override { return 0; }
@@ -66,10 +51,6 @@ public:
   void cashier_closed() override {}
 
   cashier_account_t acc;
-  bool connected = true;
-  int answer = wxID_YES;
-  std::vector<sent_t> sent;
-  std::vector<box_t> boxes;
 };
 
 void deliver(CDlgBase* to, int msg, int w1, int w2 = 0)
@@ -96,32 +77,8 @@ void press(CDlgBase* d, int id)
   d->GetEventHandler()->ProcessEvent(e);
 }
 
-class AccountDialogs : public ::testing::Test {
+class AccountDialogs : public AccountDialogFixture {
 protected:
-  void SetUp() override
-  {
-    modal_stack_reset_for_tests();
-    ini_cache_clear();
-    settings_use_file(dir.file("settings.ini"));
-    add_catalog_dir(MORVASK_BINARY_DIR "/locale");
-    set_language("en");
-    load_notice_texts();
-    use_dialogs_ini(MORVASK_SOURCE_DIR "/programs/morvaskholdem/dialogs.ini");
-    skin_set_dir(MORVASK_BINARY_DIR "/gfx");
-    skin_init();
-    set_wire_codepage(codepage_t::cp1250);
-  }
-  void TearDown() override
-  {
-    pump_events();
-    set_language("en");
-    skin_done();
-    use_dialogs_ini(wxString());
-    ini_cache_clear();
-    settings_use_file("settings.ini");
-  }
-
-  TempDir dir;
   FakeLink link;
 };
 

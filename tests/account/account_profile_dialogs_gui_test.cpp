@@ -20,6 +20,7 @@
 #include "net/events.h"
 #include "net/msg_ids.h"
 #include "scene/scene_bitmap.h"
+#include "support/account_dialog_fixture.h"
 #include "support/gui_app.h"
 #include "support/screenshot.h"
 #include "support/temp_dir.h"
@@ -37,39 +38,20 @@
 
 namespace {
 
-struct sent_t {
-  tableEventIn header;
-  std::string payload;
-};
-
-struct box_t {
-  wxString text, caption;
-  int style;
-};
-
-class FakeHost : public CAccountHost {
+class FakeHost : public CAccountHost, public DialogRecorder {
 public:
   wxString login_name() const override { return "ana77"; }
   wxString email() const override { return address; }
   void set_email(const wxString& a) override { emails.push_back(a); }
   int32_t server_time() const override { return 1215000000; }  // July 2008
-  bool send(const tableEventIn& h, const std::vector<uint8_t>& payload) override
-  {
-    if (!connected) return false;
-    sent.push_back({h, std::string(payload.begin(), payload.end())});
-    return true;
-  }
+  bool send(const tableEventIn& h, const std::vector<uint8_t>& payload) override { return record_send(h, payload); }
   int message_box(CMyBase*, const wxString& text, const wxString& caption, int style) override
   {
-    boxes.push_back({text, caption, style});
-    return wxID_OK;
+    record_box(text, caption, style);
+    return wxID_OK;  // the account dialogs ask no questions
   }
-  wxString last_box() const { return boxes.empty() ? wxString() : boxes.back().text; }
 
   wxString address = "ana@example.com";
-  bool connected = true;
-  std::vector<sent_t> sent;
-  std::vector<box_t> boxes;
   std::vector<wxString> emails;
 };
 
@@ -98,29 +80,8 @@ bool selected_all(CMyTextCtrl* t)
   return t->edit().has_selection() && a == 0 && b == int(t->get_value().length());
 }
 
-class ProfileDialogs : public ::testing::Test {
+class ProfileDialogs : public AccountDialogFixture {
 protected:
-  void SetUp() override
-  {
-    modal_stack_reset_for_tests();
-    ini_cache_clear();
-    settings_use_file(dir.file("settings.ini"));
-    add_catalog_dir(MORVASK_BINARY_DIR "/locale");
-    set_language("en");
-    use_dialogs_ini(MORVASK_SOURCE_DIR "/programs/morvaskholdem/dialogs.ini");
-    skin_set_dir(MORVASK_BINARY_DIR "/gfx");
-    skin_init();
-  }
-  void TearDown() override
-  {
-    pump_events();
-    skin_done();
-    use_dialogs_ini(wxString());
-    ini_cache_clear();
-    settings_use_file("settings.ini");
-  }
-
-  TempDir dir;
   FakeHost host;
 };
 

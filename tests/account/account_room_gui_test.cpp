@@ -23,6 +23,7 @@
 #include "net/main_frame.h"
 #include "net/msg_ids.h"
 #include "scene/scene_bitmap.h"
+#include "support/account_dialog_fixture.h"
 #include "support/game_script.h"
 #include "support/gui_app.h"
 #include "support/screenshot.h"
@@ -45,36 +46,23 @@
 
 namespace {
 
-struct box_t {
-  wxString text, caption;
-};
-
-// The lobby's side, on the real connection.
-class RoomLobby : public CCashierLobby, public CAccountLink {
+// The lobby's side, on the real connection; it records the boxes.
+class RoomLobby : public CCashierLobby, public CAccountLink, public DialogRecorder {
 public:
   cashier_account_t account() const override { return acc; }
   int32_t get_server_time() const override { return 0; }
   bool send(const cashier_request_t& r) override { return connect_send(&r.header, r.data(), r.size()); }
   int message_box(CMyBase*, const wxString& text, const wxString& caption, int style) override
   {
-    boxes.push_back({text, caption});
-    return style == CASHIER_STYLE_YES_NO ? wxID_YES : wxID_OK;
+    return record_box(text, caption, style);
   }
   void open_url(const wxString& url) override { urls.push_back(url); }
   void change_profile(CMyBase*) override {}
   void contact_support() override {}
   void cashier_closed() override { cashier = nullptr; }
 
-  bool saw_box(const wxString& caption, const wxString& part) const
-  {
-    for (const box_t& b : boxes)
-      if (b.caption == caption && b.text.find(part) != wxString::npos) return true;
-    return false;
-  }
-
   cashier_account_t acc;
   CDlgCashier* cashier = nullptr;
-  std::vector<box_t> boxes;
   std::vector<wxString> urls;
 };
 
@@ -121,21 +109,11 @@ std::string read_file(const std::string& path)
   return ss.str();
 }
 
-class AccountRoom : public ::testing::Test {
+class AccountRoom : public AccountDialogFixture {
 protected:
   void SetUp() override
   {
-    modal_stack_reset_for_tests();
-    ini_cache_clear();
-    settings_use_file(dir.file("settings.ini"));
-    add_catalog_dir(MORVASK_BINARY_DIR "/locale");
-    set_language("en");
-    load_notice_texts();
-    use_dialogs_ini(MORVASK_SOURCE_DIR "/programs/morvaskholdem/dialogs.ini");
-    skin_set_dir(MORVASK_BINARY_DIR "/gfx");
-    skin_init();
-    set_wire_codepage(codepage_t::cp1250);
-    bonus_failures = 0;
+    AccountDialogFixture::SetUp();
     lobby.acc.login_name = "ana";
     lobby.acc.first_name = "Ana";
     lobby.acc.last_name = "Popescu";
@@ -169,11 +147,7 @@ protected:
     connect_close();
     pump_events();
     router.reset();
-    bonus_failures = 0;
-    skin_done();
-    use_dialogs_ini(wxString());
-    ini_cache_clear();
-    settings_use_file("settings.ini");
+    AccountDialogFixture::TearDown();
   }
 
   size_t sent_count(int msg) const
@@ -202,7 +176,6 @@ protected:
     lobby.cashier->click_at(c, c);
   }
 
-  TempDir dir;
   TestGameServer server;
   RoomLobby lobby;
   std::unique_ptr<Router> router;

@@ -20,6 +20,7 @@
 #include "controls/text_ctrl.h"
 #include "net/msg_ids.h"
 #include "scene/scene_bitmap.h"
+#include "support/account_dialog_fixture.h"
 #include "support/gui_app.h"
 #include "support/real_keys.h"
 #include "support/screenshot.h"
@@ -39,47 +40,21 @@
 
 namespace {
 
-struct sent_t {
-  tableEventIn header;
-  std::vector<uint8_t> payload;
-};
-
-struct box_t {
-  wxString text, caption;
-  int style;
-};
-
-class FakeLobby : public CCashierLobby {
+class FakeLobby : public CCashierLobby, public DialogRecorder {
 public:
   cashier_account_t account() const override { return acc; }
   int32_t get_server_time() const override { return 1239000000; }  // April 2009
-  bool send(const cashier_request_t& r) override
-  {
-    if (!connected) return false;
-    sent.push_back({r.header, r.payload});
-    return true;
-  }
+  bool send(const cashier_request_t& r) override { return record_send(r.header, r.payload); }
   int message_box(CMyBase*, const wxString& text, const wxString& caption, int style) override
   {
-    boxes.push_back({text, caption, style});
-    return style == CASHIER_STYLE_YES_NO ? answer : wxID_OK;
+    return record_box(text, caption, style);
   }
   void open_url(const wxString& url) override { urls.push_back(url); }
   void change_profile(CMyBase*) override { ++profile; }
   void contact_support() override { ++support; }
   void cashier_closed() override { ++closed; }
 
-  std::vector<int> sent_ids() const
-  {
-    std::vector<int> out;
-    for (const sent_t& s : sent) out.push_back(s.header.w[0]);
-    return out;
-  }
   cashier_account_t acc;
-  bool connected = true;
-  int answer = wxID_YES;
-  std::vector<sent_t> sent;
-  std::vector<box_t> boxes;
   std::vector<wxString> urls;
   int profile = 0, support = 0, closed = 0;
 };
@@ -132,20 +107,11 @@ tableEventOut out_record(int msg)
   return h;
 }
 
-class CashierWindow : public ::testing::Test {
+class CashierWindow : public AccountDialogFixture {
 protected:
   void SetUp() override
   {
-    modal_stack_reset_for_tests();
-    ini_cache_clear();
-    settings_use_file(dir.file("settings.ini"));
-    add_catalog_dir(MORVASK_BINARY_DIR "/locale");
-    set_language("en");
-    load_notice_texts();
-    use_dialogs_ini(MORVASK_SOURCE_DIR "/programs/morvaskholdem/dialogs.ini");
-    skin_set_dir(MORVASK_BINARY_DIR "/gfx");
-    skin_init();
-    bonus_failures = 0;
+    AccountDialogFixture::SetUp();
     lobby.acc.first_name = "Mara";
     lobby.acc.last_name = "Ionescu";
     lobby.acc.login_name = "mara77";
@@ -168,12 +134,7 @@ protected:
   void TearDown() override
   {
     if (cashier) cashier->Close();
-    pump_events();
-    bonus_failures = 0;
-    skin_done();
-    use_dialogs_ini(wxString());
-    ini_cache_clear();
-    settings_use_file("settings.ini");
+    AccountDialogFixture::TearDown();
   }
 
   void info(int max_deposit, int bonus_amount, int kind)
@@ -210,7 +171,6 @@ protected:
     cashier->GetEventHandler()->ProcessEvent(e);
   }
 
-  TempDir dir;
   FakeLobby lobby;
   CDlgCashier* cashier = nullptr;
 };
@@ -286,7 +246,7 @@ TEST_F(CashierWindow, CardDepositFromFieldsToRecord)
   ok();
   EXPECT_EQ(lobby.boxes.back().caption, "Confirm deposit");
   ASSERT_EQ(lobby.sent.back().header.w[0], MSG_WC_DEPOSIT);
-  const std::vector<uint8_t>& p = lobby.sent.back().payload;
+  const std::string& p = lobby.sent.back().payload;
   ASSERT_EQ(p.size(), 75u);
   int32_t units = 0, type = 0, mode = 0;
   std::memcpy(&units, p.data(), 4);

@@ -3,30 +3,16 @@
 // tick is shortened), the table lists that pause and resume with the
 // lobby's activation and start empty after a reconnect, the notices over the
 // open cashier, and a flood of broadcasts.
-#include "net/records.h"
-#include "net/wire.h"
-#include "support/game_script.h"
-#include "support/game_server.h"
+#include "support/client_room.h"
 #include "support/gui_app.h"
-#include "support/screenshot.h"
-#include "support/temp_dir.h"
+#include "support/screen_input.h"
 
 #include <gtest/gtest.h>
-#include <wx/uiaction.h>
 
-// X11 last: its macros (None, Status, Bool) clash with the headers above.
-#include "support/client_process.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <set>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -34,110 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 using clock_type = std::chrono::steady_clock;
 
-constexpr uint16_t kTestServerPort = 34445;  // LOCAL_TEST's port
 const std::string kInstallDir = MORVASK_BINARY_DIR;
-
-tableEventOut record(int msg)
-{
-  tableEventOut h{};
-  h.w[0] = msg;
-  return h;
-}
-
-std::vector<ClientRecord> records_of(const GameServer& server, int msg)
-{
-  std::vector<ClientRecord> out;
-  for (const ClientRecord& r : server.received())
-    if (int32_t(uint32_t(r.header.w[0]) & ~kPayloadFlag) == msg) out.push_back(r);
-  return out;
-}
-
-// The whole screen as the X server holds it now.
-void screenshot(const std::string& name)
-{
-  pump_events();
-  Display* display = XOpenDisplay(nullptr);
-  ASSERT_NE(display, nullptr);
-  const Window root = DefaultRootWindow(display);
-  XWindowAttributes attrs{};
-  XGetWindowAttributes(display, root, &attrs);
-  XImage* shot = XGetImage(display, root, 0, 0, unsigned(attrs.width), unsigned(attrs.height), AllPlanes, ZPixmap);
-  ASSERT_NE(shot, nullptr);
-  wxImage image(attrs.width, attrs.height);
-  for (int y = 0; y < attrs.height; ++y)
-    for (int x = 0; x < attrs.width; ++x) {
-      const unsigned long p = XGetPixel(shot, x, y);
-      image.SetRGB(x, y, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
-    }
-  XDestroyImage(shot);
-  XCloseDisplay(display);
-  save_image_screenshot(image, name);
-}
-
-// Plays scenario lines (the development room's language) on the server.
-bool play(GameServer& server, const std::string& text)
-{
-  std::vector<script_step_t> steps;
-  std::string error;
-  if (!parse_game_script(text, steps, error)) {
-    ADD_FAILURE() << error;
-    return false;
-  }
-  if (!run_game_script(server, steps, error)) {
-    ADD_FAILURE() << error;
-    return false;
-  }
-  return true;
-}
-
-// The answers of the shipped lobby scenario (its lines before the first
-// client arrives).
-bool install_lobby_room(TestGameServer& server)
-{
-  std::ifstream in(devroom_file("scenarios/lobby_room.txt"));
-  std::stringstream text;
-  text << in.rdbuf();
-  std::vector<script_step_t> steps;
-  std::string error;
-  if (!parse_game_script(text.str(), steps, error)) {
-    ADD_FAILURE() << error;
-    return false;
-  }
-  std::vector<script_step_t> answers;
-  for (const script_step_t& step : steps) {
-    if (step.kind == script_step_t::kWaitClient) break;
-    answers.push_back(step);
-  }
-  return run_game_script(server, answers, error);
-}
-
-void move_pointer(int x, int y)
-{
-  wxUIActionSimulator sim;
-  sim.MouseMove(x, y);
-  pump_events();
-}
-
-void click_at(int x, int y)
-{
-  move_pointer(x, y);
-  std::this_thread::sleep_for(200ms);
-  wxUIActionSimulator().MouseClick();
-  pump_events();
-}
-
-// Types into the window under the screen's centre (the login dialog).
-void type_at_centre(const std::string& text)
-{
-  int w = 0, h = 0;
-  wxDisplaySize(&w, &h);
-  move_pointer(w / 2, h / 2);
-  std::this_thread::sleep_for(200ms);
-  wxUIActionSimulator sim;
-  sim.Text(text.c_str());
-  sim.Char(WXK_RETURN);
-  pump_events();
-}
 
 // "lobby: keep-alive sent (silence S, idle I)"
 struct keep_alive_line_t {
@@ -149,15 +32,7 @@ bool parse_keep_alive(const std::string& line, keep_alive_line_t& k)
   return std::sscanf(line.c_str(), "lobby: keep-alive sent (silence %d, idle %d)", &k.silence, &k.idle) == 2;
 }
 
-class ClientSession : public ::testing::Test {
-protected:
-  void TearDown() override
-  {
-    // Nothing of the client may stay on the display for the next test.
-    pump_events();
-  }
-  TempDir runtime;
-};
+class ClientSession : public ClientRoomTest {};
 
 // The keep-alive over the real link: a tick of 100 ms in place of a second
 // (the rule counts ticks). While the server talks (a record every three
@@ -167,48 +42,42 @@ protected:
 // drops the link once, on the 51st; the new link holds again.
 TEST_F(ClientSession, KeepAliveHoldsWhileTheServerTalksAndDropsOnceWhenItFallsSilent)
 {
-  TestGameServer server;
-  ASSERT_TRUE(server.start(kTestServerPort));
-  ClientFolder folder(kInstallDir, "");
-  ClientProcess client(MORVASK_CLIENT, folder.path(), runtime.path(), {{"MORVASK_KEEPALIVE_TICK_MS", "100"}});
-  ASSERT_TRUE(client.started());
-  ASSERT_GE(client.wait_line("lobby: CONNECTED"), 0) << client.errors();
-  ASSERT_TRUE(server.wait_for_client(1));
+  ASSERT_NO_FATAL_FAILURE(start_connected("", {{"MORVASK_KEEPALIVE_TICK_MS", "100"}}));
 
   auto talk = [&](std::chrono::milliseconds how_long) {
     const auto end = clock_type::now() + how_long;
     while (clock_type::now() < end) {
-      server.send_record(record(1092));  // the server's own keep-alive
-      client.read_for(300ms);
+      server.send_record(server_record(1092));  // the server's own keep-alive
+      client->read_for(300ms);
     }
   };
   // 15 s of talk: about 150 ticks, three times the limit.
   talk(15s);
-  EXPECT_EQ(client.count("lobby: the server is silent; dropping the link"), 0);
-  EXPECT_EQ(client.count("lobby: DISCONNECTED"), 1);  // the one before the first connection
-  const size_t talked = client.lines().size();
+  EXPECT_EQ(client->count("lobby: the server is silent; dropping the link"), 0);
+  EXPECT_EQ(client->count("lobby: DISCONNECTED"), 1);  // the one before the first connection
+  const size_t talked = client->lines().size();
 
   // Silence: the drop comes on the 51st tick.
-  const int drop = client.wait_line("lobby: the server is silent; dropping the link", talked, 30s);
-  ASSERT_GE(drop, 0) << client.errors();
-  ASSERT_GE(client.wait_line("lobby: DISCONNECTED", size_t(drop)), 0);
-  ASSERT_GE(client.wait_line("lobby: CONNECTED", size_t(drop), 30s), 0) << client.errors();
+  const int drop = client->wait_line("lobby: the server is silent; dropping the link", talked);
+  ASSERT_GE(drop, 0) << client->errors();
+  ASSERT_GE(client->wait_line("lobby: DISCONNECTED", size_t(drop)), 0);
+  ASSERT_GE(client->wait_line("lobby: CONNECTED", size_t(drop)), 0) << client->errors();
   ASSERT_TRUE(server.wait_for_client(2));
   // The new link starts with a fresh count: it holds while the server talks.
   talk(10s);
 
   std::vector<int> silent_asks;
   int idle_asks = 0;
-  for (size_t i = 0; i < client.lines().size(); ++i) {
+  for (size_t i = 0; i < client->lines().size(); ++i) {
     keep_alive_line_t k;
-    if (!parse_keep_alive(client.lines()[i], k)) continue;
+    if (!parse_keep_alive(client->lines()[i], k)) continue;
     if (k.silence > 11) {
       // Asked by the silence rule: only before the drop, on even counts.
       EXPECT_LT(int(i), drop);
       silent_asks.push_back(k.silence);
     } else {
       // Otherwise only because nothing was sent for twelve ticks.
-      EXPECT_LE(k.idle, 0) << client.lines()[i];
+      EXPECT_LE(k.idle, 0) << client->lines()[i];
       ++idle_asks;
     }
   }
@@ -216,18 +85,17 @@ TEST_F(ClientSession, KeepAliveHoldsWhileTheServerTalksAndDropsOnceWhenItFallsSi
   for (int s = 12; s <= 50; s += 2) expected.push_back(s);
   EXPECT_EQ(silent_asks, expected);
   EXPECT_GE(idle_asks, 8);  // 25 s of talk at one ask per 1.2 s of nothing sent
-  EXPECT_EQ(client.count("lobby: the server is silent; dropping the link"), 1);
-  EXPECT_EQ(client.count("lobby: DISCONNECTED"), 2);
-  EXPECT_EQ(client.count("lobby: CONNECTED"), 2);
+  EXPECT_EQ(client->count("lobby: the server is silent; dropping the link"), 1);
+  EXPECT_EQ(client->count("lobby: DISCONNECTED"), 2);
+  EXPECT_EQ(client->count("lobby: CONNECTED"), 2);
   // Every keep-alive the client decided on reached the server (one more may
   // be on its way since the lines were read).
   const size_t decided = silent_asks.size() + size_t(idle_asks);
-  for (int i = 0; i < 20 && records_of(server, 1092).size() < decided; ++i) client.read_for(100ms);
+  wait_records(server, 1092, decided);
   EXPECT_GE(records_of(server, 1092).size(), decided);
   EXPECT_LE(records_of(server, 1092).size(), decided + 1);
 
-  kill(client.pid(), SIGTERM);
-  EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
+  quit_client();
 }
 
 // The list on screen is asked every six seconds while the lobby is the
@@ -241,7 +109,7 @@ TEST_F(ClientSession, TableListRefreshFollowsTheLobbysActivation)
     ASSERT_TRUE(server.start(kTestServerPort));
     // Every list request is answered (an empty Hold'em list), so none waits
     // for an earlier one.
-    tableEventOut list = record(1023);
+    tableEventOut list = server_record(1023);
     list.w[1] = 1;
     const uint32_t no_flags = 0;
     server.add_reply(19, 0, 0, encode_server_record(list, &no_flags, sizeof no_flags));
@@ -255,26 +123,29 @@ TEST_F(ClientSession, TableListRefreshFollowsTheLobbysActivation)
     ASSERT_GT(lobby.width, 0);
     const wxPoint inside(lobby.x + lobby.width / 2, lobby.y + lobby.height / 3);
     const wxPoint outside(lobby.x + lobby.width + 60, lobby.y + lobby.height + 60);
-    move_pointer(outside.x, outside.y);
-    client.read_for(1s);
+    auto is_activation = [](const std::string& l) { return l.rfind("lobby: activated", 0) == 0; };
+    auto is_deactivation = [](const std::string& l) { return l.rfind("lobby: deactivated", 0) == 0; };
+    // A known start: the lobby active once (the pointer over it), then not.
+    ASSERT_TRUE(move_pointer(inside));
+    const int first = client.wait_for(is_activation, 0);
+    ASSERT_GE(first, 0) << "no activation on this display";
+    ASSERT_TRUE(move_pointer(outside));
+    const int first_off = client.wait_for(is_deactivation, size_t(first));
+    ASSERT_GE(first_off, 0);
 
     // The pointer over the lobby activates it (no window manager: the focus
     // follows the pointer): the list on screen is asked at once.
-    const size_t before = client.lines().size();
     const size_t asked_before = records_of(server, 19).size();
-    move_pointer(inside.x, inside.y);
-    const int activated = client.wait_for(
-        [](const std::string& l) { return l.rfind("lobby: activated", 0) == 0; }, before, 10s);
-    ASSERT_GE(activated, 0) << "no activation on this display";
+    ASSERT_TRUE(move_pointer(inside));
+    const int activated = client.wait_for(is_activation, size_t(first_off));
+    ASSERT_GE(activated, 0);
     EXPECT_EQ(client.lines()[size_t(activated)], "lobby: activated; list 1 asked");
-    for (int i = 0; i < 20 && records_of(server, 19).size() == asked_before; ++i) client.read_for(100ms);
-    ASSERT_GT(records_of(server, 19).size(), asked_before);
+    ASSERT_TRUE(wait_records(server, 19, asked_before + 1));
     EXPECT_EQ(records_of(server, 19).back().header.w[3], 1);
 
     // The pointer off the lobby: it is no longer the active window.
-    move_pointer(outside.x, outside.y);
-    const int off = client.wait_for([](const std::string& l) { return l.rfind("lobby: deactivated", 0) == 0; },
-                                    size_t(activated), 10s);
+    ASSERT_TRUE(move_pointer(outside));
+    const int off = client.wait_for(is_deactivation, size_t(activated));
     ASSERT_GE(off, 0);
     EXPECT_EQ(client.lines()[size_t(off)], continuous ? "lobby: deactivated; list refresh continues"
                                                       : "lobby: deactivated; list refresh paused");
@@ -286,15 +157,11 @@ TEST_F(ClientSession, TableListRefreshFollowsTheLobbysActivation)
       EXPECT_EQ(records_of(server, 19).size(), at_pause);
 
     // Back over the lobby: asked again at once.
-    move_pointer(inside.x, inside.y);
-    ASSERT_GE(client.wait_for([](const std::string& l) { return l.rfind("lobby: activated", 0) == 0; },
-                              size_t(off), 10s),
-              0);
-    client.read_for(500ms);
-    EXPECT_GT(records_of(server, 19).size(), at_pause);
+    ASSERT_TRUE(move_pointer(inside));
+    ASSERT_GE(client.wait_for(is_activation, size_t(off)), 0);
+    EXPECT_TRUE(wait_records(server, 19, at_pause + 1));
 
-    kill(client.pid(), SIGTERM);
-    EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
+    EXPECT_EQ(client.quit(), 0) << client.errors();
   }
 }
 
@@ -303,13 +170,7 @@ TEST_F(ClientSession, TableListRefreshFollowsTheLobbysActivation)
 // now, and the player panel forgets its table.
 TEST_F(ClientSession, ReconnectEmptiesTheListsAndThePlayerPanel)
 {
-  TestGameServer server;
-  ASSERT_TRUE(server.start(kTestServerPort));
-  ClientFolder folder(kInstallDir, "");
-  ClientProcess client(MORVASK_CLIENT, folder.path(), runtime.path());
-  ASSERT_TRUE(client.started());
-  ASSERT_GE(client.wait_line("lobby: CONNECTED"), 0) << client.errors();
-  ASSERT_TRUE(server.wait_for_client(1));
+  ASSERT_NO_FATAL_FAILURE(start_connected(""));
   const std::string two_tables =
       "send 1023 1 2 5 40 0 2 : fields u32=0 "
       "u64=1114112 u32=0x63FB7 u32=1 u32=1 u32=1 u32=10 u32=20 u32=5 u32=10 u32=10 u32=7 u32=0 u32=1234 u32=35 "
@@ -317,103 +178,73 @@ TEST_F(ClientSession, ReconnectEmptiesTheListsAndThePlayerPanel)
       "u64=1179648 u32=0x63FB7 u32=1 u32=1 u32=1 u32=50 u32=100 u32=25 u32=50 u32=6 u32=5 u32=0 u32=5600 u32=42 "
       "u32=55 str=\"Rila 2\"\n";
   ASSERT_TRUE(play(server, two_tables));
-  ASSERT_GE(client.wait_line("lobby: record 1023"), 0);
-  client.read_for(1s);
-  screenshot("client_lists_before_reconnect");
+  ASSERT_GE(client->wait_line("lobby: record 1023"), 0);
+  save_screen_screenshot("client_lists_before_reconnect");
 
-  const size_t before = client.lines().size();
+  const size_t before = client->lines().size();
   server.close_client();
-  const int down = client.wait_line("lobby: DISCONNECTED", before);
+  const int down = client->wait_line("lobby: DISCONNECTED", before);
   ASSERT_GE(down, 0);
-  const int emptied = client.wait_for([](const std::string& l) { return l.rfind("lobby: lists emptied", 0) == 0; },
-                                      size_t(down), 30s);
-  ASSERT_GE(emptied, 0) << client.errors();
+  const int emptied = client->wait_for([](const std::string& l) { return l.rfind("lobby: lists emptied", 0) == 0; },
+                                      size_t(down));
+  ASSERT_GE(emptied, 0) << client->errors();
   // Two tables and the three heading rows of the Hold'em list went.
-  EXPECT_EQ(client.lines()[size_t(emptied)], "lobby: lists emptied (5 rows)");
+  EXPECT_EQ(client->lines()[size_t(emptied)], "lobby: lists emptied (5 rows)");
   ASSERT_TRUE(server.wait_for_client(2));
   const std::string one_table =
       "send 1023 1 1 5 40 0 2 : fields u32=0 "
       "u64=1179648 u32=0x63FB7 u32=1 u32=1 u32=1 u32=50 u32=100 u32=25 u32=50 u32=6 u32=5 u32=0 u32=5600 u32=42 "
       "u32=55 str=\"Rila 2\"\n";
   ASSERT_TRUE(play(server, one_table));
-  ASSERT_GE(client.wait_line("lobby: record 1023", size_t(emptied)), 0);
-  client.read_for(1s);
-  screenshot("client_lists_after_reconnect");
+  ASSERT_GE(client->wait_line("lobby: record 1023", size_t(emptied)), 0);
+  save_screen_screenshot("client_lists_after_reconnect");
 
-  kill(client.pid(), SIGTERM);
-  EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
+  quit_client();
 }
 
 // With the cashier open, notices about the account and free chips without
 // an open table go over the cashier; with it closed, over the lobby.
 TEST_F(ClientSession, NoticesGoOverTheOpenCashier)
 {
-  TestGameServer server;
-  ASSERT_TRUE(server.start(kTestServerPort));
-  ASSERT_TRUE(install_lobby_room(server));
-  ClientFolder folder(kInstallDir, "[registry]\nlast_loginname=ana\n");
-  ClientProcess client(MORVASK_CLIENT, folder.path(), runtime.path());
-  ASSERT_TRUE(client.started());
-  ASSERT_GE(client.wait_line("lobby: login dialog"), 0) << client.errors();
-  std::this_thread::sleep_for(500ms);
-  type_at_centre("secret12");
-  ASSERT_GE(client.wait_line("login_ok()"), 0) << client.errors();
-  client.read_for(500ms);
+  ASSERT_NO_FATAL_FAILURE(start_client("[registry]\nlast_loginname=ana\n"));
+  ASSERT_TRUE(log_in(*client)) << client->errors();
 
   // The Cashier button (the skin's rect_btn_cashier) opens the cashier.
-  const screen_window_t lobby = screen_window("Lobby: logged in as ana");
+  const screen_window_t lobby = wait_window_containing("Lobby: logged in as ana");
   ASSERT_GT(lobby.width, 0);
-  click_at(lobby.x + 834 + 75, lobby.y + 562 + 15);
-  ASSERT_TRUE(server.wait_for_message(1103)) << client.errors();
-  client.read_for(1s);
+  ASSERT_TRUE(click_at(lobby.at(834 + 75, 562 + 15)));
+  ASSERT_TRUE(server.wait_for_message(1103)) << client->errors();
+  ASSERT_NE(wait_window("Cashier").id, 0u);
 
-  tableEventOut bonus = record(1145);
+  tableEventOut bonus = server_record(1145);
   bonus.w[1] = 2500;
   bonus.w[3] = 2;
   server.send_record(bonus);
-  EXPECT_GE(client.wait_line("lobby: notice 1145 over the cashier"), 0) << client.errors();
-  tableEventOut chips = record(1061);
+  EXPECT_GE(client->wait_line("lobby: notice 1145 over the cashier"), 0) << client->errors();
+  tableEventOut chips = server_record(1061);
   chips.w[3] = 1000;
   server.send_record(chips);
-  EXPECT_GE(client.wait_line("lobby: notice 1061 over the cashier"), 0);
-  client.read_for(1s);
-  screenshot("client_notice_over_cashier");
+  EXPECT_GE(client->wait_line("lobby: notice 1061 over the cashier"), 0);
+  save_screen_screenshot("client_notice_over_cashier");
   // The boxes and every other window of the client carry the program's icon.
   for (const screen_window_t& w : screen_windows()) EXPECT_TRUE(w.has_icon) << w.title;
 
-  kill(client.pid(), SIGTERM);
-  EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
+  quit_client();
 }
 
 // A tournament window opened by the room's record steps the lobby aside.
 TEST_F(ClientSession, TourneyWindowMinimisesTheLobby)
 {
-  TestGameServer server;
-  ASSERT_TRUE(server.start(kTestServerPort));
-  ClientFolder folder(kInstallDir, "");
-  ClientProcess client(MORVASK_CLIENT, folder.path(), runtime.path());
-  ASSERT_TRUE(client.started());
-  ASSERT_GE(client.wait_line("lobby: CONNECTED"), 0) << client.errors();
-  ASSERT_TRUE(server.wait_for_client(1));
+  ASSERT_NO_FATAL_FAILURE(start_connected(""));
   // The room's tourney scenario up to its first record 1064.
-  std::ifstream in(devroom_file("scenarios/tourney_room.txt"));
-  std::stringstream text;
-  text << in.rdbuf();
-  std::vector<script_step_t> steps;
-  std::string error;
-  ASSERT_TRUE(parse_game_script(text.str(), steps, error)) << error;
-  size_t end = 1;
-  while (end < steps.size() && !(steps[end].kind == script_step_t::kSend && steps[end].header.w[0] == 1064)) ++end;
-  ASSERT_LT(end, steps.size());
-  const std::vector<script_step_t> part(steps.begin() + 1, steps.begin() + long(end) + 1);
-  ASSERT_TRUE(run_game_script(server, part, error)) << error;
-  const uint64_t id = uint64_t(uint32_t(steps[end].header.w[1])) | (uint64_t(uint32_t(steps[end].header.w[2])) << 32);
+  const script_step_t info = play_until_send(server, "tourney_room.txt", 1064);
+  ASSERT_EQ(info.header.w[0], 1064);
+  const uint64_t id = uint64_t(uint32_t(info.header.w[1])) | (uint64_t(uint32_t(info.header.w[2])) << 32);
   char expected[64];
   std::snprintf(expected, sizeof expected, "lobby: minimised for tourney %llX", static_cast<unsigned long long>(id));
-  EXPECT_GE(client.wait_line(expected), 0) << client.errors();
+  EXPECT_GE(client->wait_line(expected), 0) << client->errors();
 
-  kill(client.pid(), SIGTERM);
-  EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
+  quit_client();
 }
 
 // 5,000 broadcasts in a row: at most one broadcast box is ever on the
@@ -421,20 +252,14 @@ TEST_F(ClientSession, TourneyWindowMinimisesTheLobby)
 // promptly.
 TEST_F(ClientSession, BroadcastFloodKeepsOneBoxAndTheClientAnswers)
 {
-  TestGameServer server;
-  ASSERT_TRUE(server.start(kTestServerPort));
-  ClientFolder folder(kInstallDir, "");
-  ClientProcess client(MORVASK_CLIENT, folder.path(), runtime.path());
-  ASSERT_TRUE(client.started());
-  ASSERT_GE(client.wait_line("lobby: CONNECTED"), 0) << client.errors();
-  ASSERT_GE(client.wait_line("lobby: first frame painted"), 0) << client.errors();
-  ASSERT_TRUE(server.wait_for_client(1));
+  ASSERT_NO_FATAL_FAILURE(start_connected(""));
+  ASSERT_TRUE(client->seen_line("lobby: first frame painted")) << client->errors();
 
   // All in one go: the records leave back to back.
   constexpr int kFlood = 5000;
   std::vector<uint8_t> flood;
   for (int i = 0; i < kFlood; ++i) {
-    tableEventOut b = record(1117);
+    tableEventOut b = server_record(1117);
     b.w[1] = 1;  // always in the lobby
     char text[64];
     const int n = std::snprintf(text, sizeof text, "Room\\Message %d", i);
@@ -444,39 +269,38 @@ TEST_F(ClientSession, BroadcastFloodKeepsOneBoxAndTheClientAnswers)
   server.send_bytes(std::move(flood));
   int most_boxes = 0;
   const auto end = clock_type::now() + 120s;
-  while (clock_type::now() < end && client.count("s='Room\\Message 4999'") == 0) {
-    client.read_for(200ms);
+  while (clock_type::now() < end && client->count("s='Room\\Message 4999'") == 0) {
+    client->read_for(200ms);
     int boxes = 0;
     for (const screen_window_t& w : screen_windows()) boxes += w.title == "Broadcast Message";
     most_boxes = std::max(most_boxes, boxes);
   }
-  ASSERT_EQ(client.count("s='Room\\Message 4999'"), 1) << client.errors();
+  ASSERT_EQ(client->count("s='Room\\Message 4999'"), 1) << client->errors();
   // The last replacement shows the newest text and the count of the others.
-  const int shown = client.wait_for(
-      [](const std::string& l) { return l == "lobby: broadcast box (5000 since the last answer)"; }, 0, 10s);
+  const int shown = client->wait_for(
+      [](const std::string& l) { return l == "lobby: broadcast box (5000 since the last answer)"; });
   EXPECT_GE(shown, 0);
-  client.read_for(1s);
+  ASSERT_NE(wait_window("Broadcast Message").id, 0u);
   int boxes = 0;
   for (const screen_window_t& w : screen_windows()) boxes += w.title == "Broadcast Message";
   EXPECT_EQ(boxes, 1);
   EXPECT_LE(most_boxes, 1);
-  screenshot("client_broadcast_flood");
+  save_screen_screenshot("client_broadcast_flood");
 
   // Still answering: a ping comes back within a few seconds.
-  tableEventOut ping = record(1141);
+  tableEventOut ping = server_record(1141);
   ping.w[1] = 42;
   server.send_record(ping);
   const auto asked = clock_type::now();
   bool answered = false;
   while (!answered && clock_type::now() < asked + 10s) {
-    client.read_for(100ms);
+    client->read_for(100ms);
     answered = !records_of(server, 1141).empty();
   }
   EXPECT_TRUE(answered);
 
   const auto quit = clock_type::now();
-  kill(client.pid(), SIGTERM);
-  EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
+  quit_client();
   EXPECT_LT(clock_type::now() - quit, 20s);
 }
 

@@ -7,6 +7,7 @@
 #include "common/skin_path.h"
 #include "scene/scene_bitmap.h"
 #include "support/gui_app.h"
+#include "support/real_keys.h"
 #include "support/screenshot.h"
 #include "support/skinned_test_windows.h"
 #include "ui/dlg_base.h"
@@ -220,13 +221,9 @@ TEST_F(Chat, DragSelectsAcrossLinesAndCtrlCCopiesToTheClipboard)
     wxTheClipboard->Close();
   }
   // the keyboard's Ctrl+C, as the toolkit delivers it to the focused box
-  box->SetFocus();
-  wxUIActionSimulator sim;
-  sim.MouseMove(box->GetScreenRect().GetPosition() + wxPoint(20, 40));
-  run_for(100);
-  sim.Char('c', wxMOD_CONTROL);
-  run_for(300);
-  EXPECT_EQ(clipboard_text(), "hello world\nsecond line");
+  ASSERT_TRUE(focus_for_typing(box));
+  wxUIActionSimulator().Char('c', wxMOD_CONTROL);
+  EXPECT_TRUE(run_until([] { return clipboard_text() == "hello world\nsecond line"; }, 10000)) << clipboard_text();
   // other keys pass; Ctrl+C without a selection leaves the clipboard alone
   box->SetFocus();
   wxFocusEvent lost(wxEVT_KILL_FOCUS, box->GetId());

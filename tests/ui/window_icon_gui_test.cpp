@@ -10,7 +10,7 @@
 #include <wx/iconbndl.h>
 
 // X11 last: its macros (None, Status, Bool) clash with the headers above.
-#include "support/client_process.h"
+#include "support/screen_input.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,0 +1,313 @@
+#include "support/screen_input.h"
+
+#include "support/gui_app.h"
+#include "support/screenshot.h"
+
+#include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/uiaction.h>
+
+// X11 last: its macros (None, Status, Bool) clash with the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+struct display_closer {
+  void operator()(Display* d) const { XCloseDisplay(d); }
+};
+using display_ptr = std::unique_ptr<Display, display_closer>;
+
+display_ptr open_display() { return display_ptr(XOpenDisplay(nullptr)); }
+
+std::vector<screen_window_t> windows_of(Display* display)
+{
+  std::vector<screen_window_t> out;
+  const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return out;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
+    screen_window_t w;
+    w.id = children[i];
+    w.x = a.x;
+    w.y = a.y;
+    w.width = a.width;
+    w.height = a.height;
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) && name) {
+      w.title = name;
+      XFree(name);
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, children[i], icon, 0, 2, False, XA_CARDINAL, &type, &format, &items, &left,
+                           &data) == Success &&
+        type == XA_CARDINAL && items == 2) {
+      const auto* v = reinterpret_cast<const unsigned long*>(data);
+      w.has_icon = v[0] > 0 && v[1] > 0;
+    }
+    if (data) XFree(data);
+    out.push_back(w);
+  }
+  if (children) XFree(children);
+  return out;
+}
+
+template <class Match>
+screen_window_t wait_for_window(Match match, std::chrono::milliseconds timeout)
+{
+  const auto end = clock_type::now() + timeout;
+  display_ptr display = open_display();
+  if (!display) return {};
+  for (;;) {
+    const std::vector<screen_window_t> all = windows_of(display.get());
+    for (auto w = all.rbegin(); w != all.rend(); ++w)  // topmost first
+      if (w->width > 1 && w->height > 1 && match(*w)) return *w;
+    if (clock_type::now() >= end) return {};
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+// The child of the root that holds `w` (the top-level window), or 0.
+Window top_level_of(Display* display, Window w)
+{
+  const Window root = DefaultRootWindow(display);
+  while (w && w != root) {
+    Window r = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, w, &r, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == root) return w;
+    w = parent;
+  }
+  return 0;
+}
+
+// The top-level window the keys typed now would reach, or 0.
+Window keyboard_window(Display* display)
+{
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  const Window root = DefaultRootWindow(display);
+  if (focus == None) return 0;
+  if (focus == PointerRoot || focus == root) {
+    Window r = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(display, root, &r, &child, &rx, &ry, &wx, &wy, &mask);
+    return child;
+  }
+  return top_level_of(display, focus);
+}
+
+// The whole screen's pixels as the server holds them, and as an image when
+// asked.
+bool grab_screen(Display* display, std::vector<char>& bytes, wxImage* image)
+{
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attrs{};
+  if (!XGetWindowAttributes(display, root, &attrs)) return false;
+  XImage* shot = XGetImage(display, root, 0, 0, unsigned(attrs.width), unsigned(attrs.height), AllPlanes, ZPixmap);
+  if (!shot) return false;
+  bytes.assign(shot->data, shot->data + size_t(shot->bytes_per_line) * size_t(shot->height));
+  if (image) {
+    image->Create(attrs.width, attrs.height);
+    for (int y = 0; y < attrs.height; ++y)
+      for (int x = 0; x < attrs.width; ++x) {
+        const unsigned long p = XGetPixel(shot, x, y);
+        image->SetRGB(x, y, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
+      }
+  }
+  XDestroyImage(shot);
+  return true;
+}
+
+}  // namespace
+
+std::vector<screen_window_t> screen_windows()
+{
+  display_ptr display = open_display();
+  if (!display) return {};
+  return windows_of(display.get());
+}
+
+screen_window_t screen_window(const std::string& title)
+{
+  return wait_for_window([&](const screen_window_t& w) { return w.title.find(title) != std::string::npos; }, 0ms);
+}
+
+screen_window_t largest_screen_window()
+{
+  screen_window_t best;
+  for (const screen_window_t& w : screen_windows())
+    if (w.width * w.height > best.width * best.height) best = w;
+  return best;
+}
+
+screen_window_t wait_window(const std::string& title, std::chrono::milliseconds timeout)
+{
+  return wait_for_window([&](const screen_window_t& w) { return w.title == title; }, timeout);
+}
+
+screen_window_t wait_window_containing(const std::string& part, std::chrono::milliseconds timeout)
+{
+  return wait_for_window([&](const screen_window_t& w) { return w.title.find(part) != std::string::npos; }, timeout);
+}
+
+screen_window_t wait_window_where(const std::function<bool(const screen_window_t&)>& match,
+                                  std::chrono::milliseconds timeout)
+{
+  return wait_for_window(match, timeout);
+}
+
+bool wait_window_gone(const std::string& title, std::chrono::milliseconds timeout)
+{
+  const auto end = clock_type::now() + timeout;
+  for (;;) {
+    bool shown = false;
+    for (const screen_window_t& w : screen_windows()) shown = shown || w.title == title;
+    if (!shown) return true;
+    if (clock_type::now() >= end) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+bool move_pointer(const wxPoint& at)
+{
+  display_ptr display = open_display();
+  if (!display) return false;
+  wxUIActionSimulator().MouseMove(at);
+  const auto end = clock_type::now() + 10s;
+  for (;;) {
+    pump_events();
+    Window r = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(display.get(), DefaultRootWindow(display.get()), &r, &child, &rx, &ry, &wx, &wy, &mask);
+    if (rx == at.x && ry == at.y) return true;
+    if (clock_type::now() >= end) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
+bool click_at(const wxPoint& at)
+{
+  // The toolkit joins two presses within 400 ms and a few pixels into a
+  // double click.
+  static clock_type::time_point last_time;
+  static wxPoint last_at(-100, -100);
+  if (std::abs(at.x - last_at.x) < 8 && std::abs(at.y - last_at.y) < 8) {
+    const auto free_at = last_time + 600ms;
+    if (clock_type::now() < free_at) std::this_thread::sleep_until(free_at);
+  }
+  if (!move_pointer(at)) return false;
+  wxUIActionSimulator().MouseClick();
+  pump_events();
+  last_time = clock_type::now();
+  last_at = at;
+  return true;
+}
+
+bool keyboard_reaches(const screen_window_t& window, std::chrono::milliseconds timeout)
+{
+  if (!window.id) return false;
+  display_ptr display = open_display();
+  if (!display) return false;
+  const auto end = clock_type::now() + timeout;
+  for (;;) {
+    if (keyboard_window(display.get()) == window.id) return true;
+    if (clock_type::now() >= end) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
+void send_keys(const std::string& text, bool enter)
+{
+  wxUIActionSimulator sim;
+  if (!text.empty()) sim.Text(text.c_str());
+  if (enter) sim.Char(WXK_RETURN);
+  pump_events();
+}
+
+bool type_into(const std::string& title, const wxPoint& at, const std::string& text, bool enter)
+{
+  // A dialog can still be placed after it is mapped: a click that did not
+  // bring the keyboard is made again where the window is now.
+  const auto end = clock_type::now() + 60s;
+  for (;;) {
+    const screen_window_t window = wait_window(title);
+    if (!window.id) {
+      ADD_FAILURE() << "no window '" << title << "' on the screen";
+      return false;
+    }
+    if (!click_at(window.at(at.x, at.y))) {
+      ADD_FAILURE() << "the pointer did not get to '" << title << "'";
+      return false;
+    }
+    if (keyboard_reaches(window, 5s)) break;
+    if (clock_type::now() >= end) {
+      ADD_FAILURE() << "the keyboard does not reach '" << title << "'";
+      return false;
+    }
+  }
+  send_keys(text, enter);
+  return true;
+}
+
+bool answer_box(const std::string& title) { return type_into(title, {12, 12}, "", true); }
+
+bool wait_screen_still(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout)
+{
+  display_ptr display = open_display();
+  if (!display) return false;
+  const auto end = clock_type::now() + timeout;
+  std::vector<char> before, now;
+  if (!grab_screen(display.get(), before, nullptr)) return false;
+  auto still_since = clock_type::now();
+  for (;;) {
+    std::this_thread::sleep_for(50ms);
+    if (!grab_screen(display.get(), now, nullptr)) return false;
+    if (now != before) {
+      before.swap(now);
+      still_since = clock_type::now();
+    } else if (clock_type::now() - still_since >= quiet) {
+      return true;
+    }
+    if (clock_type::now() >= end) return false;
+  }
+}
+
+wxImage screen_image()
+{
+  wxImage image;
+  display_ptr display = open_display();
+  std::vector<char> bytes;
+  if (display) grab_screen(display.get(), bytes, &image);
+  return image;
+}
+
+void save_screen_screenshot(const std::string& name, std::chrono::milliseconds quiet)
+{
+  pump_events();
+  wait_screen_still(quiet);
+  display_ptr display = open_display();
+  ASSERT_TRUE(display);
+  std::vector<char> bytes;
+  wxImage image;
+  ASSERT_TRUE(grab_screen(display.get(), bytes, &image));
+  save_image_screenshot(image, name);
+}
