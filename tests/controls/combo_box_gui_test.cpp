@@ -288,7 +288,7 @@ TEST_F(ComboBox, DestroyedWithItsPopupOpen)
 // The pop-up as the X server shows it, after a real click on the drop
 // button: right under its box (above it at the screen's bottom), as wide as
 // the box with its button.
-TEST_F(ComboBox, DISABLED_PopUpOpensAtItsBoxOnTheScreen)
+TEST_F(ComboBox, PopUpOpensAtItsBoxOnTheScreen)
 {
   int sw = 0, sh = 0;
   wxDisplaySize(&sw, &sh);
