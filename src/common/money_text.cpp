@@ -99,6 +99,17 @@ bool list_needs_decimals(const money_t* amounts, size_t count, bool cents)
   return false;
 }
 
+wxString even_amounts(std::initializer_list<money_t> amounts, bool cents, const wxString& separator)
+{
+  const bool decimals = list_needs_decimals(amounts.begin(), amounts.size(), cents);
+  wxString out;
+  for (const money_t* a = amounts.begin(); a != amounts.end(); ++a) {
+    if (a != amounts.begin()) out += separator;
+    out += money_display_text(*a, cents, decimals);
+  }
+  return out;
+}
+
 money_t text_to_money(const wxString& text, bool cents)
 {
   constexpr int64_t max = std::numeric_limits<money_t>::max();

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include <wx/string.h>
 
@@ -35,6 +36,9 @@ wxString money_display_text(money_t amount, bool cents, bool decimals = false);
 // True when some amount of a list has cents: then every amount of that list
 // is shown with two decimals, else none is.
 bool list_needs_decimals(const money_t* amounts, size_t count, bool cents);
+// Amounts read together ("€0.50/€1.00", "€10+€1"), joined by `separator`,
+// with decimals for all of them or for none.
+wxString even_amounts(std::initializer_list<money_t> amounts, bool cents, const wxString& separator);
 
 // What the player typed as an amount; -1 when it is not a valid amount or
 // does not fit a money_t. An empty text is 0.

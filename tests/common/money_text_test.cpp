@@ -86,6 +86,9 @@ TEST(MoneyText, DecimalsForAWholeListOrNone)
   EXPECT_FALSE(list_needs_decimals(nullptr, 0, true));
   const money_t negative[] = {-5};
   EXPECT_TRUE(list_needs_decimals(negative, 1, true));
+  EXPECT_EQ(even_amounts({50, 100}, true, "/"), euro + "0.50/" + euro + "1.00");
+  EXPECT_EQ(even_amounts({1000, 100}, true, "+"), euro + "10+" + euro + "1");
+  EXPECT_EQ(even_amounts({1000, 2000}, false, "/"), "1,000/2,000");
 }
 
 TEST(MoneyText, ParsesTypedAmounts)
