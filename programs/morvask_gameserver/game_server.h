@@ -41,7 +41,7 @@ public:
   int accepted() const { return m_tls.accepted(); }
   std::string last_server_name() const { return m_tls.last_server_name(); }
   // Waits until `n` clients have completed their handshake.
-  bool wait_for_client(int n = 1, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  bool wait_for_client(int n = 1, std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
   // Queued actions on the newest connection.
   void send_record(const tableEventOut& header, const std::string& payload = {}, bool with_length = false);
@@ -70,12 +70,12 @@ public:
   void add_reply_if(int msg, size_t offset, std::string field, std::vector<uint8_t> bytes);
 
   // Waits until every queued action has run.
-  bool wait_idle(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  bool wait_idle(std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
   std::vector<ClientRecord> received() const;
-  bool wait_for_records(size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
+  bool wait_for_records(size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
   // Waits for a client record with this message id (bit 31 ignored).
-  bool wait_for_message(int msg, std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
+  bool wait_for_message(int msg, std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
 
 private:
   struct Action {

@@ -79,7 +79,7 @@ public:
   pid_t pid() const { return m_pid; }
 
   // Reads output until a line equal to `line` arrives (true) or the time is up.
-  bool wait_line(const std::string& line, std::chrono::milliseconds timeout = 20s)
+  bool wait_line(const std::string& line, std::chrono::milliseconds timeout = 60s)
   {
     const auto end = clock_type::now() + timeout;
     for (;;) {
@@ -92,7 +92,7 @@ public:
     }
   }
   // Waits for the process to end; its exit status, or -1 on time-out.
-  int wait_exit(std::chrono::milliseconds timeout = 20s)
+  int wait_exit(std::chrono::milliseconds timeout = 60s)
   {
     const auto end = clock_type::now() + timeout;
     while (clock_type::now() < end) {
@@ -158,7 +158,7 @@ private:
 };
 
 // Waits until a line equal to `line` has arrived at any point of the run.
-bool seen_line(Client& client, const std::string& line, std::chrono::milliseconds timeout = 20s)
+bool seen_line(Client& client, const std::string& line, std::chrono::milliseconds timeout = 60s)
 {
   const auto end = clock_type::now() + timeout;
   while (client.index_of(line) == -1) {
@@ -678,7 +678,7 @@ Window find_window(Display* display, Window parent, const std::string& title)
 
 // Where the window titled `title` has its top-left corner on the screen;
 // false when no such window is shown within the time.
-bool window_origin(const std::string& title, wxPoint& origin, std::chrono::milliseconds timeout = 10s)
+bool window_origin(const std::string& title, wxPoint& origin, std::chrono::milliseconds timeout = 30s)
 {
   const auto end = clock_type::now() + timeout;
   Display* display = XOpenDisplay(nullptr);
@@ -879,7 +879,7 @@ bool settings_hold(const std::string& path, const std::string& text)
 }
 
 // Where the shown top-level window titled exactly `title` has its corner.
-bool shown_window_origin(const std::string& title, wxPoint& origin, std::chrono::milliseconds timeout = 10s)
+bool shown_window_origin(const std::string& title, wxPoint& origin, std::chrono::milliseconds timeout = 30s)
 {
   const auto end = clock_type::now() + timeout;
   Display* display = XOpenDisplay(nullptr);

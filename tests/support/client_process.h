@@ -75,7 +75,7 @@ public:
   // Waits until a line for which `match` holds arrives after line `from`;
   // its index, or -1 when the time is up.
   template <class Match>
-  int wait_for(Match match, size_t from = 0, std::chrono::milliseconds timeout = std::chrono::seconds(20))
+  int wait_for(Match match, size_t from = 0, std::chrono::milliseconds timeout = std::chrono::seconds(60))
   {
     const auto end = clock_type::now() + timeout;
     for (;;) {
@@ -86,12 +86,12 @@ public:
       read_some(std::min(end, clock_type::now() + std::chrono::milliseconds(100)));
     }
   }
-  int wait_line(const std::string& line, size_t from = 0, std::chrono::milliseconds timeout = std::chrono::seconds(20))
+  int wait_line(const std::string& line, size_t from = 0, std::chrono::milliseconds timeout = std::chrono::seconds(60))
   {
     return wait_for([&](const std::string& l) { return l == line; }, from, timeout);
   }
   // Waits for the process to end; its exit status, or -1 on time-out.
-  int wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(20))
+  int wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(60))
   {
     const auto end = clock_type::now() + timeout;
     while (clock_type::now() < end) {

@@ -1,7 +1,9 @@
-// main() of the window test binaries: starts the toolkit on the display of
-// xvfb-run with the test application, then runs the tests on the GUI thread.
-// Without a display (a bare ctest in a build tree) the binary starts its own
-// Xvfb; when that is impossible, every test is skipped with the reason.
+// main() of the window test binaries: starts an X server of its own (Xvfb),
+// so that window tests can run side by side without taking each other's
+// focus or pointer, then the toolkit on it with the test application, and
+// runs the tests on the GUI thread. With MORVASK_TEST_DISPLAY=1 the tests
+// use $DISPLAY instead (to watch them). Without Xvfb the tests fall back to
+// $DISPLAY; with neither, every test is skipped with the reason.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -105,6 +107,12 @@ bool has_display()
   return d && *d;
 }
 
+bool wants_given_display()
+{
+  const char* v = std::getenv("MORVASK_TEST_DISPLAY");
+  return v && *v && std::string(v) != "0";
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -114,9 +122,9 @@ int main(int argc, char** argv)
   std::signal(SIGPIPE, SIG_IGN);
 
   own_display xvfb;
-  if (!has_display()) {
+  if (!(wants_given_display() && has_display())) {
     std::string why;
-    if (!xvfb.start(why)) {
+    if (!xvfb.start(why) && !has_display()) {
       std::fprintf(stderr, "no display, and %s: skipping the window tests\n", why.c_str());
       ::testing::AddGlobalTestEnvironment(new no_display_environment("no display, and " + why));
       return RUN_ALL_TESTS();
