@@ -1,9 +1,12 @@
-// The lobby's cash list at its largest: 5,000 tables arriving as record
-// 1023 deltas, the rows written into a list and sorted by each column, a
-// switch of the sort column, and the list rebuilt under another filter.
-// Each of these should stay under 50 ms on a desktop machine.
+// The lobby's cash list from 1,000 to 50,000 tables, through the code the
+// lobby runs (fill_table_list): the tables arriving as record 1023 deltas,
+// the rows written into an empty list and sorted by every column, rows
+// leaving when a filter narrows the list, one table changing in a full
+// list, and a switch of the sort column. At 5,000 tables each step should
+// stay under 50 ms; beyond, each should grow as n log n or better.
 #include "bench_support.h"
 #include "controls/list_model.h"
+#include "lobby/list_fill.h"
 #include "lobby/lobby_table.h"
 #include "lobby/table_rows.h"
 #include "net/msg_ids.h"
@@ -11,12 +14,11 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
-#include <unordered_map>
 
 namespace {
 
-constexpr int kTables = 5000;
 constexpr int kPerRecord = 500;
+const wxColour kReal(0, 0, 0), kPlay(0, 0, 128);
 
 void put32(std::string& b, uint32_t v)
 {
@@ -27,71 +29,66 @@ void put64(std::string& b, uint64_t v)
   for (int i = 0; i < 8; ++i) b.push_back(char(v >> (8 * i)));
 }
 
-// The records that announce every table of list 1 with all its fields.
-std::vector<std::pair<tableEventOut, std::string>> announce_records()
+constexpr uint32_t kAllFields =
+    0x1 | 0x2 | 0x4 | 0x10 | 0x20 | 0x20000 | 0x40000 | 0x80 | 0x100 | 0x200 | 0x400 | 0x800 | 0x1000 | kFieldName;
+
+// One entry of list 1 with every field; `seated` players at the table.
+void put_entry(std::string& p, std::mt19937& rng, uint64_t id, uint32_t seated)
+{
+  put64(p, id);
+  put32(p, kAllFields);
+  const auto r = [&](uint32_t n) { return uint32_t(rng() % n); };
+  const uint32_t sb = 1 + r(50);
+  // flags, list, limit, bets, blinds, seats, seated, waiting, average pot, flop %, hands per hour
+  const uint32_t values[] = {r(2), 1, 1 + r(3), sb * 2, sb * 4, sb, sb * 2, 2 + r(9), seated, r(6), r(500000),
+                             r(100), r(120)};
+  for (uint32_t v : values) put32(p, v);
+  p += "Table " + std::to_string(rng() % 100000);
+  p.push_back('\0');
+}
+
+uint64_t table_id(int i) { return uint64_t(i + 1) << 10; }
+
+// The records that announce `tables` tables of list 1 with all their fields.
+std::vector<std::pair<tableEventOut, std::string>> announce_records(int tables)
 {
   std::mt19937 rng(11);
   std::vector<std::pair<tableEventOut, std::string>> out;
-  for (int first = 0; first < kTables; first += kPerRecord) {
+  for (int first = 0; first < tables; first += kPerRecord) {
+    const int n = std::min(kPerRecord, tables - first);
     tableEventOut h;
     h.w[0] = MSG_TABLE_LIST;
     h.w[1] = 1;
-    h.w[2] = kPerRecord;
+    h.w[2] = n;
     std::string p;
     put32(p, 0);
-    for (int i = first; i < first + kPerRecord; ++i) {
-      put64(p, uint64_t(i + 1) << 10);
-      put32(p, 0x1 | 0x2 | 0x4 | 0x10 | 0x20 | 0x20000 | 0x40000 | 0x80 | 0x100 | 0x200 | 0x400 | 0x800 | 0x1000 |
-                   kFieldName);
-      const auto r = [&](uint32_t n) { return uint32_t(rng() % n); };
-      const uint32_t sb = 1 + r(50);
-      // flags, list, limit, bets, blinds, seats, seated, waiting, average pot, flop %, hands per hour
-      const uint32_t values[] = {r(2), 1, 1 + r(3), sb * 2, sb * 4, sb, sb * 2, 2 + r(9), r(11), r(6), r(500000),
-                                 r(100), r(120)};
-      for (uint32_t v : values) put32(p, v);
-      p += "Table " + std::to_string(rng() % 100000);
-      p.push_back('\0');
-    }
+    for (int i = first; i < first + n; ++i) put_entry(p, rng, table_id(i), rng() % 11);
     out.emplace_back(h, std::move(p));
   }
   return out;
 }
 
-// The lobby's rebuild of a list: rows written from the plan, removed rows
-// taken out from the bottom up.
-void fill(ListModel& list, table_map_t& map, const filter_sel_t& sel)
+// A delta of one table: its players changed (all fields sent again).
+std::pair<tableEventOut, std::string> change_record(int table, uint32_t seated)
 {
-  list.set_auto_update(false, false);
-  std::unordered_map<uint64_t, int> index_of;
-  for (int i = 0; i < list.get_item_count(); ++i) index_of[list.get_item_id(i)] = i;
-  fill_plan_t plan = plan_fill_tables(map, 1, {}, sel, 0);
-  std::vector<int> doomed;
-  for (lobby_table_t* r : plan.remove)
-    if (auto it = index_of.find(r->id); it != index_of.end()) doomed.push_back(it->second);
-  for (lobby_table_t* r : plan.write) {
-    const row_cells_t cells = row_cells(*r);
-    auto it = index_of.find(r->id);
-    int row = it != index_of.end() ? it->second : -1;
-    if (row < 0) {
-      row = list.append_item(cells.cells[0].text, false);
-      list.set_item_id(row, r->id);
-      index_of[r->id] = row;
-    }
-    for (int c = 1; c < 8; ++c) {
-      list.set_item_text(row, c, cells.cells[size_t(c)].text);
-      list.set_item_sort(row, c, cells.cells[size_t(c)].sort);
-    }
-    list.set_item_group(row, cells.group);
-  }
-  std::sort(doomed.begin(), doomed.end(), std::greater<int>());
-  for (int row : doomed) list.delete_item(row, false);
-  list.set_auto_update(true, true);
+  std::mt19937 rng{uint32_t(table)};
+  tableEventOut h;
+  h.w[0] = MSG_TABLE_LIST;
+  h.w[1] = 1;
+  h.w[2] = 1;
+  std::string p;
+  put32(p, 0);
+  put_entry(p, rng, table_id(table), seated);
+  return {h, std::move(p)};
 }
 
 void make_columns(ListModel& list)
 {
+  // The lobby's cash list: eight columns, sorted by players descending,
+  // ties by players, then stakes.
   list.set_client_size(560, 300);
   for (int c = 0; c < 8; ++c) list.add_column(wxString::Format("Column %d", c), 1);
+  list.set_sort(3, false);
   list.add_sort_column(3);
   list.add_sort_column(1);
 }
@@ -101,10 +98,34 @@ void load(table_map_t& map, const std::vector<std::pair<tableEventOut, std::stri
   for (const auto& [h, p] : records) apply_table_list(map, parse_table_list(h, p.data(), p.size(), {}));
 }
 
-// 5,000 tables from ten deltas into the lobby's table map.
+// Every table out of the list, as before the first rebuild.
+void forget_rows(table_map_t& map)
+{
+  map.for_each([](lobby_table_t& r, auto*, void*) {
+    r.in_list = false;
+    r.row = kRowNone;
+    return true;
+  });
+}
+
+bool fill(ListModel& list, table_map_t& map, const filter_sel_t& sel, std::vector<uint64_t> touched = {})
+{
+  return fill_table_list(list, map, 1, std::move(touched), sel, 0, kReal, kPlay);
+}
+
+const filter_sel_t kAll{};
+const filter_sel_t kSmallStakes{1, 0, 0, 0};  // small blind 5 or less
+
+void sizes(benchmark::internal::Benchmark* b)
+{
+  for (int n : {1000, 5000, 20000, 50000}) b->Arg(n);
+  b->Unit(benchmark::kMillisecond);
+}
+
+// The tables arriving: 500-table deltas into the lobby's table map.
 void apply_deltas(benchmark::State& state)
 {
-  const auto records = announce_records();
+  const auto records = announce_records(int(state.range(0)));
   for (auto _ : state) {
     table_map_t map;
     init_table_map(map);
@@ -112,42 +133,85 @@ void apply_deltas(benchmark::State& state)
     benchmark::DoNotOptimize(map.find(1 << 10));
   }
 }
-BENCHMARK(apply_deltas)->Unit(benchmark::kMillisecond);
+BENCHMARK(apply_deltas)->Apply(sizes);
 
-// The rows of 5,000 tables written into an empty list; the list keeps an
+// The rows of every table written into an empty list; the list keeps an
 // order per column, so this includes sorting by every column.
-void fill_and_sort_every_column(benchmark::State& state)
+void fill_and_sort(benchmark::State& state)
 {
   table_map_t map;
   init_table_map(map);
-  load(map, announce_records());
+  load(map, announce_records(int(state.range(0))));
   for (auto _ : state) {
-    ListModel list;
-    make_columns(list);
-    fill(list, map, {});
-    benchmark::DoNotOptimize(list.get_item_count());
+    state.PauseTiming();
+    auto list = std::make_unique<ListModel>();
+    make_columns(*list);
+    forget_rows(map);
+    state.ResumeTiming();
+    fill(*list, map, kAll);
+    benchmark::DoNotOptimize(list->get_item_count());
+    state.PauseTiming();
+    list.reset();
+    state.ResumeTiming();
   }
 }
-BENCHMARK(fill_and_sort_every_column)->Unit(benchmark::kMillisecond);
+BENCHMARK(fill_and_sort)->Apply(sizes);
 
 // The map of every table and the list filled from it.
 struct FilledList {
-  FilledList()
+  explicit FilledList(int tables)
   {
     init_table_map(map);
-    load(map, announce_records());
+    load(map, announce_records(tables));
     make_columns(list);
-    fill(list, map, {});
+    fill(list, map, kAll);
   }
   table_map_t map;
   ListModel list;
 };
 
+// A filter narrows the full list: every table it hides leaves the list
+// (about nine in ten). The full list is filled again untimed.
+void rows_leaving(benchmark::State& state)
+{
+  FilledList filled(int(state.range(0)));
+  int kept = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fill(filled.list, filled.map, kAll);
+    state.ResumeTiming();
+    fill(filled.list, filled.map, kSmallStakes);
+    kept = filled.list.get_item_count();
+  }
+  state.counters["rows_kept"] = kept;
+}
+BENCHMARK(rows_leaving)->Apply(sizes);
+
+// One table's players change in a full list: its delta applied to the map
+// and the list brought up to date, as the lobby does for record 1023.
+void one_table_changing(benchmark::State& state)
+{
+  const int tables = int(state.range(0));
+  FilledList filled(tables);
+  std::vector<std::pair<tableEventOut, std::string>> changes;
+  for (int i = 0; i < 64; ++i) changes.push_back(change_record(int(uint32_t(i) * 7919u % uint32_t(tables)), 1 + i % 9));
+  size_t next = 0;
+  for (auto _ : state) {
+    const auto& [h, p] = changes[next++ % changes.size()];
+    const table_list_t parsed = parse_table_list(h, p.data(), p.size(), {});
+    const std::vector<uint64_t> touched = apply_table_list(filled.map, parsed);
+    fill(filled.list, filled.map, kAll, touched);
+    benchmark::DoNotOptimize(filled.list.get_selection());
+  }
+}
+BENCHMARK(one_table_changing)->Apply(sizes);
+
 // A click on another column header: the kept order is shown.
 void switch_sort_column(benchmark::State& state)
 {
-  FilledList filled;
+  FilledList filled(int(state.range(0)));
   ListModel& list = filled.list;
+  list.select_item(list.get_item_count() / 2);
   int c = 0;
   for (auto _ : state) {
     list.set_sort(c, c % 2 == 0);
@@ -155,22 +219,7 @@ void switch_sort_column(benchmark::State& state)
     c = (c + 1) % 8;
   }
 }
-BENCHMARK(switch_sort_column)->Unit(benchmark::kMicrosecond);
-
-// Every other rebuild filters the list down, the next one fills it again.
-void refilter(benchmark::State& state)
-{
-  FilledList filled;
-  ListModel& list = filled.list;
-  table_map_t& map = filled.map;
-  bool narrow = false;
-  for (auto _ : state) {
-    narrow = !narrow;
-    fill(list, map, narrow ? filter_sel_t{1, 0, 0, 0} : filter_sel_t{});
-    benchmark::DoNotOptimize(list.get_item_count());
-  }
-}
-BENCHMARK(refilter)->Unit(benchmark::kMillisecond);
+BENCHMARK(switch_sort_column)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
-"""Pictures of the cashier window: its backdrop (a dark title band over a
-light page), the overlay, the payment-method tiles of the deposit and
+"""Pictures of the cashier window: its backdrop (a dark title band over the
+dialogs' dark felt), the overlay, the payment-method tiles of the deposit and
 withdrawal tabs, the method logos of an open form, the card's security-code
 picture, the age mark and the cashier's title logo."""
 
@@ -14,7 +14,7 @@ def text(x, y, s, size, colour, weight="bold", anchor="middle"):
 def backdrop():
     return ('<defs><linearGradient id="band" x1="0" y1="0" x2="0" y2="1">'
             '<stop offset="0" stop-color="#1d4a36"/><stop offset="1" stop-color="#0f2a1f"/></linearGradient></defs>'
-            f'<rect width="{W}" height="{H}" fill="#f3efe4"/>'
+            f'<rect width="{W}" height="{H}" fill="#163a2b"/>'
             f'<rect width="{W}" height="82" fill="url(#band)"/>'
             f'<rect y="82" width="{W}" height="2" fill="#c9a94a"/>')
 

@@ -22,8 +22,12 @@ def lobby_back():
         '<stop offset="0" stop-color="#8a6d17"/><stop offset="0.5" stop-color="#f1d36b"/>'
         '<stop offset="1" stop-color="#8a6d17"/></linearGradient></defs>'
         f'<rect width="{W}" height="{H}" fill="url(#felt)"/>'
+        # the menu bar's strip (its titles sit on black) across the window,
+        # with the language labels at its right end
+        f'<rect width="{W}" height="18" fill="#000000"/>'
         # header band under the menu bar: brand, jackpot, money panel
-        f'<rect y="26" width="{W}" height="112" fill="url(#band)"/>'
+        f'<rect y="18" width="{W}" height="120" fill="url(#band)"/>'
+        f'<rect y="18" width="{W}" height="1" fill="#c9a227" fill-opacity="0.45"/>'
         f'<rect y="137" width="{W}" height="2" fill="url(#gold)"/>'
         '<text x="24" y="78" font-family="DejaVu Serif, serif" font-size="30" font-weight="bold" '
         'fill="#f1d36b">Morvask</text>'
@@ -49,12 +53,13 @@ def lobby_back():
 
 
 def login_back(w, h):
+    # The lobby's felt under a dark band with the gold rule, like every dialog.
     return (
         '<defs><linearGradient id="lg" x1="0" y1="0" x2="0" y2="1">'
-        '<stop offset="0" stop-color="#f4f1e8"/><stop offset="1" stop-color="#dcd6c6"/></linearGradient></defs>'
+        '<stop offset="0" stop-color="#1b4432"/><stop offset="1" stop-color="#122d21"/></linearGradient></defs>'
         f'<rect width="{w}" height="{h}" fill="url(#lg)"/>'
-        f'<rect width="{w}" height="6" fill="#1d4a34"/><rect y="6" width="{w}" height="2" fill="#c9a227"/>'
-        f'<rect x="0.5" y="0.5" width="{w - 1}" height="{h - 1}" fill="none" stroke="#6b6454"/>'
+        f'<rect width="{w}" height="6" fill="#0f261b"/><rect y="6" width="{w}" height="2" fill="#c9a227"/>'
+        f'<rect x="0.5" y="0.5" width="{w - 1}" height="{h - 1}" fill="none" stroke="#0a1812"/>'
     )
 
 

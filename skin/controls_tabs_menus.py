@@ -2,8 +2,9 @@
 
 tabctrl.png is nine-sliced with the insets 4, 4, 4, 1 (its height is the
 tab's height); menu.png with 0, 0, 5, 5: the right and bottom five pixels
-are a soft shadow in its alpha channel. menu_check.png is the mark left of
-a checked item, menu_sub.png the arrow right of a submenu item.
+are the panel's edge line and a soft shadow in its alpha channel.
+menu_check.png is the mark left of a checked item, menu_sub.png the arrow
+right of a submenu item.
 """
 
 
@@ -17,12 +18,16 @@ def tab_svg():
 
 def menu_svg():
     # The drop-down's panel, dark so that the white highlight bar shows, with
-    # a shadow to the right and below.
+    # a shadow to the right and below. The panel's right and bottom edge lines
+    # lie in the first column and row of the 5-pixel border, which is copied,
+    # not stretched: a menu of any size keeps all four edges (an edge in the
+    # stretched middle is lost when a short menu shrinks it). The left and top
+    # edges are the middle's first column and row, which every stretch keeps.
     return ('<defs><filter id="s" x="-0.2" y="-0.2" width="1.4" height="1.4">'
-            '<feGaussianBlur stdDeviation="1.5"/></filter></defs>'
-            '<rect x="3" y="3" width="61" height="61" fill="#000000" fill-opacity="0.45" filter="url(#s)"/>'
-            '<rect x="0" y="0" width="59" height="59" fill="#262a33"/>'
-            '<rect x="0.5" y="0.5" width="58" height="58" fill="none" stroke="#c9a227" stroke-width="1"/>')
+            '<feGaussianBlur stdDeviation="1.2"/></filter></defs>'
+            '<rect x="2" y="2" width="61" height="61" fill="#000000" fill-opacity="0.5" filter="url(#s)"/>'
+            '<rect x="0" y="0" width="60" height="60" fill="#262a33"/>'
+            '<rect x="0.5" y="0.5" width="59" height="59" fill="none" stroke="#c9a227" stroke-width="1"/>')
 
 
 def check_svg():

@@ -527,10 +527,40 @@ def control_pictures():
     out.append(("scrollback.png", svg(14, 24, '<rect x="0.5" y="0.5" width="13" height="23" rx="3" fill="#e9edf2" '
                                       'stroke="#b4bdc9" stroke-width="1"/>'), 14, 24))
     # PNG data under the name the message box reads; the format is detected from the content.
-    out.append(("msg_back.jpg", svg(64, 64, '<rect width="64" height="64" fill="#f4f1ea"/>'
-                                    '<path d="M0,16 H64 M0,48 H64" stroke="#ebe6da" stroke-width="1"/>'
-                                    '<path d="M16,0 V64 M48,0 V64" stroke="#efebe1" stroke-width="1"/>'), 64, 64))
+    # Every dialog and message box lies on it: the lobby's dark felt, so that
+    # they read as parts of one program (their texts are light).
+    out.append(("msg_back.jpg", svg(64, 64, '<rect width="64" height="64" fill="#163a2b"/>'
+                                    '<path d="M0,16 H64 M0,48 H64" stroke="#19402f" stroke-width="1"/>'
+                                    '<path d="M16,0 V64 M48,0 V64" stroke="#183e2e" stroke-width="1"/>'), 64, 64))
+    out += [(name, svg(32, 32, body), 32, 32) for name, body in message_icons()]
     return out
+
+
+def message_icons():
+    """The message box's icons, one set: a badge with the same rim, shadow
+    and white mark for information, question, warning and error."""
+    def badge(shape, fill, mark):
+        return ('<defs><filter id="d" x="-0.2" y="-0.2" width="1.4" height="1.4">'
+                '<feGaussianBlur stdDeviation="0.8"/></filter></defs>'
+                f'<g transform="translate(0.6,1)" opacity="0.45" filter="url(#d)">{shape.format(fill="#000000", rim="none")}</g>'
+                + shape.format(fill=fill, rim="#f1d36b") + mark)
+    circle = '<circle cx="16" cy="15.5" r="13.5" fill="{fill}" stroke="{rim}" stroke-width="1.5"/>'
+    triangle = ('<path d="M16,2.5 L29.5,27.5 Q30,29 28.5,29 L3.5,29 Q2,29 2.5,27.5 Z" fill="{fill}" '
+                'stroke="{rim}" stroke-width="1.5" stroke-linejoin="round"/>')
+    white = 'fill="#ffffff"'
+    info = f'<circle cx="16" cy="9.3" r="2.1" {white}/><rect x="14.2" y="13" width="3.6" height="10.5" rx="1.2" {white}/>'
+    question = ('<path d="M11.4,11.8 Q11.6,7.3 16.2,7.2 Q20.8,7.3 20.9,11.2 Q20.9,13.8 18.2,15.2 Q16.9,16 16.9,17.6 '
+                'L16.9,18.6" fill="none" stroke="#ffffff" stroke-width="3.2" stroke-linecap="round"/>'
+                f'<circle cx="16.9" cy="23.2" r="2" {white}/>')
+    warning = f'<rect x="14.3" y="10.5" width="3.4" height="10" rx="1.2" {white}/><circle cx="16" cy="24.5" r="2" {white}/>'
+    error = ('<path d="M11,10.5 L21,20.5 M21,10.5 L11,20.5" stroke="#ffffff" stroke-width="3.4" '
+             'stroke-linecap="round"/>')
+    return [
+        ("msg_info.png", badge(circle, "#1f5fae", info)),
+        ("msg_question.png", badge(circle, "#1f7a4a", question)),
+        ("msg_warning.png", badge(triangle, "#c77d0a", warning)),
+        ("msg_error.png", badge(circle, "#b3261e", error)),
+    ]
 
 
 # ---------------------------------------------------------------- output
@@ -726,7 +756,7 @@ def main():
         jobs.append((svg_path, os.path.join(out_dir, name), w, h))
         # The small skin holds the pictures of the table: cards, chips, plates, seats.
         if name not in extra_names and not name.startswith(("lobby_back", "bannerback", "chatbanner", "arrow_", "smileys", "lock", "cards_chat", "state_circle",
-                                    "lobbybuttons", "checkbox", "radio", "scroll", "msg_back")):
+                                    "lobbybuttons", "checkbox", "radio", "scroll", "msg_")):
             sw, sh = small_size(name, w, h)
             jobs.append((svg_path, os.path.join(out_dir, "small", name), sw, sh))
     # skin.ini: the base file, then every ini/*.ini (one per family of controls).

@@ -10,6 +10,7 @@
 #include "controls/list_ctrl.h"
 #include "controls/static_text.h"
 #include "controls/tab_ctrl.h"
+#include "lobby/list_fill.h"
 #include "lobby/lobby_skin.h"
 #include "lobby/table_rows.h"
 #include "lobby/user_list.h"
@@ -20,7 +21,6 @@
 #include <wx/notebook.h>
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 
@@ -90,9 +90,6 @@ const char* filter_rect_key(int list, int slot)
   if (slot == 0) return list == 6 ? "rect_tflt_size" : "rect_tflt_start";
   return tourney[slot];
 }
-
-// Ids of the heading rows of lists 1-5 (no table id comes near them).
-uint64_t heading_id(int group) { return ~uint64_t(0) - uint64_t(group); }
 
 }  // namespace
 
@@ -166,7 +163,7 @@ void CDlgLobby::relabel_lists()
       if (cols[c].title[0]) l->get_header()->set_column_text(int(c), wxGetTranslation(cols[c].title));
     // The heading rows of the ring lists in the new language.
     for (int group : {kGroupPlayHeading, kGroupBlank, kGroupRealHeading}) {
-      const int row = l->find_item_by_id(heading_id(group));
+      const int row = l->find_item_by_id(heading_row_id(group));
       if (row >= 0) l->set_item_text(row, 0, heading_text(group));
     }
     l->init_scroll_bar();
@@ -282,63 +279,10 @@ void CDlgLobby::fill_tables(int list, const std::vector<uint64_t>& touched)
 {
   CMyListCtrl* l = list >= 1 && list <= kListCount ? m_table_lists[size_t(list - 1)] : nullptr;
   if (!l) return;
-  l->set_auto_update(false, false);
-  std::unordered_map<uint64_t, int> index_of;
-  for (int i = 0; i < l->get_item_count(); ++i) index_of[l->get_item_id(i)] = i;
-  fill_plan_t plan = plan_fill_tables(m_table_map, list, touched, filter_selection(list), get_server_time());
-  std::vector<int> doomed;
-  for (lobby_table_t* r : plan.remove) {
-    const auto it = index_of.find(r->id);
-    if (it != index_of.end()) doomed.push_back(it->second);
-    r->row = kRowNone;
-  }
-  for (lobby_table_t* r : plan.write) {
-    const auto it = index_of.find(r->id);
-    const bool listed = it != index_of.end();
-    // A table the server deleted leaves the list in a full rebuild too.
-    if (r->deleted) {
-      if (listed) doomed.push_back(it->second);
-      r->in_list = false;
-      r->row = kRowNone;
-      continue;
-    }
-    const row_cells_t cells = row_cells(*r);
-    int row = listed ? it->second : -1;
-    if (row < 0) {
-      // Column 0 is written only when the row is made (a rename keeps it).
-      row = l->append_item(cells.cells[0].text, false);
-      l->set_item_id(row, r->id);
-      l->set_item_sort(row, 0, cells.cells[0].sort);
-      index_of[r->id] = row;
-    }
-    r->in_list = true;
-    r->row = row;
-    for (int c = 1; c < 8; ++c) {
-      l->set_item_text(row, c, cells.cells[size_t(c)].text);
-      l->set_item_sort(row, c, cells.cells[size_t(c)].sort);
-    }
-    l->set_item_data(row, r);
-    l->set_item_group(row, cells.group, &m_colours[cells.real_colour ? 0 : 1]);
-  }
-  if (is_ring_list(list)) {
-    for (int group : {kGroupPlayHeading, kGroupBlank, kGroupRealHeading}) {
-      if (index_of.count(heading_id(group))) {
-        // Written again: the language may have changed since it was made.
-        l->set_item_text(index_of[heading_id(group)], 0, heading_text(group));
-        continue;
-      }
-      const int row = l->append_item(heading_text(group), false);
-      l->set_item_id(row, heading_id(group));
-      l->set_item_group(row, group);
-      index_of[heading_id(group)] = row;
-    }
-  }
-  std::sort(doomed.begin(), doomed.end(), std::greater<int>());
-  doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
   const uint64_t selected = selected_table_id(list);
-  for (int row : doomed) l->delete_item(row, false);
-  l->set_auto_update(true, true);
-  if (!doomed.empty() && selected && l->find_item_by_id(selected) < 0) show_table_players(0);
+  const bool removed = fill_table_list(l->model(), m_table_map, list, touched, filter_selection(list),
+                                       get_server_time(), m_colours[0], m_colours[1]);
+  if (removed && selected && l->find_item_by_id(selected) < 0) show_table_players(0);
   l->Refresh();
 }
 

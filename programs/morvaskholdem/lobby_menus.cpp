@@ -234,4 +234,13 @@ void CDlgLobby::switch_language(int index)
     if (auto* w = dynamic_cast<CTableTmpl*>(node->data)) w->enqueue(language);
   // Rows carry translated texts (tournament states): every list is refilled.
   for (int list = 1; list <= kListCount; ++list) fill_tables(list, {});
+  // Painted in the new language at once; then the titles it shows are told.
+  Refresh(false);
+  Update();
+  CallAfter([this, code] {
+    wxString titles;
+    for (int i = 0; i < m_menu_bar.count(); ++i) titles += (i ? "|" : "") + m_menu_bar.title_text(i);
+    debug_print("lobby: shown in %s: %s\n", static_cast<const char*>(code.utf8_str()),
+                static_cast<const char*>(titles.utf8_str()));
+  });
 }

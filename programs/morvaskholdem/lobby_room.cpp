@@ -6,13 +6,13 @@
 
 #include "common/debug.h"
 #include "controls/list_ctrl.h"
+#include "controls/menu_cover.h"
 #include "controls/msg_box.h"
 #include "lobby/dlg_find_player.h"
 #include "lobby/dlg_waitlist.h"
 #include "lobby/record_dispatch.h"
 #include "lobby/user_list.h"
 #include "lobby/waitlist.h"
-#include "lobby_menu_cover.h"
 #include "net/msg_ids.h"
 #include "ui/modal_stack.h"
 #include "ui/record_routing.h"
@@ -153,7 +153,12 @@ void CDlgLobby::update_menu_cover()
   const wxRect r = open_menu_rect(m_menu_bar);
   if (r.IsEmpty() && !m_menu_cover) return;
   if (!m_menu_cover) m_menu_cover = new CMenuCover(*this, this);
-  if (!r.IsEmpty() && r != m_menu_cover->covered())
-    debug_print("lobby: menu cover at %d,%d,%d,%d\n", r.x, r.y, r.width, r.height);
-  m_menu_cover->cover(r, open_menu_rects(m_menu_bar));
+  const std::vector<wxRect> parts = open_menu_rects(m_menu_bar);
+  if (!r.IsEmpty() && (r != m_menu_cover->covered() || parts != m_menu_cover->parts())) {
+    wxString list;
+    for (const wxRect& p : parts) list += wxString::Format("%d,%d,%d,%d;", p.x, p.y, p.width, p.height);
+    debug_print("lobby: menu cover at %d,%d,%d,%d parts %s\n", r.x, r.y, r.width, r.height,
+                static_cast<const char*>(list.utf8_str()));
+  }
+  m_menu_cover->cover(r, parts);
 }

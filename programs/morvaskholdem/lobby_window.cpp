@@ -231,11 +231,18 @@ void CDlgLobby::post_initialize()
 void CDlgLobby::show_text(CSceneBitmap*& sprite, const wxString& text, const wxString& style, const wxPoint& pos,
                           int align)
 {
+  // The same text in the same style at the same place is the picture on
+  // show already: nothing is drawn again (the clock asks twice a second).
+  const CMyScene& scene = get_scene();
+  const wxString key = wxString::Format("%s\n%d,%d,%d\n%d/%d\n", style, pos.x, pos.y, align,
+                                        scene.scale_numerator(), scene.scale_denominator()) + text;
+  if (sprite && sprite->is_visible() && sprite->content_key() == key) return;
   release_sprite(sprite);
   if (text.empty()) return;
   sprite = new CSceneBitmap(&get_scene());
   text_style_t st(style);
   render_text(sprite, false, text, st);
+  sprite->content_key() = key;
   sprite->set_layer(LAYER_PANELS);
   const int w = sprite->unscale(sprite->width());
   const int h = sprite->unscale(sprite->height());

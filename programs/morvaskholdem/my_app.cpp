@@ -22,6 +22,7 @@
 #include "tourney_link.h"
 #include "ui/skin_images.h"
 #include "ui/skin_rep.h"
+#include "ui/text_fit.h"
 #include "ui/typed_keys.h"
 
 #include <wx/filename.h>
@@ -123,6 +124,15 @@ bool MyApp::OnInit()
   wxInitAllImageHandlers();
   // 5. LOCAL_TEST: the back-end address and the server list read it themselves.
   if (std::getenv("LOCAL_TEST")) debug_print("LOCAL_TEST: test server and test back-end\n");
+  // MORVASK_REPORT_TEXT_CUTS: every text drawn cut or out of its box is a
+  // debug line (the label-fit check of the lobby reads them).
+  if (std::getenv("MORVASK_REPORT_TEXT_CUTS"))
+    set_text_cut_observer([](const text_cut_t& c) {
+      wxString text = c.text;
+      text.Replace("\n", "\\n");
+      debug_print("text cut: %s (%s: %d > %d px)\n", static_cast<const char*>(text.utf8_str()), c.where, c.needed,
+                  c.available);
+    });
   // 6. Language: hand texts follow every switch; English when unknown.
   add_texts_changed_hook(translate_hand_texts);
   install_notice_texts();

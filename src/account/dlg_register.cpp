@@ -3,6 +3,7 @@
 #include "account/cashier_replies.h"
 #include "account/country_tables.h"
 #include "app/language.h"
+#include "common/ini_cache.h"
 #include "common/skin_path.h"
 #include "controls/combo_box.h"
 #include "controls/control_factory.h"
@@ -45,11 +46,12 @@ enum {
   ID_REFERRER = 1015,
 };
 
-// The waiting text: dark and bold on the form's light ground.
+// The waiting text: bold, in the skin's colour for it (dark red on a skin
+// without one, which reads on a light ground).
 text_style_t wait_style()
 {
   text_style_t s("regwait");
-  s.col = wxColour(120, 20, 20);
+  s.col = ini_get_colour("banners", "regwait_col", "skin.ini", wxColour(120, 20, 20));
   s.height = 16;
   s.weight = wxFONTWEIGHT_BOLD;
   s.only_text = true;

@@ -48,10 +48,43 @@ bool storable(const wxString& section, const wxString& key, const wxString& valu
   return encodable(section) && encodable(key) && encodable(value);
 }
 
-ini_entry_t* find_entry(ini_section_t* section, const wxString& key)
+ini_cache_entry_t::index_t& index_of(ini_cache_entry_t& entry)
 {
-  auto* node = section->entries.find(key);
-  return node ? &section->entries.get(node) : nullptr;
+  ini_cache_entry_t::index_t& index = entry.index;
+  if (!index.built) {
+    index.built = true;
+    for (auto* p = entry.contents.sections.first(); p;) {
+      ini_section_t* section = entry.contents.sections.next(p);
+      index.sections.emplace(section->name, section);  // the first of a name stays
+    }
+  }
+  return index;
+}
+
+ini_section_t* find_section(ini_cache_entry_t& entry, const wxString& name)
+{
+  const auto& sections = index_of(entry).sections;
+  const auto it = sections.find(name);
+  return it == sections.end() ? nullptr : it->second;
+}
+
+// The first entry of `key` in a section of `entry`.
+CListNode<ini_entry_t>* find_node(ini_cache_entry_t& entry, ini_section_t* section, const wxString& key)
+{
+  auto& index = index_of(entry);
+  auto found = index.keys.find(section);
+  if (found == index.keys.end()) {
+    found = index.keys.emplace(section, std::unordered_map<wxString, CListNode<ini_entry_t>*>()).first;
+    for (auto* p = section->entries.first(); p; p = p->next) found->second.emplace(p->data.key, p);
+  }
+  const auto it = found->second.find(key);
+  return it == found->second.end() ? nullptr : it->second;
+}
+
+ini_entry_t* find_entry(ini_cache_entry_t& entry, ini_section_t* section, const wxString& key)
+{
+  auto* node = find_node(entry, section, key);
+  return node ? &node->data : nullptr;
 }
 
 bool save(const ini_cache_entry_t& entry) { return save_ini_file(entry.file, entry.contents, mode_of(entry.file)); }
@@ -82,9 +115,10 @@ void ini_cache_clear() { cache().clear(); }
 
 wxString ini_get(const wxString& file, const wxString& section, const wxString& key)
 {
-  ini_section_t* s = get_cached_ini(file).contents.find_section(section);
+  ini_cache_entry_t& entry = get_cached_ini(file);
+  ini_section_t* s = find_section(entry, section);
   if (!s) return wxString();
-  ini_entry_t* e = find_entry(s, key);
+  ini_entry_t* e = find_entry(entry, s, key);
   return e ? e->value : wxString();
 }
 
@@ -92,23 +126,29 @@ bool ini_set(const wxString& file, const wxString& section, const wxString& key,
 {
   if (!storable(section, key, value)) return false;
   ini_cache_entry_t& entry = get_cached_ini(file);
-  ini_section_t* s = entry.contents.find_section(section);
-  if (!s) s = entry.contents.add_section(section);
-  if (ini_entry_t* e = find_entry(s, key))
+  ini_section_t* s = find_section(entry, section);
+  if (!s) {
+    s = entry.contents.add_section(section);
+    index_of(entry).sections.emplace(section, s);
+  }
+  if (ini_entry_t* e = find_entry(entry, s, key))
     e->value = value;
   else
-    s->entries.append(ini_entry_t{key, value});
+    index_of(entry).keys[s].emplace(key, s->entries.append(ini_entry_t{key, value}));
   return save(entry);
 }
 
 bool ini_delete(const wxString& file, const wxString& section, const wxString& key)
 {
   ini_cache_entry_t& entry = get_cached_ini(file);
-  ini_section_t* s = entry.contents.find_section(section);
+  ini_section_t* s = find_section(entry, section);
   if (!s) return false;
-  auto* node = s->entries.find(key);
+  auto* node = find_node(entry, s, key);
   if (!node) return false;
   s->entries.remove(node);
+  // A later entry of the same key may now be the first: index the
+  // section's keys again when next asked.
+  index_of(entry).keys.erase(s);
   return save(entry);
 }
 

@@ -11,9 +11,35 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <unordered_map>
+
 struct ini_cache_entry_t {
   wxString file;  // exactly as the caller named it
+  // Read freely; change only through ini_set and ini_delete, which keep the
+  // index below.
   ini_file_t contents;
+
+  // Lookups by name without walking the file: the first section of each
+  // name, and per section the first entry of each key (a section's keys
+  // are indexed the first time one is looked up). Sections and entries are
+  // allocated one by one, so the pointers stay valid while they exist.
+  struct index_t {
+    index_t() = default;
+    // A copy's contents are other objects: it is indexed afresh.
+    index_t(const index_t&) {}
+    index_t& operator=(const index_t&)
+    {
+      *this = index_t();
+      return *this;
+    }
+    index_t(index_t&&) = default;
+    index_t& operator=(index_t&&) = default;
+
+    bool built = false;
+    std::unordered_map<wxString, ini_section_t*> sections;
+    std::unordered_map<const ini_section_t*, std::unordered_map<wxString, CListNode<ini_entry_t>*>> keys;
+  };
+  index_t index;
 
   bool operator==(const wxString& name) const { return file == name; }
 };

@@ -54,6 +54,7 @@ void ChatListModel::relayout()
     m_total_rows += line.rows();
   }
   m_first_row = std::clamp(m_first_row, 0, std::max(0, m_total_rows - visible_rows()));
+  m_highlight = false;
 }
 
 std::unique_ptr<sf_item_t> ChatListModel::build_item(const wxString& markup) const
@@ -153,6 +154,7 @@ void ChatListModel::clear()
   m_first_row = 0;
   m_anchor = piece_ref();
   m_selected.clear();
+  m_highlight = false;
 }
 
 bool ChatListModel::set_line_tag(int index, int tag)
@@ -213,13 +215,22 @@ bool ChatListModel::scroll_to(int row)
 
 piece_ref ChatListModel::first_displayed() const
 {
+  if (m_lines.empty()) return piece_ref();
+  if (m_first_row >= m_total_rows / 2 && m_first_row < m_total_rows) {
+    // Nearer the end (where the chat usually stands): walk back from there.
+    int start = m_total_rows;
+    for (size_t i = m_lines.size(); i-- > 0;) {
+      start -= m_lines[i].rows();
+      if (m_first_row >= start) return piece_ref{int(i), m_first_row - start};
+    }
+  }
   int before = 0;
   for (size_t i = 0; i < m_lines.size(); ++i) {
     const int rows = m_lines[i].rows();
     if (m_first_row < before + rows) return piece_ref{int(i), m_first_row - before};
     before += rows;
   }
-  return m_lines.empty() ? piece_ref() : piece_ref{0, 0};
+  return piece_ref{0, 0};
 }
 
 piece_ref ChatListModel::next(piece_ref p) const
@@ -254,6 +265,8 @@ piece_ref ChatListModel::hit_test(wxPoint p) const
 
 void ChatListModel::clear_highlight()
 {
+  if (!m_highlight) return;
+  m_highlight = false;
   for (chat_line_t& line : m_lines)
     for (listbox_line_t& p : line.pieces) p.sel_start = p.sel_end = 0;
 }
@@ -264,6 +277,7 @@ wxString ChatListModel::piece_text(piece_ref r, int& from, int& to)
   wxString text = sf_fit_width(*p.item, m_measurer, from, to);
   p.sel_start = from;
   p.sel_end = to;
+  m_highlight = true;
   return text;
 }
 
@@ -277,6 +291,7 @@ bool ChatListModel::begin_selection(wxPoint p)
   m_anchor_x = x;
   listbox_line_t& a = piece_mut(r);
   a.sel_start = a.sel_end = x;
+  m_highlight = true;
   m_selected.clear();
   return true;
 }
@@ -308,6 +323,7 @@ chat_drag_t ChatListModel::drag_to(wxPoint p)
       if (n.line != q.line) parts.push_back("\n");
       listbox_line_t& w = piece_mut(n);
       w.sel_start = w.sel_end = -1;
+      m_highlight = true;
       parts.push_back(sf_to_text(*w.item));
     }
     if (to_piece.line != q.line) parts.push_back("\n");

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -176,7 +177,8 @@ private:
 
   text_measurer& m_measurer;
   chat_inline_t m_inline;
-  std::vector<chat_line_t> m_lines;
+  // A deque: the oldest line goes from the front for every new one.
+  std::deque<chat_line_t> m_lines;
   size_t m_max_lines = kDefaultMaxLines;
   size_t m_max_chars = kDefaultMaxLineChars;
   int m_view_w = 0;
@@ -187,5 +189,7 @@ private:
   int m_first_row = 0;
   piece_ref m_anchor;
   int m_anchor_x = 0;
+  // Some piece may carry a highlight (else clearing walks nothing).
+  bool m_highlight = false;
   wxString m_selected;
 };

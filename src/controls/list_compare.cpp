@@ -62,11 +62,16 @@ int compare_cell_text(const wxString& a, const wxString& b)
 {
   std::int64_t x = 0, y = 0;
   const bool na = cell_number(a, x), nb = cell_number(b, y);
+  return compare_cell_text(a, na, x, b, nb, y);
+}
+
+int compare_cell_text(const wxString& a, bool na, std::int64_t x, const wxString& b, bool nb, std::int64_t y)
+{
   if (na && nb) return (x > y) - (x < y);
   if (!na && !nb) return collate(a, b);
   // One number: it stands where "0" collates; a text that collates level
   // with "0" goes before the numbers.
-  const int c = na ? collate(b, "0") : collate(a, "0");
+  const int c = sign(wxStrcoll((na ? b : a).wc_str(), L"0"));
   const int text_vs_number = c > 0 ? 1 : -1;
   return na ? -text_vs_number : text_vs_number;
 }

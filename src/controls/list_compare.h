@@ -18,3 +18,6 @@ bool cell_number(const wxString& text, std::int64_t& value);
 // collate; a number then collates as the text "0" does, so that the numbers
 // keep one block between the texts that collate before and after "0".
 int compare_cell_text(const wxString& a, const wxString& b);
+// The same with each text's cell_number already read (`na`: a has one, `x`
+// its value).
+int compare_cell_text(const wxString& a, bool na, std::int64_t x, const wxString& b, bool nb, std::int64_t y);

@@ -169,8 +169,9 @@ void CMyHeaderCtrl::sync()
     // The picture sits at the column's right end, not stretched.
     show_sprite(c.background, at.x + r.x + r.width - c.background->width(), at.y + r.y);
     const wxString& text = model().column(i)->text;
-    // Titles stop short of the sort arrow's place.
-    const int room = std::max(1, r.width - 3 - arrow_w - 4);
+    // Titles stop short of the sort arrow's place in the sort column, and
+    // of the column's right edge in the others.
+    const int room = std::max(1, r.width - 3 - (i == get_sort_column() ? arrow_w : 0) - 4);
     if (!c.title || c.rendered != text || c.rendered_width != room) {
       if (c.title) c.title->release();
       c.title = new CSceneBitmap(scene);

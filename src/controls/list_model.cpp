@@ -4,6 +4,7 @@
 #include "controls/list_compare.h"
 #include "ui/markup_layout.h"
 
+#include <wx/crt.h>
 #include <wx/defs.h>
 
 #include <algorithm>
@@ -14,7 +15,8 @@
 list_cell_t::list_cell_t() : item(std::make_unique<sf_item_t>()) {}
 
 list_cell_t::list_cell_t(const list_cell_t& other)
-    : item(sf_clone(*other.item)), sort(other.sort), text(other.text)
+    : item(sf_clone(*other.item)), sort(other.sort), text(other.text), has_number(other.has_number),
+      number(other.number)
 {
 }
 
@@ -24,6 +26,8 @@ list_cell_t& list_cell_t::operator=(const list_cell_t& other)
     item = sf_clone(*other.item);
     sort = other.sort;
     text = other.text;
+    has_number = other.has_number;
+    number = other.number;
   }
   return *this;
 }
@@ -57,6 +61,7 @@ int ListModel::add_column(const wxString& title, int weight, int alignment)
     }
     m_dirty[c] = true;
   }
+  mark_all_full();
   m_view->header_changed();
   return c;
 }
@@ -77,8 +82,16 @@ bool ListModel::delete_column(int index)
     m_orders[c] = std::move(m_orders[c + 1]);
     m_dirty[c] = m_dirty[c + 1];
   }
+  for (list_group_t& g : m_groups) {
+    std::copy(std::begin(g.sort_values) + index + 1, std::end(g.sort_values), std::begin(g.sort_values) + index);
+    g.sort_values[kMaxListColumns - 1] = 0;
+  }
   m_orders[kMaxListColumns - 1].clear();
   m_dirty[kMaxListColumns - 1] = false;
+  // The columns moved: every order sorts whole next time.
+  for (list_row_t* r : m_orders[0]) r->stale = 0;
+  for (auto& stale : m_stale) stale.clear();
+  mark_all_full();
   std::vector<int> secondary;
   for (int s : m_secondary)
     if (s != index) secondary.push_back(s > index ? s - 1 : s);
@@ -154,12 +167,55 @@ void ListModel::follow_row(const list_row_t* selected)
 
 void ListModel::mark_all_dirty() { std::fill(std::begin(m_dirty), std::end(m_dirty), true); }
 
-void ListModel::group_add(int key, int delta)
+void ListModel::mark_all_full() { std::fill(std::begin(m_full), std::end(m_full), true); }
+
+void ListModel::mark_stale(list_row_t& row, unsigned columns)
 {
-  auto it = std::lower_bound(m_groups.begin(), m_groups.end(), key,
+  const int n = get_column_count();
+  for (int c = 0; c < n; ++c) {
+    const auto bit = std::uint16_t(1u << c);
+    if (!(columns & bit) || (row.stale & bit)) continue;
+    row.stale |= bit;
+    m_stale[c].push_back(&row);
+  }
+}
+
+void ListModel::cell_changed(list_row_t& row, int column)
+{
+  m_dirty[column] = true;
+  // A secondary sort column takes part in every order's comparison.
+  const bool secondary = std::find(m_secondary.begin(), m_secondary.end(), column) != m_secondary.end();
+  mark_stale(row, secondary ? ~0u : 1u << column);
+}
+
+void ListModel::forget_stale(const list_row_t* row)
+{
+  for (int c = 0; c < kMaxListColumns; ++c)
+    if (row->stale & (1u << c)) {
+      auto& stale = m_stale[c];
+      stale.erase(std::find(stale.begin(), stale.end(), row));
+    }
+}
+
+void ListModel::add_sort_column(int column)
+{
+  m_secondary.push_back(column);
+  mark_all_full();
+}
+
+list_group_t& ListModel::group_add(const list_row_t& row, int delta)
+{
+  auto it = std::lower_bound(m_groups.begin(), m_groups.end(), row.group,
                              [](const list_group_t& g, int k) { return g.key < k; });
-  if (it == m_groups.end() || it->key != key) it = m_groups.insert(it, list_group_t{key, 0});
+  if (it == m_groups.end() || it->key != row.group) {
+    list_group_t g;
+    g.key = row.group;
+    it = m_groups.insert(it, g);
+  }
   it->count += delta;
+  for (size_t c = 0; c < row.cells.size() && c < size_t(kMaxListColumns); ++c)
+    if (row.cells[c].sort != 0) it->sort_values[c] += delta;
+  return *it;
 }
 
 int ListModel::append_item(const wxString& markup, bool refresh)
@@ -182,8 +238,9 @@ int ListModel::insert_item(int position, const wxString& markup, bool refresh)
     for (size_t i = size_t(position); i < order.size(); ++i) order[i]->positions[c] = int(i);
   }
   set_cell(*r, 0, markup);
-  group_add(0, 1);
+  group_add(*r, 1);
   follow_row(selected);
+  mark_stale(*r, ~0u);
   mark_all_dirty();
   if (m_auto_update) sort_items();
   update_scroll_range(refresh);
@@ -204,17 +261,58 @@ bool ListModel::delete_item(int index, bool refresh)
     for (size_t i = at; i < order.size(); ++i) order[i]->positions[c] = int(i);
   }
   follow_row(selected == r ? nullptr : selected);
-  group_add(r->group, -1);
+  group_add(*r, -1);
+  forget_stale(r);
   delete r;
   update_scroll_range(refresh);
   if (refresh) this->refresh();
   return true;
 }
 
+int ListModel::delete_items(const std::vector<int>& indexes, bool refresh)
+{
+  constexpr int kDoomed = 1 << 16;  // in flags while the rows go
+  const auto& current = m_orders[current_column()];
+  list_row_t* selected = selected_row();
+  std::vector<list_row_t*> doomed;
+  doomed.reserve(indexes.size());
+  for (int i : indexes) {
+    if (i < 0 || size_t(i) >= current.size()) continue;
+    list_row_t* r = current[size_t(i)];
+    if (r->flags & kDoomed) continue;
+    r->flags |= kDoomed;
+    doomed.push_back(r);
+  }
+  if (doomed.empty()) return 0;
+  for (int c = 0; c < get_column_count(); ++c) {
+    // One pass: the rows that stay close up and take their new indexes.
+    auto& order = m_orders[c];
+    size_t kept = 0;
+    for (list_row_t* r : order) {
+      if (r->flags & kDoomed) continue;
+      r->positions[c] = int(kept);
+      order[kept++] = r;
+    }
+    order.resize(kept);
+    auto& stale = m_stale[c];
+    stale.erase(std::remove_if(stale.begin(), stale.end(), [](const list_row_t* r) { return (r->flags & kDoomed) != 0; }),
+                stale.end());
+  }
+  follow_row(selected && !(selected->flags & kDoomed) ? selected : nullptr);
+  for (list_row_t* r : doomed) {
+    group_add(*r, -1);
+    delete r;
+  }
+  update_scroll_range(refresh);
+  if (refresh) this->refresh();
+  return int(doomed.size());
+}
+
 void ListModel::delete_all_items(bool refresh)
 {
   for (list_row_t* r : m_orders[0]) delete r;
   for (auto& order : m_orders) order.clear();
+  for (auto& stale : m_stale) stale.clear();
   m_groups.clear();
   m_selection = -1;
   m_first = 0;
@@ -235,6 +333,8 @@ void ListModel::set_cell(list_row_t& row, int column, const wxString& markup)
   if (m_measurer && width > 0) sf_layout(*item, width, *m_measurer, sf_cut_ellipsis);
   list_cell_t& cell = row.cells[size_t(column)];
   cell.text = sf_to_text(*item);
+  cell.has_number = cell_number(cell.text, cell.number);
+  if (!cell.has_number) cell.number = 0;
   cell.item = std::move(item);
 }
 
@@ -243,7 +343,7 @@ bool ListModel::set_item_text(int index, int column, const wxString& markup)
   list_row_t* r = row_at(index);
   if (!r || column < 0 || column >= get_column_count()) return false;
   set_cell(*r, column, markup);
-  m_dirty[column] = true;
+  cell_changed(*r, column);
   if (m_auto_update) sort_column(column);
   return true;
 }
@@ -278,8 +378,11 @@ bool ListModel::set_item_sort(int index, int column, int value)
 {
   list_cell_t* c = cell_at(index, column);
   if (!c) return false;
+  list_row_t& r = *row_at(index);
+  group_add(r, -1);
   c->sort = value;
-  m_dirty[column] = true;
+  group_add(r, 1);
+  cell_changed(r, column);
   return true;
 }
 
@@ -293,10 +396,11 @@ bool ListModel::set_item_group(int index, int key, const wxColour* colour)
 {
   list_row_t* r = row_at(index);
   if (!r) return false;
-  group_add(r->group, -1);
+  group_add(*r, -1);
   r->group = key;
-  group_add(key, 1);
+  group_add(*r, 1);
   if (colour) r->colour = *colour;
+  mark_stale(*r, ~0u);
   mark_all_dirty();
   return true;
 }
@@ -372,7 +476,7 @@ int ListModel::compare_rows(const list_row_t& p, const list_row_t& q, int column
     const list_cell_t& a = cell(p, c);
     const list_cell_t& b = cell(q, c);
     if (a.sort != 0 && b.sort != 0) return (a.sort > b.sort) - (a.sort < b.sort);
-    return compare_cell_text(a.text, b.text);
+    return compare_cell_text(a.text, a.has_number, a.number, b.text, b.has_number, b.number);
   };
   int result = compare_at(column);
   bool skipped = false;
@@ -393,11 +497,168 @@ void ListModel::sort_column(int column)
   m_dirty[column] = false;
   list_row_t* selected = selected_row();
   auto& order = m_orders[column];
-  std::stable_sort(order.begin(), order.end(), [this, column](const list_row_t* p, const list_row_t* q) {
-    return compare_rows(*p, *q, column) < 0;
-  });
-  for (size_t i = 0; i < order.size(); ++i) order[i]->positions[column] = int(i);
+  auto& stale = m_stale[column];
+  auto less = [this, column](const list_row_t* p, const list_row_t* q) { return compare_rows(*p, *q, column) < 0; };
+  auto sort_whole = [&] {
+    sort_by_keys(column);
+    for (size_t i = 0; i < order.size(); ++i) order[i]->positions[column] = int(i);
+  };
+  if (m_full[column] || stale.size() > order.size() / 4) {
+    for (list_row_t* r : stale) r->stale &= std::uint16_t(~(1u << column));
+    stale.clear();
+    m_full[column] = false;
+    sort_whole();
+  } else if (!stale.empty()) {
+    // Where the comparison may be no consistent order, the rows put in
+    // place must leave no row after one it compares below (which a sort of
+    // the whole order never does); else the whole order is sorted after all.
+    const bool mixed = mixed_sort_values(column);
+    std::vector<list_row_t*> before;
+    if (mixed) before = order;
+    place_stale_rows(column);
+    if (mixed && std::is_sorted_until(order.begin(), order.end(), less) != order.end()) {
+      order = std::move(before);
+      sort_whole();
+    }
+  }
   follow_row(selected);  // no event
+}
+
+// Rows of one group compare by sort value where both have one, else by
+// text. Where some rows of a group have one and others not, that is no
+// consistent order, and only a sort of the whole order gives what it always
+// gave. (Rows of different groups never compare their cells.)
+namespace {
+
+// What compare_rows reads of one cell, side by side for a whole order.
+struct cell_key_t {
+  int sort = 0;
+  bool has_number = false;
+  std::int64_t number = 0;
+  const wxChar* text = L"";
+};
+
+int compare_keys(const cell_key_t& a, const cell_key_t& b)
+{
+  if (a.sort != 0 && b.sort != 0) return (a.sort > b.sort) - (a.sort < b.sort);
+  if (a.has_number && b.has_number) return (a.number > b.number) - (a.number < b.number);
+  if (!a.has_number && !b.has_number) {
+    const int c = wxStrcoll(a.text, b.text);
+    return (c > 0) - (c < 0);
+  }
+  const int c = wxStrcoll(a.has_number ? b.text : a.text, L"0");
+  const int text_vs_number = c > 0 ? 1 : -1;
+  return a.has_number ? -text_vs_number : text_vs_number;
+}
+
+}  // namespace
+
+// A stable sort of the whole order by compare_rows, with what it compares
+// copied side by side first: the rows and their cells lie all over the
+// heap, and a sort reads each many times.
+void ListModel::sort_by_keys(int column)
+{
+  auto& order = m_orders[column];
+  const size_t n = order.size();
+  // The columns compare_rows reads, in its order.
+  std::vector<int> chain = {column};
+  bool skipped = false;
+  for (int c : m_secondary) {
+    if (c == column && !skipped) {
+      skipped = true;
+      continue;
+    }
+    chain.push_back(c);
+  }
+  const size_t width = chain.size();
+  std::vector<cell_key_t> keys(n * width);
+  std::vector<int> groups(n);
+  for (size_t i = 0; i < n; ++i) {
+    const list_row_t* r = order[i];
+    groups[i] = r->group;
+    for (size_t k = 0; k < width; ++k) {
+      const int c = chain[k];
+      if (c < 0 || size_t(c) >= r->cells.size()) continue;  // no cell: as an empty one
+      const list_cell_t& cell = r->cells[size_t(c)];
+      cell_key_t& key = keys[i * width + k];
+      key.sort = cell.sort;
+      key.has_number = cell.has_number;
+      key.number = cell.number;
+      key.text = cell.text.wc_str();
+    }
+  }
+  std::vector<std::uint32_t> index(n);
+  for (size_t i = 0; i < n; ++i) index[i] = std::uint32_t(i);
+  std::stable_sort(index.begin(), index.end(), [&](std::uint32_t p, std::uint32_t q) {
+    if (groups[p] != groups[q]) return groups[p] < groups[q];
+    const cell_key_t* a = &keys[p * width];
+    const cell_key_t* b = &keys[q * width];
+    for (size_t k = 0; k < width; ++k)
+      if (const int c = compare_keys(a[k], b[k])) return c < 0;
+    return false;
+  });
+  std::vector<list_row_t*> sorted(n);
+  for (size_t i = 0; i < n; ++i) sorted[i] = order[index[i]];
+  order.swap(sorted);
+}
+
+bool ListModel::mixed_sort_values(int column) const
+{
+  for (const list_group_t& g : m_groups) {
+    auto mixed = [&](int c) {
+      return c >= 0 && c < kMaxListColumns && g.sort_values[c] > 0 && g.sort_values[c] < g.count;
+    };
+    if (mixed(column) || std::any_of(m_secondary.begin(), m_secondary.end(), mixed)) return true;
+  }
+  return false;
+}
+
+// The rows that did not change are still in the order a stable sort gave
+// them. A stable sort of the whole order would leave them so and put each
+// changed row after the rows it ties with that stood before it and before
+// those that stood after it: every row in order of (comparison, index).
+// The changed rows are taken out, sorted so, and each is put back where
+// that order places it among the others.
+void ListModel::place_stale_rows(int column)
+{
+  auto& order = m_orders[column];
+  std::vector<list_row_t*> moved;
+  moved.swap(m_stale[column]);
+  const auto bit = std::uint16_t(1u << column);
+  for (list_row_t* r : moved) r->stale &= std::uint16_t(~bit);
+  auto before = [this, column](const list_row_t* p, const list_row_t* q) {
+    const int c = compare_rows(*p, *q, column);
+    return c < 0 || (c == 0 && p->positions[column] < q->positions[column]);
+  };
+  // The others, in their order: the segments between the changed rows.
+  std::sort(moved.begin(), moved.end(),
+            [column](const list_row_t* p, const list_row_t* q) { return p->positions[column] < q->positions[column]; });
+  size_t lo = size_t(moved.front()->positions[column]), hi = size_t(moved.back()->positions[column]) + 1;
+  std::vector<list_row_t*> kept;
+  kept.reserve(order.size() - moved.size());
+  size_t from = 0;
+  for (const list_row_t* m : moved) {
+    const size_t at = size_t(m->positions[column]);
+    kept.insert(kept.end(), order.begin() + ptrdiff_t(from), order.begin() + ptrdiff_t(at));
+    from = at + 1;
+  }
+  kept.insert(kept.end(), order.begin() + ptrdiff_t(from), order.end());
+  std::sort(moved.begin(), moved.end(), before);
+  // Merged: each changed row after the last of the others that go before it.
+  size_t out = 0, k = 0;
+  for (list_row_t* m : moved) {
+    const auto at = std::lower_bound(kept.begin() + ptrdiff_t(k), kept.end(), m, before);
+    const size_t upto = size_t(at - kept.begin());
+    std::copy(kept.begin() + ptrdiff_t(k), at, order.begin() + ptrdiff_t(out));
+    out += upto - k;
+    k = upto;
+    lo = std::min(lo, out);
+    hi = std::max(hi, out + 1);
+    order[out++] = m;
+  }
+  std::copy(kept.begin() + ptrdiff_t(k), kept.end(), order.begin() + ptrdiff_t(out));
+  // Rows outside the span the changed rows left and reached keep their index.
+  for (size_t i = lo; i < hi; ++i) order[i]->positions[column] = int(i);
 }
 
 void ListModel::sort_items()
@@ -686,6 +947,21 @@ bool ListModel::check_consistency(std::string* why) const
     if (in_group != m_groups[i].count) return fail("group count differs from its rows");
   }
   if (sum != (long long)count) return fail("group counts do not add up to the row count");
+  for (int c = 0; c < kMaxListColumns; ++c) {
+    std::vector<const list_row_t*> listed(m_stale[c].begin(), m_stale[c].end());
+    std::sort(listed.begin(), listed.end());
+    if (std::adjacent_find(listed.begin(), listed.end()) != listed.end()) return fail("a row twice on a stale list");
+    std::vector<const list_row_t*> marked;
+    for (const list_row_t* r : rows)
+      if (r->stale & (1u << c)) marked.push_back(r);
+    if (listed != marked) return fail("stale list " + std::to_string(c) + " differs from the rows marked stale");
+    for (const list_group_t& g : m_groups) {
+      int values = 0;
+      for (const list_row_t* r : rows)
+        values += r->group == g.key && size_t(c) < r->cells.size() && r->cells[size_t(c)].sort != 0;
+      if (values != g.sort_values[c]) return fail("sort value count of column " + std::to_string(c) + " is off");
+    }
+  }
   int flagged = 0;
   for (const list_row_t* r : rows) flagged += (r->flags & LIST_ROW_SELECTED) != 0;
   if (flagged > 1) return fail("more than one row selected");

@@ -9,7 +9,11 @@
 // shown through get_desc_idx, which reverses them inside each group.
 //
 // Sorting is lazy. With auto update on, every insertion re-sorts all orders
-// and every cell text its column's order. Bulk fills switch auto update off,
+// and every cell text its column's order. Sorting is stable, and a re-sort
+// moves only the rows whose compared cells or group changed since the last
+// one (each to where a stable sort of the whole order puts it), so keeping
+// a large list up to date costs time in proportion to what changed, plus a
+// linear pass. Bulk fills switch auto update off,
 // use the indexes append_item returns (nothing moves meanwhile) and switch it
 // on again with apply before the event loop runs: a header click while the
 // orders are unsorted shows an unsorted list.
@@ -35,6 +39,10 @@ struct list_cell_t {
   std::unique_ptr<sf_item_t> item;  // never null
   int sort = 0;                     // sort value; 0 means none
   wxString text;                    // sf_to_text of the item
+  // The leading number of the text (cell_number), read once when the text
+  // is set: sorting compares it many times.
+  bool has_number = false;
+  std::int64_t number = 0;
 
   list_cell_t();
   list_cell_t(const list_cell_t& other);
@@ -48,6 +56,9 @@ enum { LIST_ROW_SELECTED = 1 };
 struct list_row_t {
   std::vector<list_cell_t> cells;          // one per header column, always
   int positions[kMaxListColumns] = {};     // index in the order of each column
+  // Bit c: what order c compares this row by changed since order c was
+  // last sorted, so the row may stand out of place there.
+  std::uint16_t stale = 0;
   int flags = 0;
   int group = 0;
   wxColour colour;                         // not IsOk(): the list's text colour
@@ -58,6 +69,8 @@ struct list_row_t {
 struct list_group_t {
   int key = 0;
   int count = 0;
+  // Rows of the group whose cell c has a sort value.
+  int sort_values[kMaxListColumns] = {};
 };
 
 enum class list_event {
@@ -135,6 +148,11 @@ public:
   // negative position counts as 0, one past the end appends.
   int insert_item(int position, const wxString& markup, bool refresh = true);
   bool delete_item(int index, bool refresh = true);
+  // Deletes the rows at these indexes (all taken in the current order before
+  // any goes; repeats and indexes out of range are ignored) in one pass over
+  // each order: the same as deleting them one by one from the bottom up.
+  // The number deleted.
+  int delete_items(const std::vector<int>& indexes, bool refresh = true);
   void delete_all_items(bool refresh = true);
   // Parses, fits to the column (and the columns it spans) and stores; with
   // auto update the column re-sorts. Repaints nothing.
@@ -159,7 +177,7 @@ public:
   int get_item_count() const { return int(m_orders[0].size()); }
   void set_text_colour(const wxColour& colour) { m_text_colour = colour; }
   const wxColour& text_colour() const { return m_text_colour; }
-  void add_sort_column(int column) { m_secondary.push_back(column); }
+  void add_sort_column(int column);
   const std::vector<list_group_t>& groups() const { return m_groups; }
 
   // --- sorting -----------------------------------------------------------------
@@ -212,9 +230,20 @@ private:
   list_row_t* selected_row() const;
   void follow_row(const list_row_t* selected);
   void mark_all_dirty();
+  // The row's cells compared by the orders in `columns` (bit c: order c)
+  // changed: it goes on those orders' lists of rows to put in place.
+  void mark_stale(list_row_t& row, unsigned columns);
+  void cell_changed(list_row_t& row, int column);
+  // Every order sorts whole the next time (the comparison itself changed).
+  void mark_all_full();
+  void forget_stale(const list_row_t* row);
+  void place_stale_rows(int column);
+  bool mixed_sort_values(int column) const;
+  void sort_by_keys(int column);
   int compare_rows(const list_row_t& p, const list_row_t& q, int column) const;
   void set_cell(list_row_t& row, int column, const wxString& markup);
-  void group_add(int key, int delta);
+  // The row joins (+1) or leaves (-1) its group.
+  list_group_t& group_add(const list_row_t& row, int delta);
   void send(list_event kind, int index) { m_view->send_list_event(kind, index); }
 
   ListView m_no_view;
@@ -223,6 +252,10 @@ private:
   ListHeaderModel m_header;
   std::vector<list_row_t*> m_orders[kMaxListColumns];  // rows owned through order 0
   bool m_dirty[kMaxListColumns] = {};
+  // Order c must be sorted whole next time: its stale list does not tell.
+  bool m_full[kMaxListColumns] = {};
+  // Rows with stale bit c, each once.
+  std::vector<list_row_t*> m_stale[kMaxListColumns];
   std::vector<list_group_t> m_groups;                  // ascending keys
   std::vector<int> m_secondary;
   int m_selection = -1;

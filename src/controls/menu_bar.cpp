@@ -145,6 +145,11 @@ wxRect CMyMenuBar::title_rect(int i) const
   return wxRect(t.x, 0, t.background ? t.background->width() : 0, kMenuBarHeight);
 }
 
+wxString CMyMenuBar::title_text(int i) const
+{
+  return i >= 0 && i < count() ? strip_ampersands(m_titles[size_t(i)].title) : wxString();
+}
+
 CSceneBitmap* CMyMenuBar::title_sprite(int i, bool highlighted) const
 {
   if (i < 0 || i >= count()) return nullptr;

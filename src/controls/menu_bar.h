@@ -61,6 +61,8 @@ public:
   int open_index() const { return m_open; }
   // x of a title and its width (the title sprite's).
   wxRect title_rect(int index) const;
+  // The title as it is shown ('&' marks removed).
+  wxString title_text(int index) const;
   CSceneBitmap* title_sprite(int index, bool highlighted) const;
 
 private:

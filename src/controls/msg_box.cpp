@@ -9,6 +9,7 @@
 #include "ui/render_text.h"
 
 #include <wx/artprov.h>
+#include <wx/filefn.h>
 #include <wx/intl.h>
 
 #include <algorithm>
@@ -22,12 +23,16 @@ msgbox_style_t msgbox_style(int style)
   const bool yes = (u & MB_YES_RESULTS) != 0;
   s.first_result = yes ? wxID_YES : wxID_OK;
   s.second_result = yes ? wxID_NO : wxID_CANCEL;
-  if (u & MB_ICON_WARN)
+  if (u & MB_ICON_WARN) {
     s.art_id = "wxART_WARNING";
-  else if (u & MB_ICON_ERR)
+    s.skin_icon = "msg_warning.png";
+  } else if (u & MB_ICON_ERR) {
     s.art_id = "wxART_ERROR";
-  else if (u & MB_ICON_ASK)
+    s.skin_icon = "msg_error.png";
+  } else if (u & MB_ICON_ASK) {
     s.art_id = "wxART_QUESTION";
+    s.skin_icon = "msg_question.png";
+  }
   return s;
 }
 
@@ -105,7 +110,12 @@ void CMsgBox::build(CMyBase* owner)
   Bind(wxEVT_BUTTON, &CMsgBox::on_button, this, ID_MSGBOX_FIRST);
   Bind(wxEVT_BUTTON, &CMsgBox::on_button, this, ID_MSGBOX_SECOND);
   const msgbox_style_t s = msgbox_style(m_style);
-  m_icon = wxArtProvider::GetBitmap(s.art_id, wxART_MESSAGE_BOX).ConvertToImage();
+  // The skin's icon set; the toolkit's stock icons (whose look depends on
+  // the desktop's icon theme, and mixes when the theme lacks some) only
+  // when the skin has none.
+  const wxString icon_file = skin_get_path(s.skin_icon);
+  if (wxFileExists(icon_file)) m_icon.LoadFile(icon_file, wxBITMAP_TYPE_PNG);
+  if (!m_icon.IsOk()) m_icon = wxArtProvider::GetBitmap(s.art_id, wxART_MESSAGE_BOX).ConvertToImage();
   if (m_icon.IsOk()) m_icon_size = m_icon.GetSize();
   m_text = new CSceneBitmap(&get_scene());
   text_style_t st("msgbox");

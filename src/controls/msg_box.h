@@ -37,6 +37,9 @@ struct msgbox_style_t {
   int first_result = 5100;
   int second_result = 5101;
   const char* art_id = "wxART_INFORMATION";
+  // The skin's picture of the same kind; the stock icon stands in when the
+  // skin has none. One set, so every box of the program looks alike.
+  const char* skin_icon = "msg_info.png";
 };
 msgbox_style_t msgbox_style(int style);
 
@@ -77,6 +80,7 @@ public:
   CSceneBitmap* text_sprite() const { return m_text; }
   const msgbox_layout_t& box_layout() const { return m_layout; }
   const wxSize& icon_size() const { return m_icon_size; }
+  const wxImage& icon() const { return m_icon; }
   bool timer_running() const { return m_timer && m_timer->IsRunning(); }
   // Acts as the button (1201 or 1202) or the time-out (3) would.
   void answer(int id);

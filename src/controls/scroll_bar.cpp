@@ -97,7 +97,7 @@ void CMyScrollBar::init()
   m_track->y() = p.y;
   m_track->set_layer(LAYER_CONTROLS);
   init_buttons();
-  init_thumb();
+  init_thumb(true);
   place_thumb(true);
   if (IsShown() && m_track->image().is_ok()) m_track->show_at_unscaled(p.x, p.y);
 }
@@ -136,15 +136,21 @@ int CMyScrollBar::thumb_frame() const
   return 0;
 }
 
-void CMyScrollBar::init_thumb()
+void CMyScrollBar::init_thumb(bool force)
 {
   if (!m_owner) return;
   track_changed();
+  const wxSize c = GetClientSize();
+  // A chat line or a list row changes the range; the thumb keeps its
+  // picture unless what it shows changed (its length stops at 10 pixels).
+  const thumb_key_t key{thumb_frame(), m_model.thumb_length(), c};
+  if (m_thumb && !force && key == m_thumb_key) return;
+  m_thumb_key = key;
+  ++m_thumb_builds;
   if (m_thumb) m_thumb->release();
   m_thumb = new CSceneBitmap(m_scene);
   const wxString file = m_owner->skin_string(m_section, m_vertical ? "scrollthumb_v" : "scrollthumb_h", wxString());
   auto* tmp = new CSceneBitmap(nullptr);
-  const wxSize c = GetClientSize();
   if (!file.empty() && tmp->Initialize(skin_get_path(file), wxString()) && tmp->image().width() >= 5) {
     const int iw = tmp->image().width(), f = thumb_frame();
     const wxRect src(int((long long)iw * f / 5), 0, iw / 5, tmp->image().height());
@@ -170,6 +176,10 @@ void CMyScrollBar::place_thumb(bool redraw)
   else
     p.x += m_model.thumb_offset();
   if (!redraw) return;
+  // Already shown there: nothing to draw again.
+  if (m_thumb->is_visible() && IsShown() && m_thumb->x() - m_thumb->origin_x() == p.x &&
+      m_thumb->y() - m_thumb->origin_y() == p.y)
+    return;
   m_thumb->hide();
   if (IsShown() && m_thumb->image().is_ok()) m_thumb->show_at_unscaled(p.x, p.y);
   Refresh(true);

@@ -30,7 +30,9 @@ public:
   // The arrows take automatic ids.
   bool Create(CMyBase* owner, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
   void init();
-  void init_thumb();
+  // Builds the thumb's sprite when its picture changed (frame, length, the
+  // track's width) or `force` (the skin may have changed).
+  void init_thumb(bool force = false);
   void init_buttons();
   void set_range(int range, bool redraw);
   bool set_position(int position, bool redraw, bool notify);
@@ -53,6 +55,8 @@ public:
   CImageButton* second_button() const { return m_second.get(); }
   CSceneBitmap* track_sprite() const { return m_track; }
   CSceneBitmap* thumb_sprite() const { return m_thumb; }
+  // How often the thumb's picture was made.
+  int thumb_builds() const { return m_thumb_builds; }
   bool is_vertical() const { return m_vertical; }
 
 private:
@@ -85,6 +89,14 @@ private:
   wxWeakRef<CImageButton> m_second;
   CSceneBitmap* m_track = nullptr;
   CSceneBitmap* m_thumb = nullptr;
+  // What the thumb's picture was made for: frame, length, client size.
+  struct thumb_key_t {
+    int frame = -1;
+    int length = -1;
+    wxSize client;
+    bool operator==(const thumb_key_t&) const = default;
+  } m_thumb_key;
+  int m_thumb_builds = 0;
   wxWindow* m_target = nullptr;
   ScrollModel m_model;
 };

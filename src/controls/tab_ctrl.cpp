@@ -7,6 +7,7 @@
 #include "scene/text_style.h"
 #include "ui/my_base.h"
 #include "ui/render_text.h"
+#include "ui/text_fit.h"
 
 #include <wx/dcclient.h>
 #include <wx/notebook.h>
@@ -134,6 +135,10 @@ bool CMyTabCtrl::Show(bool show)
     for (int i = 0; i < m_strip.count(); ++i) {
       hide_tab(i);
       if (show) show_tab(i, p.x + m_strip.tab_x(i), p.y, false);
+      // A tab that ends past the strip's own width runs out of its box.
+      const int end = m_strip.tab_x(i) + m_strip.tab(i)->width;
+      if (show && GetSize().x > 0 && end > GetSize().x)
+        report_text_cut({m_strip.title(i), "past the end of its strip", GetSize().x, end});
     }
   }
   m_strip.set_hover(-1);

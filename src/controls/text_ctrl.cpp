@@ -68,7 +68,8 @@ bool CMyTextCtrl::Create(CMyBase* owner, wxWindowID id, const wxString& value, c
   init_back();
   set_value(value);
   set_font_size(kDefaultFontPixels);
-  if (!m_edit.read_only()) m_caret_timer.Start(kCaretBlinkMs);
+  // The caret blinks only while the field has the focus (OnSetFocus starts
+  // it): an unfocused field wakes nobody up.
   m_caret_phase = true;
   SetCursor(wxCursor(wxCURSOR_IBEAM));
   return true;
@@ -371,7 +372,7 @@ void CMyTextCtrl::OnSetFocus(wxFocusEvent& event)
 {
   m_focused = true;
   m_edit.focus_in();
-  m_caret_timer.Start(kCaretBlinkMs);
+  if (!m_edit.read_only()) m_caret_timer.Start(kCaretBlinkMs);
   m_caret_phase = true;
   Refresh(false);
   event.Skip();

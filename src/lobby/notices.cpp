@@ -95,7 +95,7 @@ std::optional<wxString> CBroadcastBox::due()
   m_newest.clear();
   // The newest text is the one shown; the count tells of the others.
   const int others = m_received - 1;
-  if (others > 0) text += "\n \n" + wxString::Format(_("(%d more messages)"), others);
+  if (others > 0) text += "\n \n" + wxString::Format(wxPLURAL("(%d more message)", "(%d more messages)", unsigned(others)), others);
   return text;
 }
 

@@ -202,7 +202,39 @@ void CMyScene::recompose(CSceneBitmap* b, bool show, bool refresh)
       m_screen.MaskBlt(I.x, I.y, I.width, I.height, v->m_image, ox, oy, M, 0, 0, v->m_transparency);
     }
   }
-  if (refresh && m_auto_refresh && m_owner && B.width > 0 && B.height > 0) m_owner->invalidate_rect(B);
+  if (refresh && m_auto_refresh && m_owner && B.width > 0 && B.height > 0)
+    m_owner->invalidate_rect(B);
+  else if (draw)
+    add_damage(C);
+}
+
+void CMyScene::add_damage(const wxRect& r)
+{
+  if (r.width <= 0 || r.height <= 0) return;
+  for (wxRect& d : m_damage) {
+    if (d.Contains(r)) return;
+    if (r.Contains(d)) {
+      d = r;
+      return;
+    }
+  }
+  // A long batch (a whole table drawn afresh): one box is cheaper to keep
+  // and to invalidate than hundreds of small rectangles.
+  constexpr size_t kMaxDamage = 64;
+  if (m_damage.size() >= kMaxDamage) {
+    wxRect box = r;
+    for (const wxRect& d : m_damage) box.Union(d);
+    m_damage.assign(1, box);
+    return;
+  }
+  m_damage.push_back(r);
+}
+
+std::vector<wxRect> CMyScene::take_damage()
+{
+  std::vector<wxRect> out;
+  out.swap(m_damage);
+  return out;
 }
 
 CSceneBitmap* CMyScene::hit_test(const wxPoint& p) const

@@ -102,6 +102,14 @@ public:
   void set_auto_refresh(bool on) { m_auto_refresh = on; }
   bool auto_refresh() const { return m_auto_refresh; }
 
+  // Rectangles recomposed without refresh since the last take_damage: what a
+  // window that draws in batches invalidates once the batch is drawn
+  // (CSceneOwner::invalidate_rect of each). Many small rectangles are
+  // merged into their bounding box.
+  std::vector<wxRect> take_damage();
+  const std::vector<wxRect>& damage() const { return m_damage; }
+  void add_damage(const wxRect& r);
+
   // Sprite timers (ids 3100..3199). set_timer returns 0 when all slots are busy.
   int set_timer(unsigned milliseconds, CSceneBitmap* sprite, std::intptr_t value, bool one_shot);
   void kill_timer(int id);
@@ -134,4 +142,5 @@ private:
   bool m_auto_refresh = true;
   CMyBitmap m_restore;  // scratch restore mask
   CMyBitmap m_part;     // scratch part of one sprite's mask
+  std::vector<wxRect> m_damage;
 };

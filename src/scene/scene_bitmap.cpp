@@ -66,6 +66,7 @@ void CSceneBitmap::normalise_pixels()
 
 void CSceneBitmap::finish_fill()
 {
+  m_content_key.clear();
   normalise_pixels();
   m_w = m_image.width();
   m_h = m_image.height();
@@ -80,6 +81,7 @@ bool CSceneBitmap::Initialize(const wxString& image_file, const wxString& mask_f
   stop_timer();
   m_image.unref();
   m_mask.unref();
+  m_content_key.clear();
   if (!image_cache_get(image_file, mask_file, m_image, m_mask)) return false;
   m_image_shared = m_mask_shared = false;
   finish_fill();
@@ -140,6 +142,7 @@ void CSceneBitmap::clear_images()
   stop_timer();
   m_image.unref();
   m_mask.unref();
+  m_content_key.clear();
 }
 
 // ---- showing

@@ -158,6 +158,10 @@ public:
   int layer() const { return m_layer; }
   bool image_shared() const { return m_image_shared; }
   bool mask_shared() const { return m_mask_shared; }
+  // What the owner drew the picture from (a text and its style, say), so it
+  // can tell that a redraw would give the same picture and keep this one.
+  // Emptied whenever the pictures change.
+  wxString& content_key() { return m_content_key; }
 
 protected:
   // Only unref() deletes a sprite.
@@ -188,6 +192,7 @@ private:
   bool m_tooltip_owner = false;
   std::vector<hot_region_t> m_hot;
   wxCursor m_cursor;
+  wxString m_content_key;
   unsigned m_flags = 0;
   int m_refs = 1;
   int m_timer_id = 0;

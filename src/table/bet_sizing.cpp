@@ -1,5 +1,7 @@
 #include "table/bet_sizing.h"
 
+#include <wx/intl.h>
+
 #include <algorithm>
 
 #include "table/table_state.h"
@@ -109,9 +111,12 @@ quick_buttons_t quick_button_states(const quick_raise_input_t& in, bool allin_en
     q.enabled[0] = in_limits(l, round_pot_fraction(clamp_money(potbase / 3), in.real_money));
     q.enabled[1] = in_limits(l, round_pot_fraction(clamp_money(potbase / 2), in.real_money));
     q.enabled[2] = in_limits(l, round_pot_fraction(clamp_money(2 * potbase / 3), in.real_money));
-    if (wide)
-      q.labels = {"1/3 p", "1/2 p", "2/3 p"};
-    else
+    if (wide) {
+      // TRANSLATORS: a quick bet button: a fraction of the pot ("1/3") and
+      // the pot's initial (English "1/3 p").
+      const wxString format = wxGETTEXT_IN_CONTEXT("fraction of the pot", "%s p");
+      q.labels = {wxString::Format(format, "1/3"), wxString::Format(format, "1/2"), wxString::Format(format, "2/3")};
+    } else
       q.labels = {"1/3", "1/2", "2/3"};
   }
   const bool pot_below_chips = potbase + in.call_amount < in.chips;

@@ -68,7 +68,7 @@ struct quick_raise_input_t {
 struct quick_buttons_t {
   // Index 0..4 for buttons 215..219.
   std::array<bool, 5> enabled{};
-  std::array<wxString, 3> labels;  // of 215..217 (not translated)
+  std::array<wxString, 3> labels;  // of 215..217 ("x2" .. "x5" as they are, the pot fractions translated)
 };
 // The states when the raise controls open. `allin_enabled` is the all-in
 // button's state before (kept outside pot limit); `wide` when the window is

@@ -10,6 +10,7 @@
 #include "controls/combo_box.h"
 #include "controls/image_button.h"
 #include "controls/msg_box.h"
+#include "controls/popup_menu.h"
 #include "controls/scroll_bar.h"
 #include "controls/static_text.h"
 #include "controls/text_ctrl.h"
@@ -127,6 +128,7 @@ CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_
   Bind(wxEVT_POKER, &CDlgTabl::OnPoker, this);
   Bind(wxEVT_RIGHT_DOWN, &CDlgTabl::OnRightDown, this);
   Bind(wxEVT_RIGHT_UP, &CDlgTabl::OnRightUp, this);
+  Bind(wxEVT_MENU, &CDlgTabl::OnSeatMenu, this, ID_SEATMENU_NOTE, ID_SEATMENU_CLEAR_PREF_SEAT);
   Bind(wxEVT_ACTIVATE, &CDlgTabl::OnActivate, this);
   // A quick second press (a double click) may start a drag of the grip too.
   Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) { OnLeftDown(e); });
@@ -508,7 +510,7 @@ void CDlgTabl::apply(const table_effects_t& fx)
     if (seats || board || seats_own) show_hand_strength();
     seats = board = pots = buttons = boxes = seats_own = false;
     m_fresh_stacks = false;
-    Refresh();
+    flush_damage();
   };
   for (const table_effect_t& e : fx) {
     if (m_leaving) return;
@@ -517,7 +519,9 @@ void CDlgTabl::apply(const table_effects_t& fx)
         m_start_seconds = m_model.table().start_seconds;
         m_front_stacks = {};
         m_fresh_stacks = true;
-        // A new seat count means a new background and section.
+        // A new seat count means a new background and section (an open seat
+        // menu speaks of the old seats).
+        close_seat_menu();
         init_window(false);
         if (!m_shown_once) {
           m_shown_once = true;
@@ -658,7 +662,7 @@ void CDlgTabl::picture_loaded(int user_id)
     draw_seat(i);
     drawn = true;
   }
-  if (drawn) Refresh();
+  if (drawn) flush_damage();
 }
 
 void CDlgTabl::draw_board()

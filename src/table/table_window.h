@@ -27,6 +27,7 @@ class CDlgStats;
 class CImageButton;
 class CMyComboBox;
 class CMyListBox;
+class CMyPopupMenu;
 class CMyTextCtrl;
 class wxKeyEvent;
 class wxActivateEvent;
@@ -185,14 +186,17 @@ public:
   // A player's picture arrived at the lobby: the seats of that user id that
   // may show it are drawn again.
   void picture_loaded(int user_id) override;
-  // Which item of the seat menu the player picks (wxID_NONE: none); the
-  // default pops the menu up at the pointer.
+  // Which item of the seat menu the player picks (wxID_NONE: none), asked
+  // at once in place of the skinned pop-up menu (which answers later,
+  // through the window's menu command).
   using menu_chooser_t = std::function<int(const std::vector<seat_menu_item_t>& items, const wxPoint& at)>;
   void set_menu_chooser(menu_chooser_t chooser) { m_menu_chooser = std::move(chooser); }
   // The seat menu of a seat, as a right click there opens it.
   void open_seat_menu(int seat, const wxPoint& at);
   // A seat menu command for the menu seat (410..418).
   void seat_menu_command(int id);
+  // The skinned seat menu while it is open (null when none was opened).
+  CMyPopupMenu* seat_popup() const { return m_seat_popup.get(); }
   // The note editor for the player at a seat (410, or the note icon).
   void edit_note(int seat);
   void OnLeftDown(wxMouseEvent& event) override;
@@ -334,6 +338,10 @@ private:
   void flush_broadcast_chat();
   void OnRightDown(wxMouseEvent& event);
   void OnRightUp(wxMouseEvent& event);
+  // The skinned seat menu's choice (410..418) for the menu seat.
+  void OnSeatMenu(wxCommandEvent& event);
+  // Closes an open seat menu without a choice.
+  void close_seat_menu();
   // table_window_resize.cpp: the grip sprite rebuilt at the scene's corner;
   // a press on the grip's strip starts a drag (true), a release ends it.
   void show_grip();
@@ -458,6 +466,7 @@ private:
   std::string m_notes_root = ".";
   std::map<wxString, wxString> m_notes;  // by login and player name, read once
   menu_chooser_t m_menu_chooser;
+  std::unique_ptr<CMyPopupMenu> m_seat_popup;
   int m_menu_seat = -1;  // the seat the open menu or note click is about
   wxPoint m_left_down{-1, -1};
   int m_hover_id = -1;    // the hot region under the pointer

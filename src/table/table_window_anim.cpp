@@ -411,7 +411,7 @@ void CDlgTabl::anim_step(int id)
     }
     default: return;
   }
-  Refresh();
+  flush_damage();
 }
 
 // Leaving: every timer goes and every moving sprite with it; the queue is

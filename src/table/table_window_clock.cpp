@@ -87,7 +87,7 @@ void CDlgTabl::drop_banner()
 {
   m_timers[TBL_TIMER_BANNER]->Stop();
   drop(m_banner);
-  Refresh();
+  flush_damage();
 }
 
 void CDlgTabl::show_broadcast(const wxString& text, int32_t flags)
@@ -131,7 +131,7 @@ void CDlgTabl::flush_broadcasts()
   const wxPoint p = skin_pos(skin_section(), "pos_banner", wxPoint(0, 0));
   m_banner->show_centred_at(p.x, p.y, false);
   if (m_burst.seconds > 0) m_timers[TBL_TIMER_BANNER]->StartOnce(int(std::min(m_burst.seconds, 2000000)) * 1000);
-  Refresh();
+  flush_damage();
 }
 
 void CDlgTabl::offer_rebuy(int seconds)

@@ -96,7 +96,7 @@ void CDlgTabl::countdown_tick()
 {
   if (m_start_seconds > 0) --m_start_seconds;
   show_start_countdown();
-  Refresh();
+  flush_damage();
 }
 
 // Tournament tables only: this level and the next, and the time to them.
@@ -141,7 +141,7 @@ bool CDlgTabl::set_maintenance(bool on)
 {
   m_model.set_maintenance(on);
   show_banners();
-  Refresh();
+  flush_damage();
   return on;
 }
 

@@ -4,6 +4,7 @@
 #include <wx/intl.h>
 
 #include "common/debug.h"
+#include "controls/popup_menu.h"
 #include "net/connection.h"
 #include "net/events.h"
 #include "net/main_frame.h"
@@ -15,6 +16,7 @@
 // rebuilt from the table state) and the window takes the scene's size.
 void CDlgTabl::reinit_window(bool show)
 {
+  close_seat_menu();
   Freeze();
   init_window(false);
   Thaw();

@@ -3,8 +3,8 @@
 #include "table/table_window.h"
 
 #include <wx/intl.h>
-#include <wx/menu.h>
 
+#include "controls/popup_menu.h"
 #include "scene/scene_bitmap.h"
 #include "table/dlg_note.h"
 #include "table/player_notes.h"
@@ -15,21 +15,6 @@ namespace {
 
 constexpr int kSeatHot = 100;
 constexpr int kNoteHot = 500;
-
-// The default chooser: the items as a pop-up menu at the pointer.
-int popup_seat_menu(wxWindow* window, const std::vector<seat_menu_item_t>& items, const wxPoint& at)
-{
-  wxMenu menu;
-  for (const seat_menu_item_t& item : items) {
-    if (item.id < 0) {
-      menu.AppendSeparator();
-      continue;
-    }
-    menu.Append(item.id, item.label);
-    menu.Enable(item.id, item.enabled);
-  }
-  return window->GetPopupMenuSelectionFromUser(menu, at);
-}
 
 }  // namespace
 
@@ -44,16 +29,26 @@ int CDlgTabl::seat_at(const wxPoint& up, const wxPoint& down, int base) const
   return seat < m_model.seat_count() ? seat : -1;
 }
 
-void CDlgTabl::OnRightDown(wxMouseEvent& event) { m_right_down = event.GetPosition(); }
+void CDlgTabl::OnRightDown(wxMouseEvent& event)
+{
+  // A press while the seat menu is open closes it (outside) or is the menu's.
+  if (m_seat_popup && m_seat_popup->OnOtherDown(event)) {
+    m_right_down = wxPoint(-1, -1);
+    return;
+  }
+  m_right_down = event.GetPosition();
+}
 
 void CDlgTabl::OnRightUp(wxMouseEvent& event)
 {
   const int seat = seat_at(event.GetPosition(), m_right_down, kSeatHot);
+  m_right_down = wxPoint(-1, -1);
   if (seat >= 0) open_seat_menu(seat, event.GetPosition());
 }
 
 void CDlgTabl::OnLeftDown(wxMouseEvent& event)
 {
+  if (m_seat_popup && m_seat_popup->OnLeftDown(event)) return;
   if (grip_pressed(event.GetPosition())) return;
   m_left_down = event.GetPosition();
   CTableTmpl::OnLeftDown(event);
@@ -61,6 +56,7 @@ void CDlgTabl::OnLeftDown(wxMouseEvent& event)
 
 void CDlgTabl::OnLeftUp(wxMouseEvent& event)
 {
+  if (m_seat_popup && m_seat_popup->OnLeftUp(event)) return;
   if (grip_released()) return;
   const int seat = seat_at(event.GetPosition(), m_left_down, kNoteHot);
   if (seat >= 0) {
@@ -99,14 +95,46 @@ void CDlgTabl::open_seat_menu(int seat, const wxPoint& at)
   in.preferred_place = m_model.preferred_place();
   const std::vector<seat_menu_item_t> items = seat_menu_items(in);
   if (items.empty()) return;
-  if (!m_menu_chooser)
-    m_menu_chooser = [this](const std::vector<seat_menu_item_t>& all, const wxPoint& p) {
-      return popup_seat_menu(this, all, p);
-    };
   m_menu_seat = seat;
-  const int id = m_menu_chooser(items, at);
-  for (const seat_menu_item_t& item : items)
-    if (item.id == id && item.enabled) seat_menu_command(id);
+  if (m_menu_chooser) {
+    const int id = m_menu_chooser(items, at);
+    for (const seat_menu_item_t& item : items)
+      if (item.id == id && item.enabled) seat_menu_command(id);
+    m_menu_seat = -1;
+    return;
+  }
+  // The skinned menu at the pointer: its choice comes back as a menu
+  // command (OnSeatMenu), a press outside it forgets the seat.
+  if (!m_seat_popup) {
+    m_seat_popup = std::make_unique<CMyPopupMenu>(*this);
+    m_seat_popup->on_dismiss([this] { m_menu_seat = -1; });
+  }
+  m_seat_popup->close();
+  CMyMenu& menu = m_seat_popup->menu();
+  menu.clear();
+  for (const seat_menu_item_t& item : items) {
+    if (item.id < 0) {
+      menu.append_separator();
+      continue;
+    }
+    menu.append(item.id, item.label);
+    if (!item.enabled) menu.enable(item.id, false);
+  }
+  m_seat_popup->popup(at);
+  Refresh(false);
+}
+
+void CDlgTabl::close_seat_menu()
+{
+  if (!m_seat_popup || !m_seat_popup->is_open()) return;
+  m_seat_popup->close();
+  m_menu_seat = -1;
+}
+
+void CDlgTabl::OnSeatMenu(wxCommandEvent& event)
+{
+  const int id = event.GetId();
+  if (m_menu_seat >= 0) seat_menu_command(id);
   m_menu_seat = -1;
 }
 
@@ -186,7 +214,7 @@ void CDlgTabl::note_changed(const wxString& player)
     const pokerSeatState& st = m_model.seat(i).state;
     if (!st.is_free() && st.name == player) draw_seat(i);
   }
-  Refresh();
+  flush_damage();
 }
 
 void CDlgTabl::draw_note_icon(int seat)

@@ -7,6 +7,7 @@
 #include <wx/intl.h>
 
 #include "common/skin_path.h"
+#include "controls/popup_menu.h"
 #include "net/events.h"
 #include "scene/fonts.h"
 #include "scene/scene_bitmap.h"
@@ -72,7 +73,9 @@ bool CDlgTabl::grip_released()
 // drag ends where it stands. The capture is gone already; nothing to release.
 void CDlgTabl::OnCaptureLost(wxMouseCaptureLostEvent& event)
 {
-  if (m_resizing)
+  if (m_seat_popup && m_seat_popup->is_open())
+    m_seat_popup->capture_lost();
+  else if (m_resizing)
     finish_resize();
   else
     event.Skip();
@@ -80,6 +83,7 @@ void CDlgTabl::OnCaptureLost(wxMouseCaptureLostEvent& event)
 
 void CDlgTabl::OnMouseMove(wxMouseEvent& event)
 {
+  if (m_seat_popup && m_seat_popup->OnMouseMove(event)) return;
   const wxPoint p = event.GetPosition();
   if (m_resizing) {
     if (!event.LeftIsDown()) {

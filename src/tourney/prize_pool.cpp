@@ -19,6 +19,17 @@ wxString points_text(money_t amount)
 
 wxString bold(const wxString& text) { return "[b" + escape_markup(text) + "]"; }
 
+// A count as the catalog's plural forms take it (never negative).
+unsigned plural_count(int64_t n) { return unsigned(std::clamp<int64_t>(n, 0, UINT_MAX)); }
+
+// One line of the prize list, the place and what it pays.
+wxString place_line(int place, const wxString& prize)
+{
+  // TRANSLATORS: a line of the prize list: a finishing place (as "%d." of
+  // "finishing place" gives it; English 1st) and its prize.
+  return wxString::Format(wxGETTEXT_IN_CONTEXT("prize list", "%1$s : %2$s"), bold(ordinal_text(place)), prize);
+}
+
 // Clamps the scroll position so that the last page is full, never below 0.
 void clamp_first_row(int& first, int rows, int count)
 {
@@ -145,7 +156,7 @@ prize_panel_t prize_panel_text(const tourney_info_t& info, const prize_pool_t& p
     if (e != 0) {
       wxString link = tourney_link(info.satellite_target, "#36eaff");
       wxString count = "[b" + escape_markup(wxString::Format("%" PRId64, e)) + "]";
-      t += wxString::Format(e == 1 ? _("\n%1$s entry to %2$s") : _("\n%1$s entries to %2$s"), count, link);
+      t += wxString::Format(wxPLURAL("\n%1$s entry to %2$s", "\n%1$s entries to %2$s", plural_count(e)), count, link);
     }
     if (r != 0)
       t += wxString::Format(_("\n%s place: %s"), bold(ordinal_text(int(std::clamp<int64_t>(e + 1, INT_MIN, INT_MAX)))),
@@ -167,9 +178,11 @@ prize_panel_t prize_panel_text(const tourney_info_t& info, const prize_pool_t& p
       t = _("Total prize pool") + ": " + bold(format_amount(info, total, true, decimals)) + "\n";
       m = std::max(k, p);
     }
-    wxString what = total >= 1 ? (m == 1 ? _("place paid") : _("places paid"))
-                               : (m == 1 ? _("special prize") : _("special prizes"));
-    t += bold(wxString::Format("%d", m)) + " " + what + "\n";
+    const wxString paid = bold(wxString::Format("%d", m));
+    t += wxString::Format(total >= 1 ? wxPLURAL("%s place paid", "%s places paid", plural_count(m))
+                                     : wxPLURAL("%s special prize", "%s special prizes", plural_count(m)),
+                          paid) +
+         "\n";
     const int count = int(pool.payouts.size());
     clamp_first_row(prize_first_row, prize_rows, count);
     size_t next_prize = std::min<size_t>(size_t(prize_first_row), prizes.size());
@@ -177,16 +190,21 @@ prize_panel_t prize_panel_text(const tourney_info_t& info, const prize_pool_t& p
       const payout_rule_t& po = pool.payouts[size_t(i)];
       const special_prize_t* sp = next_prize < prizes.size() ? &prizes[next_prize++] : nullptr;
       if (po.first_place == po.last_place) {
-        t += "  " + bold(ordinal_text(po.first_place)) + " : ";
+        wxString prize;
         if (sp) {
-          t += record_text(sp->text);
-          if (total >= 1) t += " + ";
+          prize = record_text(sp->text);
+          if (total >= 1) prize += " + ";
         }
-        if (total >= 1) t += bold(format_amount(info, po.share, true, decimals));
-        t += "\n";
+        if (total >= 1) prize += bold(format_amount(info, po.share, true, decimals));
+        t += "  " + place_line(po.first_place, prize) + "\n";
       } else if (total >= 1) {
-        t += "  " + bold(ordinal_text(po.first_place)) + " - " + bold(ordinal_text(po.last_place)) + " : " +
-             bold(format_amount(info, po.share, true, decimals)) + "\n";
+        // TRANSLATORS: a line of the prize list: the first and the last
+        // place of a range (as "%d." of "finishing place" gives them) and
+        // what each of them pays.
+        t += "  " + wxString::Format(wxGETTEXT_IN_CONTEXT("prize list", "%1$s - %2$s : %3$s"),
+                                     bold(ordinal_text(po.first_place)), bold(ordinal_text(po.last_place)),
+                                     bold(format_amount(info, po.share, true, decimals))) +
+             "\n";
       }
     }
     return out;
@@ -198,11 +216,13 @@ prize_panel_t prize_panel_text(const tourney_info_t& info, const prize_pool_t& p
     out.centred = true;
     return out;
   }
-  out.text = bold(wxString::Format("%d", k)) + " " + (k == 1 ? _("special prize") : _("special prizes")) + "\n";
+  out.text = wxString::Format(wxPLURAL("%s special prize", "%s special prizes", plural_count(k)),
+                              bold(wxString::Format("%d", k))) +
+             "\n";
   clamp_first_row(prize_first_row, prize_rows, k);
   for (int i = prize_first_row, shown = 0; i < k && shown < rows; ++i, ++shown) {
     const special_prize_t& sp = prizes[size_t(i)];
-    out.text += "  " + bold(ordinal_text(sp.place)) + " : " + record_text(sp.text) + "\n";
+    out.text += "  " + place_line(sp.place, record_text(sp.text)) + "\n";
   }
   return out;
 }

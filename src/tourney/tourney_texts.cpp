@@ -18,6 +18,21 @@ int32_t clamp32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, IN
 
 wxString bold(const wxString& text) { return "[b" + escape_markup(text) + "]"; }
 
+// A count as the catalog's plural forms take it (never negative).
+unsigned plural_count(int64_t n) { return unsigned(std::clamp<int64_t>(n, 0, UINT_MAX)); }
+
+// "20 entrants", the counted noun of the seating and running lines.
+wxString entrants_text(int32_t n)
+{
+  return wxString::Format(wxPLURAL("%d entrant", "%d entrants", plural_count(n)), n);
+}
+
+// "on 3 tables", where the entrants sit.
+wxString on_tables_text(int32_t n)
+{
+  return wxString::Format(wxPLURAL("on %d table", "on %d tables", plural_count(n)), n);
+}
+
 // The level items: " Stakes 10/20", " Ante 5", " Blinds 5/10", " Bringin 2".
 wxString level_items(const tourney_info_t& info, bool next)
 {
@@ -236,7 +251,7 @@ detail_lines_t detail_lines(const tourney_info_t& info, int32_t server_time)
       set(3, registered_text(info, false));
       break;
     case TSTATE_SEATING:
-      set(3, wxString::Format(_("We have %1$d entrants on %2$d tables"), info.registered, info.table_count));
+      set(3, wxString::Format(_("We have %1$s %2$s"), entrants_text(info.registered), on_tables_text(info.table_count)));
       break;
     case TSTATE_RUNNING:
     case TSTATE_BREAK_PENDING:
@@ -247,11 +262,11 @@ detail_lines_t detail_lines(const tourney_info_t& info, int32_t server_time)
         set(0, wxString::Format(_("Tourney will resume play %s"), format_duration(info.break_mins)));
       set(1, _("Level") + wxString::Format(" %d:", info.level) + level_items(info, false));
       set(2, "[b" + _("Next level: ") + "]" + level_items(info, true) + ", " + format_duration(info.level_mins));
-      wxString line = info.table_count == 1
-                          ? wxString::Format(_("%2$d remaining of %1$d entrants on 1 table"), info.registered,
-                                             info.remaining)
-                          : wxString::Format(_("%2$d remaining of %1$d entrants on %3$d tables"), info.registered,
-                                             info.remaining, info.table_count);
+      // TRANSLATORS: %1$d players still in, of %2$s ("%d entrants"), %3$s
+      // where they sit ("on %d tables").
+      wxString line = wxString::Format(wxPLURAL("%1$d remaining of %2$s %3$s", "%1$d remaining of %2$s %3$s",
+                                                plural_count(info.remaining)),
+                                       info.remaining, entrants_text(info.registered), on_tables_text(info.table_count));
       int64_t chips = int64_t(info.start_chips) * info.registered;
       line += rebuy_addon_text(info, chips);
       if (info.remaining > 0) line += wxString::Format(_(", avg chips: %s"), number_text(chips / info.remaining));

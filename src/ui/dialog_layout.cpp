@@ -132,5 +132,10 @@ wxString unescape_text(const wxString& text, codepage_t cp)
 wxString layout_label(const wxString& raw)
 {
   if (raw.empty()) return raw;
-  return unescape_text(wxGetTranslation(raw));
+  const wxString translated = wxGetTranslation(raw);
+  if (translated != raw) return unescape_text(translated);
+  // The catalog holds the text as the code writes it, its escapes ("\n")
+  // already read: a label with escapes is found in that form.
+  const wxString plain = unescape_text(raw);
+  return plain == raw ? plain : wxGetTranslation(plain);
 }

@@ -62,7 +62,9 @@ wxSize parse_size(const wxString& text);
 wxString unescape_text(const wxString& text, codepage_t cp = wire_codepage());
 
 // A label of a record: translated through the message catalogs, then
-// unescaped; an empty label stays empty.
+// unescaped; a label with escapes the catalog lacks is looked up again
+// unescaped, as the code's own texts hold it ("\n" a new line). An empty
+// label stays empty.
 wxString layout_label(const wxString& raw);
 
 // Flags: `vcenter`, `fill` and `border` are true only for the exact "1";

@@ -8,6 +8,7 @@
 #include "net/main_frame.h"
 #include "scene/buffered_paint.h"
 #include "scene/scene_bitmap.h"
+#include "ui/paint_stats.h"
 
 #include <wx/dcclient.h>
 #include <wx/region.h>
@@ -346,6 +347,7 @@ void CMyBase::paint_region(wxDC& dc, wxWindow* painted, const wxPoint& offset)
   if (!m_backdrop_ready || !painted) return;
   const CMyBitmap& screen = m_scene.screen();
   if (!screen.is_ok()) return;
+  paint_stats_t::timer_t timing;
   const wxRect bounds(0, 0, screen.width(), screen.height());
   for (wxRegionIterator it(painted->GetUpdateRegion()); it; ++it) {
     const wxRect r = it.GetRect();
@@ -355,6 +357,7 @@ void CMyBase::paint_region(wxDC& dc, wxWindow* painted, const wxPoint& offset)
     if (scene_rect.IsEmpty()) continue;
     const wxBitmap part(screen.image().GetSubImage(scene_rect), 24);
     if (part.IsOk()) dc.DrawBitmap(part, scene_rect.x - offset.x, scene_rect.y - offset.y, false);
+    timing.add_area(int64_t(scene_rect.width) * scene_rect.height);
   }
 }
 
@@ -362,7 +365,18 @@ void CMyBase::paint_region(wxDC& dc, wxWindow* painted, const wxPoint& offset)
 
 void CMyBase::invalidate_rect(const wxRect& rect)
 {
-  if (wxWindow* w = get_window()) w->RefreshRect(rect, false);
+  wxWindow* w = get_window();
+  if (!w || rect.IsEmpty()) return;
+  // The plain window refresh, not the top-level one: a frame's or dialog's
+  // own Refresh ignores the rectangle and queues the whole window with every
+  // control on it. This one invalidates the rectangle of the client area
+  // and the parts of the controls under it, nothing else.
+  w->wxWindow::Refresh(false, &rect);
+}
+
+void CMyBase::flush_damage()
+{
+  for (const wxRect& r : m_scene.take_damage()) invalidate_rect(r);
 }
 
 void CMyBase::start_scene_timer(int id, int milliseconds, bool one_shot)

@@ -142,6 +142,9 @@ public:
   // painted window's update region (offset: the painted window's position
   // in the scene).
   void paint_region(wxDC& dc, wxWindow* painted, const wxPoint& offset);
+  // Invalidates what the scene recomposed without refresh since the last
+  // call (a window that draws a batch of sprites, then shows it at once).
+  void flush_damage();
   // While set, the window paints this picture stretched to its client size.
   void set_resize_snapshot(std::unique_ptr<wxBitmap> snapshot);
   const wxBitmap* resize_snapshot() const { return m_snapshot.get(); }

@@ -39,73 +39,67 @@ wxImage load_picture(const wxString& path)
 
 }  // namespace
 
-CSkinRep::CSkinRep(const wxString& dir)
+CSkinRep::CSkinRep(const wxString& dir) : dir_(dir) { skin_load_smileys(); }
+
+wxImage CSkinRep::make(int number) const
 {
   using namespace skin_pic;
-  auto load = [&](int number, const wxString& file) { pictures_[number] = load_picture(path_in(dir, file)); };
+  auto load = [&](const wxString& file) { return load_picture(path_in(dir_, file)); };
   // A missing picture can still have its mask file ("chip_dealer.png"
   // absent, "dealermask.bmp" present): the mask is loaded from it.
-  auto mask = [&](int number, int of, const wxString& mask_file) {
-    if (pictures_[of].IsOk())
-      skin_make_mask(pictures_[number], pictures_[of], mask_file, dir, 1);
-    else
-      load(number, mask_file);
+  auto mask = [&](int of, const wxString& mask_file) {
+    const wxImage& picture_of = picture(of);
+    if (!picture_of.IsOk()) return load(mask_file);
+    wxImage m;
+    skin_make_mask(m, picture_of, mask_file, dir_, 1);
+    return m;
   };
+  static const char* const arrow_names[] = {"nw", "ne", "sw", "se"};
 
-  for (int d = 0; d < deck_count; ++d) load(decks + d, skin_deck_files[d]);
-  load(cardback, "cardback.png");
-  load(smallcardback, "cardsmall.png");
-  mask(smallcardmask, smallcardback, "cardsmallmask.bmp");
-  for (int c = 0; c < chip_count + cent_chip_count; ++c)
-    load(chips + c, wxString::Format("chip_%s.png", skin_chip_names[c]));
-  mask(chipmask, chips, "chipmask.bmp");
-  load(dealer, "chip_dealer.png");
-  mask(dealermask, dealer, "dealermask.bmp");
-
-  // A language without its own plate uses the English one; the existence of
-  // the language's file decides, so a broken file is not replaced.
-  wxImage english[states_per_language];
-  bool english_loaded[states_per_language] = {};
-  for (int lang = 0; lang < languages; ++lang) {
-    for (int s = 0; s < states_per_language; ++s) {
-      const wxString own = path_in(dir, wxString::Format("state_%s_%s.png", skin_language_codes[lang], skin_state_names[s]));
-      wxImage& slot = pictures_[states + states_per_language * lang + s];
-      if (is_file(own)) {
-        slot = load_picture(own);
-      } else {
-        if (!english_loaded[s]) {
-          english[s] = load_picture(path_in(dir, wxString::Format("state_en_%s.png", skin_state_names[s])));
-          english_loaded[s] = true;
-        }
-        slot = english[s];
-      }
-    }
+  if (number >= decks && number < decks + deck_count) return load(skin_deck_files[number - decks]);
+  if (number >= chips && number < chips + chip_count + cent_chip_count)
+    return load(wxString::Format("chip_%s.png", skin_chip_names[number - chips]));
+  if (number >= states && number < states + states_per_language * languages) {
+    // A language without its own plate uses the English one; the existence
+    // of the language's file decides, so a broken file is not replaced.
+    const int lang = (number - states) / states_per_language, s = (number - states) % states_per_language;
+    const wxString own = path_in(dir_, wxString::Format("state_%s_%s.png", skin_language_codes[lang], skin_state_names[s]));
+    if (lang == 0 || is_file(own)) return load_picture(own);
+    return picture(states + s);
   }
-  load(statemask, "state_mask.png");
-  load(statecircle, "state_circle.png");
-  mask(statecirclemask, statecircle, "state_circlemask.bmp");
-  load(rect, "rect.png");
-  mask(rectmask, rect, "rectmask.bmp");
-  load(flash, "flash.png");
-  mask(flashmask, flash, "flashmask.bmp");
-  load(gnotes, "note.png");
-  mask(gnotesmask, gnotes, "notemask.bmp");
-  load(bannerback, "bannerback.png");
-  mask(bannermask, bannerback, "bannermask.bmp");
-  load(bannerback1, "bannerback1.png");
-  mask(bannermask1, bannerback1, "bannermask1.bmp");
-  load(chatbanner, "chatbanner.bmp");
-  mask(chatbannermask, chatbanner, "chatbannermask.bmp");
-  const char* const arrow_names[] = {"nw", "ne", "sw", "se"};
-  for (int a = 0; a < 4; ++a) load(arrows + 2 * a, wxString::Format("arrow_%s.bmp", arrow_names[a]));
-  for (int a = 0; a < 4; ++a)
-    mask(arrows + 2 * a + 1, arrows + 2 * a, wxString::Format("arrow_%smask.bmp", arrow_names[a]));
-  load(smileys, "smileys.png");
-  load(lock, "lock.png");
-  load(lockn, "lockn.png");
-  load(chat_cards, "cards_chat.png");
-
-  skin_load_smileys();
+  if (number >= arrows && number < arrows + 8) {
+    const int a = (number - arrows) / 2;
+    if ((number - arrows) % 2 == 0) return load(wxString::Format("arrow_%s.bmp", arrow_names[a]));
+    return mask(arrows + 2 * a, wxString::Format("arrow_%smask.bmp", arrow_names[a]));
+  }
+  switch (number) {
+    case cardback: return load("cardback.png");
+    case smallcardback: return load("cardsmall.png");
+    case smallcardmask: return mask(smallcardback, "cardsmallmask.bmp");
+    case chipmask: return mask(chips, "chipmask.bmp");
+    case dealer: return load("chip_dealer.png");
+    case dealermask: return mask(dealer, "dealermask.bmp");
+    case statemask: return load("state_mask.png");
+    case statecircle: return load("state_circle.png");
+    case statecirclemask: return mask(statecircle, "state_circlemask.bmp");
+    case rect: return load("rect.png");
+    case rectmask: return mask(rect, "rectmask.bmp");
+    case flash: return load("flash.png");
+    case flashmask: return mask(flash, "flashmask.bmp");
+    case gnotes: return load("note.png");
+    case gnotesmask: return mask(gnotes, "notemask.bmp");
+    case bannerback: return load("bannerback.png");
+    case bannermask: return mask(bannerback, "bannermask.bmp");
+    case bannerback1: return load("bannerback1.png");
+    case bannermask1: return mask(bannerback1, "bannermask1.bmp");
+    case chatbanner: return load("chatbanner.bmp");
+    case chatbannermask: return mask(chatbanner, "chatbannermask.bmp");
+    case smileys: return load("smileys.png");
+    case lock: return load("lock.png");
+    case lockn: return load("lockn.png");
+    case chat_cards: return load("cards_chat.png");
+    default: return wxImage();
+  }
 }
 
 CSkinRep::~CSkinRep() = default;
@@ -113,7 +107,12 @@ CSkinRep::~CSkinRep() = default;
 const wxImage& CSkinRep::picture(int number) const
 {
   static const wxImage none;
-  return number > 0 && number < skin_pic::count ? pictures_[number] : none;
+  if (number <= 0 || number >= skin_pic::count) return none;
+  if (!made_[number]) {
+    made_[number] = true;  // first: a mask asks for its picture, never the other way round
+    pictures_[number] = make(number);
+  }
+  return pictures_[number];
 }
 
 void skin_init()

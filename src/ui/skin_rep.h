@@ -58,18 +58,26 @@ extern const char* const skin_language_codes[skin_pic::languages];
 
 class CSkinRep {
 public:
-  // Loads every picture of the directory `dir` (native form). Missing or
-  // undecodable files leave their picture empty; nothing is reported.
+  // The pictures of the directory `dir` (native form). Each is decoded the
+  // first time it is asked for (most are never shown in a session: the other
+  // decks, the other languages' plates, the small table's pictures). Missing
+  // or undecodable files leave their picture empty; nothing is reported.
   explicit CSkinRep(const wxString& dir);
   virtual ~CSkinRep();
   CSkinRep(const CSkinRep&) = delete;
   CSkinRep& operator=(const CSkinRep&) = delete;
 
-  // Picture `number` (1..135); an empty image for any other number.
+  // Picture `number` (1..135); an empty image for any other number. GUI
+  // thread only (the first call decodes).
   const wxImage& picture(int number) const;
 
 private:
-  wxImage pictures_[skin_pic::count];
+  // How picture `number` is made, once.
+  wxImage make(int number) const;
+
+  wxString dir_;
+  mutable wxImage pictures_[skin_pic::count];
+  mutable bool made_[skin_pic::count] = {};
 };
 
 // Start-up: (re)creates both repositories from the skin directory and its

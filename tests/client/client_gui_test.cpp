@@ -44,7 +44,8 @@ constexpr uint16_t kTestServerPort = 34445;  // LOCAL_TEST's port
 // One started client: its standard output and error read line by line.
 class Client {
 public:
-  Client(const std::string& cwd, const std::string& runtime_dir)
+  // `env`: more variables of the client's environment, "NAME=value" each.
+  Client(const std::string& cwd, const std::string& runtime_dir, const std::vector<std::string>& env = {})
   {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return;
@@ -57,6 +58,10 @@ public:
       if (chdir(cwd.c_str()) != 0) _exit(121);
       setenv("LOCAL_TEST", "1", 1);
       setenv("XDG_RUNTIME_DIR", runtime_dir.c_str(), 1);
+      for (const std::string& e : env) {
+        const size_t eq = e.find('=');
+        if (eq != std::string::npos) setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+      }
       execl(MORVASK_CLIENT, MORVASK_CLIENT, static_cast<char*>(nullptr));
       _exit(122);
     }
@@ -190,6 +195,73 @@ void screenshot(const std::string& name)
   XDestroyImage(shot);
   XCloseDisplay(display);
   save_image_screenshot(image, name);
+}
+
+// The number of viewable windows on the root (the client's top-level
+// windows: the lobby and its dialogs).
+int mapped_windows()
+{
+  int n = 0;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return n;
+  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, root, &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes a{};
+      if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable && a.width > 50) ++n;
+    }
+    if (children) XFree(children);
+  }
+  XCloseDisplay(display);
+  return n;
+}
+
+// The whole screen as the X server shows it.
+wxImage grab_screen()
+{
+  wxImage image;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return image;
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attrs{};
+  XGetWindowAttributes(display, root, &attrs);
+  if (XImage* shot = XGetImage(display, root, 0, 0, unsigned(attrs.width), unsigned(attrs.height), AllPlanes, ZPixmap)) {
+    image.Create(attrs.width, attrs.height);
+    for (int y = 0; y < attrs.height; ++y)
+      for (int x = 0; x < attrs.width; ++x) {
+        const unsigned long p = XGetPixel(shot, x, y);
+        image.SetRGB(x, y, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
+      }
+    XDestroyImage(shot);
+  }
+  XCloseDisplay(display);
+  return image;
+}
+
+// The menus a "lobby: menu cover at X,Y,W,H parts X,Y,W,H;..." line names.
+std::vector<wxRect> cover_parts(const std::string& line)
+{
+  std::vector<wxRect> out;
+  const size_t at = line.find(" parts ");
+  if (at == std::string::npos) return out;
+  std::stringstream in(line.substr(at + 7));
+  for (std::string part; std::getline(in, part, ';');) {
+    int x = 0, y = 0, w = 0, h = 0;
+    if (std::sscanf(part.c_str(), "%d,%d,%d,%d", &x, &y, &w, &h) == 4) out.emplace_back(x, y, w, h);
+  }
+  return out;
+}
+
+// The msgstr of a msgid in locale/<lang>.po (single-line entries), or "".
+std::string catalog_text(const std::string& lang, const std::string& msgid)
+{
+  std::ifstream in(std::string(MORVASK_SOURCE_DIR) + "/locale/" + lang + ".po");
+  const std::string key = "msgid \"" + msgid + "\"";
+  for (std::string line; std::getline(in, line);)
+    if (line == key && std::getline(in, line) && line.rfind("msgstr \"", 0) == 0 && line.size() > 9)
+      return line.substr(8, line.size() - 9);
+  return std::string();
 }
 
 tableEventOut record(int msg)
@@ -393,6 +465,8 @@ TEST_F(ClientStart, LogsInThroughTheDialogAndAgainAfterAReconnect)
   // filled in: the password is typed and Enter confirms.
   ASSERT_TRUE(client.wait_line("lobby: record 18")) << client.errors();
   ASSERT_TRUE(client.wait_line("lobby: login dialog")) << client.errors();
+  // The dialog's window is mapped beside the lobby's before its picture.
+  for (int i = 0; i < 100 && mapped_windows() < 2; ++i) std::this_thread::sleep_for(100ms);
   std::this_thread::sleep_for(500ms);
   screenshot("client_lobby_login_dialog");
   type_at_centre("secret12");
@@ -505,6 +579,44 @@ TEST_F(ClientStart, MenuBarOptionIsCheckedAndStored)
   const wxRect window = client_window_rect();
   ASSERT_GT(window.width, 0);
 
+  // "How to play" opens below its title; the pointer on its first row
+  // opens "Poker school" beside it. The cover over the lists shows the two
+  // menus only: what lies between and below them is as it was before.
+  const wxImage before = grab_screen();
+  click_at(window.x + titles[3] + 8, window.y + 8);
+  {
+    wxUIActionSimulator sim;
+    sim.MouseMove(window.x + titles[3] + 30, window.y + 17 + 9);
+  }
+  std::vector<wxRect> parts;
+  for (int i = 0; i < 100 && parts.size() < 2; ++i) {
+    client.wait_line("(reads what the client wrote meanwhile)", 100ms);
+    for (const std::string& line : client.lines())
+      if (line.rfind("lobby: menu cover at ", 0) == 0) parts = cover_parts(line);
+  }
+  ASSERT_EQ(parts.size(), 2u) << "no cascade opened";
+  std::this_thread::sleep_for(300ms);
+  const wxImage cascade = grab_screen();
+  save_image_screenshot(cascade, "client_lobby_menu_cascade");
+  {
+    wxRect all = parts[0];
+    all.Union(parts[1]);  // (Union changes the rectangle it is called on)
+    all.Offset(window.GetPosition());
+    int outside = 0, same = 0;
+    for (int y = all.y; y < all.GetBottom(); y += 3)
+      for (int x = all.x; x < all.GetRight(); x += 3) {
+        const wxPoint p(x - window.x, y - window.y);
+        if (parts[0].Contains(p) || parts[1].Contains(p)) continue;
+        ++outside;
+        same += before.GetRed(x, y) == cascade.GetRed(x, y) && before.GetGreen(x, y) == cascade.GetGreen(x, y) &&
+                before.GetBlue(x, y) == cascade.GetBlue(x, y);
+      }
+    ASSERT_GT(outside, 100) << parts[0].x << "," << parts[0].y << "," << parts[0].width << "," << parts[0].height << " "
+                            << parts[1].x << "," << parts[1].y << "," << parts[1].width << "," << parts[1].height;
+    EXPECT_GT(same, outside * 95 / 100) << "the cover hides what lies between the menus";
+  }
+  click_at(window.x + 990, window.y + 300);  // a press beside the menus closes them
+
   // Options opens below its title; its first item ("Muck losing hands",
   // off at a first start) is checked and stored.
   click_at(window.x + titles[2] + 8, window.y + 8);
@@ -549,11 +661,55 @@ TEST_F(ClientStart, MenuBarOptionIsCheckedAndStored)
     if (last_titles.substr(22) != english_titles) break;
   }
   EXPECT_NE(last_titles.substr(22), english_titles);
+  // The lobby is painted in Romanian: its menu titles are the catalog's
+  // Romanian texts (Options is "Opțiuni").
+  std::string shown;
+  for (int i = 0; i < 100 && shown.empty(); ++i) {
+    client.wait_line("(reads what the client wrote meanwhile)", 100ms);
+    for (const std::string& line : client.lines())
+      if (line.rfind("lobby: shown in ro: ", 0) == 0) shown = line.substr(20);
+  }
+  const std::string options_ro = catalog_text("ro", "&Options");
+  ASSERT_FALSE(options_ro.empty());
+  std::string options_shown = options_ro;
+  options_shown.erase(std::remove(options_shown.begin(), options_shown.end(), '&'), options_shown.end());
+  EXPECT_NE(shown.find("|" + options_shown + "|"), std::string::npos) << shown;
   screenshot("client_lobby_romanian");
 
   kill(client.pid(), SIGTERM);
   EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
   close_instance_event();
+}
+
+// The lobby in each of the five languages, as the player sees it after the
+// login: menus, list tabs, column headers of every list, buttons and panels.
+// The client reports each text it draws cut with "..." or out of its box;
+// none may be. The login dialog and the lobby are pictured per language.
+TEST_F(ClientStart, LobbyFitsItsLabelsInEveryLanguage)
+{
+  for (const char* lang : {"en", "ro", "hu", "de", "bg"}) {
+    SCOPED_TRACE(lang);
+    TestGameServer server;
+    ASSERT_TRUE(server.start(kTestServerPort));
+    ASSERT_TRUE(install_lobby_room(server));
+    ClientFolder folder(install_dir, std::string("[registry]\nlast_loginname=ana\nlanguage=") + lang + "\n");
+    Client client(folder.path(), runtime.path(), {"MORVASK_REPORT_TEXT_CUTS=1"});
+    ASSERT_TRUE(client.started());
+    ASSERT_TRUE(client.wait_line("lobby: login dialog")) << client.errors();
+    std::this_thread::sleep_for(500ms);
+    screenshot(std::string("label_fit_login_") + lang);
+    type_at_centre("secret12");
+    ASSERT_TRUE(client.wait_line("login_ok()")) << client.errors();
+    ASSERT_TRUE(server.wait_for_message(1122));  // the lists are asked for and come
+    std::this_thread::sleep_for(800ms);
+    client.wait_line("(reads what the client wrote meanwhile)", 100ms);
+    screenshot(std::string("label_fit_lobby_") + lang);
+    kill(client.pid(), SIGTERM);
+    EXPECT_EQ(client.wait_exit(20s), 0) << client.errors();
+    close_instance_event();
+    for (const std::string& line : client.lines())
+      if (line.rfind("text cut: ", 0) == 0) ADD_FAILURE() << "lobby (" << lang << "): " << line.substr(10);
+  }
 }
 
 // The mapped top-level windows (the client's and its pop-ups) on the screen.

@@ -110,6 +110,41 @@ TEST_F(IniCache, SetAndDeleteRewriteTheFile)
   EXPECT_EQ(dir.read("settings.ini"), before);
 }
 
+// Lookups go through an index of the first section of each name and the
+// first entry of each key; sets and deletes keep it right where names
+// repeat, and a large section reads back every key.
+TEST_F(IniCache, LookupsFollowRepeatedNamesSetsAndDeletes)
+{
+  const wxString f = path("settings.ini");
+  std::string text = "[a]\nx=1\nx=2\n[b]\ny=3\n[a]\nx=9\nz=4\n[big]\n";
+  for (int i = 0; i < 2000; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i * 3) + "\n";
+  dir.write("settings.ini", text);
+  EXPECT_EQ(ini_get(f, "a", "x"), "1");
+  EXPECT_EQ(ini_get(f, "a", "z"), "");  // only in the second [a]
+  EXPECT_EQ(ini_get(f, "b", "y"), "3");
+  for (int i = 0; i < 2000; i += 97) { EXPECT_EQ(ini_get(f, "big", "k" + std::to_string(i)), std::to_string(i * 3)); }
+  // the second x of the first [a] is the first once the first goes
+  EXPECT_TRUE(ini_delete(f, "a", "x"));
+  EXPECT_EQ(ini_get(f, "a", "x"), "2");
+  EXPECT_TRUE(ini_delete(f, "a", "x"));
+  EXPECT_EQ(ini_get(f, "a", "x"), "");
+  EXPECT_FALSE(ini_delete(f, "a", "x"));
+  // new keys and sections are found at once
+  EXPECT_TRUE(ini_set(f, "a", "x", "5"));
+  EXPECT_TRUE(ini_set(f, "c", "w", "6"));
+  EXPECT_TRUE(ini_set(f, "big", "k2000", "7"));
+  EXPECT_EQ(ini_get(f, "a", "x"), "5");
+  EXPECT_EQ(ini_get(f, "c", "w"), "6");
+  EXPECT_EQ(ini_get(f, "big", "k2000"), "7");
+  EXPECT_EQ(ini_get(f, "big", "k1999"), "5997");
+  // and read the same from the file
+  ini_cache_clear();
+  EXPECT_EQ(ini_get(f, "a", "x"), "5");
+  EXPECT_EQ(ini_get(f, "a", "z"), "");
+  EXPECT_EQ(ini_get(f, "c", "w"), "6");
+  EXPECT_EQ(ini_get(f, "big", "k2000"), "7");
+}
+
 TEST_F(IniCache, EmptyValueLivesOnlyForThisRun)
 {
   const wxString f = path("settings.ini");

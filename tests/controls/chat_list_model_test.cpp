@@ -157,6 +157,23 @@ TEST(ChatLines, ScrollRangeScrollToAndTheFirstRow)
   EXPECT_EQ(tiny.model.line(1).pieces[0].height, kRowHeight);  // an empty line is a row
 }
 
+// The first displayed piece is found from whichever end is nearer; every
+// first row of lines of one to four rows gives the piece a walk from the
+// top gives, also while a full box drops its oldest lines.
+TEST(ChatLines, FirstDisplayedRowFromEitherEnd)
+{
+  Chat c(10, 4);
+  c.model.set_max_lines(40);
+  for (int i = 0; i < 60; ++i) c.model.append_line(wxString(char('a' + i % 26), 1 + (i * 7) % 35));
+  ASSERT_EQ(c.model.count(), 40);
+  for (int row = 0; row + c.model.visible_rows() <= c.model.total_rows(); ++row) {
+    ASSERT_TRUE(c.model.scroll_to(row));
+    int line = 0, before = 0;
+    while (before + c.model.line(line).rows() <= row) before += c.model.line(line++).rows();
+    ASSERT_EQ(c.model.first_displayed(), (piece_ref{line, row - before})) << "row " << row;
+  }
+}
+
 TEST(ChatLines, FollowsTheBottomOnlyWhileAtTheBottom)
 {
   Chat c(40, 10);

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -282,6 +283,19 @@ TEST_F(Controls, ScrollBarDragAndArrows)
   ASSERT_TRUE(bar->Create(d, 7100, wxPoint(250, 20), wxSize(16, 200), SB_STYLE_VERTICAL));
   bar->set_range(11, true);
   EXPECT_EQ(bar->model().track(), 200 - 32);
+  // The thumb's picture is made again only when it changes: not for a
+  // range that keeps its length (the shortest, 10 pixels, from range 54 on).
+  const int builds = bar->thumb_builds();
+  bar->set_range(11, true);
+  EXPECT_EQ(bar->thumb_builds(), builds);
+  bar->set_range(60, true);
+  EXPECT_EQ(bar->thumb_builds(), builds + 1);
+  bar->set_range(70, true);
+  bar->set_range(80, true);
+  EXPECT_EQ(bar->thumb_builds(), builds + 1);
+  EXPECT_EQ(bar->model().thumb_length(), ScrollModel::kMinThumb);
+  bar->set_range(11, true);
+  EXPECT_EQ(bar->thumb_builds(), builds + 2);
   EXPECT_LT(bar->first_button()->GetId(), 0);  // automatic ids, never the stock range
   EXPECT_NE(bar->first_button()->GetId(), bar->second_button()->GetId());
   std::vector<int> seen;
@@ -439,6 +453,38 @@ TEST_F(Controls, MessageBoxStyleTable)
   EXPECT_EQ(ok.first_button()->GetPosition().y, ok.second_button()->GetPosition().y);
   EXPECT_LT(ok.first_button()->GetRect().GetRight(), ok.second_button()->GetPosition().x);
   EXPECT_LE(ok.second_button()->GetRect().GetRight(), ok.box_layout().width);
+}
+
+// Information, question, warning and error boxes show the skin's one icon
+// set (the same size, the skin's pictures), whatever icon theme the desktop
+// has; each box's screenshot shows its icon on the dialogs' dark ground.
+TEST_F(Controls, MessageBoxesShowTheSkinsIconSet)
+{
+  struct row_t {
+    int style;
+    const char* file;
+    const char* shot;
+  } rows[] = {
+      {0, "msg_info.png", "message_box_info"},
+      {0xa | 0x400, "msg_question.png", "message_box_question"},
+      {0x100, "msg_warning.png", "message_box_warning"},
+      {0x200, "msg_error.png", "message_box_error"},
+  };
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(r.file);
+    wxImage expected;
+    ASSERT_TRUE(expected.LoadFile(skin_get_path(r.file), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(show_message_box(lobby, "The table is full. Please try another table.", "Notice", r.style));
+    wxWeakRef<CMsgBox> box = last_modeless_box();
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(box->icon().IsOk());
+    EXPECT_EQ(box->icon_size(), expected.GetSize());
+    EXPECT_EQ(memcmp(box->icon().GetData(), expected.GetData(), size_t(expected.GetWidth() * expected.GetHeight() * 3)), 0);
+    run_for(150);
+    EXPECT_TRUE(save_window_screenshot(box.get(), r.shot));
+    wxQueueEvent(box.get(), new wxCommandEvent(wxEVT_BUTTON, ID_MSGBOX_FIRST));
+    ASSERT_TRUE(run_until([&] { return !box; }));
+  }
 }
 
 TEST_F(Controls, TimedMessageBox)

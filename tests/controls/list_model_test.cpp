@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -699,6 +701,165 @@ TEST_F(ListFixture, RandomOperationsKeepEveryInvariant)
       }
     }
   }
+}
+
+// The order of every column, read by showing each in turn (which sorts
+// nothing).
+std::vector<std::vector<const list_row_t*>> all_orders(ListModel& list)
+{
+  std::vector<std::vector<const list_row_t*>> out;
+  for (int c = 0; c < list.get_column_count(); ++c) {
+    list.set_sort(c, true);
+    std::vector<const list_row_t*> order;
+    for (int i = 0; i < list.get_item_count(); ++i) order.push_back(list.get_row(i, false));
+    out.push_back(std::move(order));
+  }
+  return out;
+}
+
+// How the list orders rows for a column, written out again: groups
+// ascending, then the column's cells (sort values where both rows have one,
+// else the texts), then the secondary columns, the sort column skipped once.
+int reference_compare(const list_row_t& p, const list_row_t& q, int column, const std::vector<int>& secondary)
+{
+  if (p.group != q.group) return p.group < q.group ? -1 : 1;
+  auto at = [&](int c) {
+    const list_cell_t& a = p.cells[size_t(c)];
+    const list_cell_t& b = q.cells[size_t(c)];
+    if (a.sort != 0 && b.sort != 0) return (a.sort > b.sort) - (a.sort < b.sort);
+    return compare_cell_text(a.text, b.text);
+  };
+  int result = at(column);
+  bool skipped = false;
+  for (size_t i = 0; result == 0 && i < secondary.size(); ++i) {
+    if (secondary[i] == column && !skipped) {
+      skipped = true;
+      continue;
+    }
+    result = at(secondary[i]);
+  }
+  return result;
+}
+
+// A large list kept up to date re-sorts only the rows that changed. After
+// random batches of changes (texts with many ties, groups, new rows in the
+// middle, rows deleted one by one and in batches, sort values on a column
+// that always has them) every column's order is exactly what a stable sort
+// of the order before gives, ties included, whether few or many rows
+// changed.
+TEST_F(ListFixture, IncrementalSortsGiveWhatAFullStableSortGives)
+{
+  columns(5);
+  const std::vector<int> secondary = {3, 1};
+  for (int c : secondary) list.add_sort_column(c);
+  std::mt19937 rng(20261215);
+  auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, std::max(0, n - 1))(rng)); };
+  const char* texts[] = {"", "1/2", "5/10", "abc", "12abc", "7", "\xE2\x82\xAC" "7", "Z", "07", "b", "b", "3"};
+  // Column 4 sorts by sort values, which every row has.
+  auto add_row = [&](int at) {
+    const int row = list.insert_item(at, u8(texts[pick(12)]), false);
+    for (int c = 1; c < 4; ++c) list.set_item_text(row, c, u8(texts[pick(12)]));
+    list.set_item_sort(row, 4, 1 + pick(20));
+  };
+  list.set_auto_update(false, false);
+  for (int i = 0; i < 300; ++i) add_row(list.get_item_count());
+  list.set_auto_update(true, true);
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    list.set_sort(pick(5), pick(2) == 0);
+    list.set_auto_update(false, false);
+    // Few changes in most rounds, many in some (a sort of the whole order).
+    const int changes = round % 10 == 9 ? 150 : 1 + pick(12);
+    for (int k = 0; k < changes; ++k) {
+      const int n = list.get_item_count();
+      switch (pick(7)) {
+      case 0:
+        add_row(pick(n + 1));
+        break;
+      case 1:
+        if (n > 50) list.delete_item(pick(n), false);
+        break;
+      case 2:
+        if (n > 50) list.delete_items({pick(n), pick(n), pick(n), n + 3}, false);
+        break;
+      case 3:
+        list.set_item_group(pick(n), pick(3));
+        break;
+      case 4:
+        list.set_item_sort(pick(n), 4, 1 + pick(20));
+        break;
+      default:
+        list.set_item_text(pick(n), pick(4), u8(texts[pick(12)]));
+        break;
+      }
+    }
+    // Every column due for a sort: a group written again marks them all.
+    list.set_item_group(0, list.get_item_group(0));
+    const int shown = list.current_column();
+    const bool up = list.ascending();
+    auto expected = all_orders(list);
+    for (size_t c = 0; c < expected.size(); ++c)
+      std::stable_sort(expected[c].begin(), expected[c].end(), [&](const list_row_t* p, const list_row_t* q) {
+        return reference_compare(*p, *q, int(c), secondary) < 0;
+      });
+    list.set_sort(shown, up);
+    list.set_auto_update(true, true);
+    std::string why;
+    ASSERT_TRUE(list.check_consistency(&why)) << why;
+    const auto sorted = all_orders(list);
+    for (size_t c = 0; c < expected.size(); ++c) ASSERT_TRUE(sorted[c] == expected[c]) << "column " << c;
+  }
+}
+
+// Rows taken out in one batch leave the list as deleting them one by one
+// from the bottom up does: orders, indexes, groups and the selection.
+TEST_F(ListFixture, BatchDeletionIsDeletionOneByOne)
+{
+  ListModel other;
+  for (ListModel* l : {&list, &other}) {
+    for (int c = 0; c < 3; ++c) l->add_column("c", 1);
+    l->set_client_size(300, 150);
+    l->set_auto_update(false, false);
+    for (int i = 0; i < 60; ++i) {
+      const int row = l->append_item(wxString::Format("r%02d", (i * 37) % 60), false);
+      l->set_item_text(row, 1, wxString::Format("%d", i % 7));
+      l->set_item_text(row, 2, wxString::Format("%d", i % 5));
+      l->set_item_id(row, std::uint64_t(i + 1));
+      l->set_item_group(row, i % 3);
+    }
+    l->set_auto_update(true, true);
+    l->set_sort(1, false);
+    l->select_item(30);
+  }
+  const std::uint64_t selected = list.get_item_id(30);
+  std::vector<int> doomed = {0, 59, 12, 13, 14, 40, 12, -1, 60, 7};
+  list.set_auto_update(false, false);
+  other.set_auto_update(false, false);
+  EXPECT_EQ(list.delete_items(doomed, false), 7);
+  std::sort(doomed.begin(), doomed.end(), std::greater<int>());
+  doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+  for (int row : doomed) other.delete_item(row, false);
+  std::string why;
+  ASSERT_TRUE(list.check_consistency(&why)) << why;
+  EXPECT_EQ(list.get_item_count(), 53);
+  EXPECT_EQ(list.get_selection(), other.get_selection());
+  EXPECT_EQ(list.get_item_id(list.get_selection()), selected);
+  for (int c = 0; c < 3; ++c) {
+    list.set_sort(c, true);
+    other.set_sort(c, true);
+    for (int i = 0; i < list.get_item_count(); ++i) ASSERT_EQ(list.get_item_id(i), other.get_item_id(i)) << c;
+  }
+  ASSERT_EQ(list.groups().size(), other.groups().size());
+  for (size_t g = 0; g < list.groups().size(); ++g) EXPECT_EQ(list.groups()[g].count, other.groups()[g].count);
+  // The selected row itself in the batch: no selection, no event.
+  view.events.clear();
+  list.select_item(5);
+  view.events.clear();
+  EXPECT_EQ(list.delete_items({5}, false), 1);
+  EXPECT_EQ(list.get_selection(), -1);
+  EXPECT_TRUE(view.events.empty());
+  EXPECT_EQ(list.delete_items({}, false), 0);
+  ASSERT_TRUE(list.check_consistency(&why)) << why;
 }
 
 // --- the default skin ------------------------------------------------------------------

@@ -171,6 +171,42 @@ TEST_F(Menus, GeometryOfRowsSeparatorMarksAndFrame)
   EXPECT_EQ(m.hit_test(10, 20), -1);
 }
 
+// The default skin's frame keeps its edge on all four sides whatever the
+// menu's size: a one-row submenu, the two submenu rows of a help menu, a
+// long menu. An edge pixel is opaque and differs from the panel's middle.
+TEST_F(Menus, FrameHasAllFourEdgesAtEverySize)
+{
+  for (int rows : {1, 2, 3, 4, 12}) {
+    SCOPED_TRACE(rows);
+    CMyMenu m(nullptr, &owner);
+    for (int i = 0; i < rows; ++i) {
+      if (rows == 2)
+        m.append_submenu(-1, "Poker school");
+      else
+        m.append(100 + i, i == 0 ? "A rather long label" : "Item");
+    }
+    const CSceneBitmap* frame = m.frame_sprite();
+    ASSERT_TRUE(frame);
+    const wxImage& img = frame->image().image();
+    const wxImage& mask = frame->mask().image();
+    ASSERT_TRUE(img.IsOk() && mask.IsOk());
+    const int w = m.item_width(), h = rows * kMenuRowHeight;
+    ASSERT_EQ(img.GetSize(), wxSize(w + kMenuBorder, h + kMenuBorder));
+    auto colour = [&](int x, int y) {
+      return wxColour(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y));
+    };
+    const wxColour panel = colour(w / 2, h / 2);
+    struct edge_t {
+      const char* side;
+      int x, y;
+    } edges[] = {{"top", w / 2, 0}, {"left", 0, h / 2}, {"bottom", w / 2, h}, {"right", w, h / 2}};
+    for (const edge_t& e : edges) {
+      EXPECT_LT(mask.GetRed(e.x, e.y), 60) << e.side << " edge is transparent";
+      EXPECT_NE(colour(e.x, e.y), panel) << e.side << " edge missing";
+    }
+  }
+}
+
 TEST_F(Menus, CheckEnableAndLookupsReachIntoSubmenus)
 {
   CMyMenu m(nullptr, &owner);

@@ -90,7 +90,7 @@ TEST(Notices, BroadcastFloodKeepsOneBoxWithTheNewestTextAndACount)
   EXPECT_TRUE(box.arrive("next", open));
   open = true;
   EXPECT_FALSE(box.arrive("after", open));
-  EXPECT_EQ(*box.due(), "after\n \n(1 more messages)");
+  EXPECT_EQ(*box.due(), "after\n \n(1 more message)");
   // A broadcast due while the box was just answered still waits for the tick.
   EXPECT_FALSE(box.arrive("late", open));
   EXPECT_FALSE(box.arrive("later", false));

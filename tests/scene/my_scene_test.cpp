@@ -215,6 +215,44 @@ TEST(MyScene, RefreshAndOddSprites)
   s->release();
 }
 
+// What is recomposed without refresh is kept as damage, clipped to the
+// screen, until the window takes it to invalidate the batch at once; a
+// refresh invalidates at once and leaves no damage.
+TEST(MyScene, DamageOfABatchWaitsForTheWindow)
+{
+  FakeOwner owner;
+  CMyScene scene(&owner);
+  init_screen(scene, 40, 30);
+  CSceneBitmap* a = make_sprite(&scene, 6, 4, 0xFF0000);
+  CSceneBitmap* b = make_sprite(&scene, 6, 4, 0x00FF00);
+  a->show_at(2, 2, false);
+  a->hide(false);
+  a->show_at(20, 10, false);
+  b->show_at(36, 28, false);  // sticks out: only the part on the screen
+  EXPECT_TRUE(owner.invalidated.empty());
+  EXPECT_EQ(scene.damage(), (std::vector<wxRect>{wxRect(2, 2, 6, 4), wxRect(20, 10, 6, 4), wxRect(36, 28, 4, 2)}));
+  const std::vector<wxRect> taken = scene.take_damage();
+  EXPECT_EQ(taken.size(), 3u);
+  EXPECT_TRUE(scene.damage().empty());
+
+  a->hide(true);
+  EXPECT_EQ(owner.invalidated, (std::vector<wxRect>{wxRect(20, 10, 6, 4)}));
+  EXPECT_TRUE(scene.damage().empty());
+
+  // A rectangle inside another is not kept twice; a long batch becomes its
+  // bounding box.
+  scene.add_damage(wxRect(0, 0, 10, 10));
+  scene.add_damage(wxRect(2, 2, 3, 3));
+  EXPECT_EQ(scene.damage().size(), 1u);
+  for (int i = 0; i < 100; ++i) scene.add_damage(wxRect(i % 40, i % 30, 1, 1));
+  EXPECT_LE(scene.damage().size(), 64u);
+  wxRect box;
+  for (const wxRect& r : scene.damage()) box = box.IsEmpty() ? r : box.Union(r);
+  EXPECT_EQ(box, wxRect(0, 0, 40, 30));
+  a->release();
+  b->release();
+}
+
 TEST(MyScene, HitTest)
 {
   CMyScene scene(nullptr);

@@ -79,6 +79,12 @@ wxImage grab_window_image(wxWindow* window)
   window->Refresh();
   window->Update();
   settle(100);
+  return grab_window_pixels(window);
+}
+
+wxImage grab_window_pixels(wxWindow* window)
+{
+  if (!window || !window->IsShown()) return wxImage();
   const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
   const wxSize size = window->GetClientSize();
   if (size.x <= 0 || size.y <= 0) return wxImage();

@@ -16,6 +16,9 @@ bool save_window_screenshot(wxWindow* window, const std::string& name);
 // The window's client area as the screen shows it (waits until the window
 // is mapped and painted); invalid when it is not shown or the grab fails.
 wxImage grab_window_image(wxWindow* window);
+// The window's client area as the screen shows it now, without repainting
+// it first (what the window's own partial repaints left there).
+wxImage grab_window_pixels(wxWindow* window);
 // False for an invalid image or one of a single colour (a black window).
 bool screenshot_has_content(const wxImage& image);
 // An image the test composed itself (a scene's screen image). A screenshot

@@ -27,6 +27,7 @@
 #include "support/temp_dir.h"
 #include "table/seat_view.h"
 #include "ui/modal_stack.h"
+#include "ui/paint_stats.h"
 #include "ui/skin_rep.h"
 #include "table_window_fixture.h"
 
@@ -211,6 +212,62 @@ TEST_F(TableAnimation, AnimatedHandHoldsTheQueueUntilEachAnimationEnds)
   EXPECT_EQ(sounds.count("flop.wav"), 1);
   EXPECT_EQ(sounds.count("check.wav"), 5);
   shoot(w, "table_after_award");
+}
+
+// The whole hand with its animations, the window painting after every
+// record and every tick only what changed: the screen ends up exactly as
+// a full repaint of the table draws it, and no paint but the first covers
+// the whole window.
+TEST_F(TableAnimation, PartialRepaintsOfAHandLeaveWhatAFullRepaintShows)
+{
+  CDlgTabl* w = open();
+  const std::vector<scripted_record> hand = oak_hand();
+  auto paint = [&] {
+    w->Update();
+    pump_events();
+  };
+  feed(w, hand[0].h, hand[0].payload);  // the snapshot shows the window
+  const wxImage first = grab_window_image(w);
+  ASSERT_TRUE(screenshot_has_content(first));
+  const int64_t whole = int64_t(first.GetWidth()) * first.GetHeight();
+  paint_stats_t::global().reset();
+  for (size_t i = 1; i < hand.size(); ++i) {
+    feed(w, hand[i].h, hand[i].payload);
+    paint();
+    if (hand[i].turn) {
+      now += 600;
+      w->click(hand[i].button);
+      paint();
+    }
+    for (int id : {ANIM_DEAL, ANIM_COLLECT, ANIM_BOARD, ANIM_AWARD})
+      for (int n = 0; w->anim_running(id) && n < 500; ++n) {
+        w->anim_step(id);
+        paint();
+      }
+  }
+  pump_until([&] { return !w->any_anim_running(); });
+  paint();
+  const paint_stats_t stats = paint_stats_t::global();
+  EXPECT_GT(stats.paints, 0);
+  EXPECT_LT(stats.pixels, stats.paints * whole / 4) << stats.paints << " paints";
+
+  // No field keeps the focus: its blinking caret would differ between the
+  // two pictures.
+  w->SetFocus();
+  paint();
+  pump_until([&] { return false; }, 100);
+  const wxImage partial = grab_window_pixels(w);
+  const wxImage full = grab_window_image(w);
+  ASSERT_TRUE(partial.IsOk());
+  ASSERT_EQ(partial.GetSize(), full.GetSize());
+  int differ = 0;
+  for (int y = 0; y < full.GetHeight(); ++y)
+    for (int x = 0; x < full.GetWidth(); ++x)
+      if (partial.GetRed(x, y) != full.GetRed(x, y) || partial.GetGreen(x, y) != full.GetGreen(x, y) ||
+          partial.GetBlue(x, y) != full.GetBlue(x, y))
+        ++differ;
+  EXPECT_EQ(differ, 0);
+  save_image_screenshot(partial, "table_hand_partial_repaints");
 }
 
 // Without animation the cards, bets and board are drawn at once and the

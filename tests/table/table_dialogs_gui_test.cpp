@@ -7,6 +7,7 @@
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <functional>
 #include <map>
@@ -17,6 +18,7 @@
 #include "controls/combo_box.h"
 #include "controls/image_button.h"
 #include "controls/msg_box.h"
+#include "controls/popup_menu.h"
 #include "controls/text_ctrl.h"
 #include "net/events.h"
 #include "net/timer_thread.h"
@@ -274,6 +276,63 @@ TEST_F(TableDialogs, SeatMenuNoteEditorAndBlocks)
   offered.clear();
   w->open_seat_menu(1, bob);
   EXPECT_TRUE(offered.empty());
+}
+
+// The seat menu a player meets: a real right click on Bob's seat opens the
+// skinned menu at the pointer (drawn like the lobby's menus, above the
+// table); a click on "Disable player chat" blocks Bob's chat and closes it;
+// a press outside the menu closes it and chooses nothing.
+TEST_F(TableDialogs, SkinnedSeatMenuOpensOnARightClickAndChoosesByClick)
+{
+  CDlgTabl* w = open();
+  w->Raise();
+  const wxPoint bob = centre_of(w->seat_view(1).plate_sprite());
+  wxUIActionSimulator sim;
+  auto right_click = [&](const wxPoint& at) {
+    sim.MouseMove(w->ClientToScreen(at));
+    pump_events();
+    sim.MouseDown(wxMOUSE_BTN_RIGHT);
+    sim.MouseUp(wxMOUSE_BTN_RIGHT);
+  };
+  auto open = [&] { return w->seat_popup() && w->seat_popup()->is_open(); };
+
+  right_click(bob);
+  ASSERT_TRUE(pump_until(open));
+  CMyMenu& menu = w->seat_popup()->menu();
+  ASSERT_EQ(menu.count(), 7);  // note, chat, picture, a separator, three place items
+  EXPECT_EQ(menu.item(1)->label, "Disable player chat");
+  ASSERT_TRUE(menu.frame_sprite() && menu.frame_sprite()->is_visible());
+  // At the pointer, moved in only as far as the window's edge asks.
+  const wxSize client = w->GetClientSize(), frame = menu.frame_sprite()->rect().GetSize();
+  EXPECT_EQ(menu.position(), wxPoint(std::min(bob.x, client.x - frame.x), std::min(bob.y, client.y - frame.y)));
+  EXPECT_TRUE(menu.label_sprite(0)->is_visible());
+  EXPECT_TRUE(w->HasCapture());
+  // The pointer on the second row highlights it.
+  const wxPoint chat_row = menu.position() + wxPoint(30, kMenuRowHeight + 9);
+  sim.MouseMove(w->ClientToScreen(chat_row));
+  ASSERT_TRUE(pump_until([&] { return menu.highlighted() == 1; }));
+  wxMilliSleep(100);
+  pump_events();
+  save_window_screenshot(w, "table_seat_menu");
+
+  sim.MouseClick();
+  ASSERT_TRUE(pump_until([&] { return lobby.settings_value("Alice_chat", "Bob") == "blocked"; }));
+  EXPECT_FALSE(open());
+  EXPECT_FALSE(menu.frame_sprite()->is_visible());
+  EXPECT_FALSE(w->HasCapture());
+
+  // Opened again (its chat item now reads "Enable player chat"), then
+  // closed by a press beside it: nothing changes.
+  right_click(bob);
+  ASSERT_TRUE(pump_until(open));
+  EXPECT_EQ(menu.item(1)->label, "Enable player chat");
+  sim.MouseMove(w->ClientToScreen(wxPoint(5, 5)));
+  pump_events();
+  sim.MouseClick();
+  ASSERT_TRUE(pump_until([&] { return !open(); }));
+  EXPECT_FALSE(w->HasCapture());
+  EXPECT_EQ(lobby.settings_value("Alice_chat", "Bob"), "blocked");
+  EXPECT_EQ(lobby.settings_value("Alice_image", "Bob"), "");
 }
 
 // Button 211 opens the statistics window; it follows the hands, resets,

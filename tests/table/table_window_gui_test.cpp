@@ -252,8 +252,20 @@ TEST_F(TableWindow, ChatShowsDealerAndPlayersLinesAndSendsWhatIsTyped)
   EXPECT_TRUE(edit->get_value().empty());
   EXPECT_EQ(box->get_count(), lines);
   pump_events();
-  save_image_screenshot(w->get_scene().screen().image(), "table_chat");
-  save_window_screenshot(w, "table_chat_window");
+  // The chat box is a window of its own over the scene: the screenshot is
+  // the window as the screen shows it, and its chat box holds lines (text
+  // on the box's ground, not one colour).
+  save_image_screenshot(w->get_scene().screen().image(), "table_chat_scene");
+  const wxImage shot = grab_window_image(w);
+  ASSERT_TRUE(shot.IsOk());
+  save_image_screenshot(shot, "table_chat");
+  const wxImage lines_shot = grab_window_image(box);
+  ASSERT_TRUE(lines_shot.IsOk());
+  const wxSize bs = lines_shot.GetSize();
+  ASSERT_GT(bs.x, 40);
+  ASSERT_GT(bs.y, 20);
+  EXPECT_TRUE(screenshot_has_content(lines_shot.GetSubImage(wxRect(4, 4, bs.x - 30, bs.y - 8))))
+      << "the chat box shows no lines";
 }
 
 TEST_F(TableWindow, SmallSizeMidHand)

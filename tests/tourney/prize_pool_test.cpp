@@ -265,4 +265,72 @@ TEST_F(PrizePool, TextsFollowTheLanguage)
   }
 }
 
+// The prize list as each language writes its lines: the place the catalog
+// formats and the amount as one catalog text (German "1. Platz: ...", not
+// "1. : ..."), the count of places paid in the language's plural forms.
+TEST_F(PrizePool, PrizeLinesInEveryLanguage)
+{
+  tourney_info_t info = money_tourney(100, 200);  // pool 20000
+  std::vector<payout_rule_t> rules;
+  for (int place : {1, 2, 3, 11, 21}) rules.push_back({500, place, place, 1, 1000});
+  rules.push_back({50, 22, 100, 1, 1000});
+  rules.push_back({500, 101, 101, 1, 1000});
+  const prize_pool_t p = compute_prize_pool(info, rules, 0);
+  ASSERT_EQ(p.payouts.size(), 7u);
+  struct Case {
+    const char* lang;
+    const char* paid;                  // the count line, %s the bold count
+    const char* line;                  // a single place: %1$s the bold place, %2$s the bold amount
+    const char* range;                 // places 22 to 100
+    std::vector<const char*> places;   // 1, 2, 3, 11, 21, 101 as the place stands
+  };
+  const Case cases[] = {
+      {"en", "%s places paid", "  %1$s : %2$s", "  [b22nd] - [b100th] : %s", {"1st", "2nd", "3rd", "11th", "21st", "101st"}},
+      {"ro", "%s locuri plătite", "  Locul %1$s: %2$s", "  Locurile [b22]–[b100]: %s", {"1", "2", "3", "11", "21", "101"}},
+      {"hu", "%s díjazott hely", "  %1$s hely: %2$s", "  [b22.]–[b100.] hely: %s", {"1.", "2.", "3.", "11.", "21.", "101."}},
+      {"de", "%s bezahlte Plätze", "  %1$s Platz: %2$s", "  [b22.]–[b100.] Platz: %s", {"1.", "2.", "3.", "11.", "21.", "101."}},
+      {"bg", "%s платени места", "  Място %1$s: %2$s", "  Места [b22]–[b100]: %s", {"1", "2", "3", "11", "21", "101"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    ASSERT_TRUE(set_language(c.lang));
+    int first = 0;
+    const wxString text = prize_panel_text(info, p, {}, 9, first).text;
+    wxString want = text.BeforeFirst('\n') + "\n";  // the total's own line is tested elsewhere
+    want += wxString::Format(wxString::FromUTF8(c.paid), "[b101]") + "\n";
+    size_t place = 0;
+    for (const payout_rule_t& r : p.payouts) {
+      const wxString amount = "[b" + format_amount(info, r.share, true) + "]";
+      if (r.first_place != r.last_place)
+        want += wxString::Format(wxString::FromUTF8(c.range), amount) + "\n";
+      else
+        want += wxString::Format(wxString::FromUTF8(c.line), "[b" + wxString::FromUTF8(c.places[place++]) + "]", amount) +
+                "\n";
+    }
+    EXPECT_EQ(text.utf8_string(), want.utf8_string());
+  }
+
+  // One place paid, one special prize: the singular forms.
+  const prize_pool_t one = compute_prize_pool(info, {{10000, 1, 1, 1, 1000}}, 0);
+  const std::vector<special_prize_t> trophy = {{0, 1, "Trophy"}};
+  const prize_pool_t freeroll = compute_prize_pool(money_tourney(0, 10), {}, 0);
+  const struct {
+    const char* lang;
+    const char* paid;
+    const char* special;
+  } singular[] = {{"en", "[b1] place paid\n", "[b1] special prize\n"},
+                  {"ro", "[b1] loc plătit\n", "[b1] premiu special\n"},
+                  {"hu", "[b1] díjazott hely\n", "[b1] különdíj\n"},
+                  {"de", "[b1] bezahlter Platz\n", "[b1] Sonderpreis\n"},
+                  {"bg", "[b1] платено място\n", "[b1] специална награда\n"}};
+  for (const auto& c : singular) {
+    SCOPED_TRACE(c.lang);
+    ASSERT_TRUE(set_language(c.lang));
+    int first = 0;
+    EXPECT_EQ((prize_panel_text(info, one, {}, 9, first).text.AfterFirst('\n').BeforeFirst('\n') + "\n").utf8_string(),
+              c.paid);
+    EXPECT_TRUE(prize_panel_text(money_tourney(0, 10), freeroll, trophy, 9, first).text.StartsWith(wxString::FromUTF8(c.special)));
+  }
+}
+
 }  // namespace

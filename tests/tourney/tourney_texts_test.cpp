@@ -152,6 +152,59 @@ tourney_info_t running()
   return i;
 }
 
+// Sentences with two counts, each in its own plural form: the entrants and
+// the tables of a tourney being seated, and the players still in, of the
+// entrants, on the tables of a running one.
+TEST_F(TourneyTexts, TwoCountsInEveryLanguage)
+{
+  struct Case {
+    const char* lang;
+    int n;                 // entrants and players still in; the tables are 101, 20, 5, 2, 1 for 1, 2, 5, 20, 101
+    const char* seating;
+    const char* running;
+  };
+  const Case cases[] = {
+      {"en", 1, "We have 1 entrant on 101 tables", "1 remaining of 1 entrant on 101 tables"},
+      {"en", 2, "We have 2 entrants on 20 tables", "2 remaining of 2 entrants on 20 tables"},
+      {"en", 5, "We have 5 entrants on 5 tables", "5 remaining of 5 entrants on 5 tables"},
+      {"en", 20, "We have 20 entrants on 2 tables", "20 remaining of 20 entrants on 2 tables"},
+      {"en", 101, "We have 101 entrants on 1 table", "101 remaining of 101 entrants on 1 table"},
+      {"ro", 1, "Avem 1 participant la 101 mese", "A rămas 1 din 1 participant, la 101 mese"},
+      {"ro", 2, "Avem 2 participanți la 20 de mese", "Au rămas 2 din 2 participanți, la 20 de mese"},
+      {"ro", 5, "Avem 5 participanți la 5 mese", "Au rămas 5 din 5 participanți, la 5 mese"},
+      {"ro", 20, "Avem 20 de participanți la 2 mese", "Au rămas 20 din 20 de participanți, la 2 mese"},
+      {"ro", 101, "Avem 101 participanți la 1 masă", "Au rămas 101 din 101 participanți, la 1 masă"},
+      {"hu", 1, "1 nevező 101 asztalnál", "A(z) 1 nevező közül 1 maradt, 101 asztalnál"},
+      {"hu", 2, "2 nevező 20 asztalnál", "A(z) 2 nevező közül 2 maradt, 20 asztalnál"},
+      {"hu", 5, "5 nevező 5 asztalnál", "A(z) 5 nevező közül 5 maradt, 5 asztalnál"},
+      {"hu", 20, "20 nevező 2 asztalnál", "A(z) 20 nevező közül 20 maradt, 2 asztalnál"},
+      {"hu", 101, "101 nevező 1 asztalnál", "A(z) 101 nevező közül 101 maradt, 1 asztalnál"},
+      {"de", 1, "Wir haben 1 Teilnehmer an 101 Tischen", "1 Teilnehmer, noch 1 im Spiel, an 101 Tischen"},
+      {"de", 2, "Wir haben 2 Teilnehmer an 20 Tischen", "2 Teilnehmer, noch 2 im Spiel, an 20 Tischen"},
+      {"de", 5, "Wir haben 5 Teilnehmer an 5 Tischen", "5 Teilnehmer, noch 5 im Spiel, an 5 Tischen"},
+      {"de", 20, "Wir haben 20 Teilnehmer an 2 Tischen", "20 Teilnehmer, noch 20 im Spiel, an 2 Tischen"},
+      {"de", 101, "Wir haben 101 Teilnehmer an 1 Tisch", "101 Teilnehmer, noch 101 im Spiel, an 1 Tisch"},
+      {"bg", 1, "Имаме 1 участник на 101 маси", "1 останал от 1 участник на 101 маси"},
+      {"bg", 2, "Имаме 2 участници на 20 маси", "2 останали от 2 участници на 20 маси"},
+      {"bg", 5, "Имаме 5 участници на 5 маси", "5 останали от 5 участници на 5 маси"},
+      {"bg", 20, "Имаме 20 участници на 2 маси", "20 останали от 20 участници на 2 маси"},
+      {"bg", 101, "Имаме 101 участници на 1 маса", "101 останали от 101 участници на 1 маса"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lang << " " << c.n);
+    ASSERT_TRUE(set_language(c.lang));
+    tourney_info_t i = running();
+    i.registered = c.n;
+    i.remaining = c.n;
+    i.table_count = c.n == 1 ? 101 : c.n == 2 ? 20 : c.n == 20 ? 2 : c.n == 101 ? 1 : 5;
+    i.start_chips = 100;  // an average without a thousands separator
+    const wxString run = detail_lines(i, 0).text[3];
+    EXPECT_EQ(run.BeforeLast(',').utf8_string(), c.running);  // then the average chips
+    i.state = TSTATE_SEATING;
+    EXPECT_EQ(detail_lines(i, 0).text[3].utf8_string(), c.seating);
+  }
+}
+
 TEST_F(TourneyTexts, StateAndTimeLines)
 {
   tourney_info_t i;

@@ -1,4 +1,4 @@
-#include "lobby_menu_cover.h"
+#include "controls/menu_cover.h"
 
 #include "controls/menu.h"
 #include "controls/menu_bar.h"
@@ -48,8 +48,12 @@ void CMenuCover::OnPaint(wxPaintEvent&)
 
 std::vector<wxRect> open_menu_rects(const CMyMenuBar& bar)
 {
+  return open_menu_rects(bar.open_index() >= 0 ? bar.get_menu(bar.open_index()) : nullptr);
+}
+
+std::vector<wxRect> open_menu_rects(const CMyMenu* menu)
+{
   std::vector<wxRect> out;
-  const CMyMenu* menu = bar.open_index() >= 0 ? bar.get_menu(bar.open_index()) : nullptr;
   for (; menu && menu->is_shown(); menu = menu->open_submenu())
     if (const CSceneBitmap* frame = menu->frame_sprite(); frame && !frame->rect().IsEmpty()) out.push_back(frame->rect());
   return out;

@@ -1,0 +1,185 @@
+// Partial repaints of a skinned window: a changed sprite repaints only its
+// rectangle (on the window and on a control over it), and a long sequence of
+// moves painted that way leaves the screen exactly as a full repaint does.
+#include "window_fixture.h"
+
+#include "scene/scene_bitmap.h"
+#include "support/screenshot.h"
+#include "ui/paint_stats.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// A control over the window that paints its part of the window's scene, as
+// the skinned controls do.
+class SceneChild : public wxWindow {
+public:
+  SceneChild(wxWindow* parent, CMyBase& owner, const wxRect& r)
+      : wxWindow(parent, wxID_ANY, r.GetPosition(), r.GetSize(), wxBORDER_NONE), m_owner(owner)
+  {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
+      if (m_owner.paint(e)) m_owner.paint_buffered(this, GetPosition());
+    });
+  }
+
+private:
+  CMyBase& m_owner;
+};
+
+// Runs events until the paint count passes `paints` (or two seconds go by),
+// then a little longer so that every queued paint is done.
+void wait_for_paints(wxWindow* w, int64_t paints)
+{
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (paint_stats_t::global().paints <= paints && std::chrono::steady_clock::now() < deadline) {
+    w->Update();
+    wxYield();
+    pump_events();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  for (int i = 0; i < 5; ++i) {
+    w->Update();
+    wxYield();
+    pump_events();
+  }
+}
+
+// A 30 x 20 sprite in one colour whose corners are transparent.
+CSceneBitmap* make_sprite(CMyScene& scene, unsigned char r, unsigned char g, unsigned char b, int layer)
+{
+  wxImage mask = solid(30, 20, 0, 0, 0);
+  for (int y : {0, 19})
+    for (int x : {0, 1, 28, 29}) mask.SetRGB(x, y, 255, 255, 255);
+  auto* s = new CSceneBitmap(&scene);
+  s->set_images(solid(30, 20, r, g, b), mask, false, false, false);
+  s->set_layer(layer);
+  return s;
+}
+
+int differing_pixels(const wxImage& a, const wxImage& b)
+{
+  if (a.GetSize() != b.GetSize()) return -1;
+  int n = 0;
+  for (int y = 0; y < a.GetHeight(); ++y)
+    for (int x = 0; x < a.GetWidth(); ++x)
+      if (rgb_at(a, x, y) != rgb_at(b, x, y)) ++n;
+  return n;
+}
+
+class PartialRepaint : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    f = new RecordingFrame;
+    f->bg = save_png(dir, "bg.png", coord_image(300, 200));
+    f->flags = SCENE_BG_IMAGE;
+    ASSERT_TRUE(f->Create(nullptr, wxID_ANY, "partial repaint"));
+    child = new SceneChild(f, *f, wxRect(150, 50, 100, 80));
+    f->Move(40, 40);
+    f->Show();
+    ASSERT_TRUE(screenshot_has_content(grab_window_image(f)));  // shown and painted whole
+  }
+  void TearDown() override
+  {
+    for (CSceneBitmap* s : sprites) s->release();
+    f->Destroy();
+    pump_events();
+  }
+  TempDir dir;
+  RecordingFrame* f = nullptr;
+  SceneChild* child = nullptr;
+  std::vector<CSceneBitmap*> sprites;
+};
+
+TEST_F(PartialRepaint, OneSpritePaintsOnlyItsRectangle)
+{
+  CSceneBitmap* s = make_sprite(f->get_scene(), 250, 10, 10, LAYER_CONTROLS);
+  sprites.push_back(s);
+  s->x() = 20;
+  s->y() = 20;
+
+  // Shown with refresh: only the sprite's 30 x 20 reach the screen, not the
+  // 300 x 200 window. (The toolkit may deliver one invalidation as two
+  // paints while the test forces updates: at most twice the area.)
+  paint_stats_t::global().reset();
+  s->show(true);
+  wait_for_paints(f, 0);
+  EXPECT_GT(paint_stats_t::global().paints, 0);
+  EXPECT_LE(paint_stats_t::global().pixels, 2 * 30 * 20) << paint_stats_t::global().paints << " paints";
+
+  // Over the control: the window's part and the control's part (the window
+  // may paint under the control too), still far from the whole window.
+  s->hide(true);
+  wait_for_paints(f, paint_stats_t::global().paints);
+  paint_stats_t::global().reset();
+  s->x() = 140;
+  s->y() = 40;
+  s->show(true);
+  wait_for_paints(f, 0);
+  EXPECT_GE(paint_stats_t::global().paints, 1);
+  EXPECT_LE(paint_stats_t::global().pixels, 4 * 30 * 20);
+
+  // Drawn without refresh, then flushed as one batch: the toolkit paints the
+  // box around the two rectangles (110 x 80 here), still not the window.
+  paint_stats_t::global().reset();
+  s->hide(false);
+  s->x() = 60;
+  s->y() = 100;
+  s->show(false);
+  EXPECT_EQ(f->get_scene().damage().size(), 2u);
+  f->flush_damage();
+  EXPECT_TRUE(f->get_scene().damage().empty());
+  wait_for_paints(f, 0);
+  EXPECT_LE(paint_stats_t::global().pixels, 2 * 110 * 80);
+  EXPECT_EQ(differing_pixels(grab_window_pixels(f), f->get_scene().screen().image().GetSubImage(wxRect(0, 0, 300, 200))), 0);
+}
+
+TEST_F(PartialRepaint, MovesPaintedInPartsLeaveWhatAFullRepaintShows)
+{
+  CMyScene& scene = f->get_scene();
+  sprites.push_back(make_sprite(scene, 250, 10, 10, LAYER_CARDS));
+  sprites.push_back(make_sprite(scene, 10, 250, 10, LAYER_CHIPS));
+  sprites.push_back(make_sprite(scene, 10, 10, 250, LAYER_CONTROLS));
+  sprites.push_back(make_sprite(scene, 240, 240, 20, LAYER_PANELS));
+  sprites[3]->set_transparency(120, false);
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    sprites[i]->x() = 10 + int(i) * 25;
+    sprites[i]->y() = 10 + int(i) * 15;
+    sprites[i]->show(i % 2 == 0);
+  }
+  f->flush_damage();
+  // Chips fly to the pot and cards across the control, one tick at a time:
+  // each tick hides at the old place, shows at the new one, and the window
+  // repaints the damage of the tick only.
+  for (int tick = 0; tick < 40; ++tick) {
+    for (size_t i = 0; i < sprites.size(); ++i) {
+      CSceneBitmap* s = sprites[i];
+      s->hide(false);
+      s->x() = (s->x() + 7 + int(i) * 3) % 280 - 10;
+      s->y() = (s->y() + 5 + int(i) * 2) % 190 - 5;
+      if ((tick + int(i)) % 9 != 0) s->show(false);  // now and then one stays away
+    }
+    const int64_t before = paint_stats_t::global().paints;
+    f->flush_damage();
+    wait_for_paints(f, before);
+  }
+  for (CSceneBitmap* s : sprites) s->show(true);
+  wait_for_paints(f, paint_stats_t::global().paints);
+
+  const wxImage partial = grab_window_pixels(f);
+  ASSERT_TRUE(partial.IsOk());
+  const wxImage full = grab_window_image(f);  // the whole window painted afresh
+  EXPECT_EQ(differing_pixels(partial, full), 0);
+  EXPECT_EQ(differing_pixels(full, scene.screen().image().GetSubImage(wxRect(wxPoint(0, 0), full.GetSize()))), 0);
+  save_image_screenshot(partial, "partial_repaint_moves");
+}
+
+}  // namespace
