@@ -70,7 +70,18 @@ void CDlgResend::select_email()
 void CDlgResend::set_waiting(bool on)
 {
   m_waiting = on;
+  if (on) m_reply_watch.start();
+  else m_reply_watch.stop();
   Enable(!on);
+}
+
+void CDlgResend::on_no_reply()
+{
+  if (!m_waiting) return;
+  debug_print("resend: no answer\n");
+  set_waiting(false);
+  m_host.message_box(this, unanswered_request_text(), _("Error"), kAccountBoxError);
+  select_email();
 }
 
 void CDlgResend::OnButton(wxCommandEvent& event)

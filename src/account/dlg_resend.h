@@ -8,6 +8,7 @@
 #include "account/account_host.h"
 #include "ui/dlg_base.h"
 #include "ui/record_routing.h"
+#include "ui/reply_watch.h"
 
 class CMyTextCtrl;
 class wxPokerEvent;
@@ -31,11 +32,13 @@ private:
   void OnPokerEvent(wxPokerEvent& event);
   void select_email();
   void set_waiting(bool on);
+  void on_no_reply();
 
   CAccountHost& m_host;
   CMyTextCtrl* m_email = nullptr;
   bool m_waiting = false;
   CWaiterRegistration m_waiter;
+  CReplyWatch m_reply_watch{[this] { on_no_reply(); }};
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -116,7 +116,17 @@ int CDlgTransfer::box(const wxString& text, const wxString& caption, int style)
 void CDlgTransfer::set_waiting(bool waiting)
 {
   m_waiting = waiting;
+  if (waiting) m_reply_watch.start();
+  else m_reply_watch.stop();
   Enable(!waiting);
+}
+
+void CDlgTransfer::on_no_reply()
+{
+  if (!m_waiting) return;
+  debug_print("transfer: no answer\n");
+  set_waiting(false);
+  box(unanswered_request_text(), _("Error"), CASHIER_STYLE_ERROR);
 }
 
 bool CDlgTransfer::send(const cashier_request_t& request)
@@ -171,12 +181,14 @@ void CDlgTransfer::on_lookup(const tableEventOut& h)
   }
   const wxString text = transfer_confirmation(m_amount, m_real_money, m_name->get_value(), m_city->get_value());
   if (box(text, _("Confirm money transfer"), CASHIER_STYLE_YES_NO) != wxID_YES) return;
+  set_waiting(true);
   send(transfer_request(m_amount, m_real_money, h.w[1]));
 }
 
 // Record 69: word 1 the status, word 2 the new transfer limit in cents.
 void CDlgTransfer::on_result(const tableEventOut& h)
 {
+  set_waiting(false);
   set_limit(h.w[2]);
   const cashier_result_t r = transfer_result(h.w[1]);
   box(r.text, r.caption, r.style);

@@ -11,6 +11,7 @@
 #include "net/events.h"
 #include "ui/dlg_base.h"
 #include "ui/record_routing.h"
+#include "ui/reply_watch.h"
 
 #include <functional>
 #include <memory>
@@ -59,6 +60,7 @@ private:
   // Sends; on failure says so and leaves the dialog usable.
   bool send(const cashier_request_t& request);
   int box(const wxString& text, const wxString& caption, int style);
+  void on_no_reply();
   void set_waiting(bool waiting);
 
   CCashierLobby& m_lobby;
@@ -66,6 +68,8 @@ private:
   limit_link_t m_limit;
   money_t m_amount = 0;
   bool m_waiting = false;
+  // The lookup or the transfer that is out; told when it goes unanswered.
+  CReplyWatch m_reply_watch{[this] { on_no_reply(); }};
   wxString m_caption;
   wxString m_name_text, m_city_text, m_amount_text;
 

@@ -25,6 +25,30 @@ wxString format_amount(money_t amount, bool cents, const wxString& euro_prefix,
   return text + euro_prefix + wxString::Format("%lld", units) + suffix;
 }
 
+// The group separator and the decimal mark of the current language.
+struct number_marks_t {
+  wxUniChar group;
+  wxUniChar decimal;
+};
+number_marks_t number_marks()
+{
+  if (g_language == "de" || g_language == "ro") return {'.', ','};
+  if (g_language == "hu" || g_language == "bg") return {wxUniChar(0x00A0), ','};
+  return {',', '.'};
+}
+
+wxString grouped(unsigned long long value, wxUniChar group)
+{
+  const wxString digits = wxString::Format("%llu", value);
+  wxString out;
+  const size_t n = digits.length();
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out += group;
+    out += digits[i];
+  }
+  return out;
+}
+
 bool is_digit(wxUniChar c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -41,6 +65,49 @@ wxString money_to_text(money_t amount, bool cents)
 wxString money_to_text_eur(money_t amount, bool cents)
 {
   return format_amount(amount, cents, wxString(), "EUR");
+}
+
+wxString number_text(long long n)
+{
+  const number_marks_t m = number_marks();
+  // Magnitude in unsigned arithmetic: the most negative value negates safely.
+  const unsigned long long magnitude = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+  return (n < 0 ? wxString("-") : wxString()) + grouped(magnitude, m.group);
+}
+
+wxString money_display_text(money_t amount, bool cents, bool decimals)
+{
+  if (!cents) return number_text(amount);
+  const number_marks_t m = number_marks();
+  int64_t value = amount;
+  wxString text;
+  if (value < 0) {
+    text = "-";
+    value = -value;
+  }
+  text += wxString(euro_sign) + grouped(static_cast<unsigned long long>(value / 100), m.group);
+  const int64_t part = value % 100;
+  if (part != 0 || decimals) text += wxString(m.decimal) + wxString::Format("%02lld", static_cast<long long>(part));
+  return text;
+}
+
+bool list_needs_decimals(const money_t* amounts, size_t count, bool cents)
+{
+  if (!cents || !amounts) return false;
+  for (size_t i = 0; i < count; ++i)
+    if (amounts[i] % 100 != 0) return true;
+  return false;
+}
+
+wxString even_amounts(std::initializer_list<money_t> amounts, bool cents, const wxString& separator)
+{
+  const bool decimals = list_needs_decimals(amounts.begin(), amounts.size(), cents);
+  wxString out;
+  for (const money_t* a = amounts.begin(); a != amounts.end(); ++a) {
+    if (a != amounts.begin()) out += separator;
+    out += money_display_text(*a, cents, decimals);
+  }
+  return out;
 }
 
 money_t text_to_money(const wxString& text, bool cents)

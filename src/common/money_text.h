@@ -2,7 +2,9 @@
 // suffixes; blank trimming.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include <wx/string.h>
 
@@ -22,6 +24,22 @@ inline constexpr wchar_t euro_sign = L'\u20AC';
 wxString money_to_text(money_t amount, bool cents);
 // As money_to_text with an "EUR" suffix in place of the euro sign.
 wxString money_to_text_eur(money_t amount, bool cents);
+// Numbers and amounts as the screen shows them, in the language's usual
+// writing: digits grouped in threes ("1,234,567" in English, "1.234.567" in
+// German and Romanian, "1 234 567" with a no-break space in Hungarian and
+// Bulgarian) and its decimal mark ("12.50", "12,50"). Files and edit fields
+// keep the plain forms above.
+wxString number_text(long long n);
+// `decimals`: whole euros too with two decimals ("€400.00"), for an amount
+// shown beside others that have cents. Chips never have decimals.
+wxString money_display_text(money_t amount, bool cents, bool decimals = false);
+// True when some amount of a list has cents: then every amount of that list
+// is shown with two decimals, else none is.
+bool list_needs_decimals(const money_t* amounts, size_t count, bool cents);
+// Amounts read together ("€0.50/€1.00", "€10+€1"), joined by `separator`,
+// with decimals for all of them or for none.
+wxString even_amounts(std::initializer_list<money_t> amounts, bool cents, const wxString& separator);
+
 // What the player typed as an amount; -1 when it is not a valid amount or
 // does not fit a money_t. An empty text is 0.
 money_t text_to_money(const wxString& text, bool cents);

@@ -112,6 +112,7 @@ CMyComboBoxPopup::CMyComboBoxPopup(CMyBase* owner, const wxRect& rect, int selec
   wxDialog::Create(owner ? owner->get_window() : nullptr, wxID_ANY, wxString(), rect.GetPosition(),
                    rect.GetSize(), wxBORDER_NONE, "dialog");
   SetEscapeId(wxID_NONE);
+  Bind(wxEVT_MOVE, &CMyComboBoxPopup::OnMove, this);
   m_list = new CMyVListBox;
   m_list->Create(this, wxID_ANY, wxPoint(0, 0), rect.GetSize(), wxBORDER_SIMPLE | wxLB_SINGLE, "wxVListBox");
   m_list->SetItemCount(size_t(std::max(rows, 0)));
@@ -127,16 +128,25 @@ CMyComboBoxPopup::~CMyComboBoxPopup()
 
 bool CMyComboBoxPopup::Show(bool show)
 {
+  if (show) m_corrections = 0;
   const bool changed = wxDialog::Show(show);
-  if (show) {
-    // GTK places a transient dialog over its parent when it maps it; put it
-    // back once that has happened.
-    SetSize(m_rect);
-    CallAfter([this] {
-      if (!m_closed && GetScreenRect() != m_rect) SetSize(m_rect);
-    });
-  }
+  if (show) SetSize(m_rect);
   return changed;
+}
+
+// GTK gives a transient top-level its place only when it maps it (centred on
+// its parent), after our own placement, and tells us by a move. The toolkit
+// then knows where the window really is, so a move back takes. A window
+// manager that insists on its own place is not fought for ever.
+void CMyComboBoxPopup::OnMove(wxMoveEvent& event)
+{
+  event.Skip();
+  if (m_closed || !IsShown() || m_corrections >= kMaxCorrections) return;
+  if (GetPosition() == m_rect.GetPosition()) return;
+  ++m_corrections;
+  CallAfter([this] {
+    if (!m_closed && IsShown() && GetPosition() != m_rect.GetPosition()) Move(m_rect.GetPosition());
+  });
 }
 
 void CMyComboBoxPopup::set_selection(int index)

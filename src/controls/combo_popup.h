@@ -106,8 +106,12 @@ public:
   int result() const { return m_result; }
 
 private:
+  void OnMove(wxMoveEvent& event);
+
+  static constexpr int kMaxCorrections = 3;
   CMyVListBox* m_list = nullptr;  // child window
   wxRect m_rect;
+  int m_corrections = 0;
   int m_result;
   CComboPopupHost* m_host;
   bool m_closed = false;

@@ -59,7 +59,7 @@ wxString clock_text(std::time_t t)
 std::vector<wxString> money_panel_lines(const balances_t& b, bool logged_in, const wxString& points_name)
 {
   if (!logged_in) return {};
-  const auto bold = [](money_t v, bool cents) { return wxString::Format("[b%s]", escape_markup(money_to_text(v, cents))); };
+  const auto bold = [](money_t v, bool cents) { return wxString::Format("[b%s]", escape_markup(money_display_text(v, cents))); };
   return {_("CASHIER"), _("Real money: ") + bold(b.real_money, true), _("In play: ") + bold(b.in_play, true),
           _("Tourney money: ") + bold(b.tourney_money, true), escape_markup(points_name) + ": " + bold(b.points, false)};
 }

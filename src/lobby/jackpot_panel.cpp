@@ -29,7 +29,7 @@ int jackpot_card_gap(int rect_width, int card_width) { return (rect_width - 5 * 
 
 wxString jackpot_amount_text(money_t amount)
 {
-  return wxString::Format("[b%s]", escape_markup(" " + money_to_text(amount, true)));
+  return wxString::Format("[b%s]", escape_markup(" " + money_display_text(amount, true)));
 }
 
 wxString jackpot_leader_text(const wxString& leader)

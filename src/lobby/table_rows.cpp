@@ -186,9 +186,9 @@ row_cells_t row_cells(const lobby_table_t& r)
     else if (r.flags & 0x8)
       buyin = wxString::Format("%d + %d MPs", b, f);
     else if (k != 0)
-      buyin = money_to_text(b - k, true) + "+" + money_to_text(k, true) + "+" + money_to_text(f, true);
+      buyin = even_amounts({b - k, k, f}, true, "+");
     else
-      buyin = money_to_text(b, true) + "+" + money_to_text(f, true);
+      buyin = even_amounts({b, f}, true, "+");
     c[4] = {buyin, plus_one(b)};
     c[5] = {tourney_state_text(r), 0};
     c[6] = {"", 0};
@@ -201,15 +201,14 @@ row_cells_t row_cells(const lobby_table_t& r)
   }
   c[0] = {wxString::Format("[i%04d]", r.locked ? 300 : 301) + r.name, 0};
   const bool fixed = r.limit == 3;
-  c[1] = {money_to_text(fixed ? r.small_bet : r.small_blind, r.real_money) + "/" +
-              money_to_text(fixed ? r.big_bet : r.big_blind, r.real_money),
+  c[1] = {even_amounts({fixed ? r.small_bet : r.small_blind, fixed ? r.big_bet : r.big_blind}, r.real_money, "/"),
           plus_one(r.big_bet)};
   c[2] = {bet_type_text(r.limit), 0};
   c[3] = {wxString::Format("%d/%d", r.seated, r.max_seats), r.seated};
   c[4] = {wxString::Format("%d", r.waiting), plus_one(r.waiting)};
   int32_t v = r.avg_pot;
   if (v / 100 != 0) v = (v / 100) * 100;
-  c[5] = {v == 0 ? wxString() : money_to_text(v, r.real_money), plus_one(r.avg_pot)};
+  c[5] = {v == 0 ? wxString() : money_display_text(v, r.real_money), plus_one(r.avg_pot)};
   c[6] = {r.flop_percent == 0 ? wxString() : wxString::Format("%d%%", r.flop_percent), r.flop_percent};
   c[7] = {r.hands_per_hour == 0 ? wxString() : wxString::Format("%d", r.hands_per_hour), r.hands_per_hour};
   out.group = r.real_money ? kGroupReal : kGroupPlay;

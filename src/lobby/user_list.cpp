@@ -110,10 +110,15 @@ void apply_user_list(lobby_table_t& table, const user_list_t& parsed, int32_t ob
 std::vector<panel_row_t> panel_rows(const lobby_table_t& table)
 {
   std::vector<panel_row_t> rows;
+  std::vector<money_t> amounts;
+  for (const table_player_t& p : table.seats)
+    if (!p.name.empty()) amounts.push_back(p.amount);
+  const bool decimals = list_needs_decimals(amounts.data(), amounts.size(), table.real_money);
   for (int s = 0; s < kSeatCount; ++s) {
     const table_player_t& p = table.seats[size_t(s)];
     if (p.name.empty()) continue;
-    rows.push_back({escape_markup(p.name), escape_markup(p.city), escape_markup(money_to_text(p.amount, table.real_money)), s,
+    rows.push_back({escape_markup(p.name), escape_markup(p.city),
+                    escape_markup(money_display_text(p.amount, table.real_money, decimals)), s,
                     kPanelGroupSeated});
   }
   if (!table.waiting_list.empty()) {

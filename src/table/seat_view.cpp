@@ -210,7 +210,7 @@ void CTablGamer::draw(const seat_view_t& seat, const seat_scene_t& sc, front_sta
     } else if (seat.state.chips <= 0 && seat.dealt_in && !seat.folded) {
       m_lines[1] = _("All in");
     } else {
-      m_lines[1] = money_to_text(seat.state.chips, sc.cents);
+      m_lines[1] = money_display_text(seat.state.chips, sc.cents);
     }
   }
   const wxString texts_key = m_lines[0] + '\n' + m_lines[1] + '\n' + key_of({seconds, faded, m_pos.x, m_pos.y});
@@ -459,12 +459,12 @@ void CTablGamer::draw_chips_in_front(money_t in_front, const seat_scene_t& sc, c
   CSceneBitmap* f = fresh(m_front);
   if (sc.small) {
     text_style_t style("frontmoney");
-    render_text(f, true, money_to_text(in_front, sc.cents), style);
+    render_text(f, true, money_display_text(in_front, sc.cents), style);
   } else {
     initialize_front_chips(f, in_front, stacks, sc.cents, sc.chip_label);
   }
   f->set_layer(kLayerChips);
-  f->set_hot_region(money_to_text(in_front, sc.cents), m_index + 200, seat_standard_cursor(), 1000);
+  f->set_hot_region(money_display_text(in_front, sc.cents), m_index + 200, seat_standard_cursor(), 1000);
   f->show_at_bottom_centre(lay.chips.x, lay.chips.y, false);
 }
 

@@ -20,10 +20,10 @@ wxString escape_bar(const wxString& text)
 
 wxString total_pot_text(money_t total, bool cents)
 {
-  return wxString::Format(_(" POT: %1$s"), money_to_text(total, cents));
+  return wxString::Format(_(" POT: %1$s"), money_display_text(total, cents));
 }
 
-wxString rake_tip_text(money_t rake, bool cents) { return wxString::Format(_("Rake: %s"), money_to_text(rake, cents)); }
+wxString rake_tip_text(money_t rake, bool cents) { return wxString::Format(_("Rake: %s"), money_display_text(rake, cents)); }
 
 wxString prev_hand_target(int32_t prev_hand_id) { return wxString::Format("hand:%d", prev_hand_id); }
 
@@ -65,12 +65,14 @@ wxString level_part(const pokerTableState& t, const tourneyLevelInfo& l)
 {
   const bool cents = t.real_money();
   wxString out;
-  if ((t.flags & TABLE_ANTES) && l.ante != 0) out = wxString::Format(_("Ante %s "), money_to_text(l.ante, cents));
+  const money_t amounts[] = {l.ante, l.small_blind, l.big_blind, l.small_bet, l.big_bet};
+  const bool decimals = list_needs_decimals(amounts, std::size(amounts), cents);
+  const auto text = [&](money_t v) { return money_display_text(v, cents, decimals); };
+  if ((t.flags & TABLE_ANTES) && l.ante != 0) out = wxString::Format(_("Ante %s "), text(l.ante));
   if ((t.flags & TABLE_BLINDS) && t.limit != LIMIT_FIXED)
-    out += wxString::Format(_("Blinds %1$s/%2$s"), money_to_text(l.small_blind, cents),
-                            money_to_text(l.big_blind, cents));
+    out += wxString::Format(_("Blinds %1$s/%2$s"), text(l.small_blind), text(l.big_blind));
   else
-    out += wxString::Format(_("Stakes %1$s/%2$s"), money_to_text(l.small_bet, cents), money_to_text(l.big_bet, cents));
+    out += wxString::Format(_("Stakes %1$s/%2$s"), text(l.small_bet), text(l.big_bet));
   return out;
 }
 

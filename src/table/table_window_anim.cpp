@@ -448,7 +448,7 @@ void CDlgTabl::show_pot(int index)
   initialize_money(s, false, amount, cents, true, m_lobby.option("opt_show_chip_amount"), true);
   s->set_layer(kLayerPot);
   const wxString tip = (index >= 1 ? wxString::Format(_("Sidepot %d: "), index) : _("Main pot: ")) +
-                       money_to_text(amount, cents);
+                       money_display_text(amount, cents);
   s->set_hot_region(tip, 300 + index, wxNullCursor, 1000);
   const wxPoint p = pot_position(t.pot_count, index);
   s->show_at_bottom_centre(p.x, p.y, false);

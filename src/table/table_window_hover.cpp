@@ -13,7 +13,7 @@ void CDlgTabl::show_seat_tooltip(int seat, const seat_view_t& view)
 {
   if (seat < 0 || seat >= m_model.seat_count() || view.state.is_free()) return;
   const wxString text = seat_tooltip_text(view.state.name, view.state.city,
-                                          money_to_text(view.state.chips, m_model.real_money()), note_of(seat));
+                                          money_display_text(view.state.chips, m_model.real_money()), note_of(seat));
   m_seats[size_t(seat)]->update_tooltip(text);
 }
 

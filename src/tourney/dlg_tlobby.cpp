@@ -2,6 +2,7 @@
 #include "tourney/window_cascade.h"
 
 #include "common/debug.h"
+#include "common/money_text.h"
 #include "common/skin_path.h"
 #include "controls/image_button.h"
 #include "controls/msg_box.h"
@@ -337,8 +338,8 @@ void CDlgTLobby::mirror_tables()
   for (const ttable_row_t& t : m_state.tables().rows()) {
     const int number = int(t.table_id & 0x3ff);
     rows.push_back({t.table_id,
-                    {t.label, wxString::Format("%d", t.players), wxString::Format("%d", t.min_chips),
-                     wxString::Format("%d", t.max_chips)},
+                    {t.label, wxString::Format("%d", t.players), number_text(t.min_chips),
+                     number_text(t.max_chips)},
                     {number, t.players, t.min_chips, t.max_chips},
                     0,
                     0});

@@ -91,16 +91,16 @@ prize_pool_t compute_prize_pool(const tourney_info_t& info, const std::vector<pa
   return out;
 }
 
-wxString format_amount(const tourney_info_t& info, money_t amount, bool real)
+wxString format_amount(const tourney_info_t& info, money_t amount, bool real, bool decimals)
 {
   if (real && (info.flags & TFLAG_PRIZES_POINTS)) return points_text(amount);
-  return money_to_text(amount, real);
+  return money_display_text(amount, real, decimals);
 }
 
 wxString format_buyin_amount(const tourney_info_t& info, money_t amount, bool real)
 {
   if (real && (info.flags & TFLAG_BUYIN_POINTS)) return points_text(amount);
-  return money_to_text(amount, real);
+  return money_display_text(amount, real);
 }
 
 wxString escape_link_field(const wxString& text)
@@ -169,9 +169,13 @@ prize_panel_t prize_panel_text(const tourney_info_t& info, const prize_pool_t& p
   if (p >= 1 && p >= k && (total >= 1 || k >= 1)) {
     // Payout layout.
     wxString& t = out.text;
+    // The total and every share with decimals, or none of them.
+    std::vector<money_t> amounts{total};
+    for (const payout_rule_t& po : pool.payouts) amounts.push_back(po.share);
+    const bool decimals = list_needs_decimals(amounts.data(), amounts.size(), true);
     int m = k;
     if (total >= 1) {
-      t = _("Total prize pool") + ": " + bold(format_amount(info, total, true)) + "\n";
+      t = _("Total prize pool") + ": " + bold(format_amount(info, total, true, decimals)) + "\n";
       m = std::max(k, p);
     }
     const wxString paid = bold(wxString::Format("%d", m));
@@ -191,7 +195,7 @@ prize_panel_t prize_panel_text(const tourney_info_t& info, const prize_pool_t& p
           prize = record_text(sp->text);
           if (total >= 1) prize += " + ";
         }
-        if (total >= 1) prize += bold(format_amount(info, po.share, true));
+        if (total >= 1) prize += bold(format_amount(info, po.share, true, decimals));
         t += "  " + place_line(po.first_place, prize) + "\n";
       } else if (total >= 1) {
         // TRANSLATORS: a line of the prize list: the first and the last
@@ -199,7 +203,7 @@ prize_panel_t prize_panel_text(const tourney_info_t& info, const prize_pool_t& p
         // what each of them pays.
         t += "  " + wxString::Format(wxGETTEXT_IN_CONTEXT("prize list", "%1$s - %2$s : %3$s"),
                                      bold(ordinal_text(po.first_place)), bold(ordinal_text(po.last_place)),
-                                     bold(format_amount(info, po.share, true))) +
+                                     bold(format_amount(info, po.share, true, decimals))) +
              "\n";
       }
     }

@@ -41,8 +41,9 @@ prize_pool_t compute_prize_pool(const tourney_info_t& info, const std::vector<pa
                                 int64_t special_total);
 
 // A prize amount: with `real` and prizes in points (0x40000000) "<n> MP" or
-// "<n> MPs"; otherwise money_to_text(amount, real).
-wxString format_amount(const tourney_info_t& info, money_t amount, bool real);
+// "<n> MPs"; otherwise the amount as shown on screen, with two decimals when
+// `decimals` (an amount of a list where some have cents).
+wxString format_amount(const tourney_info_t& info, money_t amount, bool real, bool decimals = false);
 // A buy-in or fee: the same with the buy-in points flag (0x8).
 wxString format_buyin_amount(const tourney_info_t& info, money_t amount, bool real);
 

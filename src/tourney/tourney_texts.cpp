@@ -171,9 +171,9 @@ wxString info_line_text(const tourney_info_t& info, int64_t special_total, const
     out += wxString::Format(_("Buyin %1$s + %2$s"), bold(format_buyin_amount(info, info.buyin, true)),
                             bold(format_buyin_amount(info, info.fee, true)));
   if (info.added < 0 && -int64_t(info.added) - special_total > 0)
-    out += wxString::Format(_(" - %s guaranteed"), bold(money_to_text(clamp32(-int64_t(info.added) - special_total), true)));
+    out += wxString::Format(_(" - %s guaranteed"), bold(money_display_text(clamp32(-int64_t(info.added) - special_total), true)));
   else if (info.added > 0 && int64_t(info.added) - special_total > 0)
-    out += wxString::Format(_(" - %s added"), bold(money_to_text(clamp32(int64_t(info.added) - special_total), true)));
+    out += wxString::Format(_(" - %s added"), bold(money_display_text(clamp32(int64_t(info.added) - special_total), true)));
   // The link carries the session id: only ever to the https back-end.
   if (viewer.logged_in && backend_url.Lower().StartsWith("https://")) {
     wxString url = backend_url + wxString::Format("?uid=%d&sessid=%" PRIu64 "&option=trnyinfo&trny=%" PRIu64,
@@ -269,7 +269,7 @@ detail_lines_t detail_lines(const tourney_info_t& info, int32_t server_time)
                                        info.remaining, entrants_text(info.registered), on_tables_text(info.table_count));
       int64_t chips = int64_t(info.start_chips) * info.registered;
       line += rebuy_addon_text(info, chips);
-      if (info.remaining > 0) line += wxString::Format(_(", avg chips: %s"), money_to_text(clamp32(chips / info.remaining), false));
+      if (info.remaining > 0) line += wxString::Format(_(", avg chips: %s"), number_text(chips / info.remaining));
       set(3, line);
       break;
     }

@@ -1,6 +1,7 @@
 #include "tourney/tourney_users.h"
 
 #include "common/codepage.h"
+#include "common/money_text.h"
 #include "net/msg_ids.h"
 #include "net/payload.h"
 #include "ui/markup.h"
@@ -98,7 +99,7 @@ void CTourneyUsers::append_user(const tuser_t& user, bool from_chunk)
   } else if (int k = from_chunk ? first_ranked_slot(user.user_id) : -1; k >= 0) {
     row.sort = k + 1;
     row.rank_text = wxString::Format("%d", k + 1);
-    row.chips_text = wxString::Format("%d", rank_slots_[size_t(k)].chips);
+    row.chips_text = number_text(rank_slots_[size_t(k)].chips);
   }
   row_index_.try_emplace(row.user_id, rows_.size());
   rows_.push_back(row);
@@ -248,7 +249,7 @@ bool CTourneyUsers::on_get_tuser_list(const tableEventOut& rec, const void* payl
       if (auto row = row_index_.find(user_id); row != row_index_.end()) {
         tplayer_row_t& pr = rows_[row->second];
         pr.sort = k + 1;
-        pr.chips_text = wxString::Format("%d", slot.chips);  // the chips before this entry's
+        pr.chips_text = number_text(slot.chips);  // the chips before this entry's
         pr.rank_text = wxString::Format("%d", k + 1);
       }
       slot.user_id = user_id;
@@ -260,7 +261,7 @@ bool CTourneyUsers::on_get_tuser_list(const tableEventOut& rec, const void* payl
       if (auto row = row_index_.find(slot.user_id); row != row_index_.end()) {
         tplayer_row_t& pr = rows_[row->second];
         pr.sort = k + 1;
-        pr.chips_text = wxString::Format("%d", chips);
+        pr.chips_text = number_text(chips);
       }
       slot.free = false;
     }

@@ -55,7 +55,8 @@ void initialize_money(CSceneBitmap* sprite, bool small, money_t amount, bool cen
 // Adds the value label ("€12.50", "€12", "7"; style "valuestr") centred
 // under the sprite's picture; returns its height.
 int initialize_money_label(CSceneBitmap* sprite, bool small, std::int64_t value, bool cents);
-// The label text of initialize_money_label.
+// The label text of initialize_money_label: the amount as the screen shows
+// it (grouped digits, the language's decimal mark).
 wxString money_label_text(std::int64_t value, bool cents);
 
 // One chip: index 0..11 of the unit chips, or of the cent chips with `cent`.

@@ -23,6 +23,8 @@ void set_empty_base(CSceneBitmap* sprite)
 
 wxString money_label_text(std::int64_t value, bool cents)
 {
+  if (value >= INT32_MIN && value <= INT32_MAX)
+    return cents ? money_display_text(money_t(value), true) : number_text(value);
   wxString text;
   if (value < 0) {
     text = "-";
@@ -84,7 +86,7 @@ void initialize_money(CSceneBitmap* sprite, bool small, money_t amount, bool cen
     style.hspace = style.vspace = 1;
     style.outlined = true;
     style.pen_col = count_ring;
-    render_text(count, false, wxString::Format("%lld", (long long)units), style);
+    render_text(count, false, number_text(units), style);
     overlay_image(sprite, sprite->width() + 2, sprite->height() - count->height(), count->image().image(),
                   count->mask().image());
     count->release();

@@ -32,6 +32,7 @@
 #include "ui/dialog_ini.h"
 #include "ui/modal_stack.h"
 #include "ui/record_routing.h"
+#include "ui/reply_watch.h"
 #include "ui/skin_rep.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,7 @@ protected:
                                   error))
         << error;
     for (const script_step_t& s : all)
-      if (s.kind == script_step_t::kReply || s.kind == script_step_t::kReplyIf) answers.push_back(s);
+      if (!silent && (s.kind == script_step_t::kReply || s.kind == script_step_t::kReplyIf)) answers.push_back(s);
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(run_game_script(server, answers, error)) << error;
     router = std::make_unique<Router>(lobby, dir.file("s3d"));
@@ -179,7 +180,49 @@ protected:
   TestGameServer server;
   RoomLobby lobby;
   std::unique_ptr<Router> router;
+  bool silent = false;  // the room answers nothing
 };
+
+// The room takes the connection and every record, and answers none.
+class SilentRoom : public AccountRoom {
+protected:
+  SilentRoom() { silent = true; }
+  void TearDown() override
+  {
+    CReplyWatch::set_timeout_ms(0);  // the program's own time again
+    AccountRoom::TearDown();
+  }
+};
+
+// A transfer lookup the room never answers: after the reply's time the
+// player is told once, in an error box, and the dialog takes input again;
+// the request went out once.
+TEST_F(SilentRoom, AnUnansweredRequestIsToldOnceAndTheDialogWorksAgain)
+{
+  CReplyWatch::set_timeout_ms(1500);
+  money_t limit = 50000;
+  CDlgTransfer* d = CDlgTransfer::open(nullptr, lobby, true, {[&] { return limit; }, [&](money_t v) { limit = v; }});
+  ASSERT_NE(d, nullptr);
+  d->Show();
+  d->name_edit()->set_value("Bogdan");
+  d->city_edit()->set_value("Iasi");
+  d->amount_edit()->set_value("10.00");
+  press(d, wxID_OK);
+  ASSERT_TRUE(d->waiting());
+  EXPECT_FALSE(d->IsEnabled());
+  ASSERT_TRUE(run_until([&] { return sent_count(MSG_TRANSFER_LOOKUP) == 1; }, 10000));
+  const wxString text = "The server did not answer your request. Please try again later.";
+  ASSERT_TRUE(wait_box("Error", text, 10000));
+  EXPECT_FALSE(d->waiting());
+  EXPECT_TRUE(d->IsEnabled());
+  // Once: the watch ended with the box.
+  size_t told = 0;
+  for (const box_t& b : lobby.boxes) told += b.text == text;
+  EXPECT_EQ(told, 1u);
+  EXPECT_EQ(sent_count(MSG_TRANSFER_LOOKUP), 1u);
+  d->Destroy();
+  pump_events();
+}
 
 TEST_F(AccountRoom, CashierDepositsWithdrawsClaimsAndTransfers)
 {

@@ -347,9 +347,7 @@ TEST_F(ClientStart, LobbyFitsItsLabelsInEveryLanguage)
 
 // Each filter box of the lobby, opened by a click on its drop button: its
 // list opens right under the box (or right above it), as wide as the box.
-// Disabled until the pop-up's placement takes on a real window: it still
-// opens away from its box in the lobby.
-TEST_F(ClientStart, DISABLED_FilterDropDownsOpenAtTheirBoxes)
+TEST_F(ClientStart, FilterDropDownsOpenAtTheirBoxes)
 {
   ASSERT_NO_FATAL_FAILURE(start_client("", false));
   ASSERT_TRUE(client->next_line("lobby: CONNECTED")) << client->errors();
@@ -372,6 +370,13 @@ TEST_F(ClientStart, DISABLED_FilterDropDownsOpenAtTheirBoxes)
     auto is_popup = [&](const screen_window_t& w) { return w.id != window.id && w.width < window.width; };
     ASSERT_TRUE(click_at(wxPoint(box.GetRight() - 6, box.y + box.height / 2)));
     ASSERT_NE(wait_window_where(is_popup, 5s).id, 0u) << "the click opened no list";
+    // The toolkit may place the list once more after mapping it: wait until
+    // it stands at its box (or the time is up, and the last place is checked).
+    const auto at_box = [&](const screen_window_t& w) {
+      const wxRect t = w.rect();
+      return is_popup(w) && t.x == box.x && (t.y == box.GetBottom() + 1 || t.GetBottom() + 1 == box.y);
+    };
+    wait_window_where(at_box, 5s);
     wait_screen_still();  // a late move by the toolkit would show now
     const wxRect popup = wait_window_where(is_popup, 1s).rect();
     EXPECT_EQ(popup.x, box.x);

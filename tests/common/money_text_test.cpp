@@ -37,6 +37,60 @@ TEST(MoneyText, FormatsChipsAndCents)
   }
 }
 
+// What the screen shows: grouped digits and the decimal mark of each
+// language; the plain forms of files and edit fields stay as they were.
+TEST(MoneyText, ShownNumbersFollowTheLanguage)
+{
+  const wxString nb(wxUniChar(0x00A0));
+  struct Case {
+    const char* lang;
+    wxString million, pot, cents, whole_even, negative;
+  };
+  const Case cases[] = {
+      {"en", "1,000,000", "1,234,567", euro + "1,234.50", euro + "400.00", "-" + euro + "1,000.05"},
+      {"de", "1.000.000", "1.234.567", euro + "1.234,50", euro + "400,00", "-" + euro + "1.000,05"},
+      {"ro", "1.000.000", "1.234.567", euro + "1.234,50", euro + "400,00", "-" + euro + "1.000,05"},
+      {"hu", "1" + nb + "000" + nb + "000", "1" + nb + "234" + nb + "567", euro + "1" + nb + "234,50",
+       euro + "400,00", "-" + euro + "1" + nb + "000,05"},
+      {"bg", "1" + nb + "000" + nb + "000", "1" + nb + "234" + nb + "567", euro + "1" + nb + "234,50",
+       euro + "400,00", "-" + euro + "1" + nb + "000,05"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    LanguageScope lang(c.lang);
+    EXPECT_EQ(number_text(1000000), c.million);
+    EXPECT_EQ(money_display_text(1234567, false), c.pot);
+    EXPECT_EQ(money_display_text(123450, true), c.cents);
+    EXPECT_EQ(money_display_text(40000, true, true), c.whole_even);
+    EXPECT_EQ(money_display_text(-100005, true), c.negative);
+    // Short numbers are not grouped; whole euros without decimals unless asked.
+    EXPECT_EQ(number_text(999), "999");
+    EXPECT_EQ(number_text(-1000).Left(2), "-1");
+    EXPECT_EQ(money_display_text(40000, true), euro + "400");
+    EXPECT_EQ(money_display_text(40000, false, true), "40" + wxString(c.million[1]) + "000");
+    // The plain form does not change.
+    EXPECT_EQ(money_to_text(123450, true), euro + "1234.50");
+  }
+  LanguageScope lang("en");
+  EXPECT_EQ(number_text(LLONG_MIN), "-9,223,372,036,854,775,808");
+  EXPECT_EQ(money_display_text(INT_MIN, true), "-" + euro + "21,474,836.48");
+}
+
+TEST(MoneyText, DecimalsForAWholeListOrNone)
+{
+  const money_t mixed[] = {40000, 8725, 100};
+  const money_t whole[] = {40000, 100, 0};
+  EXPECT_TRUE(list_needs_decimals(mixed, 3, true));
+  EXPECT_FALSE(list_needs_decimals(whole, 3, true));
+  EXPECT_FALSE(list_needs_decimals(mixed, 3, false));  // chips
+  EXPECT_FALSE(list_needs_decimals(nullptr, 0, true));
+  const money_t negative[] = {-5};
+  EXPECT_TRUE(list_needs_decimals(negative, 1, true));
+  EXPECT_EQ(even_amounts({50, 100}, true, "/"), euro + "0.50/" + euro + "1.00");
+  EXPECT_EQ(even_amounts({1000, 100}, true, "+"), euro + "10+" + euro + "1");
+  EXPECT_EQ(even_amounts({1000, 2000}, false, "/"), "1,000/2,000");
+}
+
 TEST(MoneyText, ParsesTypedAmounts)
 {
   struct Case { wxString text; bool cents; money_t expected; };

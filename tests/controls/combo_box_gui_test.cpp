@@ -288,7 +288,7 @@ TEST_F(ComboBox, DestroyedWithItsPopupOpen)
 // The pop-up as the X server shows it, after a real click on the drop
 // button: right under its box (above it at the screen's bottom), as wide as
 // the box with its button.
-TEST_F(ComboBox, DISABLED_PopUpOpensAtItsBoxOnTheScreen)
+TEST_F(ComboBox, PopUpOpensAtItsBoxOnTheScreen)
 {
   int sw = 0, sh = 0;
   wxDisplaySize(&sw, &sh);
@@ -316,16 +316,16 @@ TEST_F(ComboBox, DISABLED_PopUpOpensAtItsBoxOnTheScreen)
     // The box where the screen shows it; the pop-up: the new window there.
     const wxRect box(c->GetScreenRect().GetPosition(), wxSize(c->GetSize().x + b->GetSize().x, c->GetSize().y));
     const wxSize popup_size = c->popup()->GetSize();
+    const int want_y = k.above ? box.y - popup_size.y : box.GetBottom() + 1;
+    // The new window of the pop-up's size; the toolkit may move it once
+    // more after mapping it, so wait until it stands at its box (or the
+    // time is up, and the last place seen is checked).
     wxRect shown;
     pump_while_not([&] {
       for (const wxRect& r : mapped_top_level_rects())
         if (r.GetSize() == popup_size && std::find(before.begin(), before.end(), r) == before.end()) shown = r;
-      return !shown.IsEmpty();
+      return !shown.IsEmpty() && shown.x == box.x && shown.y == want_y;
     }, 5000);
-    // Settled: the toolkit may move it once more after mapping it.
-    for (int i = 0; i < 20; ++i) pump_events();
-    for (const wxRect& r : mapped_top_level_rects())
-      if (r.GetSize() == popup_size && std::find(before.begin(), before.end(), r) == before.end()) shown = r;
     ASSERT_FALSE(shown.IsEmpty()) << "no pop-up window on the screen";
     EXPECT_EQ(shown.x, box.x);
     EXPECT_EQ(shown.width, box.width);

@@ -354,3 +354,53 @@ TEST_F(ListWindow, TheFactoryCreatesListsFromLayoutRecords)
 }
 
 }  // namespace
+
+// Columns of no width (the tournament lists have two) between others: every
+// header cell stands over its column of rows, no picture or title leaves its
+// cell, and the header stops where the scroll bar begins.
+TEST_F(ListWindow, HeaderCellsStandOverTheirColumns)
+{
+  list = new CMyListCtrl;
+  ASSERT_TRUE(list->Create(dlg, kListId, wxPoint(12, 12), wxSize(480, 176), LIST_STYLE_SCROLLBAR));
+  CMyHeaderCtrl* h = list->get_header();
+  const struct {
+    const char* title;
+    int weight;
+  } columns[] = {{"ID", 8}, {"", 0}, {"Game", 46}, {"Limit", 7}, {"Buy-In", 17}, {"State", 16}, {"", 0}, {"Enroll.", 10}};
+  for (const auto& c : columns) h->add_column(c.title, c.weight);
+  for (int i = 0; i < 5; ++i) {
+    const int r = list->append_item(wxString::Format("%d", 100 + i));
+    for (int c = 2; c < 8; ++c) list->set_item_text(r, c, "x");
+  }
+  list->Show();
+  pump_events();
+  CMyScrollBar* bar = list->scroll_bar();
+  ASSERT_NE(bar, nullptr);
+  const wxRect header = h->GetRect();
+  const wxRect rows = list->GetRect();
+  EXPECT_EQ(header.x, rows.x);
+  EXPECT_EQ(header.GetRight(), rows.GetRight());
+  EXPECT_LE(header.GetRight(), bar->GetRect().x - 1);
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    wxRect cell, column;
+    ASSERT_TRUE(h->get_column_rect(i, cell));
+    ASSERT_TRUE(list->model().get_column_rect(i, column));
+    EXPECT_EQ(header.x + cell.x, rows.x + column.x);
+    EXPECT_EQ(cell.width, column.width);
+    const wxRect on_screen(header.x + cell.x, header.y, cell.width, header.height);
+    if (cell.width == 0) {
+      EXPECT_EQ(h->background_sprite(i), nullptr);
+      EXPECT_EQ(h->title_sprite(i), nullptr);
+      continue;
+    }
+    for (CSceneBitmap* s : {h->background_sprite(i), h->title_sprite(i)}) {
+      ASSERT_NE(s, nullptr);
+      EXPECT_GE(s->x(), on_screen.x);
+      EXPECT_LE(s->x() + s->width(), on_screen.x + on_screen.width);
+    }
+  }
+  dlg->Refresh();
+  run_for(200);
+  EXPECT_TRUE(save_window_screenshot(dlg, "list_header_zero_width_columns"));
+}

@@ -68,7 +68,7 @@ TEST(MoneyPanel, LinesOnlyWhenLoggedIn)
   EXPECT_TRUE(money_panel_lines(b, false, "Morvask Points").empty());
   const auto lines = money_panel_lines(b, true, "Morvask Points");
   ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[1], wxString("Real money: [b") + euro_sign + "1234.56]");
-  EXPECT_EQ(lines[4], "Morvask Points: [b1500]");
+  EXPECT_EQ(lines[1], wxString("Real money: [b") + euro_sign + "1,234.56]");
+  EXPECT_EQ(lines[4], "Morvask Points: [b1,500]");
   EXPECT_EQ(totals_text(3, 40), "[c#ffa506Active Tables:] 3  [c#ffa506Players connected:] 40");
 }

@@ -17,6 +17,7 @@
 #include "net/events.h"
 #include "net/msg_ids.h"
 #include "support/gui_app.h"
+#include "support/real_keys.h"
 #include "support/screenshot.h"
 #include "support/skinned_test_windows.h"
 #include "support/temp_dir.h"
@@ -281,6 +282,21 @@ TEST_F(LobbyDialogs, FindPlayerAsksRemembersAndOffersTheTables)
   EXPECT_EQ(sender.sent[1].header.w[0], MSG_JOIN_TABLE);
   EXPECT_EQ(sender.sent[1].header.id(), table);
   EXPECT_EQ(dialog.end_code(), CDlgFindPlayer::ID_GO_TO_TABLE);
+}
+
+// The name typed with real key presses into the focused name box and
+// Enter ask for the player, as the Find button does.
+TEST_F(LobbyDialogs, FindPlayerTakesTheNameAndEnterFromTheKeyboard)
+{
+  RecordingSender sender;
+  CDlgFindPlayer dialog(nullptr, sender);
+  dialog.Show();
+  run_for(300);
+  if (!focus_for_typing(dialog.name_combo())) GTEST_SKIP() << "no keyboard focus on this display";
+  type_keys("ana", true);
+  ASSERT_TRUE(pump_while_not([&] { return !sender.sent.empty(); }, 5000)) << dialog.name_combo()->get_value();
+  EXPECT_EQ(sender.sent[0].header.w[0], MSG_FIND_PLAYER);
+  EXPECT_EQ(sender.sent[0].payload, (std::vector<uint8_t>{'a', 'n', 'a', 0}));
 }
 
 }  // namespace

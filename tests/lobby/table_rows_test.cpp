@@ -158,7 +158,7 @@ TEST(Rows, TourneyCells)
   t.seated = 1100;
   t.flop_percent = 500;
   EXPECT_EQ(row_cells(t).cells[4].text,
-            wxString(euro_sign) + "6+" + euro_sign + "5+" + euro_sign + "0.10");
+            wxString(euro_sign) + "6.00+" + euro_sign + "5.00+" + euro_sign + "0.10");  // decimals for all or none
   t.hands_per_hour = 3;
   t.max_seats = 9;
   EXPECT_EQ(row_cells(t).cells[7].text, "3 of 9");

@@ -214,13 +214,17 @@ TEST_F(TableInput, TypingAnywhereGoesToTheChatEdit)
 
 // The player's path end to end: a line typed with real key presses into
 // the focused chat edit and Enter send the chat record to the development
-// room, which passes it on to the table's chat.
-// Disabled: under the development room this test does not finish yet (the
-// window keeps the event loop busy after the typed line); to be mended with
-// the chat's Enter handling.
-TEST_F(TableInput, DISABLED_TypedChatLineAndEnterReachTheRoom)
+// room, which passes it on to the table's chat. The player sits at the
+// table, so closing it asks whether to leave: the test answers Yes.
+TEST_F(TableInput, TypedChatLineAndEnterReachTheRoom)
 {
-  DevRoom room(lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()), "table_chat.txt");
+  std::vector<std::string> questions;
+  DevRoom room(lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()), "table_chat.txt", [&](CDlgTabl& w) {
+    w.set_asker([&](const wxString& text, const wxString& caption, int, int) {
+      questions.push_back(std::string((caption + "|" + text).utf8_str()));
+      return 5103;
+    });
+  });
   ASSERT_TRUE(room.started) << room.error;
   bool typed = false, echoed = false, closed = false, no_focus = false;
   const bool played = room.play([&](CDlgTabl& w) {
@@ -261,6 +265,7 @@ TEST_F(TableInput, DISABLED_TypedChatLineAndEnterReachTheRoom)
   ASSERT_EQ(chats.size(), 1u);
   EXPECT_EQ(chats[0].header.id(), uint64_t(5120));
   EXPECT_EQ(chats[0].payload, std::string("gl hf everyone\0", 15));
+  EXPECT_EQ(questions.size(), 1u);  // the leave question, once
 }
 
 TEST_F(TableInput, SeatToolTipsAndTheLastHandUnderThePointer)

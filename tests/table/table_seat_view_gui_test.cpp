@@ -218,7 +218,7 @@ TEST_F(SeatView, TimedStatusLinesGoBackToTheChips)
   // A redraw of the seat meanwhile does not restart or end it.
   record(w, MSG_NEXT_TO_ACT, {3, 0, 0, 0, 10});
   EXPECT_EQ(carol.status_line(), "-> 20 <-");
-  EXPECT_TRUE(pump_until([&] { return carol.status_line() == money_to_text(1200, false); }, 6000))
+  EXPECT_TRUE(pump_until([&] { return carol.status_line() == money_display_text(1200, false); }, 6000))
       << carol.status_line();
   ASSERT_NE(carol.chips_text_sprite(), nullptr);
   EXPECT_TRUE(carol.chips_text_sprite()->is_visible());

@@ -33,6 +33,7 @@
 #include "scene/scene_bitmap.h"
 #include "scripted_hand.h"
 #include "support/gui_app.h"
+#include "support/real_keys.h"
 #include "support/screenshot.h"
 #include "support/skinned_test_windows.h"
 #include "support/temp_dir.h"
@@ -170,9 +171,12 @@ TEST_F(TableSeating, SeatClickBuyInDialogAndTheSeatRequest)
     press(&d, wxID_OK);
     run_until([&] { return !error.empty(); });
     EXPECT_NE(utf8(error).find("may not exceed 1000"), std::string::npos);
-    d.amount_edit()->set_value("600");
+    // Then the amount typed by real key presses, and Enter.
+    d.amount_edit()->set_value(wxString());
+    ASSERT_TRUE(focus_for_typing(d.amount_edit()));
     checked = true;
-    press(&d, wxID_OK);
+    type_keys("600", true);
+    run_until([&] { return !d.IsShown() || d.end_code() != 0; });
   });
   feed(w, header(70, {0, 400}));
   ASSERT_TRUE(checked);

@@ -21,6 +21,7 @@
 #include "scene/scene_bitmap.h"
 #include "scripted_hand.h"
 #include "support/gui_app.h"
+#include "support/real_keys.h"
 #include "support/screenshot.h"
 #include "support/temp_dir.h"
 #include "table/seat_view.h"
@@ -188,6 +189,25 @@ TEST_F(TableAids, RaiseEditSizesTheRaiseAndEnterSendsIt)
   EXPECT_EQ(sent[0].w[0], 32);
   EXPECT_EQ(sent[0].w[3], 100);
   EXPECT_FALSE(edit->IsShown());
+}
+
+// The same by real key presses: the amount and Enter typed into the focused
+// raise edit pass the window's key pre-translation and send the raise.
+TEST_F(TableAids, RaiseTypedWithRealKeysAndEnterIsSent)
+{
+  CDlgTabl* w = open();
+  const size_t turn = turn_index(2);
+  play_to(w, turn);
+  sent.clear();
+  feed(w, oak_hand()[turn].h);
+  CMyTextCtrl* edit = w->raise_edit();
+  ASSERT_TRUE(edit && edit->IsShown());
+  if (!focus_for_typing(edit)) GTEST_SKIP() << "no keyboard focus on this display";
+  edit->set_selection(-1, -1);
+  type_keys("120", true);
+  ASSERT_TRUE(pump_until([&] { return !sent.empty(); })) << edit->get_value();
+  EXPECT_EQ(sent[0].w[0], 32);
+  EXPECT_EQ(sent[0].w[3], 100);
 }
 
 TEST_F(TableAids, ClockAndTimeBankCountDown)

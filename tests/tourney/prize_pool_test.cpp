@@ -120,7 +120,7 @@ TEST_F(PrizePool, AmountTexts)
 {
   tourney_info_t info;
   EXPECT_EQ(format_amount(info, 12345, true), wxString::FromUTF8("€123.45"));
-  EXPECT_EQ(format_amount(info, 12345, false), "12345");
+  EXPECT_EQ(format_amount(info, 12345, false), "12,345");
   info.flags = TFLAG_PRIZES_POINTS;
   EXPECT_EQ(format_amount(info, 1, true), "1 MP");
   EXPECT_EQ(format_amount(info, 2, true), "2 MPs");

@@ -213,7 +213,7 @@ TEST_F(TourneyTables, TablePlayerRows)
   EXPECT_EQ(rows[0].name, "amy");
   EXPECT_EQ(rows[0].data, 1);
   EXPECT_EQ(rows[1].name, "\\[x\\]");
-  EXPECT_EQ(rows[1].chips, "2500");
+  EXPECT_EQ(rows[1].chips, "2,500");
   EXPECT_EQ(rows[1].data, 4);
   EXPECT_EQ(rows[2].group, 3);
   EXPECT_EQ(rows[3].group, 4);

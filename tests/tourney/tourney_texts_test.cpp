@@ -244,7 +244,7 @@ TEST_F(TourneyTexts, DetailLines)
   // Ante 0 now: no ante item; the next level has Ante 25.
   EXPECT_EQ(d.text[1], "Level 4: Blinds 50/100");
   EXPECT_EQ(d.text[2], "[bNext level: ] Ante 25 Blinds 75/150, in 7 m");
-  EXPECT_EQ(d.text[3], "40 remaining of 100 entrants on 5 tables, avg chips: 3750");
+  EXPECT_EQ(d.text[3], "40 remaining of 100 entrants on 5 tables, avg chips: 3,750");
   EXPECT_FALSE(d.used[4]);
 
   // Fixed limit stud with rebuys and add-ons, one table, nobody left.
@@ -274,7 +274,7 @@ TEST_F(TourneyTexts, DetailLines)
   i.start_chips = 2000000000;
   i.registered = 4;
   i.remaining = 2;
-  EXPECT_TRUE(detail_lines(i, 0).text[3].EndsWith("avg chips: 2147483647")) << detail_lines(i, 0).text[3];
+  EXPECT_TRUE(detail_lines(i, 0).text[3].EndsWith("avg chips: 4,000,000,000")) << detail_lines(i, 0).text[3];
   i.remaining = -3;  // no average for a nonsense count
   EXPECT_FALSE(detail_lines(i, 0).text[3].Contains("avg"));
 

@@ -131,7 +131,7 @@ TEST_F(TourneyUsers, RowsRanksAndFinishedPlayers)
 
   const auto& rows = u.rows();
   EXPECT_EQ(rows[0], (tplayer_row_t{20, "fin (A)", "Finished", "3", 100003, 2}));
-  EXPECT_EQ(rows[1], (tplayer_row_t{21, "top (B)", "5000", "1", 1, 0}));
+  EXPECT_EQ(rows[1], (tplayer_row_t{21, "top (B)", "5,000", "1", 1, 0}));
   EXPECT_EQ(rows[2], (tplayer_row_t{22, "mid (C)", "", "", 32, 0}));
   EXPECT_EQ(rows[3].label, "\\[bad\\] (c\\]ty)");  // server names are escaped
 
@@ -140,7 +140,7 @@ TEST_F(TourneyUsers, RowsRanksAndFinishedPlayers)
   const uint8_t take[] = {0x03, 0, 22, 0, 0, 0, 0x10, 0x27, 0, 0};
   EXPECT_TRUE(u.on_get_tuser_list(header(MSG_GET_TUSER_LIST, 1), take, sizeof take));
   EXPECT_EQ(rows[1], (tplayer_row_t{21, "top (B)", "", "", 32, 0}));
-  EXPECT_EQ(rows[2], (tplayer_row_t{22, "mid (C)", "10000", "1", 1, 0}));
+  EXPECT_EQ(rows[2], (tplayer_row_t{22, "mid (C)", "10,000", "1", 1, 0}));
   // 21 moves to slot 1 (user id only): it shows that slot's chips (0 so far)...
   const uint8_t second[] = {0x02, 1, 21, 0, 0, 0};
   EXPECT_TRUE(u.on_get_tuser_list(header(MSG_GET_TUSER_LIST, 1), second, sizeof second));

@@ -268,7 +268,7 @@ TEST_F(TourneyWindow, RoomTourneysOpenFillRegisterWithPasswordAndGoToTable)
   // Rank order: the chip leader first, finished players last in place order.
   const auto& players = running->player_list()->rows();
   EXPECT_EQ(players.front().id, 103u);
-  EXPECT_EQ(players.front().cells[1], "6120");
+  EXPECT_EQ(players.front().cells[1], "6,120");
   EXPECT_EQ(players[1].id, 4242u);
   EXPECT_EQ(players.back().cells[1], "Finished");
   EXPECT_EQ(players.back().cells[2], "24");
@@ -277,7 +277,7 @@ TEST_F(TourneyWindow, RoomTourneysOpenFillRegisterWithPasswordAndGoToTable)
   EXPECT_TRUE(running->observe_button()->IsShown());
   const auto& seats = running->table_player_list()->rows();
   EXPECT_TRUE(std::any_of(seats.begin(), seats.end(), [](const tlist_row_t& r) {
-    return r.group == 0 && r.cells[0] == "Mara" && r.cells[1] == "5480" && r.data == 1;
+    return r.group == 0 && r.cells[0] == "Mara" && r.cells[1] == "5,480" && r.data == 1;
   }));
   EXPECT_EQ(running->table_player_list()->rows().back().cells[1], "2");
   // Mara is still in: the main button takes her to her table.

@@ -172,12 +172,12 @@ TEST(MoneyLabel, TextsOfAmounts)
     bool cents;
     const wchar_t* text;
   } table[] = {{1250, true, L"\u20AC12.50"}, {1200, true, L"\u20AC12"}, {7, false, L"7"},
-               {5, true, L"\u20AC0.05"},    {-1250, true, L"-\u20AC12.50"}, {INT_MIN, false, L"-2147483648"},
-               {INT_MIN, true, L"-\u20AC21474836.48"}};
+               {5, true, L"\u20AC0.05"},    {-1250, true, L"-\u20AC12.50"}, {INT_MIN, false, L"-2,147,483,648"},
+               {INT_MIN, true, L"-\u20AC21,474,836.48"}, {1234567, false, L"1,234,567"}};
   for (const auto& row : table) {
     EXPECT_EQ(money_label_text(row.value, row.cents), wxString(row.text)) << row.value;
     if (row.value >= INT_MIN && row.value <= INT_MAX) {
-      EXPECT_EQ(money_label_text(row.value, row.cents), money_to_text(money_t(row.value), row.cents));
+      EXPECT_EQ(money_label_text(row.value, row.cents), money_display_text(money_t(row.value), row.cents));
     }
   }
 }
