@@ -217,7 +217,7 @@ TEST_F(SilentRoom, AnUnansweredRequestIsToldOnceAndTheDialogWorksAgain)
   EXPECT_TRUE(d->IsEnabled());
   // Once: the watch ended with the box.
   size_t told = 0;
-  for (const box_t& b : lobby.boxes) told += b.text == text;
+  for (const shown_box_t& b : lobby.boxes) told += b.text == text;
   EXPECT_EQ(told, 1u);
   EXPECT_EQ(sent_count(MSG_TRANSFER_LOOKUP), 1u);
   d->Destroy();
