@@ -8,6 +8,7 @@
 #include "common/ini_cache.h"
 #include "common/skin_path.h"
 #include "scene/scene_bitmap.h"
+#include "scene/text_style.h"
 #include "support/gui_app.h"
 #include "support/screenshot.h"
 #include "support/skinned_test_windows.h"
@@ -394,10 +395,15 @@ TEST_F(ListWindow, HeaderCellsStandOverTheirColumns)
       EXPECT_EQ(h->title_sprite(i), nullptr);
       continue;
     }
+    // The title's sprite carries the style's transparent margins; its text
+    // must stand inside the cell.
+    const text_style_t title_style("headerctrl");
+    ASSERT_TRUE(title_style.spacing_in_pixels);
     for (CSceneBitmap* s : {h->background_sprite(i), h->title_sprite(i)}) {
       ASSERT_NE(s, nullptr);
-      EXPECT_GE(s->x(), on_screen.x);
-      EXPECT_LE(s->x() + s->width(), on_screen.x + on_screen.width);
+      const int margin = s == h->title_sprite(i) ? title_style.hspace : 0;
+      EXPECT_GE(s->x() + margin, on_screen.x);
+      EXPECT_LE(s->x() + s->width() - margin, on_screen.x + on_screen.width);
     }
   }
   dlg->Refresh();
