@@ -29,19 +29,15 @@
 #include "table/table_window.h"
 #include "ui/dialog_ini.h"
 #include "ui/skin_rep.h"
+#include "table_window_bench.h"
 
 namespace {
 
-class BenchApp : public wxApp {
-public:
-  bool OnInit() override { return true; }
-};
+using namespace table_bench;
 
-class BenchLobby : public CTableLobbyLink {
+// Alice's lobby, with the animations and the hand strength on.
+class HandLobby : public BenchLobby {
 public:
-  bool is_logged_in() const override { return true; }
-  wxString login_name() const override { return "Alice"; }
-  wxString registry_value(const wxString&) const override { return wxString(); }
   bool option(const wxString& name) const override
   {
     return name == "opt_animation" || name == "opt_show_strength";
@@ -99,7 +95,7 @@ void scripted_hand(benchmark::State& state)
   double pixels = 0;
   int runs = 0;
   for (auto _ : state) {
-    BenchLobby lobby;
+    HandLobby lobby;
     auto* w = new CDlgTabl(5 << 10, lobby);
     w->set_sender([](const tableEventIn&) {});
     w->set_active_check([] { return true; });
@@ -151,22 +147,6 @@ BENCHMARK(scripted_hand)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(argc, argv)) {
-    std::fprintf(stderr, "bench_table_hand: no display (run it under xvfb-run)\n");
-    return 1;
-  }
-  wxTheApp->CallOnInit();
-  wxInitAllImageHandlers();
-  skin_set_dir(MORVASK_SKIN_DIR);
-  skin_init();
-  use_dialogs_ini(MORVASK_SOURCE_DIR "/programs/morvaskholdem/dialogs.ini");
-  start_timer_thread();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  stop_timer_thread();
-  skin_done();
-  wxEntryCleanup();
-  return 0;
+  return table_bench::run(argc, argv, "bench_table_hand",
+                          [] { use_dialogs_ini(MORVASK_SOURCE_DIR "/programs/morvaskholdem/dialogs.ini"); });
 }
