@@ -664,9 +664,15 @@ TEST_F(ClientStart, JoinWaitlistButtonJoinsLeavesAndWaitsByCriteriaForAnOffer)
 
   // "Carpati 1" (the first Hold'em table, id 0x110000) is the second table
   // row of the real-money tables, sorted by players.
-  ASSERT_TRUE(click_at(window.at(70, 239)));
-  ASSERT_TRUE(click_at(join_waitlist));
-  ASSERT_TRUE(client->next_line("lobby: waitlist dialog")) << client->errors();
+  // The rows may still be on their way to the screen when the record is in:
+  // while no dialog answers, the row and the button are clicked again.
+  bool asked = false;
+  for (int attempt = 0; attempt < 4 && !asked; ++attempt) {
+    ASSERT_TRUE(click_at(window.at(70, 239)));
+    ASSERT_TRUE(click_at(join_waitlist));
+    asked = client->next_line("lobby: waitlist dialog", std::chrono::seconds(15));
+  }
+  ASSERT_TRUE(asked) << client->errors();
   screen_window_t dialog = dialog_of(440, 318);
   ASSERT_NE(dialog.id, 0u);
   save_screen_screenshot("client_waitlist_join");
