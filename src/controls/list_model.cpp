@@ -16,7 +16,8 @@ list_cell_t::list_cell_t() : item(std::make_unique<sf_item_t>()) {}
 
 list_cell_t::list_cell_t(const list_cell_t& other)
     : item(sf_clone(*other.item)), sort(other.sort), text(other.text), has_number(other.has_number),
-      number(other.number)
+      number(other.number), source(other.source), source_is_text(other.source_is_text), fit_width(other.fit_width),
+      fit_generation(other.fit_generation)
 {
 }
 
@@ -28,6 +29,10 @@ list_cell_t& list_cell_t::operator=(const list_cell_t& other)
     text = other.text;
     has_number = other.has_number;
     number = other.number;
+    source = other.source;
+    source_is_text = other.source_is_text;
+    fit_width = other.fit_width;
+    fit_generation = other.fit_generation;
   }
   return *this;
 }
@@ -188,6 +193,13 @@ void ListModel::cell_changed(list_row_t& row, int column)
   mark_stale(row, secondary ? ~0u : 1u << column);
 }
 
+void ListModel::neighbours_met(int column, const list_row_t& first, const list_row_t& second)
+{
+  // A pair with a row still to be put in place is compared when it is.
+  if (m_unsure[column] || ((first.stale | second.stale) & (1u << column))) return;
+  if (compare_rows(second, first, column) < 0) m_unsure[column] = true;
+}
+
 void ListModel::forget_stale(const list_row_t* row)
 {
   for (int c = 0; c < kMaxListColumns; ++c)
@@ -259,6 +271,7 @@ bool ListModel::delete_item(int index, bool refresh)
     MV_DEBUG_ASSERT(at < order.size() && order[at] == r);
     order.erase(order.begin() + ptrdiff_t(at));
     for (size_t i = at; i < order.size(); ++i) order[i]->positions[c] = int(i);
+    if (at > 0 && at < order.size()) neighbours_met(c, *order[at - 1], *order[at]);
   }
   follow_row(selected == r ? nullptr : selected);
   group_add(*r, -1);
@@ -287,9 +300,18 @@ int ListModel::delete_items(const std::vector<int>& indexes, bool refresh)
   for (int c = 0; c < get_column_count(); ++c) {
     // One pass: the rows that stay close up and take their new indexes.
     auto& order = m_orders[c];
+    // Many new neighbours: whether the order is in order is found out when
+    // it is needed.
+    if (doomed.size() > order.size() / 4) m_unsure[c] = true;
     size_t kept = 0;
+    bool gap = false;
     for (list_row_t* r : order) {
-      if (r->flags & kDoomed) continue;
+      if (r->flags & kDoomed) {
+        gap = true;
+        continue;
+      }
+      if (gap && kept > 0) neighbours_met(c, *order[kept - 1], *r);
+      gap = false;
       r->positions[c] = int(kept);
       order[kept++] = r;
     }
@@ -312,6 +334,7 @@ void ListModel::delete_all_items(bool refresh)
 {
   for (list_row_t* r : m_orders[0]) delete r;
   for (auto& order : m_orders) order.clear();
+  std::fill(std::begin(m_unsure), std::end(m_unsure), false);
   for (auto& stale : m_stale) stale.clear();
   m_groups.clear();
   m_selection = -1;
@@ -320,30 +343,52 @@ void ListModel::delete_all_items(bool refresh)
   if (refresh) this->refresh();
 }
 
-void ListModel::set_cell(list_row_t& row, int column, const wxString& markup)
+int ListModel::fit_width(int column, int span) const
 {
-  std::unique_ptr<sf_item_t> item = sf_parse(markup);
   // The width of the columns the cell spans, up to the last column.
   int width = 0;
-  const int last = std::min(get_column_count(), column + std::max(1, item->span));
+  const int last = std::min(get_column_count(), column + std::max(1, span));
   for (int c = column; c < last; ++c) {
     wxRect r;
     if (get_column_rect(c, r)) width += r.width;
   }
-  if (m_measurer && width > 0) sf_layout(*item, width, *m_measurer, sf_cut_ellipsis);
+  return width;
+}
+
+bool ListModel::set_cell(list_row_t& row, int column, const wxString& markup)
+{
   list_cell_t& cell = row.cells[size_t(column)];
+  // A list rebuilt from its data writes most cells as they were: the same
+  // mark-up fitted to the same width with the same fonts is the same cell.
+  // (The span, read from the mark-up, is the one the cell has.)
+  if (cell.fit_width >= 0 && cell.fit_generation == m_measurer_generation &&
+      (cell.source_is_text ? cell.text : cell.source) == markup && fit_width(column, cell.item->span) == cell.fit_width)
+    return false;
+  std::unique_ptr<sf_item_t> item = sf_parse(markup);
+  const int width = fit_width(column, item->span);
+  if (m_measurer && width > 0) sf_layout(*item, width, *m_measurer, sf_cut_ellipsis);
   cell.text = sf_to_text(*item);
   cell.has_number = cell_number(cell.text, cell.number);
   if (!cell.has_number) cell.number = 0;
   cell.item = std::move(item);
+  cell.source_is_text = cell.text == markup;
+  if (cell.source_is_text)
+    cell.source.clear();
+  else
+    cell.source = markup;
+  cell.fit_width = width;
+  cell.fit_generation = m_measurer_generation;
+  return true;
 }
 
 bool ListModel::set_item_text(int index, int column, const wxString& markup)
 {
   list_row_t* r = row_at(index);
   if (!r || column < 0 || column >= get_column_count()) return false;
-  set_cell(*r, column, markup);
-  cell_changed(*r, column);
+  if (set_cell(*r, column, markup))
+    cell_changed(*r, column);
+  else
+    m_dirty[column] = true;  // as written: the column sorts, the row stays where it is
   if (m_auto_update) sort_column(column);
   return true;
 }
@@ -379,6 +424,10 @@ bool ListModel::set_item_sort(int index, int column, int value)
   list_cell_t* c = cell_at(index, column);
   if (!c) return false;
   list_row_t& r = *row_at(index);
+  if (c->sort == value) {
+    m_dirty[column] = true;  // as written; the row's place is the same
+    return true;
+  }
   group_add(r, -1);
   c->sort = value;
   group_add(r, 1);
@@ -396,12 +445,13 @@ bool ListModel::set_item_group(int index, int key, const wxColour* colour)
 {
   list_row_t* r = row_at(index);
   if (!r) return false;
+  if (colour) r->colour = *colour;
+  mark_all_dirty();
+  if (r->group == key) return true;  // the row's place is the same
   group_add(*r, -1);
   r->group = key;
   group_add(*r, 1);
-  if (colour) r->colour = *colour;
   mark_stale(*r, ~0u);
-  mark_all_dirty();
   return true;
 }
 
@@ -498,9 +548,8 @@ void ListModel::sort_column(int column)
   list_row_t* selected = selected_row();
   auto& order = m_orders[column];
   auto& stale = m_stale[column];
-  auto less = [this, column](const list_row_t* p, const list_row_t* q) { return compare_rows(*p, *q, column) < 0; };
   auto sort_whole = [&] {
-    sort_by_keys(column);
+    m_unsure[column] = !sort_by_keys(column);
     for (size_t i = 0; i < order.size(); ++i) order[i]->positions[column] = int(i);
   };
   if (m_full[column] || stale.size() > order.size() / 4) {
@@ -512,14 +561,7 @@ void ListModel::sort_column(int column)
     // Where the comparison may be no consistent order, the rows put in
     // place must leave no row after one it compares below (which a sort of
     // the whole order never does); else the whole order is sorted after all.
-    const bool mixed = mixed_sort_values(column);
-    std::vector<list_row_t*> before;
-    if (mixed) before = order;
-    place_stale_rows(column);
-    if (mixed && std::is_sorted_until(order.begin(), order.end(), less) != order.end()) {
-      order = std::move(before);
-      sort_whole();
-    }
+    if (!place_stale_rows(column, mixed_sort_values(column))) sort_whole();
   }
   follow_row(selected);  // no event
 }
@@ -555,8 +597,10 @@ int compare_keys(const cell_key_t& a, const cell_key_t& b)
 
 // A stable sort of the whole order by compare_rows, with what it compares
 // copied side by side first: the rows and their cells lie all over the
-// heap, and a sort reads each many times.
-void ListModel::sort_by_keys(int column)
+// heap, and a sort reads each many times. True when no row of the result
+// compares below the row before it (always so when the comparison is a
+// consistent order).
+bool ListModel::sort_by_keys(int column)
 {
   auto& order = m_orders[column];
   const size_t n = order.size();
@@ -587,19 +631,23 @@ void ListModel::sort_by_keys(int column)
       key.text = cell.text.wc_str();
     }
   }
-  std::vector<std::uint32_t> index(n);
-  for (size_t i = 0; i < n; ++i) index[i] = std::uint32_t(i);
-  std::stable_sort(index.begin(), index.end(), [&](std::uint32_t p, std::uint32_t q) {
+  auto less = [&](std::uint32_t p, std::uint32_t q) {
     if (groups[p] != groups[q]) return groups[p] < groups[q];
     const cell_key_t* a = &keys[p * width];
     const cell_key_t* b = &keys[q * width];
     for (size_t k = 0; k < width; ++k)
       if (const int c = compare_keys(a[k], b[k])) return c < 0;
     return false;
-  });
-  std::vector<list_row_t*> sorted(n);
+  };
+  std::vector<std::uint32_t> index(n);
+  for (size_t i = 0; i < n; ++i) index[i] = std::uint32_t(i);
+  std::stable_sort(index.begin(), index.end(), less);
+  const bool in_order = !mixed_sort_values(column) || std::is_sorted(index.begin(), index.end(), less);
+  std::vector<list_row_t*>& sorted = m_scratch[0];
+  sorted.resize(n);
   for (size_t i = 0; i < n; ++i) sorted[i] = order[index[i]];
   order.swap(sorted);
+  return in_order;
 }
 
 bool ListModel::mixed_sort_values(int column) const
@@ -619,7 +667,11 @@ bool ListModel::mixed_sort_values(int column) const
 // those that stood after it: every row in order of (comparison, index).
 // The changed rows are taken out, sorted so, and each is put back where
 // that order places it among the others.
-void ListModel::place_stale_rows(int column)
+//
+// With `check`, the result is kept only when no row compares below the
+// row before it. Only the pairs of neighbours the move made are compared
+// when the order was known to be so before; else the whole result is.
+bool ListModel::place_stale_rows(int column, bool check)
 {
   auto& order = m_orders[column];
   std::vector<list_row_t*> moved;
@@ -630,35 +682,70 @@ void ListModel::place_stale_rows(int column)
     const int c = compare_rows(*p, *q, column);
     return c < 0 || (c == 0 && p->positions[column] < q->positions[column]);
   };
+  auto less = [this, column](const list_row_t* p, const list_row_t* q) { return compare_rows(*p, *q, column) < 0; };
   // The others, in their order: the segments between the changed rows.
   std::sort(moved.begin(), moved.end(),
             [column](const list_row_t* p, const list_row_t* q) { return p->positions[column] < q->positions[column]; });
   size_t lo = size_t(moved.front()->positions[column]), hi = size_t(moved.back()->positions[column]) + 1;
-  std::vector<list_row_t*> kept;
+  std::vector<list_row_t*>& kept = m_scratch[0];
+  kept.clear();
   kept.reserve(order.size() - moved.size());
+  // Indexes in `kept` of the rows that got a new neighbour before them.
+  std::vector<size_t> gaps;
   size_t from = 0;
   for (const list_row_t* m : moved) {
     const size_t at = size_t(m->positions[column]);
     kept.insert(kept.end(), order.begin() + ptrdiff_t(from), order.begin() + ptrdiff_t(at));
+    if (check && (gaps.empty() || gaps.back() != kept.size())) gaps.push_back(kept.size());
     from = at + 1;
   }
   kept.insert(kept.end(), order.begin() + ptrdiff_t(from), order.end());
   std::sort(moved.begin(), moved.end(), before);
   // Merged: each changed row after the last of the others that go before it.
+  std::vector<list_row_t*>& placed = m_scratch[1];
+  placed.resize(order.size());
+  std::vector<size_t> at_placed;  // where the changed rows went, ascending
+  at_placed.reserve(moved.size());
   size_t out = 0, k = 0;
   for (list_row_t* m : moved) {
     const auto at = std::lower_bound(kept.begin() + ptrdiff_t(k), kept.end(), m, before);
     const size_t upto = size_t(at - kept.begin());
-    std::copy(kept.begin() + ptrdiff_t(k), at, order.begin() + ptrdiff_t(out));
+    std::copy(kept.begin() + ptrdiff_t(k), at, placed.begin() + ptrdiff_t(out));
     out += upto - k;
     k = upto;
     lo = std::min(lo, out);
     hi = std::max(hi, out + 1);
-    order[out++] = m;
+    at_placed.push_back(out);
+    placed[out++] = m;
   }
-  std::copy(kept.begin() + ptrdiff_t(k), kept.end(), order.begin() + ptrdiff_t(out));
+  std::copy(kept.begin() + ptrdiff_t(k), kept.end(), placed.begin() + ptrdiff_t(out));
+  if (check) {
+    bool in_order = true;
+    if (m_unsure[column]) {
+      in_order = std::is_sorted(placed.begin(), placed.end(), less);
+    } else {
+      // The row at p compares below the one before it.
+      auto falls = [&](size_t p) { return p > 0 && p < placed.size() && less(placed[p], placed[p - 1]); };
+      for (size_t p : at_placed)
+        if (falls(p) || falls(p + 1)) in_order = false;
+      // A row that lost its neighbour before it: where it went among the
+      // changed rows placed before it.
+      size_t m = 0;
+      for (size_t g : gaps) {
+        if (!in_order) break;
+        if (g == 0 || g >= kept.size()) continue;
+        size_t x = g + m;
+        while (m < at_placed.size() && at_placed[m] <= x) x = g + ++m;
+        if (falls(x)) in_order = false;
+      }
+    }
+    if (!in_order) return false;  // the order as it was
+    m_unsure[column] = false;
+  }
+  order.swap(placed);
   // Rows outside the span the changed rows left and reached keep their index.
   for (size_t i = lo; i < hi; ++i) order[i]->positions[column] = int(i);
+  return true;
 }
 
 void ListModel::sort_items()
@@ -955,6 +1042,14 @@ bool ListModel::check_consistency(std::string* why) const
     for (const list_row_t* r : rows)
       if (r->stale & (1u << c)) marked.push_back(r);
     if (listed != marked) return fail("stale list " + std::to_string(c) + " differs from the rows marked stale");
+    if (c < columns && !m_unsure[c] && !m_full[c]) {
+      // Said to be in order: neighbours that are both in place compare so.
+      const auto& order = m_orders[c];
+      const unsigned bit = 1u << c;
+      for (size_t i = 1; i < order.size(); ++i)
+        if (!((order[i - 1]->stale | order[i]->stale) & bit) && compare_rows(*order[i], *order[i - 1], c) < 0)
+          return fail("order " + std::to_string(c) + " said to be in order is not");
+    }
     for (const list_group_t& g : m_groups) {
       int values = 0;
       for (const list_row_t* r : rows)

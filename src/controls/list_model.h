@@ -43,6 +43,14 @@ struct list_cell_t {
   // is set: sorting compares it many times.
   bool has_number = false;
   std::int64_t number = 0;
+  // What the cell was last set from, so that setting it again to the same
+  // mark-up at the same width parses and fits nothing: the mark-up (empty
+  // while it is `text` itself), the width it was fitted to (-1: never set)
+  // and the measurer it was fitted with (ListModel's generation).
+  wxString source;
+  bool source_is_text = false;
+  int fit_width = -1;
+  unsigned fit_generation = 0;
 
   list_cell_t();
   list_cell_t(const list_cell_t& other);
@@ -118,7 +126,11 @@ public:
   // Not owned; null for none.
   void set_view(ListView* view) { m_view = view ? view : &m_no_view; }
   // Measures cell texts when they are fitted; null: texts are not cut.
-  void set_measurer(text_measurer* measurer) { m_measurer = measurer; }
+  void set_measurer(text_measurer* measurer)
+  {
+    m_measurer = measurer;
+    ++m_measurer_generation;  // cells set again are fitted again
+  }
   // The list window's client size; the header is as wide.
   void set_client_size(int width, int height);
   int client_width() const { return m_width; }
@@ -237,11 +249,15 @@ private:
   // Every order sorts whole the next time (the comparison itself changed).
   void mark_all_full();
   void forget_stale(const list_row_t* row);
-  void place_stale_rows(int column);
+  bool place_stale_rows(int column, bool check);
   bool mixed_sort_values(int column) const;
-  void sort_by_keys(int column);
+  bool sort_by_keys(int column);
+  // Two rows of order `column` became neighbours (a row between them left).
+  void neighbours_met(int column, const list_row_t& first, const list_row_t& second);
   int compare_rows(const list_row_t& p, const list_row_t& q, int column) const;
-  void set_cell(list_row_t& row, int column, const wxString& markup);
+  // False when the cell already held that mark-up, fitted as it would be now.
+  bool set_cell(list_row_t& row, int column, const wxString& markup);
+  int fit_width(int column, int span) const;
   // The row joins (+1) or leaves (-1) its group.
   list_group_t& group_add(const list_row_t& row, int delta);
   void send(list_event kind, int index) { m_view->send_list_event(kind, index); }
@@ -249,6 +265,7 @@ private:
   ListView m_no_view;
   ListView* m_view = &m_no_view;
   text_measurer* m_measurer = nullptr;
+  unsigned m_measurer_generation = 1;
   ListHeaderModel m_header;
   std::vector<list_row_t*> m_orders[kMaxListColumns];  // rows owned through order 0
   bool m_dirty[kMaxListColumns] = {};
@@ -256,6 +273,12 @@ private:
   bool m_full[kMaxListColumns] = {};
   // Rows with stale bit c, each once.
   std::vector<list_row_t*> m_stale[kMaxListColumns];
+  // False: no two neighbours in order c that are not stale compare the
+  // wrong way round (the comparison of rows whose sort values are mixed
+  // need not be a consistent order). True: not known.
+  bool m_unsure[kMaxListColumns] = {};
+  // Room for the sorts, kept between them.
+  std::vector<list_row_t*> m_scratch[2];
   std::vector<list_group_t> m_groups;                  // ascending keys
   std::vector<int> m_secondary;
   int m_selection = -1;

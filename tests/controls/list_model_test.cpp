@@ -811,6 +811,107 @@ TEST_F(ListFixture, IncrementalSortsGiveWhatAFullStableSortGives)
   }
 }
 
+// Where some rows of a group have sort values and others not, the rows do
+// not always compare as a consistent order. Rows put in place are then kept
+// only where the whole order is in order; else the whole order is sorted.
+// After every round each order is either in order, neighbour by neighbour,
+// or exactly what a stable sort of the order before gives.
+TEST_F(ListFixture, MixedSortValuesLeaveEachOrderInOrderOrSortedWhole)
+{
+  columns(3);
+  const std::vector<int> secondary = {1};
+  list.add_sort_column(1);
+  std::mt19937 rng(37);
+  auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, std::max(0, n - 1))(rng)); };
+  const char* texts[] = {"a", "b", "c", "Z", "7", "", "3", "b", "12abc"};
+  auto write_row = [&](int row) {
+    for (int c = 0; c < 3; ++c) list.set_item_text(row, c, texts[pick(9)]);
+    // Column 1 has a sort value in most rows, none in some.
+    list.set_item_sort(row, 1, pick(4) == 0 ? 0 : 1 + pick(5));
+  };
+  list.set_auto_update(false, false);
+  for (int i = 0; i < 400; ++i) write_row(list.append_item("", false));
+  list.set_auto_update(true, true);
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    list.set_auto_update(false, false);
+    for (int k = 1 + pick(6); k > 0; --k) {
+      const int n = list.get_item_count();
+      switch (pick(6)) {
+      case 0:
+        write_row(list.insert_item(pick(n + 1), "", false));
+        break;
+      case 1:
+        if (n > 100) list.delete_item(pick(n), false);
+        break;
+      case 2:
+        if (n > 100) list.delete_items({pick(n), pick(n)}, false);
+        break;
+      case 3:
+        list.set_item_sort(pick(n), 1, pick(3) == 0 ? 0 : 1 + pick(5));
+        break;
+      default:
+        list.set_item_text(pick(n), pick(3), texts[pick(9)]);
+        break;
+      }
+    }
+    // A row of every order to put in place (column 1 is compared in each),
+    // and every column due for a sort.
+    const int moved = pick(list.get_item_count());
+    list.set_item_sort(moved, 1, list.get_item_sort(moved, 1) % 5 + 1);
+    list.set_item_group(0, list.get_item_group(0));
+    const auto before = all_orders(list);
+    list.set_sort(0, true);
+    list.set_auto_update(true, true);
+    std::string why;
+    ASSERT_TRUE(list.check_consistency(&why)) << why;
+    const auto after = all_orders(list);
+    for (size_t c = 0; c < after.size(); ++c) {
+      auto less = [&](const list_row_t* p, const list_row_t* q) {
+        return reference_compare(*p, *q, int(c), secondary) < 0;
+      };
+      if (std::is_sorted(after[c].begin(), after[c].end(), less)) continue;
+      auto expected = before[c];
+      std::stable_sort(expected.begin(), expected.end(), less);
+      ASSERT_TRUE(after[c] == expected) << "column " << c;
+    }
+  }
+}
+
+// A cell written again with the mark-up it holds stays as it is; at
+// another column width or with other fonts it is fitted again.
+TEST_F(ListFixture, CellWrittenAgainIsFittedAgainOnlyWhenTheFitWouldDiffer)
+{
+  columns(2);
+  const wxString text = "a text longer than its column is wide";  // 37 characters, 222 px
+  const int row = list.append_item(text);
+  const sf_item_t* first = list.get_item(row, 0);
+  const wxString cut = list.get_item_text(row, 0);
+  ASSERT_LT(cut.length(), text.length());
+  list.set_item_text(row, 0, text);
+  EXPECT_EQ(list.get_item(row, 0), first);  // not parsed again
+  EXPECT_EQ(list.get_item_text(row, 0), cut);
+  list.set_client_size(600, 150);  // 300 px a column: it fits
+  list.set_item_text(row, 0, text);
+  EXPECT_EQ(list.get_item_text(row, 0), text);
+  class wide_measurer : public text_measurer {
+  public:
+    wxSize text_extent(const wxString& t, bool) override { return t.empty() ? wxSize(0, 0) : wxSize(int(t.length()) * 12, 13); }
+  } wide;
+  list.set_measurer(&wide);
+  list.set_item_text(row, 0, text);
+  EXPECT_LT(list.get_item_text(row, 0).length(), text.length());
+  list.set_measurer(&measurer);
+  // Mark-up that is not its own plain text is compared as mark-up.
+  list.set_item_text(row, 1, "[bbold]");
+  const sf_item_t* bold = list.get_item(row, 1);
+  list.set_item_text(row, 1, "[bbold]");
+  EXPECT_EQ(list.get_item(row, 1), bold);
+  list.set_item_text(row, 1, "bold");
+  EXPECT_NE(list.get_item(row, 1), bold);
+  EXPECT_EQ(list.get_item_markup(row, 1), "bold");
+}
+
 // Rows taken out in one batch leave the list as deleting them one by one
 // from the bottom up does: orders, indexes, groups and the selection.
 TEST_F(ListFixture, BatchDeletionIsDeletionOneByOne)
