@@ -9,6 +9,33 @@ namespace {
 
 wxString g_language = "en";
 
+// The group separator and the decimal mark of the current language.
+struct number_marks_t {
+  wxUniChar group;
+  wxUniChar decimal;
+};
+number_marks_t g_marks = {',', '.'};
+
+number_marks_t marks_of(const wxString& language)
+{
+  if (language == L"de" || language == L"ro") return {'.', ','};
+  if (language == L"hu" || language == L"bg") return {wxUniChar(0x00A0), ','};
+  return {',', '.'};
+}
+
+// The decimal digits of a value (a list formats thousands of them).
+wxString digits_of(unsigned long long value)
+{
+  wchar_t buffer[24];
+  wchar_t* end = buffer + 24;
+  wchar_t* p = end;
+  do {
+    *--p = wchar_t(L'0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  return wxString(p, size_t(end - p));
+}
+
 // Magnitude and sign in 64 bits, so the most negative amount negates safely.
 wxString format_amount(money_t amount, bool cents, const wxString& euro_prefix,
                        const wxString& suffix)
@@ -25,23 +52,15 @@ wxString format_amount(money_t amount, bool cents, const wxString& euro_prefix,
   return text + euro_prefix + wxString::Format("%lld", units) + suffix;
 }
 
-// The group separator and the decimal mark of the current language.
-struct number_marks_t {
-  wxUniChar group;
-  wxUniChar decimal;
-};
-number_marks_t number_marks()
-{
-  if (g_language == "de" || g_language == "ro") return {'.', ','};
-  if (g_language == "hu" || g_language == "bg") return {wxUniChar(0x00A0), ','};
-  return {',', '.'};
-}
+number_marks_t number_marks() { return g_marks; }
 
 wxString grouped(unsigned long long value, wxUniChar group)
 {
-  const wxString digits = wxString::Format("%llu", value);
+  const wxString digits = digits_of(value);
+  if (digits.length() <= 3) return digits;
   wxString out;
   const size_t n = digits.length();
+  out.reserve(n + n / 3);
   for (size_t i = 0; i < n; ++i) {
     if (i > 0 && (n - i) % 3 == 0) out += group;
     out += digits[i];
@@ -53,7 +72,11 @@ bool is_digit(wxUniChar c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-void set_text_language(const wxString& code) { g_language = code; }
+void set_text_language(const wxString& code)
+{
+  g_language = code;
+  g_marks = marks_of(code);
+}
 
 wxString text_language() { return g_language; }
 
@@ -87,7 +110,11 @@ wxString money_display_text(money_t amount, bool cents, bool decimals)
   }
   text += wxString(euro_sign) + grouped(static_cast<unsigned long long>(value / 100), m.group);
   const int64_t part = value % 100;
-  if (part != 0 || decimals) text += wxString(m.decimal) + wxString::Format("%02lld", static_cast<long long>(part));
+  if (part != 0 || decimals) {
+    text += m.decimal;
+    text += wxUniChar('0' + int(part / 10));
+    text += wxUniChar('0' + int(part % 10));
+  }
   return text;
 }
 

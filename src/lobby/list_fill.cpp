@@ -2,43 +2,67 @@
 
 #include "controls/list_model.h"
 
-#include <unordered_map>
+#include <algorithm>
+
+namespace {
+
+// The rows of the list with these ids (sorted, each once): -1 where none.
+// One walk over the list; a rebuild names every row, a delta a few.
+std::vector<int> rows_of(const ListModel& l, const std::vector<uint64_t>& ids)
+{
+  std::vector<int> rows(ids.size(), -1);
+  if (ids.empty()) return rows;
+  for (int i = 0, n = l.get_item_count(); i < n; ++i) {
+    const uint64_t id = l.get_item_id(i);
+    const auto it = std::lower_bound(ids.begin(), ids.end(), id);
+    if (it != ids.end() && *it == id) rows[size_t(it - ids.begin())] = i;  // the last such row
+  }
+  return rows;
+}
+
+}  // namespace
 
 bool fill_table_list(ListModel& l, table_map_t& map, int list, std::vector<uint64_t> touched,
                      const filter_sel_t& sel, int32_t server_time, const wxColour& real, const wxColour& play)
 {
   l.set_auto_update(false, false);
-  std::unordered_map<uint64_t, int> index_of;
-  index_of.reserve(size_t(l.get_item_count()));
-  for (int i = 0; i < l.get_item_count(); ++i) index_of[l.get_item_id(i)] = i;
   fill_plan_t plan = plan_fill_tables(map, list, std::move(touched), sel, server_time);
+  const bool ring = is_ring_list(list);
+  std::vector<uint64_t> ids;
+  ids.reserve(plan.write.size() + plan.remove.size() + 3);
+  for (const lobby_table_t* r : plan.write) ids.push_back(r->id);
+  for (const lobby_table_t* r : plan.remove) ids.push_back(r->id);
+  if (ring)
+    for (int group : {kGroupPlayHeading, kGroupBlank, kGroupRealHeading}) ids.push_back(heading_row_id(group));
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  const std::vector<int> rows = rows_of(l, ids);
+  auto row_of = [&](uint64_t id) { return rows[size_t(std::lower_bound(ids.begin(), ids.end(), id) - ids.begin())]; };
+
   std::vector<int> doomed;
   for (lobby_table_t* r : plan.remove) {
-    const auto it = index_of.find(r->id);
-    if (it != index_of.end()) doomed.push_back(it->second);
+    if (const int row = row_of(r->id); row >= 0) doomed.push_back(row);
     r->row = kRowNone;
   }
   for (lobby_table_t* r : plan.write) {
-    const auto it = index_of.find(r->id);
-    const bool listed = it != index_of.end();
+    int row = row_of(r->id);
     // A table the server deleted leaves the list in a full rebuild too.
     if (r->deleted) {
-      if (listed) doomed.push_back(it->second);
+      if (row >= 0) doomed.push_back(row);
       r->in_list = false;
       r->row = kRowNone;
       continue;
     }
     const row_cells_t cells = row_cells(*r);
-    int row = listed ? it->second : -1;
     if (row < 0) {
       // Column 0 is written only when the row is made (a rename keeps it).
       row = l.append_item(cells.cells[0].text, false);
       l.set_item_id(row, r->id);
       l.set_item_sort(row, 0, cells.cells[0].sort);
-      index_of[r->id] = row;
     }
     r->in_list = true;
     r->row = row;
+    // Cells written as they were leave the row where it is.
     for (int c = 1; c < 8; ++c) {
       l.set_item_text(row, c, cells.cells[size_t(c)].text);
       l.set_item_sort(row, c, cells.cells[size_t(c)].sort);
@@ -46,17 +70,16 @@ bool fill_table_list(ListModel& l, table_map_t& map, int list, std::vector<uint6
     l.set_item_data(row, r);
     l.set_item_group(row, cells.group, cells.real_colour ? &real : &play);
   }
-  if (is_ring_list(list)) {
+  if (ring) {
     for (int group : {kGroupPlayHeading, kGroupBlank, kGroupRealHeading}) {
-      if (const auto it = index_of.find(heading_row_id(group)); it != index_of.end()) {
+      if (const int row = row_of(heading_row_id(group)); row >= 0) {
         // Written again: the language may have changed since it was made.
-        l.set_item_text(it->second, 0, heading_text(group));
+        l.set_item_text(row, 0, heading_text(group));
         continue;
       }
       const int row = l.append_item(heading_text(group), false);
       l.set_item_id(row, heading_row_id(group));
       l.set_item_group(row, group);
-      index_of[heading_row_id(group)] = row;
     }
   }
   // All in one pass: one by one, each would close up every order behind it.

@@ -7,7 +7,6 @@
 #include <wx/intl.h>
 
 #include <algorithm>
-#include <cinttypes>
 #include <ctime>
 
 bool filter_table(const lobby_table_t& r, const filter_sel_t& s, int32_t server_time)
@@ -168,6 +167,22 @@ wxString start_text(int32_t start)
 // Sort values are "value + 1" in several columns; saturate instead of wrapping.
 int plus_one(int32_t v) { return v == INT32_MAX ? v : v + 1; }
 
+// "%d" of a value, without a format string to read (a list writes
+// thousands of them).
+wxString int_text(int64_t v)
+{
+  wchar_t buffer[24];
+  wchar_t* end = buffer + 24;
+  wchar_t* p = end;
+  uint64_t magnitude = v < 0 ? 0 - uint64_t(v) : uint64_t(v);
+  do {
+    *--p = wchar_t(L'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (v < 0) *--p = L'-';
+  return wxString(p, size_t(end - p));
+}
+
 }  // namespace
 
 row_cells_t row_cells(const lobby_table_t& r)
@@ -175,7 +190,7 @@ row_cells_t row_cells(const lobby_table_t& r)
   row_cells_t out;
   auto& c = out.cells;
   if (is_tourney_list(r.list)) {
-    c[0] = {wxString::Format("%" PRIu64, r.id >> 10), 0};
+    c[0] = {int_text(int64_t(r.id >> 10)), 0};
     c[1] = {start_text(r.small_bet), r.list == 7 ? plus_one(r.small_bet) : 0};
     c[2] = {r.name, 0};
     c[3] = {bet_type_text(r.limit), 0};
@@ -193,24 +208,24 @@ row_cells_t row_cells(const lobby_table_t& r)
     c[5] = {tourney_state_text(r), 0};
     c[6] = {"", 0};
     c[7] = {r.list == 6 ? wxString::Format(_("%1$d of %2$d"), r.hands_per_hour, r.max_seats)
-                        : wxString::Format("%d", r.hands_per_hour),
+                        : int_text(r.hands_per_hour),
             r.hands_per_hour};
     out.group = kGroupReal;
     out.real_colour = true;
     return out;
   }
-  c[0] = {wxString::Format("[i%04d]", r.locked ? 300 : 301) + r.name, 0};
+  c[0] = {wxString(r.locked ? L"[i0300]" : L"[i0301]") + r.name, 0};
   const bool fixed = r.limit == 3;
   c[1] = {even_amounts({fixed ? r.small_bet : r.small_blind, fixed ? r.big_bet : r.big_blind}, r.real_money, "/"),
           plus_one(r.big_bet)};
   c[2] = {bet_type_text(r.limit), 0};
-  c[3] = {wxString::Format("%d/%d", r.seated, r.max_seats), r.seated};
-  c[4] = {wxString::Format("%d", r.waiting), plus_one(r.waiting)};
+  c[3] = {int_text(r.seated) + L'/' + int_text(r.max_seats), r.seated};
+  c[4] = {int_text(r.waiting), plus_one(r.waiting)};
   int32_t v = r.avg_pot;
   if (v / 100 != 0) v = (v / 100) * 100;
   c[5] = {v == 0 ? wxString() : money_display_text(v, r.real_money), plus_one(r.avg_pot)};
-  c[6] = {r.flop_percent == 0 ? wxString() : wxString::Format("%d%%", r.flop_percent), r.flop_percent};
-  c[7] = {r.hands_per_hour == 0 ? wxString() : wxString::Format("%d", r.hands_per_hour), r.hands_per_hour};
+  c[6] = {r.flop_percent == 0 ? wxString() : int_text(r.flop_percent) + L'%', r.flop_percent};
+  c[7] = {r.hands_per_hour == 0 ? wxString() : int_text(r.hands_per_hour), r.hands_per_hour};
   out.group = r.real_money ? kGroupReal : kGroupPlay;
   out.real_colour = r.real_money;
   return out;
@@ -221,10 +236,10 @@ fill_plan_t plan_fill_tables(table_map_t& map, int list, std::vector<uint64_t> t
 {
   fill_plan_t plan;
   std::sort(touched.begin(), touched.end());
+  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
   const bool all = touched.empty();
-  map.for_each([&](lobby_table_t& r, auto*, void*) {
-    if (r.list != list) return true;
-    if (!all && !std::binary_search(touched.begin(), touched.end(), r.id)) return true;
+  auto plan_one = [&](lobby_table_t& r) {
+    if (r.list != list) return;
     if (!all && r.in_list && r.deleted) {
       r.row = kRowRemove;
       r.in_list = false;
@@ -236,7 +251,16 @@ fill_plan_t plan_fill_tables(table_map_t& map, int list, std::vector<uint64_t> t
       r.in_list = false;
       plan.remove.push_back(&r);
     }
-    return true;
-  });
+  };
+  if (all) {
+    map.for_each([&](lobby_table_t& r, auto*, void*) {
+      plan_one(r);
+      return true;
+    });
+    return plan;
+  }
+  // A delta: only its tables, in the map's (ascending id) order.
+  for (uint64_t id : touched)
+    if (lobby_table_t* r = map.find(id)) plan_one(*r);
   return plan;
 }

@@ -62,6 +62,7 @@ struct fill_plan_t {
   std::vector<lobby_table_t*> write;   // rows to write (row -1: create)
   std::vector<lobby_table_t*> remove;  // rows to remove (row set to -2, in_list false)
 };
-// Walks the map once; `touched` is sorted in place for the membership test.
+// A full rebuild walks the map once; a delta looks up only its tables. Either
+// way the rows come in ascending id order.
 fill_plan_t plan_fill_tables(table_map_t& map, int list, std::vector<uint64_t> touched, const filter_sel_t& sel,
                              int32_t server_time);

@@ -281,8 +281,17 @@ std::unique_ptr<sf_item_t> sf_parse(const wxString& text)
 std::unique_ptr<sf_item_t> sf_parse(const wxString& text, const sf_image_source& images)
 {
   auto item = std::make_unique<sf_item_t>();
+  // Without brackets and tabs the line is one run of plain text (most cells
+  // of a list are).
+  if (text.find_first_of(L"[]\t") == wxString::npos) {
+    if (!text.empty()) {
+      item->subitems.emplace_back();
+      item->subitems.back().str = text;
+    }
+    return item;
+  }
   size_t begin = 0, end = text.length();
-  if (text.StartsWith("[t")) {
+  if (text.StartsWith(L"[t")) {
     size_t e = text.find(']');
     if (e == wxString::npos) e = end - 1;
     parse_tab_header(*item, text, e);
