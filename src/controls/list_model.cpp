@@ -10,33 +10,6 @@
 #include <algorithm>
 #include <climits>
 
-// --- cells ------------------------------------------------------------------------
-
-list_cell_t::list_cell_t() : item(std::make_unique<sf_item_t>()) {}
-
-list_cell_t::list_cell_t(const list_cell_t& other)
-    : item(sf_clone(*other.item)), sort(other.sort), text(other.text), has_number(other.has_number),
-      number(other.number), source(other.source), source_is_text(other.source_is_text), fit_width(other.fit_width),
-      fit_generation(other.fit_generation)
-{
-}
-
-list_cell_t& list_cell_t::operator=(const list_cell_t& other)
-{
-  if (this != &other) {
-    item = sf_clone(*other.item);
-    sort = other.sort;
-    text = other.text;
-    has_number = other.has_number;
-    number = other.number;
-    source = other.source;
-    source_is_text = other.source_is_text;
-    fit_width = other.fit_width;
-    fit_generation = other.fit_generation;
-  }
-  return *this;
-}
-
 // --- set-up and columns ----------------------------------------------------------------
 
 ListModel::ListModel() = default;
@@ -362,7 +335,7 @@ bool ListModel::set_cell(list_row_t& row, int column, const wxString& markup)
   // mark-up fitted to the same width with the same fonts is the same cell.
   // (The span, read from the mark-up, is the one the cell has.)
   if (cell.fit_width >= 0 && cell.fit_generation == m_measurer_generation &&
-      (cell.source_is_text ? cell.text : cell.source) == markup && fit_width(column, cell.item->span) == cell.fit_width)
+      (cell.source_is_text ? cell.text : cell.source) == markup && fit_width(column, cell.item.span) == cell.fit_width)
     return false;
   std::unique_ptr<sf_item_t> item = sf_parse(markup);
   const int width = fit_width(column, item->span);
@@ -370,7 +343,7 @@ bool ListModel::set_cell(list_row_t& row, int column, const wxString& markup)
   cell.text = sf_to_text(*item);
   cell.has_number = cell_number(cell.text, cell.number);
   if (!cell.has_number) cell.number = 0;
-  cell.item = std::move(item);
+  cell.item = std::move(*item);
   cell.source_is_text = cell.text == markup;
   if (cell.source_is_text)
     cell.source.clear();
@@ -410,13 +383,13 @@ bool ListModel::get_item_text_to(int index, int column, wxString& out) const
 wxString ListModel::get_item_markup(int index, int column) const
 {
   const list_cell_t* c = cell_at(index, column);
-  return c ? sf_serialize(*c->item) : wxString();
+  return c ? sf_serialize(c->item) : wxString();
 }
 
 const sf_item_t* ListModel::get_item(int index, int column) const
 {
   const list_cell_t* c = cell_at(index, column);
-  return c ? c->item.get() : nullptr;
+  return c ? &c->item : nullptr;
 }
 
 bool ListModel::set_item_sort(int index, int column, int value)
@@ -572,26 +545,37 @@ void ListModel::sort_column(int column)
 // gave. (Rows of different groups never compare their cells.)
 namespace {
 
-// What compare_rows reads of one cell, side by side for a whole order.
+// What compare_rows reads of one cell, side by side for a whole order. The
+// texts are copied one after another into one buffer: a sort reads them
+// many times, and there they lie together.
 struct cell_key_t {
   int sort = 0;
   bool has_number = false;
+  signed char vs_zero = 0;  // a text without a number: how it collates against "0"
+  std::uint32_t text = 0;   // where the text starts in the buffer (0: the empty text)
   std::int64_t number = 0;
-  const wxChar* text = L"";
 };
 
-int compare_keys(const cell_key_t& a, const cell_key_t& b)
+int compare_keys(const cell_key_t& a, const cell_key_t& b, const wxChar* texts)
 {
   if (a.sort != 0 && b.sort != 0) return (a.sort > b.sort) - (a.sort < b.sort);
   if (a.has_number && b.has_number) return (a.number > b.number) - (a.number < b.number);
   if (!a.has_number && !b.has_number) {
-    const int c = wxStrcoll(a.text, b.text);
+    const int c = wxStrcoll(texts + a.text, texts + b.text);
     return (c > 0) - (c < 0);
   }
-  const int c = wxStrcoll(a.has_number ? b.text : a.text, L"0");
-  const int text_vs_number = c > 0 ? 1 : -1;
+  // One number: it stands where "0" collates (compare_cell_text).
+  const int text_vs_number = (a.has_number ? b.vs_zero : a.vs_zero) > 0 ? 1 : -1;
   return a.has_number ? -text_vs_number : text_vs_number;
 }
+
+// One row in a sort: its group and the sort column's key, moved together;
+// the keys of the secondary columns are looked up by index on a tie.
+struct sort_rec_t {
+  int group = 0;
+  std::uint32_t index = 0;
+  cell_key_t first;
+};
 
 }  // namespace
 
@@ -615,37 +599,58 @@ bool ListModel::sort_by_keys(int column)
     chain.push_back(c);
   }
   const size_t width = chain.size();
-  std::vector<cell_key_t> keys(n * width);
-  std::vector<int> groups(n);
+  // A column whose every row has a sort value never compares its texts.
+  std::vector<bool> texts_read(width);
+  for (size_t k = 0; k < width; ++k) {
+    const int c = chain[k];
+    texts_read[k] = c < 0 || c >= kMaxListColumns ||
+                    std::any_of(m_groups.begin(), m_groups.end(), [c](const list_group_t& g) { return g.sort_values[c] < g.count; });
+  }
+  std::vector<wxChar> texts(1, wxChar(0));
+  std::vector<sort_rec_t> recs(n);
+  std::vector<cell_key_t> rest(n * (width - 1));
   for (size_t i = 0; i < n; ++i) {
     const list_row_t* r = order[i];
-    groups[i] = r->group;
+    recs[i].group = r->group;
+    recs[i].index = std::uint32_t(i);
     for (size_t k = 0; k < width; ++k) {
+      cell_key_t& key = k == 0 ? recs[i].first : rest[i * (width - 1) + k - 1];
       const int c = chain[k];
-      if (c < 0 || size_t(c) >= r->cells.size()) continue;  // no cell: as an empty one
+      if (c < 0 || size_t(c) >= r->cells.size()) {  // no cell: as an empty one
+        key.vs_zero = -1;
+        continue;
+      }
       const list_cell_t& cell = r->cells[size_t(c)];
-      cell_key_t& key = keys[i * width + k];
       key.sort = cell.sort;
       key.has_number = cell.has_number;
       key.number = cell.number;
-      key.text = cell.text.wc_str();
+      if (texts_read[k] && !cell.text.empty()) {
+        key.text = std::uint32_t(texts.size());
+        const wxChar* t = cell.text.wc_str();
+        texts.insert(texts.end(), t, t + cell.text.length());
+        texts.push_back(wxChar(0));
+      }
+      if (texts_read[k] && !cell.has_number) {
+        const int z = wxStrcoll(texts.data() + key.text, L"0");
+        key.vs_zero = (z > 0) - (z < 0);
+      }
     }
   }
-  auto less = [&](std::uint32_t p, std::uint32_t q) {
-    if (groups[p] != groups[q]) return groups[p] < groups[q];
-    const cell_key_t* a = &keys[p * width];
-    const cell_key_t* b = &keys[q * width];
-    for (size_t k = 0; k < width; ++k)
-      if (const int c = compare_keys(a[k], b[k])) return c < 0;
+  const wxChar* base = texts.data();
+  auto less = [&](const sort_rec_t& p, const sort_rec_t& q) {
+    if (p.group != q.group) return p.group < q.group;
+    if (const int c = compare_keys(p.first, q.first, base)) return c < 0;
+    const cell_key_t* a = rest.data() + size_t(p.index) * (width - 1);
+    const cell_key_t* b = rest.data() + size_t(q.index) * (width - 1);
+    for (size_t k = 0; k + 1 < width; ++k)
+      if (const int c = compare_keys(a[k], b[k], base)) return c < 0;
     return false;
   };
-  std::vector<std::uint32_t> index(n);
-  for (size_t i = 0; i < n; ++i) index[i] = std::uint32_t(i);
-  std::stable_sort(index.begin(), index.end(), less);
-  const bool in_order = !mixed_sort_values(column) || std::is_sorted(index.begin(), index.end(), less);
+  std::stable_sort(recs.begin(), recs.end(), less);
+  const bool in_order = !mixed_sort_values(column) || std::is_sorted(recs.begin(), recs.end(), less);
   std::vector<list_row_t*>& sorted = m_scratch[0];
   sorted.resize(n);
-  for (size_t i = 0; i < n; ++i) sorted[i] = order[index[i]];
+  for (size_t i = 0; i < n; ++i) sorted[i] = order[recs[i].index];
   order.swap(sorted);
   return in_order;
 }

@@ -30,13 +30,13 @@
 #include <wx/gdicmn.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 // One cell: the mark-up fitted to its column and its plain text.
 struct list_cell_t {
-  std::unique_ptr<sf_item_t> item;  // never null
+  // Drawing measures the runs again and keeps what it measured in them.
+  mutable sf_item_t item;
   int sort = 0;                     // sort value; 0 means none
   wxString text;                    // sf_to_text of the item
   // The leading number of the text (cell_number), read once when the text
@@ -51,12 +51,6 @@ struct list_cell_t {
   bool source_is_text = false;
   int fit_width = -1;
   unsigned fit_generation = 0;
-
-  list_cell_t();
-  list_cell_t(const list_cell_t& other);
-  list_cell_t& operator=(const list_cell_t& other);
-  list_cell_t(list_cell_t&&) noexcept = default;
-  list_cell_t& operator=(list_cell_t&&) noexcept = default;
 };
 
 enum { LIST_ROW_SELECTED = 1 };

@@ -56,6 +56,8 @@ struct sf_item_t {
   sf_item_t() = default;
   sf_item_t(const sf_item_t&) = default;
   sf_item_t& operator=(const sf_item_t&) = default;
+  sf_item_t(sf_item_t&&) noexcept = default;
+  sf_item_t& operator=(sf_item_t&&) noexcept = default;
 };
 
 // Inline pictures by number (see skin_get_inline_image); an invalid image is

@@ -879,17 +879,16 @@ TEST_F(ListFixture, MixedSortValuesLeaveEachOrderInOrderOrSortedWhole)
 }
 
 // A cell written again with the mark-up it holds stays as it is; at
-// another column width or with other fonts it is fitted again.
+// another column width or with other fonts it is fitted again; other
+// mark-up with the same plain text is new mark-up.
 TEST_F(ListFixture, CellWrittenAgainIsFittedAgainOnlyWhenTheFitWouldDiffer)
 {
   columns(2);
   const wxString text = "a text longer than its column is wide";  // 37 characters, 222 px
   const int row = list.append_item(text);
-  const sf_item_t* first = list.get_item(row, 0);
   const wxString cut = list.get_item_text(row, 0);
   ASSERT_LT(cut.length(), text.length());
   list.set_item_text(row, 0, text);
-  EXPECT_EQ(list.get_item(row, 0), first);  // not parsed again
   EXPECT_EQ(list.get_item_text(row, 0), cut);
   list.set_client_size(600, 150);  // 300 px a column: it fits
   list.set_item_text(row, 0, text);
@@ -902,14 +901,13 @@ TEST_F(ListFixture, CellWrittenAgainIsFittedAgainOnlyWhenTheFitWouldDiffer)
   list.set_item_text(row, 0, text);
   EXPECT_LT(list.get_item_text(row, 0).length(), text.length());
   list.set_measurer(&measurer);
-  // Mark-up that is not its own plain text is compared as mark-up.
   list.set_item_text(row, 1, "[bbold]");
-  const sf_item_t* bold = list.get_item(row, 1);
   list.set_item_text(row, 1, "[bbold]");
-  EXPECT_EQ(list.get_item(row, 1), bold);
+  EXPECT_EQ(list.get_item_markup(row, 1), "[bbold]");
   list.set_item_text(row, 1, "bold");
-  EXPECT_NE(list.get_item(row, 1), bold);
   EXPECT_EQ(list.get_item_markup(row, 1), "bold");
+  list.set_item_text(row, 1, "[bbold]");
+  EXPECT_EQ(list.get_item_markup(row, 1), "[bbold]");
 }
 
 // Rows taken out in one batch leave the list as deleting them one by one
