@@ -1,9 +1,10 @@
 // The lobby's cash list from 1,000 to 50,000 tables, through the code the
 // lobby runs (fill_table_list): the tables arriving as record 1023 deltas,
 // the rows written into an empty list and sorted by every column, rows
-// leaving when a filter narrows the list, one table changing in a full
-// list, and a switch of the sort column. At 5,000 tables each step should
-// stay under 50 ms; beyond, each should grow as n log n or better.
+// leaving when a filter narrows the list and arriving when it widens again,
+// one table changing in a full list, new tables announced into a full list,
+// and a switch of the sort column. At 5,000 tables each step should stay
+// under 50 ms; beyond, each should grow as n log n or better.
 #include "bench_support.h"
 #include "controls/list_model.h"
 #include "lobby/list_fill.h"
@@ -186,6 +187,57 @@ void rows_leaving(benchmark::State& state)
   state.counters["rows_kept"] = kept;
 }
 BENCHMARK(rows_leaving)->Apply(sizes);
+
+// The filter widens again: every table the narrow filter hid comes back
+// (about nine in ten rows arrive). The narrowing is untimed.
+void rows_arriving(benchmark::State& state)
+{
+  FilledList filled(int(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    fill(filled.list, filled.map, kSmallStakes);
+    state.ResumeTiming();
+    fill(filled.list, filled.map, kAll);
+  }
+  state.counters["rows"] = filled.list.get_item_count();
+}
+BENCHMARK(rows_arriving)->Apply(sizes);
+
+// One record of 50 new tables into a full list, through the lobby's path
+// (parse, apply, fill the touched rows). The tables are deleted again by a
+// record of deletions, untimed.
+void new_tables_arriving(benchmark::State& state)
+{
+  const int tables = int(state.range(0));
+  FilledList filled(tables);
+  constexpr int kNew = 50;
+  int next = tables;
+  std::mt19937 rng(5);
+  for (auto _ : state) {
+    state.PauseTiming();
+    tableEventOut h;
+    h.w[0] = MSG_TABLE_LIST;
+    h.w[1] = 1;
+    h.w[2] = kNew;
+    std::string p, gone;
+    put32(p, 0);
+    put32(gone, 0);
+    for (int i = 0; i < kNew; ++i, ++next) {
+      put_entry(p, rng, table_id(next), rng() % 11);
+      put64(gone, table_id(next));
+      put32(gone, 0);  // no fields: the table is gone
+    }
+    state.ResumeTiming();
+    const table_list_t parsed = parse_table_list(h, p.data(), p.size(), {});
+    fill(filled.list, filled.map, kAll, apply_table_list(filled.map, parsed));
+    state.PauseTiming();
+    const table_list_t deletions = parse_table_list(h, gone.data(), gone.size(), {});
+    fill(filled.list, filled.map, kAll, apply_table_list(filled.map, deletions));
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = filled.list.get_item_count();
+}
+BENCHMARK(new_tables_arriving)->Apply(sizes);
 
 // One table's players change in a full list: its delta applied to the map
 // and the list brought up to date, as the lobby does for record 1023.

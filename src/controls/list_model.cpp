@@ -599,16 +599,23 @@ bool ListModel::sort_by_keys(int column)
     chain.push_back(c);
   }
   const size_t width = chain.size();
-  // A column whose every row has a sort value never compares its texts.
+  // The texts of a column are compared only between rows of one group of
+  // which one has no sort value.
   std::vector<bool> texts_read(width);
   for (size_t k = 0; k < width; ++k) {
     const int c = chain[k];
-    texts_read[k] = c < 0 || c >= kMaxListColumns ||
-                    std::any_of(m_groups.begin(), m_groups.end(), [c](const list_group_t& g) { return g.sort_values[c] < g.count; });
+    texts_read[k] = c < 0 || c >= kMaxListColumns || std::any_of(m_groups.begin(), m_groups.end(), [c](const list_group_t& g) {
+                      return g.count > 1 && g.sort_values[c] < g.count;
+                    });
   }
-  std::vector<wxChar> texts(1, wxChar(0));
-  std::vector<sort_rec_t> recs(n);
-  std::vector<cell_key_t> rest(n * (width - 1));
+  // Kept from sort to sort (the GUI thread sorts one list at a time):
+  // fresh memory of that size costs more than the sort itself.
+  thread_local std::vector<wxChar> texts;
+  thread_local std::vector<sort_rec_t> recs;
+  thread_local std::vector<cell_key_t> rest;
+  texts.assign(1, wxChar(0));
+  recs.assign(n, sort_rec_t());
+  rest.assign(n * (width - 1), cell_key_t());
   for (size_t i = 0; i < n; ++i) {
     const list_row_t* r = order[i];
     recs[i].group = r->group;
