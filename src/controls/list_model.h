@@ -13,7 +13,8 @@
 // moves only the rows whose compared cells or group changed since the last
 // one (each to where a stable sort of the whole order puts it), so keeping
 // a large list up to date costs time in proportion to what changed, plus a
-// linear pass. Bulk fills switch auto update off,
+// linear pass. A cell, sort value or group written again as it was is no
+// change (its column is still due for a sort). Bulk fills switch auto update off,
 // use the indexes append_item returns (nothing moves meanwhile) and switch it
 // on again with apply before the event loop runs: a header click while the
 // orders are unsorted shows an unsorted list.
