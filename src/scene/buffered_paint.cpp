@@ -1,12 +1,27 @@
 #include "scene/buffered_paint.h"
 
+#include "platform/paint_clip.h"
 #include "scene/fonts.h"
 
 CMyBufferedPaintDC::CMyBufferedPaintDC(wxWindow* window, const wxRegion* region, bool record_ppi)
     : m_paint(std::make_unique<wxPaintDC>(window)), m_record_ppi(record_ppi)
 {
-  m_box = region ? region->GetBox() : window->GetUpdateRegion().GetBox();
+  const wxRegion& update = region ? *region : window->GetUpdateRegion();
+  m_box = update.GetBox();
+  // The rectangles inside the box that need painting: the paint's clip
+  // when it can be read (the update region may be only its bounding box),
+  // else the region's own rectangles.
+  std::vector<wxRect> clip;
+  if (!region && paint_clip_rects(*m_paint, clip)) {
+    for (wxRect r : clip) {
+      r.Intersect(m_box);
+      if (!r.IsEmpty()) m_rects.push_back(r);
+    }
+  }
+  if (m_rects.empty())
+    for (wxRegionIterator it(update); it; ++it) m_rects.push_back(it.GetRect());
   if (m_box.width <= 0 || m_box.height <= 0) {
+    m_rects.clear();
     // Nothing to paint. A 0-size bitmap is not allowed; a 1x1 scratch one
     // keeps the handler's drawing harmless, and nothing is copied out.
     m_box = wxRect();
