@@ -5,7 +5,8 @@
 // controls received, the pixels they covered, how many covered the whole
 // window, the paints' times (percentiles, the slowest with its area, how
 // many took over 16 ms) and the longest time the window took to bring the
-// screen up to date after a change. Needs a display (run it under xvfb-run) and the
+// screen up to date after a change. TRACE_PAINTS=1 prints every paint over
+// 5 ms with its window, box, area and CPU time. Needs a display (run it under xvfb-run) and the
 // default skin of the build tree.
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -15,6 +16,7 @@
 #include <wx/utils.h>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -48,6 +50,13 @@ public:
   }
 };
 
+double thread_cpu_ms()
+{
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 double cpu_seconds()
 {
   rusage u{};
@@ -63,6 +72,7 @@ struct paint_counter {
   struct sample_t {
     double ms;
     long area;
+    double cpu_ms;  // the GUI thread's own CPU time of the paint
   };
   long paints = 0;
   long whole = 0;  // paints of the window itself that copied (nearly) all of it
@@ -80,15 +90,18 @@ struct paint_counter {
       for (wxRegionIterator it(region); it; ++it) area += long(it.GetW()) * it.GetH();
       const int64_t converted = paint_stats_t::global().pixels;
       const auto start = std::chrono::steady_clock::now();
+      const double cpu_start = thread_cpu_ms();
       const bool handled = wxEvtHandler::ProcessEvent(e);
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      const double cpu_ms = thread_cpu_ms() - cpu_start;
       // The pixels the window copied from its scene (under GTK 3 the update
       // region is only their bounding box); the region's area for a
       // control that draws itself.
       if (paint_stats_t::global().pixels > converted) area = long(paint_stats_t::global().pixels - converted);
       ++m_counter.paints;
       m_counter.pixels += double(area);
-      m_counter.samples.push_back({ms, area});
+      m_counter.samples.push_back({ms, area, cpu_ms});
+      if (getenv("TRACE_PAINTS") && ms > 5) { const wxRect box = region.GetBox(); fprintf(stderr, "PAINT %s %d,%d %dx%d area %ld %.2f ms cpu %.2f\n", wxString(m_window->GetClassInfo()->GetClassName()).utf8_str().data(), box.x, box.y, box.width, box.height, area, ms, cpu_ms); }
       const wxSize client = m_top->GetClientSize();
       if (m_window == m_top && area * 100 >= long(client.x) * client.y * 81) ++m_counter.whole;
       return handled;
@@ -145,7 +158,8 @@ void scripted_hand(benchmark::State& state)
   long paints = 0, whole = 0;
   double pixels = 0;
   std::vector<double> times;
-  paint_counter::sample_t slowest{0, 0}, largest{0, 0};
+  std::vector<double> cpu_times;
+  paint_counter::sample_t slowest{0, 0, 0}, largest{0, 0, 0};
   int runs = 0;
   for (auto _ : state) {
     HandLobby lobby;
@@ -185,6 +199,7 @@ void scripted_hand(benchmark::State& state)
     pixels += counter.pixels;
     for (const paint_counter::sample_t& p : counter.samples) {
       times.push_back(p.ms);
+      cpu_times.push_back(p.cpu_ms);
       if (p.ms > slowest.ms) slowest = p;
       if (p.area > largest.area || (p.area == largest.area && p.ms > largest.ms)) largest = p;
     }
@@ -211,6 +226,10 @@ void scripted_hand(benchmark::State& state)
   state.counters["slowest_paint_px"] = double(slowest.area);
   state.counters["largest_paint_px"] = double(largest.area);
   state.counters["largest_paint_ms"] = largest.ms;
+  // The same on the GUI thread's CPU clock: what the paint costs without the
+  // time the thread waited for a core on a loaded machine.
+  state.counters["paint_cpu_p99_ms"] = percentile(cpu_times, 99);
+  state.counters["slowest_paint_cpu_ms"] = *std::max_element(cpu_times.begin(), cpu_times.end());
   state.counters["paints_over_16ms"] =
       double(std::count_if(times.begin(), times.end(), [](double ms) { return ms > 16.0; })) / runs;
 }
