@@ -3,6 +3,8 @@
 #include "platform/paint_clip.h"
 #include "scene/fonts.h"
 
+#include <chrono>
+
 CMyBufferedPaintDC::CMyBufferedPaintDC(wxWindow* window, const wxRegion* region, bool record_ppi)
     : m_paint(std::make_unique<wxPaintDC>(window)), m_record_ppi(record_ppi)
 {
@@ -43,5 +45,18 @@ CMyBufferedPaintDC::~CMyBufferedPaintDC()
   } else {
     SelectObject(wxNullBitmap);
   }
-  if (m_record_ppi) set_screen_ppi(m_paint->GetPPI());
+  if (m_record_ppi) record_ppi();
+}
+
+// The screen's resolution is asked of the display server (a round trip
+// that can take milliseconds on a busy one), so not at every paint: when
+// none is stored, and then at most once a second, which still follows a
+// window that moves to another display.
+void CMyBufferedPaintDC::record_ppi()
+{
+  static std::chrono::steady_clock::time_point last;
+  const auto now = std::chrono::steady_clock::now();
+  if (screen_ppi().x > 0 && now - last < std::chrono::seconds(1)) return;
+  last = now;
+  set_screen_ppi(m_paint->GetPPI());
 }

@@ -35,6 +35,8 @@ public:
   const wxBitmap& bitmap() const { return m_bitmap; }
 
 private:
+  void record_ppi();
+
   std::unique_ptr<wxPaintDC> m_paint;
   wxRect m_box;
   std::vector<wxRect> m_rects;
