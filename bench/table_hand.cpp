@@ -6,8 +6,8 @@
 // window, the paints' times (percentiles, the slowest with its area, how
 // many took over 16 ms) and the longest time the window took to bring the
 // screen up to date after a change. TRACE_PAINTS=1 prints every paint over
-// 5 ms with its window, box, area and CPU time. Needs a display (run it under xvfb-run) and the
-// default skin of the build tree.
+// 5 ms with its window, box, area and CPU time. Needs a display (run it
+// under xvfb-run) and the default skin of the build tree.
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/image.h>
