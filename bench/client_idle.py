@@ -12,7 +12,8 @@ measures:
 
     bench/client_idle.py INSTALL_DIR [OTHER_INSTALL_DIR] [--runs N] [--seconds S] [--startup]
 
---startup measures the start-up figures only (no idle periods).
+--startup measures the start-up figures only (no idle periods), each start
+on a display of its own (a fresh Xvfb).
 
 With two installed trees (say, before and after a change) the runs
 alternate between them; the medians of each are printed with every run's
@@ -34,7 +35,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from soak_client import PORT, Lines, Pointer, cpu_seconds, rss_mib, screen_size  # noqa: E402
-from screen_frame import ScreenWatch, smaps_rollup, tree_cpu_seconds, tree_rss_mib  # noqa: E402
+from screen_frame import FreshDisplay, ScreenWatch, smaps_rollup, tree_cpu_seconds, tree_rss_mib  # noqa: E402
 
 POKERTH = shutil.which("pokerth") or shutil.which("pokerth", path="/usr/games")
 
@@ -214,13 +215,20 @@ def main():
     results = {name: [] for name in installs + (["pokerth"] if with_pokerth else [])}
     for run in range(runs):
         for install in installs:
-            r = logged_out_run(install, 0 if only_startup else seconds, watch)
-            if not only_startup:
+            if only_startup:
+                with FreshDisplay() as fresh:
+                    r = logged_out_run(install, 0, fresh)
+            else:
+                r = logged_out_run(install, seconds, watch)
                 r.update(logged_in_run(install, seconds))
             results[install].append(r)
             print(f"run {run + 1} {install}: " + ", ".join(f"{k} {v:.2f}" for k, v in r.items()), flush=True)
         if with_pokerth:
-            r = pokerth_run(watch)
+            if only_startup:
+                with FreshDisplay() as fresh:
+                    r = pokerth_run(fresh)
+            else:
+                r = pokerth_run(watch)
             if r:
                 results["pokerth"].append(r)
                 print(f"run {run + 1} pokerth: " + ", ".join(f"{k} {v:.2f}" for k, v in r.items()), flush=True)

@@ -225,3 +225,37 @@ def save_screen(path):
     Image.frombuffer("RGB", (im.width, im.height), raw, "raw", "BGRX", im.bytes_per_line, 1).save(path)
     x.XFree(im.data)
     x.XFree(image)
+
+
+class FreshDisplay:
+    """A new Xvfb for one measured start (DISPLAY points at it meanwhile):
+    every program starts on a display no earlier client has touched, as on
+    a desktop just logged in (a GLX client, PokerTH, changes what the next
+    one's toolkit loads on a shared display)."""
+
+    def __enter__(self):
+        import subprocess
+        read_fd, write_fd = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
+                                        "-nolisten", "tcp"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as f:
+            number = f.readline().strip()
+        if not number:
+            raise SystemExit("Xvfb did not start")
+        self.saved = os.environ.get("DISPLAY")
+        os.environ["DISPLAY"] = ":" + number
+        self.watch = ScreenWatch()
+        return self.watch
+
+    def __exit__(self, *exc):
+        self.watch.x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.watch.x.XCloseDisplay(self.watch.display)
+        self.server.terminate()
+        self.server.wait()
+        if self.saved is None:
+            os.environ.pop("DISPLAY", None)
+        else:
+            os.environ["DISPLAY"] = self.saved
+        return False
