@@ -10,13 +10,18 @@ measures:
   - idle CPU of the lobby logged in (lobby_room.txt, logged in through the
     dialog, the pointer resting on the table list) over SECONDS.
 
-    bench/client_idle.py INSTALL_DIR [OTHER_INSTALL_DIR] [--runs N] [--seconds S]
+    bench/client_idle.py INSTALL_DIR [OTHER_INSTALL_DIR] [--runs N] [--seconds S] [--startup]
+
+--startup measures the start-up figures only (no idle periods), each start
+on a display of its own (a fresh Xvfb).
 
 With two installed trees (say, before and after a change) the runs
 alternate between them; the medians of each are printed with every run's
 figures. When PokerTH is installed (`pokerth` on the PATH) its start-up is
-measured in the same alternation (exec to its first mapped window, CPU up
-to then, RSS after 10 s); it is never required. Without a DISPLAY the
+measured in the same alternation (exec to its first painted window, its
+splash, and to its start window; the CPU of its process tree up to the
+first; RSS of the tree after 10 s); it is never required (/usr/games is
+searched too). Without a DISPLAY the
 script runs itself again under xvfb-run. Goals: idle CPU <= 0.3 % of a
 core; first frame and RSS no worse than PokerTH's."""
 
@@ -30,6 +35,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from soak_client import PORT, Lines, Pointer, cpu_seconds, rss_mib, screen_size  # noqa: E402
+from screen_frame import FreshDisplay, ScreenWatch, smaps_rollup, tree_cpu_seconds, tree_rss_mib  # noqa: E402
+
+POKERTH = shutil.which("pokerth") or shutil.which("pokerth", path="/usr/games")
 
 
 def client_env(runtime, home):
@@ -65,7 +73,27 @@ def idle_share(pid, seconds):
     return 100.0 * (cpu_seconds(pid) - cpu0) / (time.monotonic() - t0)
 
 
-def logged_out_run(install, seconds):
+def startup(client, started, lines, watch):
+    """The start-up figures of a client started at `started`."""
+    frame = screen = None
+    end = started + 30
+    while time.monotonic() < end and (frame is None or screen is None):
+        if frame is None and any(line == "lobby: first frame painted" for _, line in lines.snapshot()):
+            frame = time.monotonic() - started
+        if screen is None and watch.painted({client.pid}):
+            screen = time.monotonic() - started
+            cpu_frame = cpu_seconds(client.pid)  # as PokerTH's: when its frame is on the screen
+        time.sleep(0.002)
+    if frame is None or screen is None:
+        raise SystemExit("the client painted no lobby frame")
+    time.sleep(max(0.0, started + 10 - time.monotonic()))
+    mem = smaps_rollup(client.pid)
+    return {"first_frame_ms": 1000 * frame, "screen_frame_ms": 1000 * screen, "cpu_to_frame_ms": 1000 * cpu_frame,
+            "rss_10s_mib": rss_mib(client.pid), "private_dirty_mib": mem.get("Private_Dirty", float("nan")),
+            "anon_mib": mem.get("Anonymous", float("nan"))}
+
+
+def logged_out_run(install, seconds, watch):
     runtime, home = tempfile.mkdtemp(prefix="mv-idle-"), tempfile.mkdtemp(prefix="mv-idle-data-")
     folder = client_folder(install)
     room = subprocess.Popen(["./morvask_gameserver", "--port", PORT, "--stay", "client_start.txt"], cwd=install,
@@ -79,23 +107,14 @@ def logged_out_run(install, seconds):
         client = subprocess.Popen(["./morvaskholdem"], cwd=folder, env=client_env(runtime, home),
                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
         lines = Lines(client.stdout)
-        frame = None
-        end = started + 30
-        while time.monotonic() < end:
-            if any(line == "lobby: first frame painted" for _, line in lines.snapshot()):
-                frame = time.monotonic() - started
-                break
-            time.sleep(0.002)
-        if frame is None:
-            raise SystemExit("the client painted no lobby frame")
-        cpu_frame = cpu_seconds(client.pid)
-        time.sleep(max(0.0, started + 10 - time.monotonic()))
-        rss = rss_mib(client.pid)
+        r = startup(client, started, lines, watch)
+        if seconds <= 0:
+            return r
         if not lines.wait("lobby: CONNECTED", 20):
             raise SystemExit("the client did not connect")
         time.sleep(1.0)
-        return {"first_frame_ms": 1000 * frame, "cpu_to_frame_ms": 1000 * cpu_frame, "rss_10s_mib": rss,
-                "idle_out_pct": idle_share(client.pid, seconds)}
+        r["idle_out_pct"] = idle_share(client.pid, seconds)
+        return r
     finally:
         stop(client)
         stop(room)
@@ -137,27 +156,34 @@ def logged_in_run(install, seconds):
         stop(room)
 
 
-def pokerth_run():
-    """PokerTH's start-up: exec to its first mapped top-level window."""
+def pokerth_run(watch):
+    """PokerTH's start-up, seen on the screen as the client's: exec to its
+    first painted top-level window (its splash) and to the second (its start
+    window); the CPU of its process tree up to the first, RSS after 10 s."""
     home = tempfile.mkdtemp(prefix="mv-pokerth-")
     env = dict(os.environ, HOME=home)
     started = time.monotonic()
-    proc = subprocess.Popen(["pokerth"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    proc = subprocess.Popen([POKERTH], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        frame = None
+        frame = main_window = cpu_frame = None
         end = started + 30
-        while time.monotonic() < end and proc.poll() is None:
-            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(proc.pid)],
-                                 capture_output=True, text=True).stdout if shutil.which("xdotool") else ""
-            if out.strip():
+        while time.monotonic() < end and proc.poll() is None and main_window is None:
+            painted = watch.painted_windows({proc.pid})
+            if painted and frame is None:
                 frame = time.monotonic() - started
-                break
-            time.sleep(0.005)
+                cpu_frame = tree_cpu_seconds(proc.pid)
+                first = painted[0]
+            if frame is not None and any(w != first for w in painted):
+                main_window = time.monotonic() - started
+            time.sleep(0.002)
         if frame is None:
             return None
-        cpu_frame = cpu_seconds(proc.pid)
         time.sleep(max(0.0, started + 10 - time.monotonic()))
-        return {"first_frame_ms": 1000 * frame, "cpu_to_frame_ms": 1000 * cpu_frame, "rss_10s_mib": rss_mib(proc.pid)}
+        mem = smaps_rollup(proc.pid)
+        return {"first_frame_ms": 1000 * frame, "start_window_ms": 1000 * (main_window or float("nan")),
+                "cpu_to_frame_ms": 1000 * cpu_frame, "rss_10s_mib": tree_rss_mib(proc.pid),
+                "private_dirty_mib": mem.get("Private_Dirty", float("nan")),
+                "anon_mib": mem.get("Anonymous", float("nan"))}
     finally:
         stop(proc)
 
@@ -165,6 +191,9 @@ def pokerth_run():
 def main():
     args = list(sys.argv[1:])
     runs, seconds = 5, 60.0
+    only_startup = "--startup" in args
+    if only_startup:
+        args.remove("--startup")
     if "--runs" in args:
         i = args.index("--runs")
         runs = int(args[i + 1])
@@ -176,25 +205,35 @@ def main():
     installs = [os.path.abspath(a) for a in args] or [os.path.join(os.path.dirname(__file__), "..", "dist")]
     if not os.environ.get("DISPLAY"):
         os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable,
-                               os.path.abspath(__file__), *installs, "--runs", str(runs), "--seconds", str(seconds)])
+                               os.path.abspath(__file__), *installs, "--runs", str(runs), "--seconds", str(seconds)]
+                  + (["--startup"] if only_startup else []))
     for install in installs:
         if not os.path.exists(os.path.join(install, "morvaskholdem")):
             raise SystemExit(f"no installed client in {install}")
-    with_pokerth = shutil.which("pokerth") is not None and shutil.which("xdotool") is not None
+    with_pokerth = POKERTH is not None
+    watch = ScreenWatch()
     results = {name: [] for name in installs + (["pokerth"] if with_pokerth else [])}
     for run in range(runs):
         for install in installs:
-            r = logged_out_run(install, seconds)
-            r.update(logged_in_run(install, seconds))
+            if only_startup:
+                with FreshDisplay() as fresh:
+                    r = logged_out_run(install, 0, fresh)
+            else:
+                r = logged_out_run(install, seconds, watch)
+                r.update(logged_in_run(install, seconds))
             results[install].append(r)
             print(f"run {run + 1} {install}: " + ", ".join(f"{k} {v:.2f}" for k, v in r.items()), flush=True)
         if with_pokerth:
-            r = pokerth_run()
+            if only_startup:
+                with FreshDisplay() as fresh:
+                    r = pokerth_run(fresh)
+            else:
+                r = pokerth_run(watch)
             if r:
                 results["pokerth"].append(r)
                 print(f"run {run + 1} pokerth: " + ", ".join(f"{k} {v:.2f}" for k, v in r.items()), flush=True)
     if not with_pokerth:
-        print("PokerTH (or xdotool) is not installed: its start-up is not measured")
+        print("PokerTH is not installed: its start-up is not measured")
     for name, rs in results.items():
         if not rs:
             continue

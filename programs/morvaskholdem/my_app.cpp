@@ -34,6 +34,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -55,6 +56,22 @@ sigset_t quit_signals()
   return set;
 }
 
+// Set by main() when it turned the toolkit's OpenGL probe off, so that
+// MyApp::Initialize takes the setting away again.
+bool gl_probe_disabled = false;
+
+// GTK opens OpenGL when it opens the display, only to choose the visuals a
+// GL context would need: it loads the GL driver (with software rendering
+// that is LLVM) for about a fifth of the start-up's CPU and half the
+// resident memory. The client draws no OpenGL. A GDK_GL the user set is
+// left alone.
+void disable_gl_probe()
+{
+  if (std::getenv("GDK_GL")) return;
+  setenv("GDK_GL", "disable", 1);
+  gl_probe_disabled = true;
+}
+
 }  // namespace
 
 int morvaskholdem_main(int argc, char** argv)
@@ -74,7 +91,18 @@ int morvaskholdem_main(int argc, char** argv)
     std::fprintf(stderr, "morvaskholdem: cannot initialise the HTTP library\n");
     return 1;
   }
+  disable_gl_probe();  // before any thread, like the time zone
   return wxEntry(argc, argv);
+}
+
+bool MyApp::Initialize(int& argc, wxChar** argv)
+{
+  const bool ok = wxApp::Initialize(argc, argv);  // opens the display
+  // The display is open: the setting has done its work, and programs the
+  // client starts (the web browser) must not inherit it.
+  if (gl_probe_disabled) unsetenv("GDK_GL");
+  gl_probe_disabled = false;
+  return ok;
 }
 
 bool MyApp::fail_start(const char* reason)

@@ -14,6 +14,7 @@ class CDlgLobby;
 
 class MyApp : public wxApp {
 public:
+  bool Initialize(int& argc, wxChar** argv) override;
   bool OnInit() override;
   int OnExit() override;
   int FilterEvent(wxEvent& event) override;

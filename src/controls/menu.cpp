@@ -27,7 +27,7 @@ void CMyMenu::add(int type, int id, const wxString& label, bool checked)
   if (type == MENU_ITEM_SUBMENU) item->submenu = std::make_unique<CMyMenu>(m_bar, m_owner);
   m_items.push_back(std::move(item));
   m_rows.emplace_back();
-  layout();
+  invalidate_layout();
 }
 
 void CMyMenu::append(int id, const wxString& label) { add(MENU_ITEM_NORMAL, id, label, false); }
@@ -72,7 +72,7 @@ bool CMyMenu::enable(int id, bool enable)
   menu_item_t* it = find(id, &holder);
   if (!it) return false;
   it->enabled = enable;
-  holder->layout();
+  holder->invalidate_layout();
   return true;
 }
 
@@ -91,7 +91,7 @@ bool CMyMenu::check(int id, bool checked)
   } else {
     return true;
   }
-  holder->layout();
+  holder->invalidate_layout();
   return true;
 }
 
@@ -132,8 +132,22 @@ void CMyMenu::show_sprite(CSceneBitmap* s, const wxPoint& offset)
   if (s) s->show_at_unscaled(m_pos.x + offset.x, m_pos.y + offset.y);
 }
 
+void CMyMenu::invalidate_layout()
+{
+  if (is_shown())
+    layout();  // on screen: at once
+  else
+    m_layout_due = true;
+}
+
+void CMyMenu::ensure_layout() const
+{
+  if (m_layout_due) const_cast<CMyMenu*>(this)->layout();
+}
+
 void CMyMenu::layout()
 {
+  m_layout_due = false;
   // Every sprite is made anew and stays hidden; a menu that was open when
   // one of its items changed is shown again at its place (else it would
   // vanish while the bar still counts it open).
@@ -248,12 +262,36 @@ void CMyMenu::render_check(int i)
   if (is_shown()) show_sprite(r.check, r.check_at);
 }
 
-CSceneBitmap* CMyMenu::label_sprite(int i) const { return item(i) ? m_rows[size_t(i)].label : nullptr; }
-CSceneBitmap* CMyMenu::check_sprite(int i) const { return item(i) ? m_rows[size_t(i)].check : nullptr; }
-CSceneBitmap* CMyMenu::arrow_sprite(int i) const { return item(i) ? m_rows[size_t(i)].arrow : nullptr; }
-wxPoint CMyMenu::label_offset(int i) const { return item(i) ? m_rows[size_t(i)].label_at : wxPoint(); }
-wxPoint CMyMenu::check_offset(int i) const { return item(i) ? m_rows[size_t(i)].check_at : wxPoint(); }
-wxPoint CMyMenu::arrow_offset(int i) const { return item(i) ? m_rows[size_t(i)].arrow_at : wxPoint(); }
+CSceneBitmap* CMyMenu::label_sprite(int i) const
+{
+  ensure_layout();
+  return item(i) ? m_rows[size_t(i)].label : nullptr;
+}
+CSceneBitmap* CMyMenu::check_sprite(int i) const
+{
+  ensure_layout();
+  return item(i) ? m_rows[size_t(i)].check : nullptr;
+}
+CSceneBitmap* CMyMenu::arrow_sprite(int i) const
+{
+  ensure_layout();
+  return item(i) ? m_rows[size_t(i)].arrow : nullptr;
+}
+wxPoint CMyMenu::label_offset(int i) const
+{
+  ensure_layout();
+  return item(i) ? m_rows[size_t(i)].label_at : wxPoint();
+}
+wxPoint CMyMenu::check_offset(int i) const
+{
+  ensure_layout();
+  return item(i) ? m_rows[size_t(i)].check_at : wxPoint();
+}
+wxPoint CMyMenu::arrow_offset(int i) const
+{
+  ensure_layout();
+  return item(i) ? m_rows[size_t(i)].arrow_at : wxPoint();
+}
 
 // --- showing --------------------------------------------------------------------
 
@@ -261,6 +299,7 @@ bool CMyMenu::is_shown() const { return m_shown && m_frame; }
 
 void CMyMenu::show_at(int x, int y)
 {
+  ensure_layout();
   m_pos = wxPoint(x, y);
   m_shown = true;
   show_sprite(m_frame, wxPoint(0, 0));
@@ -297,6 +336,7 @@ void CMyMenu::clear()
   m_items.clear();
   m_highlight = -1;
   m_shown = false;
+  m_layout_due = false;
   m_width = 0;
   m_press = wxPoint(-1, -1);
 }

@@ -90,8 +90,16 @@ public:
   int highlighted() const { return m_highlight; }
   CMyMenu* open_submenu() const { return m_open; }
   wxPoint position() const { return m_pos; }
-  CSceneBitmap* frame_sprite() const { return m_frame; }
-  CSceneBitmap* highlight_sprite() const { return m_bar_sprite; }
+  CSceneBitmap* frame_sprite() const
+  {
+    ensure_layout();
+    return m_frame;
+  }
+  CSceneBitmap* highlight_sprite() const
+  {
+    ensure_layout();
+    return m_bar_sprite;
+  }
   CSceneBitmap* label_sprite(int index) const;
   CSceneBitmap* check_sprite(int index) const;
   CSceneBitmap* arrow_sprite(int index) const;
@@ -100,7 +108,11 @@ public:
   wxPoint check_offset(int index) const;
   wxPoint arrow_offset(int index) const;
   // Width of the item area (widest label + 30).
-  int item_width() const { return m_width; }
+  int item_width() const
+  {
+    ensure_layout();
+    return m_width;
+  }
 
 private:
   struct row_t {
@@ -115,6 +127,10 @@ private:
   menu_item_t* find(int id, CMyMenu** holder);
   const menu_item_t* find(int id) const;
   void layout();
+  // A hidden menu is laid out when it is shown (or its sprites are asked
+  // for): building a menu or changing its items lays it out only once.
+  void invalidate_layout();
+  void ensure_layout() const;
   void render_check(int index);
   void release_sprites();
   void set_highlight(int index);
@@ -135,5 +151,6 @@ private:
   CMyMenu* m_open = nullptr;  // not owned: an item's submenu
   wxPoint m_pos;
   bool m_shown = false;
+  bool m_layout_due = false;
   int m_width = 0;
 };

@@ -11,6 +11,7 @@
 #include "ui/paint_stats.h"
 
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
 #include <wx/region.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
@@ -108,7 +109,12 @@ bool CMyBase::compose_background(bool first)
       }
     } else {
       CMyBitmap& screen = m_scene.screen();
-      screen.copy(background.image());
+      // The loaded picture itself becomes the screen image (no spare
+      // full-size copy); one with transparency is copied without it.
+      if (background.image().HasAlpha())
+        screen.copy(background.image());
+      else
+        screen = background;
       if (m_design_w < 0) {
         m_design_w = background.width();
         m_design_h = background.height();
@@ -362,8 +368,20 @@ void CMyBase::paint_region(wxDC& dc, wxWindow* painted, const wxPoint& offset)
     // The window may be larger than the image: only the part inside it.
     scene_rect.Intersect(bounds);
     if (scene_rect.IsEmpty()) continue;
-    const wxBitmap part(screen.image().GetSubImage(scene_rect), 24);
-    if (part.IsOk()) dc.DrawBitmap(part, scene_rect.x - offset.x, scene_rect.y - offset.y, false);
+    // A paint of the whole picture (the first one) takes it without
+    // cutting a copy first.
+    const wxImage& image = screen.image();
+    const wxImage part = scene_rect == bounds ? image : image.GetSubImage(scene_rect);
+    const int x = scene_rect.x - offset.x, y = scene_rect.y - offset.y;
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) {
+      // Converted once, straight into the drawing context's own pixels: a
+      // toolkit bitmap would copy them and be converted again when drawn.
+      const wxGraphicsBitmap bitmap = gc->CreateBitmapFromImage(part);
+      if (!bitmap.IsNull()) gc->DrawBitmap(bitmap, x, y, part.GetWidth(), part.GetHeight());
+    } else {
+      const wxBitmap bitmap(part, 24);
+      if (bitmap.IsOk()) dc.DrawBitmap(bitmap, x, y, false);
+    }
     timing.add_area(int64_t(scene_rect.width) * scene_rect.height);
   }
 }

@@ -240,10 +240,11 @@ TEST_F(Menus, CheckEnableAndLookupsReachIntoSubmenus)
   EXPECT_EQ(m.is_checked(1), 0);
   EXPECT_FALSE(m.check(99, true));
   EXPECT_FALSE(m.enable(99, false));
-  // disabled: italic, transparency 80, and no longer checkable
+  // disabled: italic, transparency 80, and no longer checkable (a hidden
+  // menu draws its labels when it is shown or its sprites are asked for)
   EXPECT_TRUE(m.enable(32, false));
-  EXPECT_TRUE(owner.italic["Deep"]);
   EXPECT_EQ(sub->label_sprite(1)->transparency(), 80);
+  EXPECT_TRUE(owner.italic["Deep"]);
   EXPECT_EQ(m.label_sprite(0)->transparency(), 0);
   EXPECT_FALSE(owner.italic["Options"]);
   EXPECT_TRUE(m.enable(31, false));
