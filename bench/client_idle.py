@@ -8,7 +8,11 @@ measures:
   - idle CPU of the lobby logged out (client_start.txt: the room only keeps
     the link alive) over SECONDS;
   - idle CPU of the lobby logged in (lobby_room.txt, logged in through the
-    dialog, the pointer resting on the table list) over SECONDS.
+    dialog, the pointer resting on the table list) over SECONDS;
+  - idle CPU with one table open (the same client afterwards: the first
+    Hold'em table's row clicked and "Go to table"; the room answers with the
+    table's snapshot, seven players seated and no hand running; the pointer
+    resting on the table's felt, the lobby behind it) over SECONDS.
 
     bench/client_idle.py INSTALL_DIR [OTHER_INSTALL_DIR] [--runs N] [--seconds S] [--startup]
 
@@ -28,43 +32,27 @@ core; first frame and RSS no worse than PokerTH's."""
 import os
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from soak_client import PORT, Lines, Pointer, cpu_seconds, rss_mib, screen_size  # noqa: E402
+from installed_client import (Pointer, client_env, client_folder, cpu_seconds, log_in, rss_mib,  # noqa: E402
+                              screen_size, start_client, start_room, stop, under_xvfb)
 from screen_frame import FreshDisplay, ScreenWatch, smaps_rollup, tree_cpu_seconds, tree_rss_mib  # noqa: E402
 
 POKERTH = shutil.which("pokerth") or shutil.which("pokerth", path="/usr/games")
 
-
-def client_env(runtime, home):
-    return dict(os.environ, LOCAL_TEST="1", XDG_RUNTIME_DIR=runtime, XDG_DATA_HOME=home, GDK_BACKEND="x11",
-                GDK_SCALE="1", NO_AT_BRIDGE="1")
-
-
-def client_folder(install):
-    """A folder of the client's own (settings, crash log), the installed
-    files linked in."""
-    folder = tempfile.mkdtemp(prefix="mv-idle-client-")
-    for entry in os.listdir(install):
-        if entry not in ("settings.ini", "morvask.log"):
-            os.symlink(os.path.join(install, entry), os.path.join(folder, entry))
-    with open(os.path.join(folder, "settings.ini"), "w") as f:
-        f.write("[registry]\nlast_loginname=idle\n")
-    return folder
-
-
-def stop(proc):
-    if proc and proc.poll() is None:
-        proc.terminate()
-        try:
-            proc.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
+# The lobby's table list and its "Go to table" button, in the lobby's
+# coordinates (skin/ini/lobby.ini): the first table row (under the list's
+# header and the real-money heading) and the row height. The table opened is
+# "Carpati 1", whichever row the sort gives it.
+FIRST_TABLE_ROW = (70, 224)
+ROW_HEIGHT = 15
+GO_TO_TABLE = (747, 405)
+FIRST_TABLE_ID = 0x110000
 
 
 def idle_share(pid, seconds):
@@ -93,20 +81,27 @@ def startup(client, started, lines, watch):
             "anon_mib": mem.get("Anonymous", float("nan"))}
 
 
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    return struct.unpack(">II", head[16:24])
+
+
+def lobby_origin(install):
+    """Where the lobby stands on the screen: centred (no window manager), its
+    size its backdrop's."""
+    w, h = screen_size()
+    lw, lh = png_size(os.path.join(install, "gfx", "lobbyback.png"))
+    return (w - lw) // 2, (h - lh) // 2
+
+
 def logged_out_run(install, seconds, watch):
-    runtime, home = tempfile.mkdtemp(prefix="mv-idle-"), tempfile.mkdtemp(prefix="mv-idle-data-")
-    folder = client_folder(install)
-    room = subprocess.Popen(["./morvask_gameserver", "--port", PORT, "--stay", "client_start.txt"], cwd=install,
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
-    room_lines = Lines(room.stdout)
+    folder = client_folder(install, "idle", "mv-idle")
+    room, _ = start_room(install, "client_start.txt")
     client = None
     try:
-        if not room_lines.wait(f"listening on 127.0.0.1:{PORT}", 10):
-            raise SystemExit("the development room did not start")
         started = time.monotonic()
-        client = subprocess.Popen(["./morvaskholdem"], cwd=folder, env=client_env(runtime, home),
-                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
-        lines = Lines(client.stdout)
+        client, lines = start_client(folder, client_env("mv-idle"))
         r = startup(client, started, lines, watch)
         if seconds <= 0:
             return r
@@ -120,37 +115,45 @@ def logged_out_run(install, seconds, watch):
         stop(room)
 
 
+def open_first_table(install, lines, pointer):
+    """The player's way: a table row, then "Go to table"; the rows are tried
+    from the top until the lobby asks for the first Hold'em table."""
+    x0, y0 = lobby_origin(install)
+    for row in range(8):
+        mark = time.monotonic()
+        pointer.click(x0 + FIRST_TABLE_ROW[0], y0 + FIRST_TABLE_ROW[1] + row * ROW_HEIGHT)
+        time.sleep(1.0)
+        pointer.click(x0 + GO_TO_TABLE[0], y0 + GO_TO_TABLE[1])
+        asked = lines.wait_prefix("tableid=", 5, mark)
+        if asked and int(asked.split("=", 1)[1], 16) == FIRST_TABLE_ID:
+            break
+    else:
+        raise SystemExit("the lobby did not ask for the first table")
+    if not lines.wait(f"lobby: table window {FIRST_TABLE_ID:X} opened", 20):
+        raise SystemExit("the table window did not open")
+
+
 def logged_in_run(install, seconds):
-    runtime, home = tempfile.mkdtemp(prefix="mv-idle-"), tempfile.mkdtemp(prefix="mv-idle-data-")
-    folder = client_folder(install)
-    room = subprocess.Popen(["./morvask_gameserver", "--port", PORT, "--stay", "lobby_room.txt"], cwd=install,
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
-    room_lines = Lines(room.stdout)
+    folder = client_folder(install, "idle", "mv-idle")
+    room, _ = start_room(install, "lobby_room.txt")
     client = None
     try:
-        if not room_lines.wait(f"listening on 127.0.0.1:{PORT}", 10):
-            raise SystemExit("the development room did not start")
-        client = subprocess.Popen(["./morvaskholdem"], cwd=folder, env=client_env(runtime, home),
-                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
-        lines = Lines(client.stdout)
-        if not lines.wait("lobby: login dialog", 60):
-            raise SystemExit("the client showed no login dialog")
+        client, lines = start_client(folder, client_env("mv-idle"))
         pointer = Pointer()
         w, h = screen_size()
-        for _ in range(3):
-            time.sleep(2.0)
-            pointer.move(w // 2, h // 2)  # the dialog sits in the middle; the focus follows the pointer
-            time.sleep(1.0)
-            pointer.type("idlepass")
-            pointer.key("Return")
-            if lines.wait("login_ok()", 20):
-                break
-        else:
-            raise SystemExit("the login did not complete")
+        log_in(lines, pointer, "idlepass")
         time.sleep(2.0)
         pointer.move(w // 2 - 300, h // 2 - 120)  # over the table list
         time.sleep(2.0)
-        return {"idle_in_pct": idle_share(client.pid, seconds)}
+        out = {"idle_in_pct": idle_share(client.pid, seconds)}
+        open_first_table(install, lines, pointer)
+        time.sleep(3.0)
+        pointer.move(w // 2, h // 2)  # the table's felt (the window is centred)
+        time.sleep(2.0)
+        out["idle_table_pct"] = idle_share(client.pid, seconds)
+        if client.poll() is not None:
+            raise SystemExit("the client ended")
+        return out
     finally:
         stop(client)
         stop(room)
@@ -203,10 +206,8 @@ def main():
         seconds = float(args[i + 1])
         del args[i:i + 2]
     installs = [os.path.abspath(a) for a in args] or [os.path.join(os.path.dirname(__file__), "..", "dist")]
-    if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable,
-                               os.path.abspath(__file__), *installs, "--runs", str(runs), "--seconds", str(seconds)]
-                  + (["--startup"] if only_startup else []))
+    under_xvfb(__file__, [*installs, "--runs", str(runs), "--seconds", str(seconds)]
+               + (["--startup"] if only_startup else []))
     for install in installs:
         if not os.path.exists(os.path.join(install, "morvaskholdem")):
             raise SystemExit(f"no installed client in {install}")

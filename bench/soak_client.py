@@ -19,145 +19,25 @@ Without a DISPLAY the script runs itself again under xvfb-run. Not part of
 the test suite. Goals: 0 drops, flat RSS, idle CPU under 0.5 % of a core."""
 
 import collections
-import ctypes
 import os
 import re
-import subprocess
 import sys
-import tempfile
-import threading
 import time
 
-PORT = "34445"
-
-
-def rss_mib(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) / 1024.0
-    return float("nan")
-
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")  # utime + stime
-
-
-class Lines:
-    """Every line a process writes, with the time it was read."""
-
-    def __init__(self, stream):
-        self.lines = []
-        self.lock = threading.Lock()
-        self.thread = threading.Thread(target=self._read, args=(stream,), daemon=True)
-        self.thread.start()
-
-    def _read(self, stream):
-        for line in stream:
-            with self.lock:
-                self.lines.append((time.monotonic(), line.rstrip("\n")))
-
-    def snapshot(self):
-        with self.lock:
-            return list(self.lines)
-
-    def wait(self, text, timeout):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            if any(line == text for _, line in self.snapshot()):
-                return True
-            time.sleep(0.1)
-        return False
-
-
-class Pointer:
-    """Pointer moves and typed text through the X test extension."""
-
-    def __init__(self):
-        self.x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
-        self.xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
-        self.x11.XOpenDisplay.restype = ctypes.c_void_p
-        self.x11.XStringToKeysym.restype = ctypes.c_ulong
-        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
-                                                   ctypes.c_ulong]
-        self.x11.XFlush.argtypes = [ctypes.c_void_p]
-        self.display = self.x11.XOpenDisplay(None)
-        if not self.display:
-            raise SystemExit("cannot open the display")
-
-    def unfocus(self):
-        """Focus back to following the pointer (a window that took the focus
-        itself keeps it otherwise: there is no window manager)."""
-        self.x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
-        self.x11.XSetInputFocus(self.display, 1, 1, 0)  # PointerRoot, RevertToPointerRoot, CurrentTime
-        self.x11.XFlush(self.display)
-
-    def move(self, x, y):
-        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
-        self.x11.XFlush(self.display)
-
-    def key(self, keysym_name):
-        code = self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(keysym_name.encode()))
-        self.xtst.XTestFakeKeyEvent(self.display, code, 1, 0)
-        self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
-        self.x11.XFlush(self.display)
-        time.sleep(0.05)
-
-    def type(self, text):
-        for ch in text:
-            self.key(ch)
-
-
-def screen_size():
-    out = subprocess.run(["xdpyinfo"], capture_output=True, text=True).stdout if has("xdpyinfo") else ""
-    m = re.search(r"dimensions:\s+(\d+)x(\d+)", out)
-    return (int(m.group(1)), int(m.group(2))) if m else (1280, 1024)
-
-
-def has(program):
-    return any(os.access(os.path.join(d, program), os.X_OK) for d in os.environ.get("PATH", "").split(":"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from installed_client import (Pointer, client_env, client_folder, cpu_seconds, log_in, rss_mib,  # noqa: E402
+                              screen_size, start_client, start_room, stop, under_xvfb)
 
 
 def soak(install, minutes, log_path=None):
-    runtime = tempfile.mkdtemp(prefix="mv-soak-")
-    home = tempfile.mkdtemp(prefix="mv-soak-data-")
-    folder = tempfile.mkdtemp(prefix="mv-soak-client-")
-    # A folder of its own (settings, crash log), the installed files linked in.
-    for entry in os.listdir(install):
-        if entry not in ("settings.ini", "morvask.log"):
-            os.symlink(os.path.join(install, entry), os.path.join(folder, entry))
-    with open(os.path.join(folder, "settings.ini"), "w") as f:
-        f.write("[registry]\nlast_loginname=soak\n")
-    env = dict(os.environ, LOCAL_TEST="1", XDG_RUNTIME_DIR=runtime, XDG_DATA_HOME=home, GDK_BACKEND="x11",
-               GDK_SCALE="1", NO_AT_BRIDGE="1")
-    room = subprocess.Popen(["./morvask_gameserver", "--port", PORT, "--stay", "lobby_room.txt"], cwd=install,
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
-    room_lines = Lines(room.stdout)
+    folder = client_folder(install, "soak", "mv-soak")
+    room, room_lines = start_room(install, "lobby_room.txt")
     client = None
     try:
-        if not room_lines.wait(f"listening on 127.0.0.1:{PORT}", 10):
-            raise SystemExit("the development room did not start")
-        client = subprocess.Popen(["./morvaskholdem"], cwd=folder, env=env, stdout=subprocess.PIPE,
-                                  stderr=subprocess.DEVNULL, text=True, bufsize=1)
-        lines = Lines(client.stdout)
-        if not lines.wait("lobby: login dialog", 60):
-            raise SystemExit("the client showed no login dialog")
+        client, lines = start_client(folder, client_env("mv-soak"))
         pointer = Pointer()
         w, h = screen_size()
-        for attempt in range(3):
-            time.sleep(2.0)
-            pointer.move(w // 2, h // 2)  # the dialog sits in the middle; the focus follows the pointer
-            time.sleep(1.0)
-            pointer.type("soakpass")
-            pointer.key("Return")
-            if lines.wait("login_ok()", 20):
-                break
-        else:
-            raise SystemExit("the login did not complete")
+        log_in(lines, pointer, "soakpass")
         # The pointer over the lobby's table list, clear of the boxes that
         # open in the middle: the lobby is the active window.
         time.sleep(1.0)
@@ -217,14 +97,8 @@ def soak(install, minutes, log_path=None):
                 for who, source in (("client", locals().get("lines")), ("room", room_lines)):
                     for t, line in (source.snapshot() if source else []):
                         f.write(f"{t - zero:9.3f} {who}: {line}\n")
-        if client:
-            client.terminate()
-            try:
-                client.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                client.kill()
-        room.terminate()
-        room.wait(timeout=10)
+        stop(client)
+        stop(room)
 
 
 def main():
@@ -240,10 +114,7 @@ def main():
         log_path = os.path.abspath(args[i + 1])
         del args[i:i + 2]
     install = os.path.abspath(args[0] if args else os.path.join(os.path.dirname(__file__), "..", "dist"))
-    if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable,
-                               os.path.abspath(__file__), install, "--minutes", str(minutes)]
-                  + (["--log", log_path] if log_path else []))
+    under_xvfb(__file__, [install, "--minutes", str(minutes)] + (["--log", log_path] if log_path else []))
     if not os.path.exists(os.path.join(install, "morvaskholdem")):
         raise SystemExit(f"no installed client in {install} (run tools/run-client first)")
     soak(install, minutes, log_path)

@@ -31,6 +31,7 @@ void CDlgLobby::update_jackpot_panel(const jackpot_values_t& next, bool force)
     if (!force || next.seconds != m_jackpot_shown.seconds) m_jackpot_since = get_tick_count64();
   }
   m_jackpot_shown = next;
+  schedule_clock_tick();
   if (next.card_mask == 0) return;
 
   if (!m_jackpot_sprites[kTitle]) {

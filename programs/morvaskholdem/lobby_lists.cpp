@@ -8,6 +8,7 @@
 #include "controls/combo_box.h"
 #include "controls/image_button.h"
 #include "controls/list_ctrl.h"
+#include "controls/list_shown.h"
 #include "controls/static_text.h"
 #include "controls/tab_ctrl.h"
 #include "lobby/list_fill.h"
@@ -280,10 +281,15 @@ void CDlgLobby::fill_tables(int list, const std::vector<uint64_t>& touched)
   CMyListCtrl* l = list >= 1 && list <= kListCount ? m_table_lists[size_t(list - 1)] : nullptr;
   if (!l) return;
   const uint64_t selected = selected_table_id(list);
+  // The list is asked again every few seconds: a reply that changed nothing
+  // in view repaints nothing.
+  const wxString shown = list_shown_key(l->model());
+  l->hold_repaints(true);
   const bool removed = fill_table_list(l->model(), m_table_map, list, touched, filter_selection(list),
                                        get_server_time(), m_colours[0], m_colours[1]);
+  l->hold_repaints(false);
   if (removed && selected && l->find_item_by_id(selected) < 0) show_table_players(0);
-  l->Refresh();
+  if (list_shown_key(l->model()) != shown) l->Refresh();
 }
 
 int CDlgLobby::current_list() const

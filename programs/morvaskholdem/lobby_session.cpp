@@ -10,6 +10,7 @@
 #include "controls/list_ctrl.h"
 #include "controls/msg_box.h"
 #include "controls/progress_dialog.h"
+#include "lobby/jackpot_panel.h"
 #include "lobby/record_dispatch.h"
 #include "login_dialog.h"
 #include "net/connect_thread.h"
@@ -23,6 +24,7 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -108,8 +110,8 @@ void CDlgLobby::OnSrv_Version(const tableEventOut& h, const char*, uint32_t)
     return;
   }
   m_clock.set_base(h.w[4], get_tick_count64());
-  m_clock_timer.Start(500);
   update_clock();
+  schedule_clock_tick();
   if (show_login) main_frame_post(wxPokerEvent(POKER_EVT_SHOW_LOGIN));
 }
 
@@ -291,6 +293,19 @@ void CDlgLobby::OnClockTimer(wxTimerEvent&)
 {
   update_clock();
   tick_jackpot_time();
+  schedule_clock_tick();
+}
+
+void CDlgLobby::schedule_clock_tick()
+{
+  // The timer fires only when the clock's minute or the jackpot's second
+  // turns; an idle lobby wakes once a minute for its clock.
+  const uint64_t wait = lobby_clock_wait_ms(m_clock, m_jackpot_shown, m_jackpot_since, get_tick_count64());
+  if (wait == 0) {
+    m_clock_timer.Stop();
+    return;
+  }
+  m_clock_timer.StartOnce(int(std::min<uint64_t>(wait, 60'000)));
 }
 
 // --- exit ---------------------------------------------------------------------------------

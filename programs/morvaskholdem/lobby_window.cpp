@@ -448,6 +448,7 @@ void CDlgLobby::OnServerEvent(wxServerEvent& event)
       auto* table = new CDlgTabl(route.target, lobby_table_link());
       if (table->Create(nullptr)) {
         register_table_window(table);
+        debug_print("lobby: table window %llX opened\n", static_cast<unsigned long long>(route.target));
         table->enqueue(event);
       } else {
         table->Destroy();

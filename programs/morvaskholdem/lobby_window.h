@@ -236,6 +236,9 @@ private:
   void update_money_panel();
   void update_totals();
   void update_clock();
+  // Arms the clock timer for the next change of the clock or the jackpot's
+  // time left (stopped when neither changes).
+  void schedule_clock_tick();
   void update_server_time_label();
   // Renders `text` (mark-up) in the skin's text style into the sprite (made
   // when null) and shows it with its left edge (align 0), right edge (1) or

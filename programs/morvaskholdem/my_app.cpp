@@ -136,6 +136,10 @@ void MyApp::abandon_start()
 bool MyApp::OnInit()
 {
   wxLog::SetActiveTarget(new wxLogStderr);  // never a modal log box
+  // No window handles idle or update-UI events: the toolkit need not offer
+  // them to every window of every open table after each event it handles.
+  wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+  wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
   // 1. One client per user: a second one ends at once, silently.
   if (!check_single_instance()) return false;
   m_step = step_t::instance;

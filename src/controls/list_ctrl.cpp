@@ -146,12 +146,12 @@ void CMyListCtrl::send_list_event(list_event kind, int index)
 
 void CMyListCtrl::refresh_all()
 {
-  if (m_created) wxControl::Refresh(false);
+  if (m_created && !m_hold_repaints) wxControl::Refresh(false);
 }
 
 void CMyListCtrl::refresh_rect(const wxRect& rect)
 {
-  if (m_created) RefreshRect(rect, false);
+  if (m_created && !m_hold_repaints) RefreshRect(rect, false);
 }
 
 void CMyListCtrl::take_focus()

@@ -107,6 +107,10 @@ public:
   CMyScrollBar* scroll_bar() const { return m_bar.get(); }
   // The skin's row colours: odd, even, highlight, odd pen.
   const wxColour& colour(int which) const { return m_colours[which & 3]; }
+  // While held, the rows repaint nothing: a caller that refills the list
+  // and compares what it shows (list_shown_key) repaints it once, when that
+  // changed.
+  void hold_repaints(bool hold) { m_hold_repaints = hold; }
 
 private:
   // ListView
@@ -141,6 +145,7 @@ private:
   wxColour m_colours[4];  // col_odd, col_even, col_highlight, col_oddpen
   bool m_wants_bar = false;
   bool m_created = false;
+  bool m_hold_repaints = false;
   wxWeakRef<CMyScrollBar> m_bar;
   wxWeakRef<CMyHeaderCtrl> m_header;
   wxFont m_font;

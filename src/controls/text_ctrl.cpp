@@ -70,8 +70,9 @@ bool CMyTextCtrl::Create(CMyBase* owner, wxWindowID id, const wxString& value, c
   set_value(value);
   set_font_size(kDefaultFontPixels);
   // The caret blinks only while the field has the focus (OnSetFocus starts
-  // it): an unfocused field wakes nobody up.
-  m_caret_phase = true;
+  // it), and only for a while after the player's last key or click: an
+  // unfocused or untouched field wakes nobody up.
+  m_blink.restart();
   SetCursor(wxCursor(wxCURSOR_IBEAM));
   return true;
 }
@@ -164,7 +165,7 @@ bool CMyTextCtrl::Enable(bool enable)
 
 bool CMyTextCtrl::caret_drawn() const
 {
-  if (!m_focused || !m_caret_phase || m_edit.read_only()) return false;
+  if (!m_focused || !m_blink.on() || m_edit.read_only()) return false;
   const int first = m_edit.first_visible(), caret = m_edit.caret();
   if (caret < first || caret - first > m_edit.visible_count()) return false;
   if (m_edit.has_selection() && (caret == m_edit.sel_start() || caret == m_edit.sel_end())) return false;
@@ -306,7 +307,14 @@ void CMyTextCtrl::OnChar(wxKeyEvent& event)
     if (paste_clipboard()) notify_changed();
     break;
   }
+  restart_blink();
   Refresh(false);
+}
+
+void CMyTextCtrl::restart_blink()
+{
+  m_blink.restart();
+  if (m_focused && !m_edit.read_only()) m_caret_timer.Start(kCaretBlinkMs);
 }
 
 void CMyTextCtrl::copy_selection()
@@ -337,6 +345,7 @@ void CMyTextCtrl::OnLeftDown(wxMouseEvent& event)
     m_edit.press(event.GetX());
     m_dragging = true;
     if (!HasCapture()) CaptureMouse();
+    restart_blink();
     Refresh(false);
   }
   // The press has placed the caret: taking the focus now keeps it there.
@@ -373,8 +382,7 @@ void CMyTextCtrl::OnSetFocus(wxFocusEvent& event)
 {
   m_focused = true;
   m_edit.focus_in();
-  if (!m_edit.read_only()) m_caret_timer.Start(kCaretBlinkMs);
-  m_caret_phase = true;
+  restart_blink();
   Refresh(false);
   event.Skip();
 }
@@ -383,14 +391,14 @@ void CMyTextCtrl::OnKillFocus(wxFocusEvent& event)
 {
   m_focused = false;
   m_caret_timer.Stop();
-  m_caret_phase = true;
+  m_blink.restart();
   Refresh(false);
   event.Skip();
 }
 
 void CMyTextCtrl::OnTimer(wxTimerEvent&)
 {
-  m_caret_phase = !m_caret_phase;
+  if (!m_blink.tick()) m_caret_timer.Stop();
   // Only a focused control draws a caret.
   if (m_focused) Refresh(false);
 }

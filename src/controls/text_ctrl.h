@@ -14,6 +14,7 @@
 // this class. GUI thread only.
 #pragma once
 
+#include "controls/caret_blink.h"
 #include "controls/text_edit.h"
 
 #include <wx/control.h>
@@ -26,7 +27,7 @@ class wxDC;
 
 // The caret's blink timer id and period.
 constexpr int kCaretTimerId = 20;
-constexpr int kCaretBlinkMs = 400;
+constexpr int kCaretBlinkMs = CCaretBlink::kPeriodMs;
 
 class CMyTextCtrl : public wxControl, private text_width_measure {
 public:
@@ -68,7 +69,7 @@ public:
   bool is_read_only() const { return m_edit.read_only(); }
   bool is_focused() const { return m_focused; }
   bool is_dragging() const { return m_dragging; }
-  bool caret_phase() const { return m_caret_phase; }
+  bool caret_phase() const { return m_blink.on(); }
   bool caret_timer_running() const { return m_caret_timer.IsRunning(); }
   const wxColour& selection_colour() const { return m_sel_colour; }
   const wxFont& text_font() const { return m_font; }
@@ -99,6 +100,8 @@ protected:
   // Queues wxEVT_TEXT with get_value() to the parent.
   void notify_changed();
   void draw_text(wxDC& dc);
+  // The player typed or clicked: the caret shows and blinks again.
+  void restart_blink();
 
 private:
   int text_width(const wxString& text) override;
@@ -111,7 +114,7 @@ private:
   TextEdit m_edit;
   wxColour m_sel_colour;
   bool m_dragging = false;
-  bool m_caret_phase = true;
+  CCaretBlink m_blink;
   bool m_focused = false;
   wxFont m_font;
   wxTimer m_caret_timer;

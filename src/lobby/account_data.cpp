@@ -49,6 +49,15 @@ void account_data_t::apply(const login_reply_t& r)
   account_texts[11] = r.texts[10];
 }
 
+uint64_t CServerClock::ms_to_next_minute(uint64_t now_ms) const
+{
+  const int64_t elapsed = now_ms >= tick ? int64_t((now_ms - tick) / 1000) : 0;
+  const int64_t into_minute = ((int64_t(base) + elapsed) % 60 + 60) % 60;
+  // The second after the tick at which the server time is next a whole minute.
+  const uint64_t turn = tick + uint64_t(elapsed + 60 - into_minute) * 1000;
+  return turn > now_ms ? turn - now_ms : 1;
+}
+
 wxString clock_text(std::time_t t)
 {
   const std::tm* tm = local_time(&t);

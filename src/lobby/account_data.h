@@ -69,6 +69,10 @@ public:
   {
     return base + int32_t(now_ms >= tick ? (now_ms - tick) / 1000 : 0);
   }
+  // Milliseconds from `now_ms` until the server time enters its next minute
+  // (the clock shows hours and minutes, so its text changes only then); at
+  // least 1. Only meaningful while running.
+  uint64_t ms_to_next_minute(uint64_t now_ms) const;
 
 private:
   int32_t base = 0;

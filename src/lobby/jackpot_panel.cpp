@@ -52,3 +52,21 @@ int64_t jackpot_seconds_left(uint32_t seconds, uint64_t since_ms, uint64_t now_m
   const int64_t gone = now_ms > since_ms ? int64_t((now_ms - since_ms) / 1000) : 0;
   return std::max<int64_t>(int64_t(seconds) - gone, 0);
 }
+
+uint64_t jackpot_ms_to_next_second(uint32_t seconds, uint64_t since_ms, uint64_t now_ms)
+{
+  if (jackpot_seconds_left(seconds, since_ms, now_ms) == 0) return 0;
+  if (now_ms < since_ms) return since_ms - now_ms + 1000;
+  return 1000 - (now_ms - since_ms) % 1000;
+}
+
+uint64_t lobby_clock_wait_ms(const CServerClock& clock, const jackpot_values_t& jackpot, uint64_t jackpot_since,
+                             uint64_t now_ms)
+{
+  uint64_t wait = clock.running() ? clock.ms_to_next_minute(now_ms) : 0;
+  if (jackpot.card_mask != 0) {
+    const uint64_t j = jackpot_ms_to_next_second(jackpot.seconds, jackpot_since, now_ms);
+    if (j != 0 && (wait == 0 || j < wait)) wait = j;
+  }
+  return wait;
+}

@@ -4,6 +4,7 @@
 // The lobby window draws the parts as sprites.
 #pragma once
 
+#include "lobby/account_data.h"
 #include "lobby/lobby_table.h"
 
 #include <wx/string.h>
@@ -41,3 +42,13 @@ wxString jackpot_time_text(int64_t seconds);
 // The server's count of seconds left, counted down since it arrived
 // (`since_ms` and `now_ms` on one millisecond clock); never below 0.
 int64_t jackpot_seconds_left(uint32_t seconds, uint64_t since_ms, uint64_t now_ms);
+// Milliseconds from `now_ms` until the count of seconds left changes; 0
+// once it has reached 0 (nothing changes any more).
+uint64_t jackpot_ms_to_next_second(uint32_t seconds, uint64_t since_ms, uint64_t now_ms);
+
+// When the lobby's clock timer next has something to show: the clock's next
+// minute (once the server's time is known) or the jackpot's next second
+// (while the panel counts down), whichever comes first, in milliseconds from
+// `now_ms`; 0 when neither will change.
+uint64_t lobby_clock_wait_ms(const CServerClock& clock, const jackpot_values_t& jackpot, uint64_t jackpot_since,
+                             uint64_t now_ms);

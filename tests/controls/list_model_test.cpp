@@ -6,6 +6,7 @@
 #include "controls/list_compare.h"
 #include "controls/list_header_model.h"
 #include "controls/list_model.h"
+#include "controls/list_shown.h"
 #include "controls/scroll_model.h"
 
 #include <wx/crt.h>
@@ -1010,6 +1011,37 @@ TEST(ListSkin, RowColoursAndHeaderPictures)
   EXPECT_TRUE(sort.HasAlpha());
   EXPECT_LE(sort.GetHeight(), header_height());
   ini_cache_clear();
+}
+
+// The key of what the window shows changes with a cell, colour, selection
+// or scroll position in view and with the row count; rows out of view and
+// a cell written again as it was leave it as it was.
+TEST_F(ListFixture, ShownKeyFollowsOnlyWhatIsInView)
+{
+  columns(2);
+  fill(30);  // rows 0-9 in view, the 11th half
+  const wxString key = list_shown_key(list);
+  EXPECT_EQ(list_shown_key(list), key);
+  ASSERT_TRUE(list.set_item_text(25, 1, "off screen"));
+  EXPECT_EQ(list_shown_key(list), key);
+  ASSERT_TRUE(list.set_item_text(3, 0, "r03"));
+  EXPECT_EQ(list_shown_key(list), key);
+  ASSERT_TRUE(list.set_item_text(3, 1, "[bbold]"));
+  const wxString changed = list_shown_key(list);
+  EXPECT_NE(changed, key);
+  const wxColour red(200, 0, 0);
+  ASSERT_TRUE(list.set_item_group(4, 0, &red));
+  EXPECT_NE(list_shown_key(list), changed);
+  const wxString coloured = list_shown_key(list);
+  ASSERT_TRUE(list.select_item(2));
+  EXPECT_NE(list_shown_key(list), coloured);
+  const wxString selected = list_shown_key(list);
+  ASSERT_TRUE(list.scroll_to(5, false));
+  EXPECT_NE(list_shown_key(list), selected);
+  ASSERT_TRUE(list.scroll_to(0, false));
+  EXPECT_EQ(list_shown_key(list), selected);
+  ASSERT_GE(list.append_item("r30", false), 0);
+  EXPECT_NE(list_shown_key(list), selected);
 }
 
 }  // namespace

@@ -249,6 +249,40 @@ TEST_F(TextCtrls, PasswordFieldsKeepTheRealTextHidden)
   EXPECT_EQ(t->get_value(), "other");
 }
 
+// The caret's timer ticks (delivered as the timer delivers them): the caret
+// blinks for a while, then stays on and its timer stops; a key starts it
+// again, and the focus leaving stops it.
+TEST_F(TextCtrls, CaretBlinksAWhileAfterTheLastKeyThenRests)
+{
+  CMyTextCtrl* t = text(wxRect(20, 20, 200, 24), 0, "abc");
+  EXPECT_FALSE(t->caret_timer_running());
+  focus(t, true);
+  type_key(t, WXK_END);
+  EXPECT_TRUE(t->caret_timer_running());
+  EXPECT_TRUE(t->caret_drawn());
+  wxTimer stand_in(t, kCaretTimerId);  // never started: only names the event
+  auto tick = [t, &stand_in] {
+    wxTimerEvent e(stand_in);
+    t->GetEventHandler()->ProcessEvent(e);
+  };
+  tick();
+  EXPECT_FALSE(t->caret_drawn());
+  int ticks = 1;
+  while (t->caret_timer_running() && ticks < 100) {
+    tick();
+    ++ticks;
+  }
+  EXPECT_EQ(ticks, CCaretBlink::kBlinkTicks);
+  EXPECT_FALSE(t->caret_timer_running());
+  EXPECT_TRUE(t->caret_drawn());
+  type_char(t, 'd');
+  EXPECT_TRUE(t->caret_timer_running());
+  tick();
+  EXPECT_FALSE(t->caret_drawn());
+  focus(t, false);
+  EXPECT_FALSE(t->caret_timer_running());
+}
+
 TEST_F(TextCtrls, ReadOnlyTakesTheFocusButNoInput)
 {
   CMyTextCtrl* t = text(wxRect(20, 20, 200, 24), wxTE_READONLY, "abc");

@@ -2,6 +2,8 @@
 standard output:
   python3 table_scenarios.py seat > table_seat.txt
   python3 table_scenarios.py tourney > tourney_table.txt
+  python3 table_scenarios.py lobby-table    (the lines of lobby_room.txt that
+                                             open the first Hold'em table)
 
 Records as the game server sends them: the table state of record 1021 is
 317 bytes, each seat 104 bytes, a tournament table adds its running and
@@ -29,12 +31,12 @@ def table_state(name, seats, flags, min_buyin=400, max_buyin=2000, rebuy_kind=0,
     return bytes(b)
 
 
-def seat(name=b'', chips=0, user_id=7):
+def seat(name=b'', chips=0, user_id=7, city=b'Cluj'):
     b = bytearray(104)
     b[0:len(name)] = name
     struct.pack_into('<iii', b, 20, user_id if name else 0, chips, 0)
     b[48:56] = b'\xfe' * 8
-    b[56:60] = b'Cluj'
+    b[56:56 + len(city)] = city
     return bytes(b)
 
 
@@ -96,5 +98,21 @@ def tourney_scenario():
     print('expect 22 600000                  # LEAVE_TABLE when the player closes the table')
 
 
+def lobby_table_lines():
+    # Carpati 1 as the lobby lists it: ten seats, real money, blinds 0.05/0.10,
+    # the players of its record 24 in their seats, no hand running.
+    players = {0: (b'Ildiko', b'Pecs', 12550), 1: (b'Bogdan', b'Iasi', 40000), 3: (b'Georgi', b'Plovdiv', 8725),
+               4: (b'Lena', b'Graz', 21000), 6: (b'Mihai', b'Cluj-Napoca', 5300), 7: (b'Zsofia', b'Szeged', 33000),
+               9: (b'Petar', b'Varna', 17500)}
+    snap = table_state(b'Carpati 1', 10, 0x41, 200, 1000)
+    for i in range(10):
+        name, city, chips = players.get(i, (b'', b'', 0))
+        snap += seat(name, chips, 100 + i, city)
+    print('# Record 21 (join a table) for the first Hold\'em table: its snapshot')
+    print('# (record 1021: table state and ten seats, no hand running) opens its')
+    print('# window (written by table_scenarios.py lobby-table).')
+    print('reply 21 1 1114112 1021 1114112 0 : ' + hexline(snap))
+
+
 if __name__ == '__main__':
-    {'seat': seat_scenario, 'tourney': tourney_scenario}[sys.argv[1]]()
+    {'seat': seat_scenario, 'tourney': tourney_scenario, 'lobby-table': lobby_table_lines}[sys.argv[1]]()
