@@ -65,7 +65,6 @@ public:
   money_t play_money_balance() const override { return has_money() ? m_balances->play_money : 0; }
   money_t tourney_money_balance() const override { return has_money() ? m_balances->tourney_money : 0; }
   money_t points_balance() const override { return has_money() ? m_balances->points : 0; }
-  wxString points_name(bool singular) const override { return singular ? point_label : points_label; }
   std::optional<hh_tournament_t> tournament_row(uint64_t id) const override
   {
     return m_rows ? m_rows(id) : std::nullopt;

@@ -16,7 +16,6 @@ wxString withdrawal_verification_notice;
 wxString transfer_verification_notice;
 wxString brand_deck_label;
 wxString points_label;
-wxString point_label;
 wxString points_needed_format;
 wxString points_unlock_format;
 const wxString display_name = wxString::FromUTF8(room::display_name);
@@ -82,7 +81,6 @@ void load_notice_texts()
   transfer_verification_notice = verification_notice(_("make a real money transfer"));
   brand_deck_label = _("Morvask deck");
   points_label = _("Morvask Points");
-  point_label = _("Morvask Point");
   points_needed_format = _("%1$s, needed Morvask Points: %2$s");
   points_unlock_format = _("%1$s, %2$s Morvask Points to unlock");
   set_crash_notice(crash_notice.utf8_str());

@@ -20,7 +20,6 @@ extern wxString withdrawal_verification_notice;
 extern wxString transfer_verification_notice;
 extern wxString brand_deck_label;
 extern wxString points_label;
-extern wxString point_label;
 // Formats: "%1$s" the bonus amount, "%2$s" the points.
 extern wxString points_needed_format;
 extern wxString points_unlock_format;

@@ -62,8 +62,6 @@ public:
   virtual void table_window_closed(uint64_t /*id*/) {}
   // The play-money balance (chips) a buy-in at a play table may use.
   virtual money_t play_money_balance() const { return 0; }
-  // The points currency's name, translated.
-  virtual wxString points_name(bool singular) const { return singular ? "Morvask Point" : "Morvask Points"; }
   // The lobby's row of a tournament (id with the low 10 bits clear), for
   // the hand history's header; nothing when the lobby has no such row.
   virtual std::optional<hh_tournament_t> tournament_row(uint64_t /*tourney_id*/) const { return std::nullopt; }

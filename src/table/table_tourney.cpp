@@ -138,7 +138,7 @@ bool CTableModel::handle_tourney(table_effects_t& fx, int msg, const tableEventO
     case MSG_REBUY_RESULT: {
       // 1119: w3 result (0 done, -1, -2, -4, -5, -6 refused), w4 chips received.
       const money_t own = m_my_seat >= 0 ? m_seats[size_t(m_my_seat)].state.chips : 0;
-      auto r = rebuy_result_text(h.w[3], h.w[4], m_table, own, m_lobby.points_name(true), m_lobby.points_name(false));
+      auto r = rebuy_result_text(h.w[3], h.w[4], m_table, own);
       if (!r) return true;
       if (r->done) {
         box(fx, r->text, r->caption, kStyleOk);

@@ -2,7 +2,9 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <cinttypes>
+#include <climits>
 
 #include "table/history_text.h"
 #include "table/record_words.h"
@@ -86,19 +88,24 @@ wxString table_moved_text(uint64_t new_table)
 }
 
 std::optional<rebuy_result_t> rebuy_result_text(int32_t result, int32_t chips, const pokerTableState& t,
-                                                money_t seat_chips, const wxString& point, const wxString& points)
+                                                money_t seat_chips)
 {
   rebuy_result_t r;
   const bool rebuy = t.rebuy_kind == 1;
   switch (result) {
     case 0: {
       wxString price;
-      if (t.tourney_flags & 0x08)
-        price = chips_text(t.rebuy_price) + " " + (t.rebuy_price == 1 ? point : points);
-      else if (t.rebuy_extra != 0 && seat_chips == chips)
+      if (t.tourney_flags & 0x08) {
+        // TRANSLATORS: the price of a rebuy or add-on paid in points, as it
+        // stands in "You have rebought %1$d chips for %2$s".
+        price = wxString::Format(wxPLURAL("%s Morvask Point", "%s Morvask Points",
+                                          unsigned(std::clamp<int64_t>(t.rebuy_price, 0, UINT_MAX))),
+                                 chips_text(t.rebuy_price));
+      } else if (t.rebuy_extra != 0 && seat_chips == chips) {
         price = money_to_text(t.rebuy_price, true);  // rebought without chips: the whole price
-      else
+      } else {
         price = money_to_text(clamp_money(int64_t(t.rebuy_price) - t.rebuy_extra), true);
+      }
       const unsigned n = unsigned(std::max<int32_t>(chips, 0));
       r.text = wxString::Format(rebuy ? wxPLURAL("You have rebought %1$d chip for %2$s", "You have rebought %1$d chips for %2$s", n)
                                       : wxPLURAL("You have added-on %1$d chip for %2$s", "You have added-on %1$d chips for %2$s", n),

@@ -33,15 +33,15 @@ wxString table_moved_text(uint64_t new_table);
 
 // Record 1119 (word 3 result, word 4 chips): the box text and caption, or
 // nothing for an unknown result. A done rebuy (result 0) also goes to the
-// chat; `seat_chips` are the player's chips now, `point`/`points` the
-// points currency's names.
+// chat; `seat_chips` are the player's chips now. A price in points counts
+// them in the language's plural forms.
 struct rebuy_result_t {
   wxString text;
   wxString caption;
   bool done = false;  // result 0: a notice (information icon) and a chat line
 };
 std::optional<rebuy_result_t> rebuy_result_text(int32_t result, int32_t chips, const pokerTableState& table,
-                                                money_t seat_chips, const wxString& point, const wxString& points);
+                                                money_t seat_chips);
 
 // Record 1095: the box text (not translated but for the minutes' word).
 wxString sitout_timeout_text(const wxString& name, int32_t minutes);

@@ -40,7 +40,6 @@ TEST_F(NoticeTexts, EnglishWordingWithTheOperatorValues)
   EXPECT_TRUE(billing_notice.EndsWith("will appear on your statement as\n" + s(room::statement_descriptor)));
   EXPECT_EQ(brand_deck_label, "Morvask deck");
   EXPECT_EQ(points_label, "Morvask Points");
-  EXPECT_EQ(point_label, "Morvask Point");
   EXPECT_EQ(wxString::Format(points_needed_format, "10", "20"), "10, needed Morvask Points: 20");
   EXPECT_EQ(wxString::Format(points_unlock_format, "10", "20"), "10, 20 Morvask Points to unlock");
   EXPECT_EQ(display_name, s(room::display_name));

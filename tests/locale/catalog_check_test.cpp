@@ -132,6 +132,42 @@ TEST(Catalogs, EachPlantedFaultIsFound)
   }
 }
 
+// A small catalog with one bad plural form and one bad mark-up entry among
+// sound ones: the check names exactly those two forms, each by its entry.
+TEST(Catalogs, PlantedEntriesOfACatalogFail)
+{
+  const auto entries = read_po(R"(msgid ""
+msgstr ""
+"Language: bg\n"
+"Plural-Forms: nplurals=2; plural=(n != 1);\n"
+
+#, c-format
+msgid "%1$s, you have %2$d minute left"
+msgid_plural "%1$s, you have %2$d minutes left"
+msgstr[0] "%1$s, остава ви %2$d минута"
+msgstr[1] "%1$s, остават ѝ %2$d минути"
+
+#, c-format
+msgid "You have %d second to rebuy."
+msgid_plural "You have %d seconds to rebuy."
+msgstr[0] "Имате %d секунда за ребай."
+msgstr[1] "Имате %d секунди за ребай."
+
+#, c-format
+msgid "Your account will be credited with [b%s]"
+msgstr "По сметката ви ще бъдат заверени %s"
+
+msgid "Untranslated"
+msgstr ""
+)");
+  const auto problems = check_catalog(entries, codepage_t::cp1251);
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].kind, catalog_fault::codepage);
+  EXPECT_TRUE(problems[0].detail.Contains("minute left\"[1]")) << problems[0].detail.utf8_string();
+  EXPECT_EQ(problems[1].kind, catalog_fault::markup_tag);
+  EXPECT_TRUE(problems[1].detail.Contains("credited with [b%s]\"[0]")) << problems[1].detail.utf8_string();
+}
+
 // What the checks let pass: reordered numbered arguments, Romanian letters
 // with the comma below (folded at the wire), a second line on a two-line
 // button, "&&" as an ampersand, escaped brackets.

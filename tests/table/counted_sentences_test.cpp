@@ -137,6 +137,40 @@ TEST_F(CountedSentences, SitOutBreakAndPlaceInEveryLanguage)
   }
 }
 
+// A rebuy paid in points counts them in the language's forms (Romanian
+// "20 de puncte"), not by a singular or plural name picked for 1.
+TEST_F(CountedSentences, RebuyPricedInPointsInEveryLanguage)
+{
+  const struct {
+    const char* lang;
+    int points;
+    const char* text;
+  } cases[] = {
+      {"en", 1, "You have rebought 1500 chips for 1 Morvask Point"},
+      {"en", 20, "You have rebought 1500 chips for 20 Morvask Points"},
+      {"ro", 1, "Ați făcut rebuy: 1500 de jetoane pentru 1 punct Morvask"},
+      {"ro", 2, "Ați făcut rebuy: 1500 de jetoane pentru 2 puncte Morvask"},
+      {"ro", 20, "Ați făcut rebuy: 1500 de jetoane pentru 20 de puncte Morvask"},
+      {"ro", 101, "Ați făcut rebuy: 1500 de jetoane pentru 101 puncte Morvask"},
+      {"hu", 20, "Rebuyt vett: 1500 zseton 20 Morvask-pont összegért"},
+      {"de", 1, "Sie haben per Rebuy 1500 Chips für 1 Morvask-Punkt erhalten"},
+      {"de", 20, "Sie haben per Rebuy 1500 Chips für 20 Morvask-Punkte erhalten"},
+      {"bg", 1, "Направихте ребай за 1500 чипа срещу 1 точка Morvask"},
+      {"bg", 20, "Направихте ребай за 1500 чипа срещу 20 точки Morvask"},
+  };
+  pokerTableState table;
+  table.rebuy_kind = 1;
+  table.tourney_flags = 0x08;  // paid in points
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lang << " " << c.points);
+    ASSERT_TRUE(set_language(c.lang));
+    table.rebuy_price = c.points;
+    const auto r = rebuy_result_text(0, 1500, table, 0);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->text.utf8_string(), c.text);
+  }
+}
+
 // The removal box is translated whole, the name escaped for the mark-up.
 TEST_F(CountedSentences, RemovalBoxIsTranslatedWhole)
 {

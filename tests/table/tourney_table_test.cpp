@@ -64,16 +64,16 @@ TEST(TourneyTexts, RebuyResults)
   t.rebuy_price = 1100;
   t.rebuy_extra = 100;
   // Rebought with chips left: the price without the knockout part.
-  EXPECT_EQ(utf8(rebuy_result_text(0, 1500, t, 1800, "P", "Ps")->text), "You have rebought 1500 chips for \u20AC10");
+  EXPECT_EQ(utf8(rebuy_result_text(0, 1500, t, 1800)->text), "You have rebought 1500 chips for \u20AC10");
   // Rebought from nothing (the seat holds exactly what was bought): the whole price.
-  EXPECT_EQ(utf8(rebuy_result_text(0, 1500, t, 1500, "P", "Ps")->text), "You have rebought 1500 chips for \u20AC11");
+  EXPECT_EQ(utf8(rebuy_result_text(0, 1500, t, 1500)->text), "You have rebought 1500 chips for \u20AC11");
   t.rebuy_kind = 2;
   t.tourney_flags = 0x08;
   t.rebuy_price = 1;
-  EXPECT_EQ(utf8(rebuy_result_text(0, 500, t, 0, "Morvask Point", "Morvask Points")->text),
+  EXPECT_EQ(utf8(rebuy_result_text(0, 500, t, 0)->text),
             "You have added-on 500 chips for 1 Morvask Point");
-  EXPECT_EQ(utf8(rebuy_result_text(-2, 0, t, 0, "", "")->caption), "Error");
-  for (int32_t unknown : {-3, 1, 5}) EXPECT_FALSE(rebuy_result_text(unknown, 0, t, 0, "", "")) << unknown;
+  EXPECT_EQ(utf8(rebuy_result_text(-2, 0, t, 0)->caption), "Error");
+  for (int32_t unknown : {-3, 1, 5}) EXPECT_FALSE(rebuy_result_text(unknown, 0, t, 0)) << unknown;
 }
 
 // Record 1073 as the server packs it into the header.
