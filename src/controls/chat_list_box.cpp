@@ -1,6 +1,7 @@
 #include "controls/chat_list_box.h"
 
 #include "common/skin_path.h"
+#include "platform/child_window.h"
 #include "scene/buffered_paint.h"
 #include "scene/fonts.h"
 #include "scene/frames.h"
@@ -232,7 +233,7 @@ bool CMyListBox::Show(bool show)
     if (show) m_frame->show_at_unscaled(GetPosition().x, GetPosition().y);
   }
   if (CMyScrollBar* bar = m_bar.get()) bar->Show(show);
-  return wxControl::Show(show);
+  return show_child_in_place(*this, show);
 }
 
 bool CMyListBox::Enable(bool enable)

@@ -1,6 +1,7 @@
 #include "controls/image_button.h"
 
 #include "common/skin_path.h"
+#include "platform/child_window.h"
 #include "scene/fonts.h"
 #include "scene/frames.h"
 #include "scene/my_scene.h"
@@ -231,7 +232,7 @@ bool CImageButton::Enable(bool enable)
 
 bool CImageButton::Show(bool show)
 {
-  const bool r = wxControl::Show(show);
+  const bool r = show_child_in_place(*this, show);
   m_logic.shown(show);
   return r;
 }

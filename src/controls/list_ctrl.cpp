@@ -1,6 +1,7 @@
 #include "controls/list_ctrl.h"
 
 #include "common/ini_cache.h"
+#include "platform/child_window.h"
 #include "scene/buffered_paint.h"
 #include "scene/fonts.h"
 #include "ui/markup_layout.h"
@@ -102,7 +103,7 @@ bool CMyListCtrl::Show(bool show)
 {
   if (CMyHeaderCtrl* h = m_header.get()) h->Show(show);
   if (CMyScrollBar* b = m_bar.get()) b->Show(show);
-  return wxControl::Show(show);
+  return show_child_in_place(*this, show);
 }
 
 void CMyListCtrl::Refresh(bool erase, const wxRect* rect)

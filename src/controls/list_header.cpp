@@ -2,6 +2,7 @@
 
 #include "common/skin_path.h"
 #include "controls/list_ctrl.h"
+#include "platform/child_window.h"
 #include "scene/my_scene.h"
 #include "scene/scene_bitmap.h"
 #include "scene/text_style.h"
@@ -212,7 +213,7 @@ void CMyHeaderCtrl::render_sort_arrow()
 
 bool CMyHeaderCtrl::Show(bool show)
 {
-  const bool changed = wxControl::Show(show);
+  const bool changed = show_child_in_place(*this, show);
   for (column_sprites_t& c : m_columns)
     for (CSceneBitmap* s : {c.background, c.title})
       if (s) {

@@ -1,6 +1,7 @@
 #include "controls/scroll_bar.h"
 
 #include "common/skin_path.h"
+#include "platform/child_window.h"
 #include "scene/frames.h"
 #include "scene/my_scene.h"
 #include "scene/scene_bitmap.h"
@@ -236,7 +237,7 @@ void CMyScrollBar::move(int x, int y)
 
 bool CMyScrollBar::Show(bool show)
 {
-  const bool changed = wxControl::Show(show);
+  const bool changed = show_child_in_place(*this, show);
   if (changed) {
     for (CImageButton* b : {m_first.get(), m_second.get()})
       if (b) b->Show(show);

@@ -1,6 +1,7 @@
 #include "controls/tab_ctrl.h"
 
 #include "common/skin_path.h"
+#include "platform/child_window.h"
 #include "scene/frames.h"
 #include "scene/my_scene.h"
 #include "scene/scene_bitmap.h"
@@ -142,7 +143,7 @@ bool CMyTabCtrl::Show(bool show)
     }
   }
   m_strip.set_hover(-1);
-  return wxControl::Show(show);
+  return show_child_in_place(*this, show);
 }
 
 void CMyTabCtrl::set_tab_label(int i, const wxString& title)

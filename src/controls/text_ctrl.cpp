@@ -3,6 +3,7 @@
 #include "common/ini_cache.h"
 #include "common/skin_path.h"
 #include "controls/text_validator.h"
+#include "platform/child_window.h"
 #include "scene/buffered_paint.h"
 #include "scene/fonts.h"
 #include "scene/frames.h"
@@ -148,7 +149,7 @@ bool CMyTextCtrl::Show(bool show)
       m_frame->show_at_unscaled(p.x, p.y);
     }
   }
-  return wxControl::Show(show);
+  return show_child_in_place(*this, show);
 }
 
 bool CMyTextCtrl::Enable(bool enable)

@@ -1,12 +1,29 @@
 #include "scene/buffered_paint.h"
 
+#include "platform/paint_clip.h"
 #include "scene/fonts.h"
+
+#include <chrono>
 
 CMyBufferedPaintDC::CMyBufferedPaintDC(wxWindow* window, const wxRegion* region, bool record_ppi)
     : m_paint(std::make_unique<wxPaintDC>(window)), m_record_ppi(record_ppi)
 {
-  m_box = region ? region->GetBox() : window->GetUpdateRegion().GetBox();
+  const wxRegion& update = region ? *region : window->GetUpdateRegion();
+  m_box = update.GetBox();
+  // The rectangles inside the box that need painting: the paint's clip
+  // when it can be read (the update region may be only its bounding box),
+  // else the region's own rectangles.
+  std::vector<wxRect> clip;
+  if (!region && paint_clip_rects(*m_paint, clip)) {
+    for (wxRect r : clip) {
+      r.Intersect(m_box);
+      if (!r.IsEmpty()) m_rects.push_back(r);
+    }
+  }
+  if (m_rects.empty())
+    for (wxRegionIterator it(update); it; ++it) m_rects.push_back(it.GetRect());
   if (m_box.width <= 0 || m_box.height <= 0) {
+    m_rects.clear();
     // Nothing to paint. A 0-size bitmap is not allowed; a 1x1 scratch one
     // keeps the handler's drawing harmless, and nothing is copied out.
     m_box = wxRect();
@@ -28,5 +45,18 @@ CMyBufferedPaintDC::~CMyBufferedPaintDC()
   } else {
     SelectObject(wxNullBitmap);
   }
-  if (m_record_ppi) set_screen_ppi(m_paint->GetPPI());
+  if (m_record_ppi) record_ppi();
+}
+
+// The screen's resolution is asked of the display server (a round trip
+// that can take milliseconds on a busy one), so not at every paint: when
+// none is stored, and then at most once a second, which still follows a
+// window that moves to another display.
+void CMyBufferedPaintDC::record_ppi()
+{
+  static std::chrono::steady_clock::time_point last;
+  const auto now = std::chrono::steady_clock::now();
+  if (screen_ppi().x > 0 && now - last < std::chrono::seconds(1)) return;
+  last = now;
+  set_screen_ppi(m_paint->GetPPI());
 }

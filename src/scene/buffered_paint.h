@@ -11,6 +11,7 @@
 #include <wx/window.h>
 
 #include <memory>
+#include <vector>
 
 class CMyBufferedPaintDC : public wxMemoryDC {
 public:
@@ -25,12 +26,20 @@ public:
   // (then drawing goes to a 1x1 scratch bitmap and nothing reaches
   // the screen).
   const wxRect& box() const { return m_box; }
+  // What needs painting inside the box, in window pixels: the rectangles
+  // the toolkit really invalidated (the update region of a GTK 3 window is
+  // only their bounding box). Drawing elsewhere in the box is harmless; it
+  // does not reach the screen.
+  const std::vector<wxRect>& rects() const { return m_rects; }
   // The off-screen picture (invalid for an empty box); for tests.
   const wxBitmap& bitmap() const { return m_bitmap; }
 
 private:
+  void record_ppi();
+
   std::unique_ptr<wxPaintDC> m_paint;
   wxRect m_box;
+  std::vector<wxRect> m_rects;
   wxBitmap m_bitmap;
   wxBitmap m_scratch;  // selected when the box is empty
   bool m_record_ppi;

@@ -5,6 +5,7 @@
 #include "scene/scene_bitmap.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -218,13 +219,30 @@ void CMyScene::add_damage(const wxRect& r)
       return;
     }
   }
-  // A long batch (a whole table drawn afresh): one box is cheaper to keep
-  // and to invalidate than hundreds of small rectangles.
+  // A long batch (a whole table drawn afresh) keeps a bounded list: the
+  // rectangle joins the kept one it enlarges least, so damage in two far
+  // corners stays two small boxes rather than one box over the window.
   constexpr size_t kMaxDamage = 64;
   if (m_damage.size() >= kMaxDamage) {
-    wxRect box = r;
-    for (const wxRect& d : m_damage) box.Union(d);
-    m_damage.assign(1, box);
+    auto area = [](const wxRect& a) { return int64_t(a.width) * a.height; };
+    size_t best = 0;
+    int64_t best_growth = INT64_MAX;
+    for (size_t i = 0; i < m_damage.size(); ++i) {
+      const int64_t growth = area(wxRect(m_damage[i]).Union(r)) - area(m_damage[i]);
+      if (growth < best_growth) {
+        best_growth = growth;
+        best = i;
+      }
+    }
+    const wxRect merged = wxRect(m_damage[best]).Union(r);
+    m_damage[best] = merged;
+    // What the grown box now holds is not kept twice.
+    for (size_t i = m_damage.size(); i-- > 0;)
+      if (i != best && merged.Contains(m_damage[i])) {
+        m_damage[i] = m_damage.back();
+        if (best == m_damage.size() - 1) best = i;
+        m_damage.pop_back();
+      }
     return;
   }
   m_damage.push_back(r);

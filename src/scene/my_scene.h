@@ -104,8 +104,8 @@ public:
 
   // Rectangles recomposed without refresh since the last take_damage: what a
   // window that draws in batches invalidates once the batch is drawn
-  // (CSceneOwner::invalidate_rect of each). Many small rectangles are
-  // merged into their bounding box.
+  // (CSceneOwner::invalidate_rect of each). A long batch is kept as at
+  // most 64 rectangles, each new one joining the kept one it enlarges least.
   std::vector<wxRect> take_damage();
   const std::vector<wxRect>& damage() const { return m_damage; }
   void add_damage(const wxRect& r);

@@ -16,6 +16,7 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -349,8 +350,14 @@ void CMyBase::paint_region(wxDC& dc, wxWindow* painted, const wxPoint& offset)
   if (!screen.is_ok()) return;
   paint_stats_t::timer_t timing;
   const wxRect bounds(0, 0, screen.width(), screen.height());
-  for (wxRegionIterator it(painted->GetUpdateRegion()); it; ++it) {
-    const wxRect r = it.GetRect();
+  // The buffered context knows the rectangles that really need painting;
+  // the update region of a GTK 3 window is only their bounding box.
+  std::vector<wxRect> rects;
+  if (const auto* buffered = dynamic_cast<const CMyBufferedPaintDC*>(&dc))
+    rects = buffered->rects();
+  else
+    for (wxRegionIterator it(painted->GetUpdateRegion()); it; ++it) rects.push_back(it.GetRect());
+  for (const wxRect& r : rects) {
     wxRect scene_rect(r.x + offset.x, r.y + offset.y, r.width, r.height);
     // The window may be larger than the image: only the part inside it.
     scene_rect.Intersect(bounds);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -239,8 +241,8 @@ TEST(MyScene, DamageOfABatchWaitsForTheWindow)
   EXPECT_EQ(owner.invalidated, (std::vector<wxRect>{wxRect(20, 10, 6, 4)}));
   EXPECT_TRUE(scene.damage().empty());
 
-  // A rectangle inside another is not kept twice; a long batch becomes its
-  // bounding box.
+  // A rectangle inside another is not kept twice; a long batch stays a
+  // bounded list that covers all of it.
   scene.add_damage(wxRect(0, 0, 10, 10));
   scene.add_damage(wxRect(2, 2, 3, 3));
   EXPECT_EQ(scene.damage().size(), 1u);
@@ -251,6 +253,29 @@ TEST(MyScene, DamageOfABatchWaitsForTheWindow)
   EXPECT_EQ(box, wxRect(0, 0, 40, 30));
   a->release();
   b->release();
+}
+
+// A long batch in two far corners of a large window stays two small areas,
+// not one box over the window; every damaged pixel is still covered.
+TEST(MyScene, LongBatchInTwoCornersKeepsTwoSmallAreas)
+{
+  CMyScene scene(nullptr);
+  std::vector<wxRect> added;
+  for (int i = 0; i < 100; ++i) {
+    added.emplace_back(10 + (i % 10) * 12, 10 + (i / 10) * 9, 8, 6);
+    added.emplace_back(650 + (i % 10) * 12, 450 + (i / 10) * 9, 8, 6);
+  }
+  for (const wxRect& r : added) scene.add_damage(r);
+  const std::vector<wxRect>& kept = scene.damage();
+  EXPECT_LE(kept.size(), 64u);
+  int64_t area = 0;
+  for (const wxRect& r : kept) area += int64_t(r.width) * r.height;
+  EXPECT_LE(area, 2 * 130 * 100);  // each cluster is about 128 x 96
+  for (const wxRect& r : added) {
+    bool covered = false;
+    for (const wxRect& k : kept) covered = covered || k.Contains(r);
+    EXPECT_TRUE(covered) << r.x << "," << r.y;
+  }
 }
 
 TEST(MyScene, HitTest)

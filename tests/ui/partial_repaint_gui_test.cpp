@@ -1,14 +1,17 @@
 // Partial repaints of a skinned window: a changed sprite repaints only its
-// rectangle (on the window and on a control over it), and a long sequence of
-// moves painted that way leaves the screen exactly as a full repaint does.
+// rectangle (on the window and on a control over it), a control that comes
+// and goes only its own, and a long sequence of moves painted that way
+// leaves the screen exactly as a full repaint does.
 #include "window_fixture.h"
 
+#include "platform/child_window.h"
 #include "scene/scene_bitmap.h"
 #include "support/screenshot.h"
 #include "ui/paint_stats.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -127,8 +130,8 @@ TEST_F(PartialRepaint, OneSpritePaintsOnlyItsRectangle)
   EXPECT_GE(paint_stats_t::global().paints, 1);
   EXPECT_LE(paint_stats_t::global().pixels, 4 * 30 * 20);
 
-  // Drawn without refresh, then flushed as one batch: the toolkit paints the
-  // box around the two rectangles (110 x 80 here), still not the window.
+  // Drawn without refresh, then flushed as one batch: the two rectangles,
+  // not the box around them (the toolkit's update region is that box).
   paint_stats_t::global().reset();
   s->hide(false);
   s->x() = 60;
@@ -138,8 +141,74 @@ TEST_F(PartialRepaint, OneSpritePaintsOnlyItsRectangle)
   f->flush_damage();
   EXPECT_TRUE(f->get_scene().damage().empty());
   wait_for_paints(f, 0);
-  EXPECT_LE(paint_stats_t::global().pixels, 2 * 110 * 80);
+  EXPECT_LE(paint_stats_t::global().pixels, 2 * 2 * 30 * 20);
   EXPECT_EQ(differing_pixels(grab_window_pixels(f), f->get_scene().screen().image().GetSubImage(wxRect(0, 0, 300, 200))), 0);
+}
+
+// Damage in two far corners repaints the two corners, not the window
+// between them.
+TEST_F(PartialRepaint, DamageInTwoCornersPaintsOnlyTheCorners)
+{
+  CSceneBitmap* a = make_sprite(f->get_scene(), 250, 10, 10, LAYER_CONTROLS);
+  CSceneBitmap* b = make_sprite(f->get_scene(), 10, 250, 10, LAYER_CONTROLS);
+  sprites = {a, b};
+  wait_for_paints(f, paint_stats_t::global().paints);
+  paint_stats_t::global().reset();
+  a->show_at_unscaled(2, 2, false);
+  b->show_at_unscaled(265, 175, false);
+  f->flush_damage();
+  wait_for_paints(f, 0);
+  EXPECT_GT(paint_stats_t::global().paints, 0);
+  EXPECT_LE(paint_stats_t::global().pixels, 2 * 2 * 30 * 20) << paint_stats_t::global().paints << " paints";
+  EXPECT_EQ(differing_pixels(grab_window_pixels(f), f->get_scene().screen().image().GetSubImage(wxRect(0, 0, 300, 200))), 0);
+}
+
+// A control that goes away or comes back repaints its own rectangle: the
+// toolkit's hide and show of a child would repaint the parent's whole client
+// area.
+TEST_F(PartialRepaint, HidingAndShowingAControlPaintsOnlyItsRectangle)
+{
+  // The frame stretched its only child over the client area: back to the
+  // control's own 100 x 80.
+  child->SetSize(150, 50, 100, 80);
+  wait_for_paints(f, paint_stats_t::global().paints);
+  ASSERT_EQ(child->GetRect(), wxRect(150, 50, 100, 80));
+  int shown_events = 0;
+  child->Bind(wxEVT_SHOW, [&](wxShowEvent& e) {
+    ++shown_events;
+    e.Skip();
+  });
+  paint_stats_t::global().reset();
+  EXPECT_TRUE(show_child_in_place(*child, false));
+  EXPECT_FALSE(child->IsShown());
+  EXPECT_FALSE(show_child_in_place(*child, false));  // already hidden
+  wait_for_paints(f, 0);
+  EXPECT_GT(paint_stats_t::global().paints, 0);
+  EXPECT_LE(paint_stats_t::global().pixels, 2 * 100 * 80) << paint_stats_t::global().paints << " paints";
+  // Hidden, it takes no clicks: the window under it does.
+  int child_clicks = 0, window_clicks = 0;
+  child->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent&) { ++child_clicks; });
+  f->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent&) { ++window_clicks; });
+  wxUIActionSimulator sim;
+  sim.MouseMove(f->ClientToScreen(wxPoint(200, 90)));
+  pump_events();
+  sim.MouseClick();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (window_clicks + child_clicks == 0 && std::chrono::steady_clock::now() < deadline) {
+    wxYield();
+    pump_events();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(window_clicks, 1);
+  EXPECT_EQ(child_clicks, 0);
+
+  paint_stats_t::global().reset();
+  EXPECT_TRUE(show_child_in_place(*child, true));
+  EXPECT_TRUE(child->IsShown());
+  wait_for_paints(f, 0);
+  EXPECT_LE(paint_stats_t::global().pixels, 2 * 2 * 100 * 80) << paint_stats_t::global().paints << " paints";
+  EXPECT_EQ(shown_events, 2);
+  EXPECT_EQ(differing_pixels(grab_window_pixels(f), grab_window_image(f)), 0);
 }
 
 TEST_F(PartialRepaint, MovesPaintedInPartsLeaveWhatAFullRepaintShows)
