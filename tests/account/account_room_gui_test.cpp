@@ -26,6 +26,7 @@
 #include "support/account_dialog_fixture.h"
 #include "support/game_script.h"
 #include "support/gui_app.h"
+#include "support/real_keys.h"
 #include "support/screenshot.h"
 #include "support/skinned_test_windows.h"
 #include "support/temp_dir.h"
@@ -196,7 +197,8 @@ protected:
 
 // A transfer lookup the room never answers: after the reply's time the
 // player is told once, in an error box, and the dialog takes input again;
-// the request went out once.
+// the request went out once. The player types into the fields and clicks
+// OK; the keys and clicks go through the display.
 TEST_F(SilentRoom, AnUnansweredRequestIsToldOnceAndTheDialogWorksAgain)
 {
   CReplyWatch::set_timeout_ms(1500);
@@ -204,17 +206,22 @@ TEST_F(SilentRoom, AnUnansweredRequestIsToldOnceAndTheDialogWorksAgain)
   CDlgTransfer* d = CDlgTransfer::open(nullptr, lobby, true, {[&] { return limit; }, [&](money_t v) { limit = v; }});
   ASSERT_NE(d, nullptr);
   d->Show();
-  d->name_edit()->set_value("Bogdan");
-  d->city_edit()->set_value("Iasi");
-  d->amount_edit()->set_value("10.00");
-  press(d, wxID_OK);
-  ASSERT_TRUE(d->waiting());
+  // A dialog is mapped 1 x 1 first and takes its size right after.
+  ASSERT_TRUE(run_until([&] { return d->IsShownOnScreen() && d->GetClientSize().x > 1; }, 10000));
+  click_and_type(d->name_edit(), "Bogdan");
+  click_and_type(d->city_edit(), "Iasi");
+  click_and_type(d->amount_edit(), "10.00");
+  click_on(d->FindWindow(wxID_OK));
+  ASSERT_TRUE(run_until([&] { return d->waiting(); }, 10000));
   EXPECT_FALSE(d->IsEnabled());
   ASSERT_TRUE(run_until([&] { return sent_count(MSG_TRANSFER_LOOKUP) == 1; }, 10000));
   const wxString text = "The server did not answer your request. Please try again later.";
   ASSERT_TRUE(wait_box("Error", text, 10000));
   EXPECT_FALSE(d->waiting());
   EXPECT_TRUE(d->IsEnabled());
+  // The fields take keys again.
+  click_and_type(d->city_edit(), "s", 40);
+  EXPECT_EQ(d->city_edit()->get_value(), "Iasis");
   // Once: the watch ended with the box.
   size_t told = 0;
   for (const shown_box_t& b : lobby.boxes) told += b.text == text;

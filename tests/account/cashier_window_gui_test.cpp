@@ -70,26 +70,6 @@ bool pump_until(F done, int ms = 10000)
   return done();
 }
 
-// Types `text` into `field` as a player does: the pointer over the field
-// (without a window manager the focus follows it), a click into it, then
-// the keys, which the display delivers to the focused control. `spot` moves
-// the click along the field, so that two clicks never make a double click.
-void type_into(CMyTextCtrl* field, const char* text, int spot = 0)
-{
-  ASSERT_NE(field, nullptr);
-  ASSERT_TRUE(field->IsShownOnScreen());
-  const wxRect r = field->GetScreenRect();
-  const wxPoint at(r.x + 12 + spot % std::max(1, r.width - 24), r.y + r.height / 2);
-  wxUIActionSimulator sim;
-  sim.MouseMove(at);
-  ASSERT_TRUE(pump_until([&] { return wxGetMousePosition() == at; }));
-  sim.MouseClick();
-  ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() == field; })) << "the click did not focus the field";
-  const wxString before = field->get_value();
-  sim.Text(text);
-  ASSERT_TRUE(pump_until([&] { return field->get_value() == before + text; })) << field->get_value();
-}
-
 // One key, to the focused field.
 void press_key(CMyTextCtrl* field, int key, const wxString& value_after)
 {
@@ -489,7 +469,7 @@ TEST_F(CashierWindow, PreviewFollowsTheAmountTypedForEveryFeeKind)
     cashier->select_tab(c.tab);
     click_logo(c.method);
     CMyTextCtrl* amount = cashier->field(c.method, cashier_field::amount);
-    type_into(amount, c.typed, spot += 40);
+    click_and_type(amount, c.typed, spot += 40);
     const wxString& preview = cashier->preview_markup();
     if (c.tab == TAB_DEPOSIT) {
       EXPECT_EQ(preview, "Your account will be credited with " + money_of(c.first));
@@ -513,13 +493,13 @@ TEST_F(CashierWindow, PreviewFollowsTheAmountTypedForEveryFeeKind)
   cashier->select_tab(TAB_DEPOSIT);
   click_logo(DEP_NETELLER);
   CMyTextCtrl* amount = cashier->field(DEP_NETELLER, cashier_field::amount);
-  type_into(amount, "305", spot += 40);
+  click_and_type(amount, "305", spot += 40);
   EXPECT_EQ(cashier->preview_markup(), "Your account will be credited with " + money_of(30500));
   press_key(amount, WXK_BACK, "30");
   EXPECT_TRUE(pump_until([&] { return cashier->preview_markup().Contains(money_of(3000)); }))
       << cashier->preview_markup();
   // Other fields leave the preview alone.
-  type_into(cashier->field(DEP_NETELLER, cashier_field::account), "1234", spot += 40);
+  click_and_type(cashier->field(DEP_NETELLER, cashier_field::account), "1234", spot += 40);
   EXPECT_TRUE(cashier->preview_markup().Contains(money_of(3000)));
 }
 

@@ -15,6 +15,7 @@
 #include "controls/spin_ctrl.h"
 #include "controls/text_ctrl.h"
 #include "scene/my_scene.h"
+#include "support/dialog_window_test.h"
 #include "support/gui_app.h"
 #include "support/screenshot.h"
 #include "support/skinned_test_windows.h"
@@ -102,30 +103,13 @@ private:
   wxString m_section;
 };
 
-class DialogLabels : public ::testing::Test {
+class DialogLabels : public DialogWindowTest {
 protected:
-  void SetUp() override
-  {
-    modal_stack_reset_for_tests();
-    ini_cache_clear();
-    settings_use_file(dir.file("settings.ini"));
-    add_catalog_dir(MORVASK_BINARY_DIR "/locale");
-    use_dialogs_ini(kLayoutFile);
-    skin_set_dir(MORVASK_BINARY_DIR "/gfx");
-    skin_init();
-  }
   void TearDown() override
   {
     set_text_cut_observer({});
-    set_language("en");
-    pump_events();
-    modal_stack_reset_for_tests();
-    use_dialogs_ini(wxString());
-    skin_done();
-    ini_cache_clear();
-    settings_use_file("settings.ini");
+    DialogWindowTest::TearDown();
   }
-  TempDir dir;
 };
 
 // Pastes the pictures side by side in rows no wider than `width`, a new

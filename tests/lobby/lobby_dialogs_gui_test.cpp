@@ -16,6 +16,7 @@
 #include "lobby/session.h"
 #include "net/events.h"
 #include "net/msg_ids.h"
+#include "support/dialog_window_test.h"
 #include "support/gui_app.h"
 #include "support/real_keys.h"
 #include "support/screenshot.h"
@@ -95,30 +96,7 @@ void click(wxWindow* button)
   button->GetParent()->GetEventHandler()->ProcessEvent(e);
 }
 
-class LobbyDialogs : public ::testing::Test {
-protected:
-  void SetUp() override
-  {
-    modal_stack_reset_for_tests();
-    ini_cache_clear();
-    settings_use_file(dir.file("settings.ini"));
-    add_catalog_dir(MORVASK_BINARY_DIR "/locale");
-    set_language("en");
-    use_dialogs_ini(MORVASK_SOURCE_DIR "/programs/morvaskholdem/dialogs.ini");
-    skin_set_dir(MORVASK_BINARY_DIR "/gfx");
-    skin_init();
-  }
-  void TearDown() override
-  {
-    pump_events();
-    modal_stack_reset_for_tests();
-    use_dialogs_ini(wxString());
-    skin_done();
-    ini_cache_clear();
-    settings_use_file("settings.ini");
-  }
-  TempDir dir;
-};
+using LobbyDialogs = DialogWindowTest;
 
 // Logged out, seated, waiting, neither: which way the dialog may go, the
 // way it starts with, and what it says.

@@ -1,23 +1,14 @@
-// The surroundings of the account and cashier dialogs in window tests: the
-// program's dialog layouts, the default skin, the English catalog and the
-// notice texts, a settings file of its own, the wire code page and an empty
-// modal stack; and what a fake lobby side records of the dialogs: the
-// records they send and the boxes they show.
+// The surroundings of the account and cashier dialogs in window tests: those
+// of every dialog test, with the notice texts and the wire code page; and
+// what a fake lobby side records of the dialogs: the records they send and
+// the boxes they show.
 #pragma once
 
 #include "account/cashier_replies.h"
 #include "account/notice_texts.h"
-#include "app/language.h"
-#include "app/settings.h"
 #include "common/codepage.h"
-#include "common/ini_cache.h"
-#include "common/skin_path.h"
 #include "net/records.h"
-#include "support/gui_app.h"
-#include "support/temp_dir.h"
-#include "ui/dialog_ini.h"
-#include "ui/modal_stack.h"
-#include "ui/skin_rep.h"
+#include "support/dialog_window_test.h"
 
 #include <gtest/gtest.h>
 #include <wx/defs.h>
@@ -71,33 +62,18 @@ public:
   std::vector<shown_box_t> boxes;
 };
 
-class AccountDialogFixture : public ::testing::Test {
+class AccountDialogFixture : public DialogWindowTest {
 protected:
   void SetUp() override
   {
-    modal_stack_reset_for_tests();
-    ini_cache_clear();
-    settings_use_file(dir.file("settings.ini"));
-    add_catalog_dir(MORVASK_BINARY_DIR "/locale");
-    set_language("en");
+    DialogWindowTest::SetUp();
     load_notice_texts();
-    use_dialogs_ini(MORVASK_SOURCE_DIR "/programs/morvaskholdem/dialogs.ini");
-    skin_set_dir(MORVASK_BINARY_DIR "/gfx");
-    skin_init();
     set_wire_codepage(codepage_t::cp1250);
     bonus_failures = 0;
   }
-  // A test's own windows are gone (or closed) before this runs.
   void TearDown() override
   {
-    pump_events();
-    set_language("en");
     bonus_failures = 0;
-    skin_done();
-    use_dialogs_ini(wxString());
-    ini_cache_clear();
-    settings_use_file("settings.ini");
+    DialogWindowTest::TearDown();
   }
-
-  TempDir dir;
 };

@@ -12,6 +12,7 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -39,6 +40,37 @@ bool save_image_screenshot(const wxImage& image, const std::string& name)
   // subject: the test that took it fails.
   EXPECT_TRUE(screenshot_has_content(image)) << "screenshot " << name << " shows nothing but one colour";
   return image.IsOk() && image.SaveFile(wxString::FromUTF8(screenshot_path(name)), wxBITMAP_TYPE_PNG);
+}
+
+int compare_screens(const wxImage& a, const wxImage& b, const std::string& name)
+{
+  if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) return -1;
+  const int w = a.GetWidth(), h = a.GetHeight();
+  wxImage diff(w, h);
+  const unsigned char* pa = a.GetData();
+  const unsigned char* pb = b.GetData();
+  unsigned char* pd = diff.GetData();
+  int n = 0;
+  wxRect box;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x, pa += 3, pb += 3, pd += 3) {
+      if (pa[0] != pb[0] || pa[1] != pb[1] || pa[2] != pb[2]) {
+        ++n;
+        box = box.IsEmpty() ? wxRect(x, y, 1, 1) : box.Union(wxRect(x, y, 1, 1));
+        pd[0] = 255;
+        pd[1] = pd[2] = 0;
+      } else {
+        for (int c = 0; c < 3; ++c) pd[c] = static_cast<unsigned char>(pa[c] / 4);
+      }
+    }
+  if (n > 0) {
+    a.SaveFile(wxString::FromUTF8(screenshot_path(name + "_a")), wxBITMAP_TYPE_PNG);
+    b.SaveFile(wxString::FromUTF8(screenshot_path(name + "_b")), wxBITMAP_TYPE_PNG);
+    diff.SaveFile(wxString::FromUTF8(screenshot_path(name + "_diff")), wxBITMAP_TYPE_PNG);
+    std::fprintf(stderr, "%s: %d pixels differ within (%d, %d) %d x %d; see %s\n", name.c_str(), n, box.x, box.y,
+                 box.width, box.height, screenshot_path(name + "_diff").c_str());
+  }
+  return n;
 }
 
 namespace {
@@ -85,6 +117,11 @@ wxImage grab_window_image(wxWindow* window)
 wxImage grab_window_pixels(wxWindow* window)
 {
   if (!window || !window->IsShown()) return wxImage();
+  // What the toolkit has drawn so far reaches the X server over its own
+  // connection: wait until the server has done all of it before reading
+  // the screen over ours.
+  const wxDisplayInfo toolkit = wxGetDisplayInfo();
+  if (toolkit.type == wxDisplayX11 && toolkit.dpy) XSync(static_cast<Display*>(toolkit.dpy), False);
   const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
   const wxSize size = window->GetClientSize();
   if (size.x <= 0 || size.y <= 0) return wxImage();

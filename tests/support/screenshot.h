@@ -21,6 +21,12 @@ wxImage grab_window_image(wxWindow* window);
 wxImage grab_window_pixels(wxWindow* window);
 // False for an invalid image or one of a single colour (a black window).
 bool screenshot_has_content(const wxImage& image);
+// The number of pixels that differ between two pictures of one screen (-1
+// when their sizes differ). When any differ, both pictures and a picture of
+// the difference (the differing pixels red over a faded `a`) are written as
+// <name>_a, <name>_b and <name>_diff, and the rectangle holding the
+// differences is printed, so that a failure can be read afterwards.
+int compare_screens(const wxImage& a, const wxImage& b, const std::string& name);
 // An image the test composed itself (a scene's screen image). A screenshot
 // of one colour fails the running test.
 bool save_image_screenshot(const wxImage& image, const std::string& name);

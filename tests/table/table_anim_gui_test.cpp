@@ -251,22 +251,25 @@ TEST_F(TableAnimation, PartialRepaintsOfAHandLeaveWhatAFullRepaintShows)
   EXPECT_GT(stats.paints, 0);
   EXPECT_LT(stats.pixels, stats.paints * whole / 4) << stats.paints << " paints";
 
-  // No field keeps the focus: its blinking caret would differ between the
-  // two pictures.
+  // Both pictures must show one still table. The action plates are shown
+  // for their seconds on the wall clock and hide themselves (a loaded
+  // machine grabs one picture before and one after): wait until every timed
+  // sprite has had its moment, which its own partial repaint then shows. No
+  // field keeps the focus, so no caret blinks.
   w->SetFocus();
+  ASSERT_TRUE(pump_until(
+      [&] {
+        return w->get_scene().busy_timers() == 0 && !w->chat_edit()->caret_timer_running() &&
+               !(w->raise_edit() && w->raise_edit()->caret_timer_running());
+      },
+      60000))
+      << w->get_scene().busy_timers() << " sprite timers still run";
   paint();
-  pump_until([&] { return false; }, 100);
   const wxImage partial = grab_window_pixels(w);
   const wxImage full = grab_window_image(w);
   ASSERT_TRUE(partial.IsOk());
   ASSERT_EQ(partial.GetSize(), full.GetSize());
-  int differ = 0;
-  for (int y = 0; y < full.GetHeight(); ++y)
-    for (int x = 0; x < full.GetWidth(); ++x)
-      if (partial.GetRed(x, y) != full.GetRed(x, y) || partial.GetGreen(x, y) != full.GetGreen(x, y) ||
-          partial.GetBlue(x, y) != full.GetBlue(x, y))
-        ++differ;
-  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(compare_screens(partial, full, "table_hand_partial_vs_full"), 0);
   save_image_screenshot(partial, "table_hand_partial_repaints");
 }
 

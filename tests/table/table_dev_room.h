@@ -11,6 +11,7 @@
 #include <atomic>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -46,7 +47,22 @@ public:
   void reset_idle_countdown() override {}
   wxWeakRef<CDlgTabl> window;  // cleared when the window goes
 
+  // While `hold` answers true for a record's message id, that record and
+  // every later one of the table wait here, in order, so that a test sees
+  // the state between two records that may come close together (the room
+  // keeps wall-clock time, a loaded machine does not). Checked again by
+  // `release`.
+  std::function<bool(int msg)> hold;
+  void release()
+  {
+    while (!m_held.empty() && window && !holds(*m_held.front())) {
+      window->enqueue(*m_held.front());
+      m_held.erase(m_held.begin());
+    }
+  }
+
 private:
+  bool holds(const wxServerEvent& e) const { return hold && hold(int(e.get_record()->w[0] & 0x7fffffff)); }
   void on_record(wxServerEvent& e)
   {
     const uint64_t id = e.get_record()->id();
@@ -55,11 +71,17 @@ private:
       if (m_on_open) m_on_open(*window);
       window->Create(nullptr);
     }
-    if (window && window->get_id() == id) window->enqueue(e);
+    if (!window || window->get_id() != id) return;
+    release();
+    if (m_held.empty() && !holds(e))
+      window->enqueue(e);
+    else
+      m_held.emplace_back(static_cast<wxServerEvent*>(e.Clone()));
   }
   CTableLobbyLink& m_lobby;
   wxString m_root;
   std::function<void(CDlgTabl&)> m_on_open;
+  std::vector<std::unique_ptr<wxServerEvent>> m_held;
 };
 
 // Plays a scenario of the development room; `player` is called from the
@@ -92,6 +114,7 @@ public:
     while (!done && sw.Time() < ms) {
       pump_events();
       wxMilliSleep(5);
+      router.release();
       CDlgTabl* w = router.window.get();
       if (w && !w->IsBeingDeleted()) player(*w);
     }

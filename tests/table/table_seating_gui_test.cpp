@@ -362,6 +362,10 @@ TEST_F(TableSeating, TournamentTableInTheDevelopmentRoom)
   DevRoom room(lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()), "tourney_table.txt");
   ASSERT_TRUE(room.started) << room.error;
   bool level_seen = false, break_seen = false, closed = false;
+  // The tournament's end (1078) replaces the break banner at once; it comes
+  // 4 s after the break on the room's clock, but a loaded machine may hand
+  // both records over in one go. It waits until the break has been seen.
+  room.router.hold = [&](int msg) { return msg == 1078 && !break_seen; };
   const bool played = room.play([&](CDlgTabl& w) {
     if (!w.IsShown()) return;
     w.set_asker([](const wxString&, const wxString&, int, int) { return 5103; });

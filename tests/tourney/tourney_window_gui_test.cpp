@@ -14,6 +14,7 @@
 #include "net/main_frame.h"
 #include "net/msg_ids.h"
 #include "scene/scene_bitmap.h"
+#include "support/dialog_window_test.h"
 #include "support/game_script.h"
 #include "support/gui_app.h"
 #include "support/screenshot.h"
@@ -151,18 +152,14 @@ connect_config_t config_for(const GameServer& server)
   return c;
 }
 
-class TourneyWindow : public ::testing::Test {
+// The window needs no dialog layouts.
+class TourneyWindow : public DialogWindowTest {
 protected:
+  TourneyWindow() : DialogWindowTest(false) {}
   void SetUp() override
   {
-    modal_stack_reset_for_tests();
-    ini_cache_clear();
-    settings_use_file(dir.file("settings.ini"));
-    add_catalog_dir(MORVASK_BINARY_DIR "/locale");
-    set_language("en");
+    DialogWindowTest::SetUp();
     set_central_european_time();
-    skin_set_dir(MORVASK_BINARY_DIR "/gfx");
-    skin_init();
     lobby = new TestLobby;
     ASSERT_TRUE(lobby->Create(nullptr, wxID_ANY, "lobby", wxPoint(0, 0), wxSize(200, 100)));
     set_tourney_lobby(lobby);
@@ -189,11 +186,7 @@ protected:
     lobby->Destroy();
     pump_events();
     server.stop();
-    modal_stack_reset_for_tests();
-    skin_done();
-    set_language("en");
-    ini_cache_clear();
-    settings_use_file("settings.ini");
+    DialogWindowTest::TearDown();
   }
 
   // A tourney record of the window tests.
@@ -228,7 +221,6 @@ protected:
     return window_of(id);
   }
 
-  TempDir dir;
   TestGameServer server;
   TestLobby* lobby = nullptr;
   wxString typed_password = "pw";
