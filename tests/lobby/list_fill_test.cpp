@@ -6,6 +6,7 @@
 #include "controls/list_compare.h"
 #include "controls/list_model.h"
 #include "lobby/table_rows.h"
+#include "support/list_order.h"
 
 #include <gtest/gtest.h>
 
@@ -53,30 +54,6 @@ std::map<uint64_t, shown_row_t> rows_by_id(const ListModel& list)
   return out;
 }
 
-// The list's ordering of two rows for column c (groups, then the cells,
-// then the secondary columns 3 and 1, the sort column skipped once).
-int compare_shown(const list_row_t& p, const list_row_t& q, int column)
-{
-  if (p.group != q.group) return p.group < q.group ? -1 : 1;
-  auto at = [&](int c) {
-    const list_cell_t& a = p.cells[size_t(c)];
-    const list_cell_t& b = q.cells[size_t(c)];
-    if (a.sort != 0 && b.sort != 0) return (a.sort > b.sort) - (a.sort < b.sort);
-    return compare_cell_text(a.text, b.text);
-  };
-  int result = at(column);
-  bool skipped = false;
-  for (int c : {3, 1}) {
-    if (result != 0) break;
-    if (c == column && !skipped) {
-      skipped = true;
-      continue;
-    }
-    result = at(c);
-  }
-  return result;
-}
-
 void expect_every_order_sorted(ListModel& list)
 {
   const int shown = list.current_column();
@@ -84,7 +61,7 @@ void expect_every_order_sorted(ListModel& list)
   for (int c = 0; c < 8; ++c) {
     list.set_sort(c, true);
     for (int i = 1; i < list.get_item_count(); ++i)
-      ASSERT_LE(compare_shown(*list.get_row(i - 1, false), *list.get_row(i, false), c), 0) << "column " << c << " row " << i;
+      ASSERT_LE(reference_compare(*list.get_row(i - 1, false), *list.get_row(i, false), c, {3, 1}), 0) << "column " << c << " row " << i;
   }
   list.set_sort(shown, up);
 }
