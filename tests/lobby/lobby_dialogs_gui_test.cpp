@@ -29,7 +29,10 @@
 #include <gtest/gtest.h>
 #include <wx/listbox.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,11 +92,42 @@ lobby_table_t table_row()
   return t;
 }
 
-void click(wxWindow* button)
+// A player's click on `button` of a dialog on the screen; waits until
+// `done` holds (the click's effect comes through the event loop).
+void click_until(wxWindow* button, const std::function<bool()>& done)
 {
-  wxCommandEvent e(wxEVT_BUTTON, button->GetId());
-  e.SetEventObject(button);
-  button->GetParent()->GetEventHandler()->ProcessEvent(e);
+  ASSERT_NO_FATAL_FAILURE(click_on(button));
+  ASSERT_TRUE(run_until(done, 10000)) << "the click had no effect";
+}
+
+// Shows `dialog` and waits until the player sees it.
+void show_painted(wxWindow* dialog)
+{
+  dialog->Show();
+  ASSERT_TRUE(wait_painted(dialog));
+}
+
+// A player's click on line `line` of a list box on the screen (the
+// toolkit's own list: the line's place is found by hit-testing).
+void click_line(wxListBox* list, int line)
+{
+  // The list lays its lines out when it draws them.
+  int top = -1;
+  ASSERT_TRUE(run_until(
+      [&] {
+        for (int y = 0; y < list->GetClientSize().y && top < 0; ++y)
+          if (list->HitTest(wxPoint(8, y)) == line) top = y;
+        return top >= 0;
+      },
+      10000))
+      << "no line " << line << " on the screen";
+  // A few pixels into the line, clear of its top edge.
+  const wxPoint at = list->ClientToScreen(wxPoint(8 + 6 * line, std::min(top + 4, list->GetClientSize().y - 1)));
+  wxUIActionSimulator sim;
+  sim.MouseMove(at);
+  ASSERT_TRUE(pump_while_not([&] { return wxGetMousePosition() == at; }, 10000));
+  sim.MouseClick();
+  ASSERT_TRUE(run_until([&] { return list->GetSelection() == line; }, 10000)) << "line " << line;
 }
 
 using LobbyDialogs = DialogWindowTest;
@@ -134,8 +168,7 @@ TEST_F(LobbyDialogs, WaitListStartsFromThePlayersPresence)
     EXPECT_FALSE(dialog.combo()->IsEnabled());
     EXPECT_EQ(dialog.combo()->get_string_selection(), "50");
     if (c.presence == 1) {
-      dialog.Show();
-      run_for(300);
+      ASSERT_NO_FATAL_FAILURE(show_painted(&dialog));
       save_window_screenshot(&dialog, "lobby_waitlist_seated");
     }
   }
@@ -145,17 +178,19 @@ TEST_F(LobbyDialogs, WaitListOkGivesTheChoiceOrAsksForACriterion)
 {
   {
     CDlgWaitList dialog(nullptr, table_row(), true, 0, 0);
-    click(dialog.FindWindow(wxID_OK));
+    ASSERT_NO_FATAL_FAILURE(show_painted(&dialog));
+    click_until(dialog.FindWindow(wxID_OK), [&] { return dialog.end_code() != 0; });
     EXPECT_EQ(dialog.end_code(), kWaitThisTable);
   }
   {
     CDlgWaitList dialog(nullptr, table_row(), true, 1, 0);
-    dialog.spin()->set_value(9);
-    dialog.checkbox(2)->set_checked(true);
-    dialog.checkbox(2)->update_dependents();
+    ASSERT_NO_FATAL_FAILURE(show_painted(&dialog));
+    ASSERT_NO_FATAL_FAILURE(click_and_replace(dialog.spin(), "9"));
+    click_until(dialog.checkbox(2), [&] { return dialog.checkbox(2)->is_checked(); });
     EXPECT_TRUE(dialog.combo()->IsEnabled());
+    // The list value is chosen from the combo's items (not typed).
     dialog.combo()->set_selection(5);
-    click(dialog.FindWindow(wxID_OK));
+    click_until(dialog.FindWindow(wxID_OK), [&] { return dialog.end_code() != 0; });
     EXPECT_EQ(dialog.end_code(), kWaitByCriteria);
     EXPECT_EQ(dialog.get_min_players(), 9);
     EXPECT_EQ(dialog.get_list_value(), 150);
@@ -164,13 +199,13 @@ TEST_F(LobbyDialogs, WaitListOkGivesTheChoiceOrAsksForACriterion)
   {
     // No criterion ticked: an error box, and the dialog stays.
     CDlgWaitList dialog(nullptr, table_row(), false, 0, 0);
-    dialog.checkbox(1)->set_checked(false);
+    ASSERT_NO_FATAL_FAILURE(show_painted(&dialog));
+    click_until(dialog.checkbox(1), [&] { return !dialog.checkbox(1)->is_checked(); });
     BoxCloser closer;
     closer.arm();
-    click(dialog.FindWindow(wxID_OK));
-    EXPECT_EQ(closer.closed, 1);
+    click_until(dialog.FindWindow(wxID_OK), [&] { return closer.closed == 1; });
     EXPECT_EQ(dialog.end_code(), 0);
-    click(dialog.FindWindow(wxID_CANCEL));
+    click_until(dialog.FindWindow(wxID_CANCEL), [&] { return dialog.end_code() != 0; });
     EXPECT_EQ(dialog.end_code(), wxID_CANCEL);
   }
 }
@@ -181,15 +216,15 @@ TEST_F(LobbyDialogs, WaitEndAnswersByItsRadios)
   for (int i = 1; i <= 3; ++i) {
     CDlgWaitEnd dialog(nullptr, table_row());
     EXPECT_TRUE(dialog.radio(1)->is_checked());
-    dialog.radio(i)->set_checked(true);
+    ASSERT_NO_FATAL_FAILURE(show_painted(&dialog));
+    click_until(dialog.radio(i), [&] { return dialog.radio(i)->is_checked(); });
     EXPECT_EQ(dialog.radio(1)->is_checked(), i == 1);
     if (i == 1) {
       EXPECT_TRUE(dialog.text()->GetLabel().StartsWith("[bBlue Lagoon] "));
-      dialog.Show();
-      run_for(300);
+      ASSERT_TRUE(wait_painted(&dialog));
       save_window_screenshot(&dialog, "lobby_wait_offer");
     }
-    click(dialog.FindWindow(wxID_OK));
+    click_until(dialog.FindWindow(wxID_OK), [&] { return dialog.end_code() != 0; });
     EXPECT_EQ(dialog.end_code(), expected[i - 1]);
   }
 }
@@ -199,24 +234,22 @@ TEST_F(LobbyDialogs, FindPlayerAsksRemembersAndOffersTheTables)
   settings_add_buddy("older", 100);
   RecordingSender sender;
   CDlgFindPlayer dialog(nullptr, sender);
-  dialog.Show();
-  run_for(300);
+  ASSERT_NO_FATAL_FAILURE(show_painted(&dialog));
   ASSERT_EQ(dialog.name_combo()->get_count(), 1);
   EXPECT_EQ(dialog.name_combo()->get_string(0), "older");
   EXPECT_FALSE(dialog.go_button()->IsShown());
 
   // Two characters are too few.
-  dialog.name_combo()->set_value("ab");
+  ASSERT_NO_FATAL_FAILURE(click_and_replace(dialog.name_combo(), "ab"));
   BoxCloser closer;
   closer.arm();
-  click(dialog.find_button());
-  EXPECT_EQ(closer.closed, 1);
+  click_until(dialog.find_button(), [&] { return closer.closed == 1; });
   EXPECT_TRUE(sender.sent.empty());
 
   // Three are enough: the name is asked for and remembered, and the dialog
   // waits for the answer.
-  dialog.name_combo()->set_value("ana");
-  click(dialog.find_button());
+  ASSERT_NO_FATAL_FAILURE(click_and_replace(dialog.name_combo(), "ana", 40));
+  click_until(dialog.find_button(), [&] { return !sender.sent.empty(); });
   ASSERT_EQ(sender.sent.size(), 1u);
   EXPECT_EQ(sender.sent[0].header.w[0], MSG_FIND_PLAYER);
   EXPECT_EQ(sender.sent[0].payload, (std::vector<uint8_t>{'a', 'n', 'a', 0}));
@@ -246,16 +279,12 @@ TEST_F(LobbyDialogs, FindPlayerAsksRemembersAndOffersTheTables)
   // The heading never offers a table; the table line does, and going there
   // asks to join it and ends the dialog.
   for (int line : {0, 1, 2}) {
-    list->SetSelection(line);
-    wxCommandEvent sel(wxEVT_LISTBOX, list->GetId());
-    sel.SetEventObject(list);
-    sel.SetInt(line);
-    list->GetEventHandler()->ProcessEvent(sel);
-    EXPECT_EQ(dialog.go_button()->IsShown(), line == 2) << line;
+    ASSERT_NO_FATAL_FAILURE(click_line(list, line));
+    EXPECT_TRUE(run_until([&] { return dialog.go_button()->IsShown() == (line == 2); }, 10000)) << line;
   }
-  run_for(300);
+  ASSERT_TRUE(wait_painted(&dialog));
   EXPECT_TRUE(save_window_screenshot(&dialog, "lobby_find_player"));
-  click(dialog.go_button());
+  click_until(dialog.go_button(), [&] { return sender.sent.size() >= 2; });
   ASSERT_EQ(sender.sent.size(), 2u);
   EXPECT_EQ(sender.sent[1].header.w[0], MSG_JOIN_TABLE);
   EXPECT_EQ(sender.sent[1].header.id(), table);
@@ -268,8 +297,7 @@ TEST_F(LobbyDialogs, FindPlayerTakesTheNameAndEnterFromTheKeyboard)
 {
   RecordingSender sender;
   CDlgFindPlayer dialog(nullptr, sender);
-  dialog.Show();
-  run_for(300);
+  ASSERT_NO_FATAL_FAILURE(show_painted(&dialog));
   if (!focus_for_typing(dialog.name_combo())) GTEST_SKIP() << "no keyboard focus on this display";
   type_keys("ana", true);
   ASSERT_TRUE(pump_while_not([&] { return !sender.sent.empty(); }, 5000)) << dialog.name_combo()->get_value();

@@ -56,3 +56,34 @@ inline bool run_until(const std::function<bool()>& done, int ms = 3000)
   }
   return true;
 }
+
+// Counts the paints of the window it is bound to and lets the window's own
+// paint handler run after it.
+struct paint_counter_t : wxEvtHandler {
+  int paints = 0;
+  void on_paint(wxPaintEvent& event)
+  {
+    ++paints;
+    event.Skip();
+  }
+};
+
+// Waits until `window` is on the screen at its size and has painted itself
+// after this call asked it to: what it shows now has reached the display.
+// False when the paint did not come in `ms`.
+inline bool wait_painted(wxWindow* window, int ms = 10000)
+{
+  if (!window) return false;
+  paint_counter_t counter;
+  window->Bind(wxEVT_PAINT, &paint_counter_t::on_paint, &counter);
+  const bool shown = run_until(
+      [&] {
+        const wxSize size = window->GetClientSize();
+        return window->IsShownOnScreen() && size.x > 1 && size.y > 1;
+      },
+      ms);
+  window->Refresh();
+  const bool painted = shown && run_until([&] { return counter.paints > 0; }, ms);
+  window->Unbind(wxEVT_PAINT, &paint_counter_t::on_paint, &counter);
+  return painted;
+}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <cstdlib>
@@ -84,11 +85,28 @@ private:
   bool m_done = false;
 };
 
+// A player's click on the button `id` of a dialog on the screen.
 void press(wxWindow* dialog, int id)
 {
-  wxCommandEvent e(wxEVT_BUTTON, id);
-  e.SetEventObject(dialog);
-  wxQueueEvent(dialog, e.Clone());
+  wxWindow* button = dialog->FindWindow(id);
+  ASSERT_NE(button, nullptr) << id;
+  ASSERT_NO_FATAL_FAILURE(click_on(button));
+}
+
+// A player's click on the picture of the free seat `seat` of a table
+// window on the screen (the window painted first, so that the click
+// reaches what it shows).
+void click_seat(CDlgTabl& w, int seat)
+{
+  ASSERT_TRUE(wait_painted(&w));
+  CSceneBitmap* plate = w.seat_view(seat).seat_image_sprite();
+  ASSERT_NE(plate, nullptr);
+  ASSERT_TRUE(plate->is_visible());
+  const wxPoint at = w.ClientToScreen(wxPoint(plate->x() + plate->width() / 2, plate->y() + plate->height() / 2));
+  wxUIActionSimulator sim;
+  sim.MouseMove(at);
+  ASSERT_TRUE(pump_while_not([&] { return wxGetMousePosition() == at; }, 10000));
+  sim.MouseClick();
 }
 
 wxServerEvent event_of(const tableEventOut& h, const std::string& payload = {})
@@ -130,15 +148,8 @@ TEST_F(TableSeating, SeatClickBuyInDialogAndTheSeatRequest)
 {
   CDlgTabl* w = open(5 << 10, oak(false));
   // A click on the free seat 2's picture asks for the seat.
-  CSceneBitmap* plate = w->seat_view(2).seat_image_sprite();
-  ASSERT_NE(plate, nullptr);
-  const wxPoint at(plate->x() + plate->width() / 2, plate->y() + plate->height() / 2);
-  for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-    wxMouseEvent click(type);
-    click.SetPosition(at);
-    click.SetEventObject(w);
-    w->GetEventHandler()->ProcessEvent(click);
-  }
+  ASSERT_NO_FATAL_FAILURE(click_seat(*w, 2));
+  ASSERT_TRUE(run_until([&] { return !sent.empty(); }, 10000));
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].first.w[0], 70);
   EXPECT_EQ(sent[0].first.w[3], 2);
@@ -148,7 +159,7 @@ TEST_F(TableSeating, SeatClickBuyInDialogAndTheSeatRequest)
   bool checked = false;
   int handled_during = 0;
   WhenShown<CDlgBuyIn> answer([&](CDlgBuyIn& d) {
-    run_for(300);
+    ASSERT_TRUE(wait_painted(&d));
     // Oak: buy-in 100 to 1000, small blind 5; the server asks for 400.
     EXPECT_EQ(utf8(d.button(ID_BUYIN_MAX)->GetLabel()), "Maximum (1000)");
     EXPECT_EQ(utf8(d.amount_edit()->get_value()), "400");
@@ -167,16 +178,15 @@ TEST_F(TableSeating, SeatClickBuyInDialogAndTheSeatRequest)
     // Too much first: the box is answered here, the dialog stays open.
     wxString error;
     d.set_error_box([&](CDlgBuyIn&, const wxString& text, const wxString&) { error = text; });
-    d.amount_edit()->set_value("2500");
-    press(&d, wxID_OK);
-    run_until([&] { return !error.empty(); });
+    ASSERT_NO_FATAL_FAILURE(click_and_replace(d.amount_edit(), "2500"));
+    ASSERT_NO_FATAL_FAILURE(press(&d, wxID_OK));
+    ASSERT_TRUE(run_until([&] { return !error.empty(); }, 10000));
     EXPECT_NE(utf8(error).find("may not exceed 1000"), std::string::npos);
-    // Then the amount typed by real key presses, and Enter.
-    d.amount_edit()->set_value(wxString());
-    ASSERT_TRUE(focus_for_typing(d.amount_edit()));
+    // Then the amount typed by real key presses over it, and Enter.
+    ASSERT_NO_FATAL_FAILURE(click_and_replace(d.amount_edit(), "600", 30));
     checked = true;
-    type_keys("600", true);
-    run_until([&] { return !d.IsShown() || d.end_code() != 0; });
+    type_keys("", true);
+    ASSERT_TRUE(run_until([&] { return !d.IsShown() || d.end_code() != 0; }, 10000));
   });
   feed(w, header(70, {0, 400}));
   ASSERT_TRUE(checked);
@@ -207,14 +217,17 @@ TEST_F(TableSeating, PrivateTableAsksForThePasswordAndCancelStillAnswers)
   std::vector<uint8_t> snap = oak(false);
   snap[225] |= TABLE_PRIVATE;
   CDlgTabl* w = open(5 << 10, snap);
-  w->seat_clicked(3);
+  ASSERT_NO_FATAL_FAILURE(click_seat(*w, 3));
+  ASSERT_TRUE(run_until([&] { return !sent.empty(); }, 10000));
   ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].first.w[3], 3);
   bool shown = false;
   WhenShown<CDlgBuyIn> answer([&](CDlgBuyIn& d) {
-    run_for(200);
+    ASSERT_TRUE(wait_painted(&d));
     shown = d.password_edit()->IsShown();
-    d.password_edit()->set_value("sesame");
-    press(&d, wxID_CANCEL);
+    ASSERT_NO_FATAL_FAILURE(click_and_type(d.password_edit(), "sesame"));
+    ASSERT_NO_FATAL_FAILURE(press(&d, wxID_CANCEL));
+    ASSERT_TRUE(run_until([&] { return d.end_code() != 0; }, 10000));
   });
   feed(w, header(70, {0, 400}));
   EXPECT_TRUE(shown);
@@ -250,11 +263,9 @@ TEST_F(TableSeating, TournamentTableBannersAndCloseTimer)
   EXPECT_NEAR(brk->x() + brk->width() / 2, 400, 1);
   ASSERT_NE(w->countdown_timer(), nullptr);
   EXPECT_TRUE(w->countdown_timer()->IsRunning());
-  run_for(1300);
-  EXPECT_LT(w->model().table().break_seconds, 90);
-  w->Refresh();
-  w->Update();
-  run_for(100);
+  // The countdown ticks every second.
+  EXPECT_TRUE(run_until([&] { return w->model().table().break_seconds < 90; }, 10000));
+  ASSERT_TRUE(wait_painted(w));
   save_image_screenshot(w->get_scene().screen().image(), "tourney_table_break");
 
   // The end of the tournament: the centre banner at once, the break gone,
@@ -272,7 +283,7 @@ TEST_F(TableSeating, TournamentTableBannersAndCloseTimer)
   save_image_screenshot(w->get_scene().screen().image(), "tourney_table_finished");
   wxTimerEvent fire(*w->close_timer());
   w->GetEventHandler()->ProcessEvent(fire);
-  run_for(100);
+  ASSERT_TRUE(run_until([&] { return !sent.empty() && sent.back().first.w[0] == 22; }, 10000));
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.back().first.w[0], 22);
 }
@@ -298,17 +309,16 @@ TEST_F(TableSeating, TournamentPasswordDialog)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WhenShown<CDlgTPass> answer([&](CDlgTPass& d) {
-      run_for(200);
-      d.password_edit()->set_value(wxString::FromUTF8(c.typed.c_str()));
+      ASSERT_TRUE(wait_painted(&d));
       if (!shot) {
         shot = true;
-        d.password_edit()->set_value("hunter2");
-        run_for(100);
+        ASSERT_NO_FATAL_FAILURE(click_and_type(d.password_edit(), "hunter2"));
+        ASSERT_TRUE(wait_painted(&d));
         save_image_screenshot(d.get_scene().screen().image(), "tourney_password_dialog");
         save_window_screenshot(&d, "tourney_password_dialog_window");
-        d.password_edit()->set_value(wxString::FromUTF8(c.typed.c_str()));
       }
-      press(&d, c.button);
+      ASSERT_NO_FATAL_FAILURE(click_and_replace(d.password_edit(), c.typed.c_str(), 30));
+      ASSERT_NO_FATAL_FAILURE(press(&d, c.button));
     });
     wxString password = "untouched";
     EXPECT_EQ(run_tourney_password_dialog(owner, password), c.result);
@@ -322,15 +332,15 @@ TEST_F(TableSeating, TakesASeatInTheDevelopmentRoom)
   ASSERT_TRUE(room.started) << room.error;
   bool clicked = false, seated = false;
   WhenShown<CDlgBuyIn> answer([&](CDlgBuyIn& d) {
-    run_for(200);
-    d.amount_edit()->set_value("600");
-    press(&d, wxID_OK);
+    ASSERT_TRUE(wait_painted(&d));
+    ASSERT_NO_FATAL_FAILURE(click_and_replace(d.amount_edit(), "600"));
+    ASSERT_NO_FATAL_FAILURE(press(&d, wxID_OK));
   });
   const bool played = room.play([&](CDlgTabl& w) {
     if (!w.IsShown()) return;
     if (!clicked) {
       clicked = true;
-      w.seat_clicked(2);
+      click_seat(w, 2);
     }
     if (!seated && w.model().my_seat() == 2) {
       seated = true;

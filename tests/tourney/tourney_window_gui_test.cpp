@@ -17,7 +17,9 @@
 #include "support/dialog_window_test.h"
 #include "support/game_script.h"
 #include "support/gui_app.h"
+#include "support/real_keys.h"
 #include "support/screenshot.h"
+#include "support/skinned_test_windows.h"
 #include "support/temp_dir.h"
 #include "tourney/dlg_tlobby.h"
 #include "tourney/tourney_lobby_link.h"
@@ -32,8 +34,11 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/stopwatch.h>
+#include <wx/timer.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -90,23 +95,13 @@ bool pump_until(F pred, int ms = 20000)
   return pred();
 }
 
-void run_for(int ms)
-{
-  wxStopWatch sw;
-  while (sw.Time() < ms) {
-    pump_events();
-    wxMilliSleep(5);
-  }
-}
-
 // The window's picture read from its own drawable (the screen grab of the
 // support library reads the screen once per process here, so a second
 // window would show the first one's picture).
 bool save_own_screenshot(wxWindow* w, const std::string& name)
 {
   w->Raise();
-  w->Refresh();
-  run_for(400);
+  if (!wait_painted(w)) return false;
   const wxSize size = w->GetClientSize();
   if (size.x <= 1 || size.y <= 1) return false;
   wxBitmap shot(size.x, size.y, 24);
@@ -120,19 +115,58 @@ bool save_own_screenshot(wxWindow* w, const std::string& name)
 
 CDlgTLobby* window_of(uint64_t id) { return dynamic_cast<CDlgTLobby*>(find_table_window(id)); }
 
-// Answers the next message box with `id` once its loop runs.
-void answer_box_later(int id, std::function<void()> before = {})
-{
-  wxTheApp->CallAfter([id, before] {
+// Answers the next message box by a player's click on its button `id`
+// once the box's loop runs; `before` runs first. Polls on a timer (which
+// also fires inside the box's loop) until the box comes.
+class BoxAnswerer : public wxTimer {
+public:
+  BoxAnswerer(int id, std::function<void()> before) : m_id(id), m_before(std::move(before)) { Start(20); }
+  void Notify() override
+  {
     for (wxWindow* w : wxTopLevelWindows)
       if (auto* box = dynamic_cast<CMsgBox*>(w)) {
         if (!box->modal_loop() || box->IsBeingDeleted()) continue;
-        if (before) before();
-        wxQueueEvent(box, new wxCommandEvent(wxEVT_BUTTON, id));
+        Stop();
+        if (m_before) m_before();
+        ASSERT_TRUE(wait_painted(box));
+        ASSERT_NO_FATAL_FAILURE(click_on(box->FindWindow(m_id)));
         return;
       }
-    answer_box_later(id, before);
-  });
+  }
+
+private:
+  int m_id;
+  std::function<void()> m_before;
+};
+
+// The answerers of the running test, stopped when it ends.
+std::vector<std::unique_ptr<BoxAnswerer>>& box_answerers()
+{
+  static std::vector<std::unique_ptr<BoxAnswerer>> answerers;
+  return answerers;
+}
+
+void answer_box_later(int id, std::function<void()> before = {})
+{
+  box_answerers().push_back(std::make_unique<BoxAnswerer>(id, std::move(before)));
+}
+
+// A message box is open.
+bool box_open()
+{
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* box = dynamic_cast<CMsgBox*>(w); box && !box->IsBeingDeleted()) return true;
+  return false;
+}
+
+// A player's click on the window's main button (the window raised and
+// painted first, so that the click reaches it); waits until `done`.
+void click_main(CDlgTLobby* w, const std::function<bool()>& done)
+{
+  w->Raise();
+  ASSERT_TRUE(wait_painted(w));
+  ASSERT_NO_FATAL_FAILURE(click_on(w->main_button()));
+  ASSERT_TRUE(pump_until(done)) << "the click had no effect";
 }
 
 std::vector<ClientRecord> records_of(const GameServer& server, int msg)
@@ -141,6 +175,26 @@ std::vector<ClientRecord> records_of(const GameServer& server, int msg)
   for (const ClientRecord& r : server.received())
     if ((uint32_t(r.header.w[0]) & ~kPayloadFlag) == uint32_t(msg)) out.push_back(r);
   return out;
+}
+
+// Waits until everything the client has sent so far has reached the
+// server: the events waiting now are handled, then a ping goes out behind
+// whatever they sent on the one connection, and the server gets it.
+bool client_records_arrived(const GameServer& server)
+{
+  pump_events();
+  const size_t pings = records_of(server, MSG_PING).size();
+  tableEventIn ping;
+  ping.w[0] = MSG_PING;
+  if (!connect_send(&ping, nullptr, 0)) return false;
+  return pump_until([&] { return records_of(server, MSG_PING).size() > pings; });
+}
+
+// The records the client sent apart from the tests' pings.
+size_t records_but_pings(const GameServer& server)
+{
+  const auto all = server.received();
+  return all.size() - records_of(server, MSG_PING).size();
 }
 
 connect_config_t config_for(const GameServer& server)
@@ -176,6 +230,7 @@ protected:
   }
   void TearDown() override
   {
+    box_answerers().clear();
     for (wxWindow* w : wxTopLevelWindows)
       if (auto* t = dynamic_cast<CDlgTLobby*>(w); t && !t->closing()) t->close_window();
     pump_events();
@@ -278,7 +333,7 @@ TEST_F(TourneyWindow, RoomTourneysOpenFillRegisterWithPasswordAndGoToTable)
   ASSERT_NE(running->prize_sprite(), nullptr);
   EXPECT_NE(running->note_sprite(), nullptr);
   running->Raise();
-  run_for(300);
+  ASSERT_TRUE(wait_painted(running));
   EXPECT_TRUE(save_window_screenshot(running, "tourney_window_running"));
   EXPECT_TRUE(save_image_screenshot(running->get_scene().screen().image(), "tourney_window_running_scene"));
 
@@ -290,8 +345,7 @@ TEST_F(TourneyWindow, RoomTourneysOpenFillRegisterWithPasswordAndGoToTable)
   }));
   EXPECT_EQ(sng->main_button()->GetLabel(), "Register");
   answer_box_later(ID_MSGBOX_FIRST);  // Yes
-  sng->click_main_button();
-  EXPECT_EQ(password_asked, 1);
+  click_main(sng, [&] { return password_asked == 1; });
   ASSERT_TRUE(server.wait_for_message(MSG_TOURNEY_REGISTER));
   const auto reg = records_of(server, MSG_TOURNEY_REGISTER);
   ASSERT_EQ(reg.size(), 1u);
@@ -303,7 +357,7 @@ TEST_F(TourneyWindow, RoomTourneysOpenFillRegisterWithPasswordAndGoToTable)
   EXPECT_TRUE(save_own_screenshot(sng, "tourney_window_registered"));
 
   // To her table in #5: no question.
-  running->click_main_button();
+  click_main(running, [&] { return !records_of(server, MSG_TO_MY_TABLE).empty(); });
   script.join();
   EXPECT_TRUE(script_ok) << error;
   EXPECT_EQ(records_of(server, MSG_TO_MY_TABLE).size(), 1u);
@@ -346,16 +400,18 @@ TEST_F(TourneyWindow, CloseWhileTheBoxIsOpenSendsTheConfirmedRequestThenLeaves)
       w->Close();  // deferred: the box is the window's modal child
       open_while_box = window_of(c.id) == w && !w->closing();
     });
-    w->click_main_button();
+    click_main(w, [&] { return window_of(c.id) == nullptr; });
     EXPECT_TRUE(open_while_box);
-    ASSERT_TRUE(pump_until([&] { return window_of(c.id) == nullptr; }));
     ASSERT_TRUE(pump_until([&] {
       for (const ClientRecord& r : server.received())
         if ((uint32_t(r.header.w[0]) & ~kPayloadFlag) == uint32_t(MSG_LEAVE_TABLE) && uint32_t(r.header.w[1]) == c.id)
           return true;
       return false;
     }));
-    run_for(200);  // nothing may follow the leave
+    // Nothing may follow the leave: a fixed time for a late record to go
+    // out (none is awaited), then every record sent has arrived.
+    run_for(200);
+    ASSERT_TRUE(client_records_arrived(server));
     std::vector<int> sent;
     for (const ClientRecord& r : server.received()) {
       const int msg = int(uint32_t(r.header.w[0]) & ~kPayloadFlag);
@@ -375,22 +431,27 @@ TEST_F(TourneyWindow, RegistrationAnswersAndRefusals)
   CDlgTLobby* w = open(5120, record(2, 0x1));
   ASSERT_NE(w, nullptr);
   // No: nothing. Yes, then Cancel in the password dialog: nothing.
-  answer_box_later(ID_MSGBOX_SECOND);
-  w->click_main_button();
+  int answered = 0;
+  const auto count = [&] { ++answered; };
+  answer_box_later(ID_MSGBOX_SECOND, count);
+  click_main(w, [&] { return answered == 1 && !box_open(); });
+  EXPECT_EQ(password_asked, 0);
   password_answer = ID_RESULT_CANCEL;
-  answer_box_later(ID_MSGBOX_FIRST);
-  w->click_main_button();
-  EXPECT_EQ(password_asked, 1);
+  answer_box_later(ID_MSGBOX_FIRST, count);
+  click_main(w, [&] { return password_asked == 1 && !box_open(); });
   // Short balance: one OK button, never a registration.
   lobby->balances = {1099, 0, 0};
-  answer_box_later(ID_MSGBOX_FIRST);
-  w->click_main_button();
+  answer_box_later(ID_MSGBOX_FIRST, count);
+  click_main(w, [&] { return answered == 3 && !box_open(); });
   EXPECT_EQ(password_asked, 1);
   // Logged out: the lobby's login dialog for this window, nothing else.
   lobby->logged_in = false;
-  w->click_main_button();
+  click_main(w, [&] { return !lobby->logins.empty(); });
   EXPECT_EQ(lobby->logins, std::vector<uint64_t>{5120});
+  // No registration may go out: a fixed time for a late one (none is
+  // awaited), then every record sent has arrived.
   run_for(200);
+  ASSERT_TRUE(client_records_arrived(server));
   EXPECT_TRUE(records_of(server, MSG_TOURNEY_REGISTER).empty());
 
   // A refused registration shows the error box and changes nothing.
@@ -409,19 +470,22 @@ TEST_F(TourneyWindow, LanguageChangeRelabelsAndRedrawsWithoutRequests)
   CDlgTLobby* w = open(5120, record(2, 0));
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(server.wait_for_message(MSG_GET_TUSERS));
-  run_for(100);
-  const size_t sent = server.received().size();
+  ASSERT_TRUE(client_records_arrived(server));
+  const size_t sent = records_but_pings(server);
   const int sprites = w->panel_sprite_count();
   const wxPoint where = w->GetPosition();
   ASSERT_TRUE(set_language("de"));
   w->enqueue(wxPokerEvent(POKER_EVT_LANGUAGE));
   ASSERT_TRUE(pump_until([&] { return w->GetTitle() == "Turnier-Lobby #5"; }));
+  // Nothing may be asked for: a fixed time for a late request (none is
+  // awaited), then every record sent has arrived.
   run_for(100);
+  ASSERT_TRUE(client_records_arrived(server));
   EXPECT_EQ(w->main_button()->GetLabel(), "Registrieren");
   EXPECT_EQ(w->observe_button()->GetLabel(), "Tisch beobachten");
   EXPECT_EQ(w->panel_sprite_count(), sprites);
   EXPECT_EQ(w->GetPosition(), where);
-  EXPECT_EQ(server.received().size(), sent);
+  EXPECT_EQ(records_but_pings(server), sent);
   EXPECT_TRUE(save_own_screenshot(w, "tourney_window_de"));
 }
 
@@ -511,9 +575,8 @@ TEST_F(TourneyWindow, EveryLanguageFitsItsLabels)
       const uint64_t id = state == 2 ? 5120 : 6144;
       CDlgTLobby* w = open(id, record(state, 0));
       ASSERT_NE(w, nullptr);
-      run_for(300);
       w->Raise();
-      run_for(100);
+      ASSERT_TRUE(wait_painted(w));
       EXPECT_TRUE(save_own_screenshot(w, std::string("label_fit_tourney_") + lang + (state == 2 ? "_registering" : "_running")));
       for (const std::string& c : cuts) ADD_FAILURE() << "tournament window (" << lang << "): " << c;
       cuts.clear();

@@ -79,7 +79,9 @@ TEST_F(WindowIcon, EveryDialogAndFrameOfTheDefaultSkinCarriesTheIcon)
   auto* dialog = new TiledTestDlg;
   ASSERT_TRUE(dialog->Create(frame, wxID_ANY, "icon test dialog", wxDefaultPosition, wxSize(200, 120)));
   dialog->Show();
-  run_for(200);
+  // The icons are set when a window is realized, before the X server maps it.
+  for (const char* title : {"icon test frame", "icon test dialog"})
+    ASSERT_TRUE(run_until([&] { return screen_window(title).id != 0; }, 10000)) << title;
   for (wxTopLevelWindow* w : {static_cast<wxTopLevelWindow*>(frame), static_cast<wxTopLevelWindow*>(dialog)}) {
     SCOPED_TRACE(w->GetTitle().utf8_string());
     EXPECT_FALSE(w->GetIcons().IsEmpty());
@@ -101,7 +103,8 @@ TEST_F(WindowIcon, ASkinWithoutTheFileLeavesTheWindowWithout)
   auto* dialog = new TiledTestDlg;
   ASSERT_TRUE(dialog->Create(nullptr, wxID_ANY, "icon test bare", wxDefaultPosition, wxSize(200, 120)));
   dialog->Show();
-  run_for(200);
+  // Mapped: an icon would have been set before (when it was realized).
+  ASSERT_TRUE(run_until([&] { return screen_window("icon test bare").id != 0; }, 10000));
   EXPECT_TRUE(dialog->GetIcons().IsEmpty());
   EXPECT_FALSE(screen_window("icon test bare").id == 0);
   EXPECT_TRUE(net_wm_icon_sizes("icon test bare").empty());
