@@ -142,7 +142,7 @@ TEST_F(Chat, ADealerAndPlayerChatAsAPlayerSeesIt)
   mouse(box, wxEVT_MOTION, b);
   mouse(box, wxEVT_LEFT_UP, b);
   EXPECT_FALSE(box->selected_text().empty());
-  run_for(150);
+  ASSERT_TRUE(wait_painted(dlg.get()));
   EXPECT_TRUE(save_window_screenshot(dlg.get(), "chat_box"));
 }
 

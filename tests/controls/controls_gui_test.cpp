@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/stopwatch.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
@@ -382,7 +383,7 @@ TEST_F(Controls, ADialogOfControlsAsAPlayerSeesIt)
   bar->set_range(20, true);
   bar->set_position(6, true, false);
   ok->SetFocus();
-  run_for(150);
+  ASSERT_TRUE(wait_painted(d));
   // the size set at creation survives the first show
   EXPECT_EQ(d->GetClientSize(), wxSize(360, 260));
   // No native widget of the dialog is shown: one shown (even outside the
@@ -480,7 +481,7 @@ TEST_F(Controls, MessageBoxesShowTheSkinsIconSet)
     ASSERT_TRUE(box->icon().IsOk());
     EXPECT_EQ(box->icon_size(), expected.GetSize());
     EXPECT_EQ(memcmp(box->icon().GetData(), expected.GetData(), size_t(expected.GetWidth() * expected.GetHeight() * 3)), 0);
-    run_for(150);
+    ASSERT_TRUE(wait_painted(box.get()));
     EXPECT_TRUE(save_window_screenshot(box.get(), r.shot));
     wxQueueEvent(box.get(), new wxCommandEvent(wxEVT_BUTTON, ID_MSGBOX_FIRST));
     ASSERT_TRUE(run_until([&] { return !box; }));
@@ -516,7 +517,7 @@ TEST_F(Controls, ModelessMessageBox)
   EXPECT_TRUE(show_message_box(lobby, "You have been seated at table 12. Good luck!", "Seated", 0));
   wxWeakRef<CMsgBox> box = last_modeless_box();
   ASSERT_TRUE(box);
-  run_for(150);
+  ASSERT_TRUE(wait_painted(box.get()));
   EXPECT_EQ(box->GetClientSize(), box->get_scene().screen().image().GetSize());
   EXPECT_TRUE(save_window_screenshot(box.get(), "message_box"));
   EXPECT_TRUE(save_image_screenshot(box->get_scene().screen().image(), "message_box_scene"));
@@ -569,19 +570,18 @@ TEST_F(Controls, ProgressDialog)
   EXPECT_EQ(values[100], 1);
   for (int v : values) EXPECT_LT(v, 100);
   for (int i = 0; i < 49; ++i) dlg->step();
-  run_for(150);
+  ASSERT_TRUE(wait_painted(dlg.get()));
   EXPECT_EQ(dlg->GetClientSize(), wxSize(250, 100));
   EXPECT_TRUE(save_window_screenshot(dlg.get(), "progress_dialog"));
   EXPECT_TRUE(save_image_screenshot(dlg->get_scene().screen().image(), "progress_dialog_scene"));
   // Cancel asks the parent; the dialog stays
   wxQueueEvent(dlg.get(), new wxCommandEvent(wxEVT_BUTTON, ID_PROGRESS_CANCEL));
-  run_for(100);
+  EXPECT_TRUE(run_until([&] { return quits > 0; }));
   EXPECT_EQ(quits, 1);
   EXPECT_TRUE(dlg);
   // the timer steps by itself
   const int before = dlg->counter();
-  run_for(350);
-  EXPECT_NE(dlg->counter(), before);
+  EXPECT_TRUE(run_until([&] { return dlg->counter() != before; }, 10000));
   dlg->Destroy();
 }
 
@@ -594,11 +594,17 @@ TEST_F(Controls, ToolTipOpensAfterItsDelayWithoutTheFocus)
   {
     CMyToolTip early(d, "never shown", 50, 100);
   }
-  run_for(150);  // deleted while pending: nothing opened, nothing fired
+  // Deleted while pending: nothing opened, nothing fired. Its 50 ms are
+  // over once the next tip (100 ms, made after it) has opened.
+  wxStopWatch made;
   auto tip = std::make_unique<CMyToolTip>(d, "Raise to the full pot. This text is long enough to wrap", 100, 100);
-  run_for(20);
-  EXPECT_EQ(tip->popup(), nullptr);
+  pump_events();
+  // Not before its delay (checked while the delay surely runs).
+  if (made.Time() < 80) {
+    EXPECT_EQ(tip->popup(), nullptr);
+  }
   ASSERT_TRUE(run_until([&] { return tip->popup() != nullptr; }));
+  EXPECT_GE(made.Time(), 90);
   wxWindow* pop = tip->popup();
   EXPECT_TRUE(pop->IsShown());
   EXPECT_GT(tip->layout().lines.size(), 1u);
@@ -607,7 +613,7 @@ TEST_F(Controls, ToolTipOpensAfterItsDelayWithoutTheFocus)
   const wxPoint mouse = wxGetMousePosition();
   EXPECT_EQ(pop->GetScreenPosition().x, mouse.x);
   EXPECT_GT(pop->GetScreenPosition().y, mouse.y);
-  run_for(50);
+  ASSERT_TRUE(wait_painted(pop));
   EXPECT_TRUE(save_window_screenshot(pop, "tooltip"));
   tip.reset();
   pump_events();

@@ -238,7 +238,7 @@ TEST_F(ListWindow, KeysAndWheel)
   ASSERT_TRUE(list->HasFocus());
   key(list, WXK_TAB);
   EXPECT_TRUE(list->HasFocus());
-  run_for(50);
+  EXPECT_TRUE(run_until([&] { return wxWindow::FindFocus() != list; }));
   wxWindow* next = wxWindow::FindFocus();
   ASSERT_NE(next, nullptr);
   EXPECT_NE(next, list);
@@ -246,7 +246,7 @@ TEST_F(ListWindow, KeysAndWheel)
   list->SetFocus();
   pump_events();
   key(list, WXK_TAB, true);
-  run_for(50);
+  EXPECT_TRUE(run_until([&] { return wxWindow::FindFocus() != list; }));
   EXPECT_NE(wxWindow::FindFocus(), list);
 }
 
@@ -311,8 +311,7 @@ TEST_F(ListWindow, AFilledSortedListAsAPlayerSeesIt)
   list->set_item_text(index_of(1013), 0, "[s04[bClosed:] the table is being moved to another server, please wait for it]");
   list->sort_items();
   list->scroll_to(4, true);  // down to the closed table, below every open one
-  dlg->Refresh();
-  run_for(200);
+  ASSERT_TRUE(wait_painted(dlg));
   // the stripes and the highlight come from the skin
   EXPECT_EQ(list->colour(1), wxColour(247, 249, 252));
   EXPECT_EQ(list->colour(2), wxColour(255, 214, 110));
@@ -406,7 +405,6 @@ TEST_F(ListWindow, HeaderCellsStandOverTheirColumns)
       EXPECT_LE(s->x() + s->width() - margin, on_screen.x + on_screen.width);
     }
   }
-  dlg->Refresh();
-  run_for(200);
+  ASSERT_TRUE(wait_painted(dlg));
   EXPECT_TRUE(save_window_screenshot(dlg, "list_header_zero_width_columns"));
 }

@@ -151,7 +151,7 @@ TEST_F(TabsMenus, TabStripSelectsPagesAndQueuesItsEvents)
   EXPECT_TRUE(tabs->tab_sprite(1, 1)->is_visible());
   EXPECT_FALSE(tabs->tab_sprite(1, 2)->is_visible());
   EXPECT_TRUE(tabs->tab_sprite(2, 2)->is_visible());
-  run_for(100);
+  ASSERT_TRUE(wait_painted(d));
   EXPECT_TRUE(save_window_screenshot(d, "tab_strip"));
   EXPECT_TRUE(save_image_screenshot(d->get_scene().screen().image(), "tab_strip_scene"));
   mouse(tabs, wxEVT_LEAVE_WINDOW, wxPoint(500, 10));
@@ -254,7 +254,7 @@ TEST_F(TabsMenus, MenuBarOnARealFrame)
   send(f, wxEVT_MOTION, filter);
   ASSERT_TRUE(menu->open_submenu());
   send(f, wxEVT_MOTION, wxPoint(menu->open_submenu()->position().x + 10, filter.y));
-  run_for(100);
+  ASSERT_TRUE(wait_painted(f));
   EXPECT_TRUE(save_window_screenshot(f, "menu_open"));
   EXPECT_TRUE(save_image_screenshot(f->get_scene().screen().image(), "menu_open_scene"));
   // choose "Large cards" -> "Small cards": queued to the frame, menu closed,
@@ -292,7 +292,7 @@ TEST_F(TabsMenus, MenuBarOnARealFrame)
   send(f, wxEVT_LEFT_DOWN, wxPoint(380, 250));
   EXPECT_EQ(f->passed_on, before + 1);
   EXPECT_FALSE(f->HasCapture());
-  run_for(50);
+  ASSERT_TRUE(wait_painted(f));
   EXPECT_TRUE(save_window_screenshot(f, "menu_bar"));
   EXPECT_TRUE(save_image_screenshot(f->get_scene().screen().image(), "menu_bar_scene"));
   // destroyed with a menu open: the capture goes with it, no assert

@@ -541,7 +541,7 @@ TEST_F(SpinCtrls, ADialogOfTextFieldsAsAPlayerSeesIt)
   fields[0]->SetFocus();
   focus(fields[0], true);
   fields[0]->set_selection(5, 9);
-  run_for(150);
+  ASSERT_TRUE(wait_painted(dlg));
   EXPECT_TRUE(save_window_screenshot(dlg, "text_fields_dialog"));
   EXPECT_TRUE(save_image_screenshot(dlg->get_scene().screen().image(), "text_fields_dialog_scene"));
 }
