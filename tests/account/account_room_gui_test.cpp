@@ -79,11 +79,24 @@ public:
   ~Router() override { main_frame_close(); }
   wxEvtHandler* get_event_handler() override { return this; }
   void reset_idle_countdown() override {}
+  // Hands the records held meanwhile on, in order.
+  void release()
+  {
+    holding = false;
+    std::vector<std::unique_ptr<wxServerEvent>> held;
+    held.swap(m_held);
+    for (auto& e : held) on_record(*e);
+  }
   std::vector<int> seen;
+  bool holding = false;  // the room's records wait (release hands them on)
 
 private:
   void on_record(wxServerEvent& e)
   {
+    if (holding) {
+      m_held.emplace_back(static_cast<wxServerEvent*>(e.Clone()));
+      return;
+    }
     const tableEventOut& h = *e.get_record();
     const int msg = h.msg();
     seen.push_back(msg);
@@ -101,6 +114,7 @@ private:
   RoomLobby& m_lobby;
   CCashierResults m_results;
   std::string m_s3d_dir;
+  std::vector<std::unique_ptr<wxServerEvent>> m_held;
 };
 
 std::string read_file(const std::string& path)
@@ -342,18 +356,40 @@ TEST_F(AccountRoom, AccountIsRefusedThenCreatedAndActivated)
 {
   auto* d = new CDlgRegister(nullptr, lobby);
   d->Show();
-  pump_events();
+  ASSERT_TRUE(wait_painted(d));
+  // The player types what is not there yet (after a refusal, only the
+  // name) and ticks the age box.
   auto fill = [&](const char* name) {
-    d->edit(register_field::name)->set_value(name);
-    d->edit(register_field::password)->set_value("secret1");
-    d->confirm_edit()->set_value("secret1");
-    d->edit(register_field::first_name)->set_value("Ana");
-    d->edit(register_field::last_name)->set_value("Pop");
-    d->edit(register_field::street)->set_value("Str. Lunga 5");
-    d->edit(register_field::city)->set_value("Cluj");
-    d->edit(register_field::zip)->set_value("400001");
-    d->edit(register_field::email)->set_value("ana@example.com");
-    d->age_box()->set_checked(true);
+    const std::pair<CMyTextCtrl*, const char*> fields[] = {
+        {d->edit(register_field::name), name},
+        {d->edit(register_field::password), "secret1"},
+        {d->confirm_edit(), "secret1"},
+        {d->edit(register_field::first_name), "Ana"},
+        {d->edit(register_field::last_name), "Pop"},
+        {d->edit(register_field::street), "Str. Lunga 5"},
+        {d->edit(register_field::city), "Cluj"},
+        {d->edit(register_field::zip), "400001"},
+        {d->edit(register_field::email), "ana@example.com"},
+    };
+    for (const auto& [field, text] : fields) {
+      if (field->get_value() != text) {
+        ASSERT_NO_FATAL_FAILURE(click_and_replace(field, text));
+      }
+    }
+    if (!d->age_box()->is_checked()) {
+      ASSERT_NO_FATAL_FAILURE(click_on(d->age_box()));
+      ASSERT_TRUE(run_until([&] { return d->age_box()->is_checked(); }, 10000));
+    }
+  };
+  // OK as the player clicks it; the room's answer waits until the dialog
+  // has been seen waiting for it.
+  auto click_ok_and_wait = [&] {
+    const size_t asked = sent_count(MSG_CREATE_ACCOUNT);
+    router->holding = true;
+    ASSERT_NO_FATAL_FAILURE(click_on(d->FindWindow(wxID_OK)));
+    ASSERT_TRUE(run_until([&] { return sent_count(MSG_CREATE_ACCOUNT) > asked; }, 10000));
+    EXPECT_TRUE(d->waiting());
+    router->release();
   };
   // Each refusal of the room, one after the other.
   const struct {
@@ -369,23 +405,22 @@ TEST_F(AccountRoom, AccountIsRefusedThenCreatedAndActivated)
   };
   for (const auto& r : refusals) {
     SCOPED_TRACE(r.name);
-    fill(r.name);
-    press(d, wxID_OK);
-    EXPECT_TRUE(d->waiting());
+    ASSERT_NO_FATAL_FAILURE(fill(r.name));
+    ASSERT_NO_FATAL_FAILURE(click_ok_and_wait());
     EXPECT_TRUE(wait_box(r.caption, r.text));
     EXPECT_FALSE(d->waiting());
     EXPECT_TRUE(d->IsEnabled());
   }
   const size_t boxes = lobby.boxes.size();
   for (const char* silent : {"busy", "over10"}) {
-    fill(silent);
-    press(d, wxID_OK);
+    ASSERT_NO_FATAL_FAILURE(fill(silent));
+    ASSERT_NO_FATAL_FAILURE(click_ok_and_wait());
     EXPECT_TRUE(run_until([&] { return !d->waiting(); }, 10000)) << silent;
   }
   EXPECT_EQ(lobby.boxes.size(), boxes);
 
-  fill("newbie");
-  press(d, wxID_OK);
+  ASSERT_NO_FATAL_FAILURE(fill("newbie"));
+  ASSERT_NO_FATAL_FAILURE(click_ok_and_wait());
   ASSERT_TRUE(wait_box("Success", "Proceed to activation?"));
   EXPECT_EQ(d->end_code(), wxID_YES);
   d->Destroy();
@@ -394,10 +429,11 @@ TEST_F(AccountRoom, AccountIsRefusedThenCreatedAndActivated)
   // The activation goes out; the room's verdict is the lobby's to show.
   auto* a = new CDlgActivate(nullptr, lobby);
   a->Show();
-  pump_events();
-  a->name_edit()->set_value("newbie");
-  a->code_edit()->set_value("12345");
-  press(a, wxID_OK);
+  ASSERT_TRUE(wait_painted(a));
+  ASSERT_NO_FATAL_FAILURE(click_and_replace(a->name_edit(), "newbie"));
+  ASSERT_NO_FATAL_FAILURE(click_and_replace(a->code_edit(), "12345"));
+  ASSERT_NO_FATAL_FAILURE(click_on(a->FindWindow(wxID_OK)));
+  ASSERT_TRUE(run_until([&] { return a->end_code() != 0; }, 10000));
   EXPECT_EQ(a->end_code(), wxID_OK);
   a->Destroy();
   ASSERT_TRUE(run_until([&] {
@@ -406,9 +442,12 @@ TEST_F(AccountRoom, AccountIsRefusedThenCreatedAndActivated)
     return false;
   }, 10000));
   a = new CDlgActivate(nullptr, lobby);
-  a->name_edit()->set_value("newbie");
-  a->code_edit()->set_value("1");
-  press(a, wxID_OK);
+  a->Show();
+  ASSERT_TRUE(wait_painted(a));
+  ASSERT_NO_FATAL_FAILURE(click_and_replace(a->name_edit(), "newbie", 30));
+  ASSERT_NO_FATAL_FAILURE(click_and_replace(a->code_edit(), "1", 30));
+  ASSERT_NO_FATAL_FAILURE(click_on(a->FindWindow(wxID_OK)));
+  ASSERT_TRUE(run_until([&] { return a->end_code() != 0; }, 10000));
   a->Destroy();
   EXPECT_TRUE(run_until([&] {
     for (int m : router->seen)

@@ -27,6 +27,7 @@
 #include "scripted_hand.h"
 #include "support/gui_app.h"
 #include "support/screenshot.h"
+#include "support/skinned_test_windows.h"
 #include "support/temp_dir.h"
 #include "table/dlg_hh.h"
 #include "table/dlg_note.h"
@@ -311,8 +312,7 @@ TEST_F(TableDialogs, SkinnedSeatMenuOpensOnARightClickAndChoosesByClick)
   const wxPoint chat_row = menu.position() + wxPoint(30, kMenuRowHeight + 9);
   sim.MouseMove(w->ClientToScreen(chat_row));
   ASSERT_TRUE(pump_until([&] { return menu.highlighted() == 1; }));
-  wxMilliSleep(100);
-  pump_events();
+  ASSERT_TRUE(wait_painted(w));
   save_window_screenshot(w, "table_seat_menu");
 
   sim.MouseClick();
