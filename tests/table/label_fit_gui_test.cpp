@@ -5,7 +5,9 @@
 #include "app/settings.h"
 #include "controls/image_button.h"
 #include "scene/scene_bitmap.h"
+#include "support/real_keys.h"
 #include "support/screenshot.h"
+#include "support/skinned_test_windows.h"
 #include "table/dlg_buyin.h"
 #include "table/seat_view.h"
 #include "ui/text_fit.h"
@@ -155,9 +157,10 @@ TEST_F(LabelFit, BuyInDialog)
       pump_events();
       save_image_screenshot(d.get_scene().screen().image(), std::string("label_fit_buyin_") + lang);
       shown = true;
-      wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
-      cancel.SetEventObject(&d);
-      wxQueueEvent(&d, cancel.Clone());
+      // The player cancels it.
+      ASSERT_TRUE(wait_painted(&d));
+      ASSERT_NO_FATAL_FAILURE(click_on(d.button(wxID_CANCEL)));
+      ASSERT_TRUE(run_until([&] { return d.end_code() != 0; }, 10000));
     });
     feed(w, header(70, {0, 400}));
     EXPECT_TRUE(shown);
