@@ -403,6 +403,8 @@ TEST_F(Connection, StopPostingReadsAndDropsRecords)
   ASSERT_TRUE(server.wait_idle());
   EXPECT_TRUE(read.load());
   ASSERT_TRUE(server.wait_for_client(2));
+  // Nothing more may be announced: a fixed time after the new link, as no
+  // later event is awaited.
   std::this_thread::sleep_for(200ms);
   EXPECT_EQ(frame.poker_codes(), (std::vector<int>{POKER_EVT_DISCONNECTED, POKER_EVT_CONNECTED}));
 }
@@ -412,12 +414,14 @@ TEST_F(Connection, PausedThreadReadsNothingAndIdles)
   start_against(server);
   ASSERT_TRUE(frame.wait_for(POKER_EVT_CONNECTED));
   connect_pause();
+  // The thread takes the pause at its next slice and tells nobody: a fixed time.
   std::this_thread::sleep_for(200ms);
   server.send_record(header(1023), "late");
   server.close_client();
   ASSERT_TRUE(server.wait_idle());
 
   const double cpu_before = process_cpu_seconds();
+  // A fixed window of real time: the processor time used in it is measured.
   std::this_thread::sleep_for(1s);
   const double cpu_used = process_cpu_seconds() - cpu_before;
   EXPECT_LT(cpu_used, 0.3);  // a spinning thread would use about 1 s
@@ -516,6 +520,7 @@ TEST_F(Connection, ServerThatDropsEachLinkIsRetriedAboutOnceASecond)
   connect_config_t c = fast_config({"127.0.0.1:" + std::to_string(dropper.port())});
   c.sleep = nullptr;  // real waits
   ASSERT_TRUE(connect_start(c));
+  // A fixed window of real time: the links made in it are counted.
   std::this_thread::sleep_for(2500ms);
   const int links = dropper.handshakes();
   const auto start = Clock::now();
@@ -561,6 +566,7 @@ TEST_F(Connection, ShutdownEndsAPendingSend)
   ASSERT_TRUE(connect_start(c));
   ASSERT_TRUE(frame.wait_for(POKER_EVT_CONNECTED));
   server.call([] { std::this_thread::sleep_for(3s); });  // the server stops reading
+  // The server's thread takes the call and says nothing: a fixed time.
   std::this_thread::sleep_for(100ms);
   // More than the loopback socket buffers hold: the send has to wait.
   const std::string big(kMaxPayload - 1, 's');
@@ -578,6 +584,7 @@ TEST_F(Connection, ShutdownEndsAPendingSend)
       if (Clock::now() > deadline) break;
       std::this_thread::sleep_for(5ms);
     }
+    // Well into the waiting send (it gives no sign of waiting): a fixed time.
     std::this_thread::sleep_for(200ms);
     shutdown_at = Clock::now();
     connect_shutdown();

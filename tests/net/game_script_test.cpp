@@ -216,6 +216,7 @@ TEST(GameScript, RepliesMatchPayloadValues)
   send(1137, std::string("\xd0\x07\0\0", 4));      // the number at another offset: no match
   ASSERT_TRUE(server.wait_for_records(6));
   for (int i = 0; i < 100 && frame.records().size() < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // No fourth answer may come: a fixed time, as none is awaited.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   connect_close();
 

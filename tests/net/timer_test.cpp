@@ -197,6 +197,7 @@ TEST(TimerThreadTest, PostsUntilRemoved)
   ASSERT_TRUE(window.wait_for(3));
   EXPECT_TRUE(remove_timer(&window, 42));
   size_t n = window.count();
+  // Nothing may fire after the removal: a fixed time, as none is awaited.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(window.count(), n);
   EXPECT_FALSE(remove_timer(&window, 42));
