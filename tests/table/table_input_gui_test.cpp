@@ -19,6 +19,7 @@
 #include "scripted_hand.h"
 #include "support/gui_app.h"
 #include "support/screenshot.h"
+#include "support/skinned_test_windows.h"
 #include "support/temp_dir.h"
 #include "table/player_notes.h"
 #include "table/seat_view.h"
@@ -289,7 +290,7 @@ TEST_F(TableInput, SeatToolTipsAndTheLastHandUnderThePointer)
     CMyToolTip tip(w, bob_tip, 1, 300);
     tip.open();
     ASSERT_NE(tip.popup(), nullptr);
-    pump_until([] { return false; }, 200);
+    ASSERT_TRUE(wait_painted(tip.popup()));
     save_window_screenshot(tip.popup(), "table_seat_tooltip");
   }
 
