@@ -17,6 +17,7 @@
 #include "common/ini_cache.h"
 #include "common/skin_path.h"
 #include "controls/image_button.h"
+#include "controls/tab_ctrl.h"
 #include "controls/text_ctrl.h"
 #include "net/connect_thread.h"
 #include "net/connection.h"
@@ -37,6 +38,7 @@
 #include "ui/skin_rep.h"
 
 #include <gtest/gtest.h>
+#include <wx/uiaction.h>
 
 #include <cstring>
 #include <fstream>
@@ -259,10 +261,11 @@ TEST_F(AccountRoom, CashierDepositsWithdrawsClaimsAndTransfers)
   // A card deposit of 50 is recorded, then approved.
   cashier->select_tab(TAB_DEPOSIT);
   click_logo(DEP_CARD);
-  cashier->field(DEP_CARD, cashier_field::amount)->set_value("50");
-  cashier->field(DEP_CARD, cashier_field::card_number)->set_value("4111111111111111");
-  cashier->field(DEP_CARD, cashier_field::cvv)->set_value("123");
-  press(cashier, wxID_OK);
+  ASSERT_TRUE(wait_painted(cashier));
+  ASSERT_NO_FATAL_FAILURE(click_and_replace(cashier->field(DEP_CARD, cashier_field::amount), "50"));
+  ASSERT_NO_FATAL_FAILURE(click_and_replace(cashier->field(DEP_CARD, cashier_field::card_number), "4111111111111111"));
+  ASSERT_NO_FATAL_FAILURE(click_and_replace(cashier->field(DEP_CARD, cashier_field::cvv), "123"));
+  ASSERT_NO_FATAL_FAILURE(click_on(cashier->ok_button()));
   EXPECT_TRUE(wait_box("Success", "Your deposit has been recorded.\nYour reference ID for this transaction is "
                                   "W4294967297"));
   EXPECT_TRUE(wait_box("Deposit success", "Your deposit of"));
@@ -270,10 +273,12 @@ TEST_F(AccountRoom, CashierDepositsWithdrawsClaimsAndTransfers)
   // A deposit of 20 takes the 3-D Secure step: the box, then the page.
   cashier->select_tab(TAB_DEPOSIT);
   click_logo(DEP_CARD);
-  cashier->field(DEP_CARD, cashier_field::amount)->set_value("20");
-  cashier->field(DEP_CARD, cashier_field::card_number)->set_value("4111111111111111");
-  cashier->field(DEP_CARD, cashier_field::cvv)->set_value("123");
-  press(cashier, wxID_OK);
+  ASSERT_TRUE(wait_painted(cashier));
+  ASSERT_NO_FATAL_FAILURE(click_and_replace(cashier->field(DEP_CARD, cashier_field::amount), "20", 30));
+  ASSERT_NO_FATAL_FAILURE(
+      click_and_replace(cashier->field(DEP_CARD, cashier_field::card_number), "4111111111111111", 30));
+  ASSERT_NO_FATAL_FAILURE(click_and_replace(cashier->field(DEP_CARD, cashier_field::cvv), "123", 30));
+  ASSERT_NO_FATAL_FAILURE(click_on(cashier->ok_button()));
   ASSERT_TRUE(run_until([&] { return !lobby.urls.empty(); }, 10000));
   EXPECT_TRUE(lobby.saw_box("Information", "Secure 3D"));
   ASSERT_TRUE(lobby.urls[0].StartsWith("file://")) << lobby.urls[0];
@@ -287,15 +292,29 @@ TEST_F(AccountRoom, CashierDepositsWithdrawsClaimsAndTransfers)
   cashier->select_tab(TAB_WITHDRAW);
   click_logo(CASH_CARD);
   ASSERT_TRUE(run_until([&] { return cashier->card_cashout_limit() == 100000; }, 10000));
-  cashier->field(CASH_CARD, cashier_field::amount)->set_value("50");
-  cashier->field(CASH_CARD, cashier_field::card_number)->set_value("4111111111111111");
-  press(cashier, wxID_OK);
+  ASSERT_TRUE(wait_painted(cashier));
+  ASSERT_NO_FATAL_FAILURE(click_and_replace(cashier->field(CASH_CARD, cashier_field::amount), "50"));
+  ASSERT_NO_FATAL_FAILURE(click_and_replace(cashier->field(CASH_CARD, cashier_field::card_number), "4111111111111111"));
+  ASSERT_NO_FATAL_FAILURE(click_on(cashier->ok_button()));
   EXPECT_TRUE(wait_box("Success", "Reference ID: W77."));
 
-  // An invalid bonus code counts against the player.
-  cashier->claim_code_field()->set_value("BADCODE");
-  press(cashier, cashier->claim_button()->GetId());
-  cashier->fire_claim_timer();
+  // An invalid bonus code counts against the player (typed on the account
+  // page, where the claim is).
+  {
+    // The player clicks the account page's tab.
+    CMyTabCtrl* tabs = cashier->tabs();
+    const wxRect tab = tabs->tab_rect(TAB_ACCOUNT);
+    const wxPoint at = tabs->ClientToScreen(wxPoint(tab.x + tab.width / 2, tabs->GetClientSize().y / 2));
+    wxUIActionSimulator sim;
+    sim.MouseMove(at);
+    ASSERT_TRUE(pump_while_not([&] { return wxGetMousePosition() == at; }, 10000));
+    sim.MouseClick();
+    ASSERT_TRUE(run_until([&] { return cashier->claim_code_field()->IsShownOnScreen(); }, 10000));
+  }
+  ASSERT_TRUE(wait_painted(cashier));
+  ASSERT_NO_FATAL_FAILURE(click_and_replace(cashier->claim_code_field(), "BADCODE"));
+  ASSERT_NO_FATAL_FAILURE(click_on(cashier->claim_button()));
+  // The claim goes out a second after the click.
   ASSERT_TRUE(run_until([] { return bonus_failures == 1; }, 10000));
   EXPECT_TRUE(cashier->claim_button()->IsEnabled());
 
