@@ -179,10 +179,21 @@ protected:
   {
     return run_until([&] { return lobby.saw_box(caption, part); }, ms);
   }
-  void press(wxWindow* w, int id)
+  // The player clicks the cashier's tab `tab`; waits until its page is up
+  // (with `shows`, a control of it, on the screen) and the window painted.
+  void click_tab(int tab, wxWindow* shows = nullptr)
   {
-    wxCommandEvent e(wxEVT_BUTTON, id);
-    w->GetEventHandler()->ProcessEvent(e);
+    CMyTabCtrl* tabs = lobby.cashier->tabs();
+    const wxRect r = tabs->tab_rect(tab);
+    const wxPoint at = tabs->ClientToScreen(wxPoint(r.x + r.width / 2, tabs->GetClientSize().y / 2));
+    wxUIActionSimulator sim;
+    sim.MouseMove(at);
+    ASSERT_TRUE(pump_while_not([&] { return wxGetMousePosition() == at; }, 10000));
+    sim.MouseClick();
+    ASSERT_TRUE(run_until(
+        [&] { return lobby.cashier->pages().tab == tab && (!shows || shows->IsShownOnScreen()); }, 10000))
+        << "tab " << tab;
+    ASSERT_TRUE(wait_painted(lobby.cashier));
   }
   void click_logo(int id)
   {
@@ -190,8 +201,15 @@ protected:
     ASSERT_TRUE(s && s->is_visible()) << id << " tab " << lobby.cashier->pages().tab << " dep "
                                       << lobby.cashier->pages().dep_method << " choice "
                                       << lobby.cashier->visibility().deposit_choice << " s " << (void*)s;
-    const wxPoint c(s->x() + s->width() / 2, s->y() + 20);
-    lobby.cashier->click_at(c, c);
+    // The player clicks the logo; its form opens.
+    const wxPoint at = lobby.cashier->ClientToScreen(wxPoint(s->x() + s->width() / 2, s->y() + 20));
+    wxUIActionSimulator sim;
+    sim.MouseMove(at);
+    ASSERT_TRUE(pump_while_not([&] { return wxGetMousePosition() == at; }, 10000));
+    sim.MouseClick();
+    ASSERT_TRUE(run_until(
+        [&] { return lobby.cashier->pages().dep_method == id || lobby.cashier->pages().cash_method == id; }, 10000))
+        << "logo " << id;
   }
 
   TestGameServer server;
@@ -259,7 +277,7 @@ TEST_F(AccountRoom, CashierDepositsWithdrawsClaimsAndTransfers)
   EXPECT_EQ(cashier->card_label(0), "1st registered card: **** **** **** 4821");
 
   // A card deposit of 50 is recorded, then approved.
-  cashier->select_tab(TAB_DEPOSIT);
+  ASSERT_NO_FATAL_FAILURE(click_tab(TAB_DEPOSIT));
   click_logo(DEP_CARD);
   ASSERT_TRUE(wait_painted(cashier));
   ASSERT_NO_FATAL_FAILURE(click_and_replace(cashier->field(DEP_CARD, cashier_field::amount), "50"));
@@ -271,7 +289,7 @@ TEST_F(AccountRoom, CashierDepositsWithdrawsClaimsAndTransfers)
   EXPECT_TRUE(wait_box("Deposit success", "Your deposit of"));
 
   // A deposit of 20 takes the 3-D Secure step: the box, then the page.
-  cashier->select_tab(TAB_DEPOSIT);
+  ASSERT_NO_FATAL_FAILURE(click_tab(TAB_DEPOSIT));
   click_logo(DEP_CARD);
   ASSERT_TRUE(wait_painted(cashier));
   ASSERT_NO_FATAL_FAILURE(click_and_replace(cashier->field(DEP_CARD, cashier_field::amount), "20", 30));
@@ -289,7 +307,7 @@ TEST_F(AccountRoom, CashierDepositsWithdrawsClaimsAndTransfers)
   EXPECT_TRUE(run_until([&] { return sent_count(MSG_REGISTERED_CARDS) >= 3; }));
 
   // A card withdrawal of 50.00 is recorded.
-  cashier->select_tab(TAB_WITHDRAW);
+  ASSERT_NO_FATAL_FAILURE(click_tab(TAB_WITHDRAW));
   click_logo(CASH_CARD);
   ASSERT_TRUE(run_until([&] { return cashier->card_cashout_limit() == 100000; }, 10000));
   ASSERT_TRUE(wait_painted(cashier));
@@ -300,18 +318,7 @@ TEST_F(AccountRoom, CashierDepositsWithdrawsClaimsAndTransfers)
 
   // An invalid bonus code counts against the player (typed on the account
   // page, where the claim is).
-  {
-    // The player clicks the account page's tab.
-    CMyTabCtrl* tabs = cashier->tabs();
-    const wxRect tab = tabs->tab_rect(TAB_ACCOUNT);
-    const wxPoint at = tabs->ClientToScreen(wxPoint(tab.x + tab.width / 2, tabs->GetClientSize().y / 2));
-    wxUIActionSimulator sim;
-    sim.MouseMove(at);
-    ASSERT_TRUE(pump_while_not([&] { return wxGetMousePosition() == at; }, 10000));
-    sim.MouseClick();
-    ASSERT_TRUE(run_until([&] { return cashier->claim_code_field()->IsShownOnScreen(); }, 10000));
-  }
-  ASSERT_TRUE(wait_painted(cashier));
+  ASSERT_NO_FATAL_FAILURE(click_tab(TAB_ACCOUNT, cashier->claim_code_field()));
   ASSERT_NO_FATAL_FAILURE(click_and_replace(cashier->claim_code_field(), "BADCODE"));
   ASSERT_NO_FATAL_FAILURE(click_on(cashier->claim_button()));
   // The claim goes out a second after the click.
@@ -319,39 +326,49 @@ TEST_F(AccountRoom, CashierDepositsWithdrawsClaimsAndTransfers)
   EXPECT_TRUE(cashier->claim_button()->IsEnabled());
 
   // A transfer of 10.00 to Bogdan: lookup, confirmation, transfer, result.
-  cashier->select_tab(TAB_ACCOUNT);
+  // The dialog runs modally: a timer (which fires inside its loop) plays
+  // the player in it.
+  ASSERT_NO_FATAL_FAILURE(click_tab(TAB_TRANSFER, cashier->transfer_real_button()));
   bool finished = false, gave_up = false;
   money_t limit_after = 0;
-  std::function<void()> drive;
   const auto started = std::chrono::steady_clock::now();
   int step = 0;
-  drive = [&] {
+  class Player : public wxTimer {
+  public:
+    explicit Player(std::function<void()> act) : m_act(std::move(act)) {}
+    void Notify() override { m_act(); }
+
+  private:
+    std::function<void()> m_act;
+  };
+  Player player([&] {
     if (finished || gave_up) return;
     auto* d = dynamic_cast<CDlgTransfer*>(find_waiter(MSG_TRANSFER_LOOKUP));
-    const bool late = std::chrono::steady_clock::now() - started > std::chrono::seconds(15);
+    const bool late = std::chrono::steady_clock::now() - started > std::chrono::seconds(30);
     if (!d && late) {
       gave_up = true;
       return;
     }
     if (d && step == 0) {
-      d->name_edit()->set_value("Bogdan");
-      d->city_edit()->set_value("Iasi");
-      d->amount_edit()->set_value("10");
+      step = 1;  // before the keys: the timer fires again while they are typed
+      ASSERT_TRUE(wait_painted(d));
+      ASSERT_NO_FATAL_FAILURE(click_and_type(d->name_edit(), "Bogdan"));
+      ASSERT_NO_FATAL_FAILURE(click_and_type(d->city_edit(), "Iasi"));
+      ASSERT_NO_FATAL_FAILURE(click_and_type(d->amount_edit(), "10"));
       save_window_screenshot(d, "account_transfer_room");
-      press(d, wxID_OK);
-      step = 1;
-    } else if (d && (lobby.saw_box("Success", "The transfer was successful.") || late)) {
+      ASSERT_NO_FATAL_FAILURE(click_on(d->FindWindow(wxID_OK)));
+      step = 2;
+    } else if (d && step == 2 && (lobby.saw_box("Success", "The transfer was successful.") || late)) {
+      step = 3;
       limit_after = cashier->transfer_limit();
-      d->EndModal(wxID_CANCEL);
+      ASSERT_NO_FATAL_FAILURE(click_on(d->FindWindow(wxID_CANCEL)));
       (late ? gave_up : finished) = true;
-      return;
     }
-    wxMilliSleep(10);
-    cashier->CallAfter(drive);
-  };
-  cashier->CallAfter(drive);
-  press(cashier, cashier->transfer_real_button()->GetId());  // runs the dialog modally
-  run_until([&] { return finished || gave_up; }, 16000);
+  });
+  player.Start(20);
+  ASSERT_NO_FATAL_FAILURE(click_on(cashier->transfer_real_button()));  // runs the dialog modally
+  run_until([&] { return (finished || gave_up) && !find_waiter(MSG_TRANSFER_LOOKUP); }, 40000);
+  player.Stop();
   EXPECT_TRUE(finished);
   EXPECT_TRUE(lobby.saw_box("Confirm money transfer", "Bogdan (Iasi)"));
   EXPECT_TRUE(lobby.saw_box("Success", "The transfer was successful."));
