@@ -328,27 +328,49 @@ int ListModel::fit_width(int column, int span) const
   return width;
 }
 
+sf_item_t& list_cell_t::item() const
+{
+  if (!parsed) parsed = sf_parse(source());
+  return *parsed;
+}
+
 bool ListModel::set_cell(list_row_t& row, int column, const wxString& markup)
 {
   list_cell_t& cell = row.cells[size_t(column)];
   // A list rebuilt from its data writes most cells as they were: the same
   // mark-up fitted to the same width with the same fonts is the same cell.
   // (The span, read from the mark-up, is the one the cell has.)
-  if (cell.fit_width >= 0 && cell.fit_generation == m_measurer_generation &&
-      (cell.source_is_text ? cell.text : cell.source) == markup && fit_width(column, cell.item.span) == cell.fit_width)
+  if (cell.fit_width >= 0 && cell.fit_generation == m_measurer_generation && cell.source() == markup &&
+      fit_width(column, cell.span) == cell.fit_width)
     return false;
-  std::unique_ptr<sf_item_t> item = sf_parse(markup);
-  const int width = fit_width(column, item->span);
-  if (m_measurer && width > 0) sf_layout(*item, width, *m_measurer, sf_cut_ellipsis);
-  cell.text = sf_to_text(*item);
+  std::unique_ptr<sf_item_t> item;
+  int width;
+  bool cut = false;
+  if (!m_measurer && markup.find_first_of(L"[]\t") == wxString::npos) {
+    // Plain text with nothing to fit it to (most cells of a list): the text
+    // is the mark-up, one run of it.
+    cell.text = markup;
+    cell.span = 1;
+    width = fit_width(column, 1);
+  } else {
+    // Without fitting only the text is read now (pictures do not change
+    // it): the item that is drawn is parsed again then, pictures and all.
+    item = m_measurer ? sf_parse(markup) : sf_parse(markup, sf_image_source());
+    width = fit_width(column, item->span);
+    if (m_measurer && width > 0) cut = sf_layout(*item, width, *m_measurer, sf_cut_ellipsis) != nullptr;
+    cell.text = sf_to_text(*item);
+    cell.span = std::uint8_t(std::clamp(item->span, 1, sf_max_span));
+  }
   cell.has_number = cell_number(cell.text, cell.number);
   if (!cell.has_number) cell.number = 0;
-  cell.item = std::move(*item);
-  cell.source_is_text = cell.text == markup;
-  if (cell.source_is_text)
-    cell.source.clear();
+  if (cell.text == markup)
+    cell.markup.reset();
+  else if (cell.markup)
+    *cell.markup = markup;
   else
-    cell.source = markup;
+    cell.markup = std::make_unique<wxString>(markup);
+  // An item parsed again from the mark-up is this one unless fitting cut it.
+  cell.parsed = cut ? std::move(item) : nullptr;
   cell.fit_width = width;
   cell.fit_generation = m_measurer_generation;
   return true;
@@ -383,13 +405,13 @@ bool ListModel::get_item_text_to(int index, int column, wxString& out) const
 wxString ListModel::get_item_markup(int index, int column) const
 {
   const list_cell_t* c = cell_at(index, column);
-  return c ? sf_serialize(c->item) : wxString();
+  return c ? sf_serialize(c->item()) : wxString();
 }
 
 const sf_item_t* ListModel::get_item(int index, int column) const
 {
   const list_cell_t* c = cell_at(index, column);
-  return c ? &c->item : nullptr;
+  return c ? &c->item() : nullptr;
 }
 
 bool ListModel::set_item_sort(int index, int column, int value)

@@ -31,27 +31,35 @@
 #include <wx/gdicmn.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-// One cell: the mark-up fitted to its column and its plain text.
+// One cell: its plain text and what it was set from. Its mark-up item is
+// made from that when it is first needed (drawing, get_item) and kept; a
+// list of many rows holds items only for the rows that were drawn. An item
+// that fitting cut is kept from the start: the mark-up alone does not give it.
 struct list_cell_t {
-  // Drawing measures the runs again and keeps what it measured in them.
-  mutable sf_item_t item;
-  int sort = 0;                     // sort value; 0 means none
   wxString text;                    // sf_to_text of the item
   // The leading number of the text (cell_number), read once when the text
   // is set: sorting compares it many times.
-  bool has_number = false;
   std::int64_t number = 0;
-  // What the cell was last set from, so that setting it again to the same
-  // mark-up at the same width parses and fits nothing: the mark-up (empty
-  // while it is `text` itself), the width it was fitted to (-1: never set)
-  // and the measurer it was fitted with (ListModel's generation).
-  wxString source;
-  bool source_is_text = false;
+  int sort = 0;                     // sort value; 0 means none
+  bool has_number = false;
+  // The columns the mark-up spans (its "[s" header).
+  std::uint8_t span = 1;
+  // The width the cell was fitted to (-1: never set) and the measurer it was
+  // fitted with (ListModel's generation), so that setting it again to the
+  // same mark-up at the same width parses and fits nothing.
   int fit_width = -1;
   unsigned fit_generation = 0;
+  // The mark-up the cell was set from; null while it is `text` itself.
+  std::unique_ptr<wxString> markup;
+  // Drawing measures the runs again and keeps what it measured in them.
+  mutable std::unique_ptr<sf_item_t> parsed;
+
+  const wxString& source() const { return markup ? *markup : text; }
+  sf_item_t& item() const;
 };
 
 enum { LIST_ROW_SELECTED = 1 };
