@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // One cell: its plain text and what it was set from. Its mark-up item is
@@ -186,7 +187,10 @@ public:
   bool set_item_id(int index, std::uint64_t id);
   std::uint64_t get_item_id(int index) const;
   int find_item_by_data(const void* data) const;
-  int find_item_by_id(std::uint64_t id) const;
+  // The first (or with `last` the last) row with this id in the current
+  // order; -1 for none. Rows with an id other than 0 are found without
+  // walking the list.
+  int find_item_by_id(std::uint64_t id, bool last = false) const;
   // With display_order and a descending sort, index is a display position.
   const list_row_t* get_row(int index, bool display_order) const;
   int get_item_count() const { return int(m_orders[0].size()); }
@@ -252,6 +256,7 @@ private:
   // Every order sorts whole the next time (the comparison itself changed).
   void mark_all_full();
   void forget_stale(const list_row_t* row);
+  void unindex_id(const list_row_t* row);
   bool place_stale_rows(int column, bool check);
   bool mixed_sort_values(int column) const;
   bool sort_by_keys(int column);
@@ -284,6 +289,8 @@ private:
   std::vector<list_row_t*> m_scratch[2];
   std::vector<list_group_t> m_groups;                  // ascending keys
   std::vector<int> m_secondary;
+  // The rows by id, those with an id other than 0.
+  std::unordered_multimap<std::uint64_t, list_row_t*> m_by_id;
   int m_selection = -1;
   bool m_auto_update = true;
   int m_first = 0;
