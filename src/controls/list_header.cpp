@@ -131,6 +131,11 @@ void CMyHeaderCtrl::show_sprite(CSceneBitmap* s, int x, int y)
 
 void CMyHeaderCtrl::sync()
 {
+  if (m_sync_holds > 0) {
+    m_sync_pending = true;
+    return;
+  }
+  m_sync_pending = false;
   CMyScene* scene = scene_of(m_list);
   if (!scene) return;
   const int n = get_column_count();
