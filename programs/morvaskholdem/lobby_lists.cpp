@@ -112,9 +112,11 @@ void CDlgLobby::create_lists()
     auto* l = new CMyListCtrl;
     l->Create(this, ID_FIRST_LIST + i, list_rect.GetPosition(), list_rect.GetSize(), LIST_STYLE_SCROLLBAR);
     {
-      // The header's pictures are placed once, for all its columns.
+      // The header's pictures are placed once, for all its columns, with
+      // their titles (relabel_lists keeps them while the language stays).
       CMyHeaderCtrl::sync_hold_t hold(l->get_header());
-      for (const column_t& c : columns_of(list)) l->get_header()->add_column_aligned(wxString(), c.weight, c.align);
+      for (const column_t& c : columns_of(list))
+        l->get_header()->add_column_aligned(c.title[0] ? wxGetTranslation(c.title) : wxString(), c.weight, c.align);
       if (is_ring_list(list)) l->set_sort(3, false);
       else if (list == 6) l->set_sort(4, false);
       else l->set_sort(1, true);
@@ -145,8 +147,8 @@ void CDlgLobby::create_lists()
   m_player_list->Create(this, ID_PLAYER_LIST, player_rect.GetPosition(), player_rect.GetSize());
   {
     CMyHeaderCtrl::sync_hold_t hold(m_player_list->get_header());
-    m_player_list->get_header()->add_column_aligned(wxString(), 35, 1);
-    m_player_list->get_header()->add_column_aligned(wxString(), 35, 0);
+    m_player_list->get_header()->add_column_aligned(_("Player"), 35, 1);
+    m_player_list->get_header()->add_column_aligned(_("City"), 35, 0);
     m_player_list->get_header()->add_column_aligned(wxString(), 30, 0);
   }
   m_players_tab = new CMyTabCtrl;
