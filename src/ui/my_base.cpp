@@ -6,6 +6,7 @@
 #include "common/ini_cache.h"
 #include "net/events.h"
 #include "net/main_frame.h"
+#include "platform/paint_clip.h"
 #include "scene/buffered_paint.h"
 #include "scene/scene_bitmap.h"
 #include "ui/paint_stats.h"
@@ -343,19 +344,32 @@ void CMyBase::paint_window(wxPaintEvent& event)
 
 void CMyBase::paint_buffered(wxWindow* painted, const wxPoint& offset)
 {
-  // The buffered context draws the update box off screen in one go and
-  // records the screen resolution the fonts are sized by.
-  CMyBufferedPaintDC dc(painted);
-  paint_region(dc, painted, offset);
+  if (!painted) return;
+  // GTK 3 draws every paint of a window into an off-screen surface of its
+  // own and puts that on the screen in one go, so the scene goes straight
+  // into the paint's context: a second buffer would only add two full
+  // copies of the picture (into it, and out of it) without any gain.
+  wxPaintDC dc(painted);
+  std::vector<wxRect> rects;
+  const wxRect box = painted->GetUpdateRegion().GetBox();
+  // The rectangles that really need painting: the paint's clip (the update
+  // region of a GTK 3 window is only their bounding box).
+  std::vector<wxRect> clip;
+  if (paint_clip_rects(dc, clip))
+    for (wxRect r : clip) {
+      r.Intersect(box);
+      if (!r.IsEmpty()) rects.push_back(r);
+    }
+  if (rects.empty())
+    for (wxRegionIterator it(painted->GetUpdateRegion()); it; ++it) rects.push_back(it.GetRect());
+  paint_rects(dc, rects, offset);
+  // The fonts are sized by the screen's resolution.
+  record_screen_ppi(dc);
 }
 
 void CMyBase::paint_region(wxDC& dc, wxWindow* painted, const wxPoint& offset)
 {
   if (!m_backdrop_ready || !painted) return;
-  const CMyBitmap& screen = m_scene.screen();
-  if (!screen.is_ok()) return;
-  paint_stats_t::timer_t timing;
-  const wxRect bounds(0, 0, screen.width(), screen.height());
   // The buffered context knows the rectangles that really need painting;
   // the update region of a GTK 3 window is only their bounding box.
   std::vector<wxRect> rects;
@@ -363,6 +377,16 @@ void CMyBase::paint_region(wxDC& dc, wxWindow* painted, const wxPoint& offset)
     rects = buffered->rects();
   else
     for (wxRegionIterator it(painted->GetUpdateRegion()); it; ++it) rects.push_back(it.GetRect());
+  paint_rects(dc, rects, offset);
+}
+
+void CMyBase::paint_rects(wxDC& dc, const std::vector<wxRect>& rects, const wxPoint& offset)
+{
+  if (!m_backdrop_ready) return;
+  const CMyBitmap& screen = m_scene.screen();
+  if (!screen.is_ok()) return;
+  paint_stats_t::timer_t timing;
+  const wxRect bounds(0, 0, screen.width(), screen.height());
   for (const wxRect& r : rects) {
     wxRect scene_rect(r.x + offset.x, r.y + offset.y, r.width, r.height);
     // The window may be larger than the image: only the part inside it.
