@@ -10,6 +10,7 @@
 #include "scene/buffered_paint.h"
 #include "scene/scene_bitmap.h"
 #include "ui/paint_stats.h"
+#include "ui/picture_preload.h"
 
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
@@ -79,7 +80,7 @@ bool CMyBase::compose_background(bool first)
   const bool overlay = (flags & SCENE_BG_OVERLAY) != 0;
   if (flags & SCENE_BG_IMAGE) {
     CMyBitmap background, over, over_mask;
-    if (!background.load(m_background_file)) return false;
+    if (!take_preloaded_picture(m_background_file, background) && !background.load(m_background_file)) return false;
     if (overlay) {
       if (!over.load(m_overlay_file)) return false;
       if (!over.image().HasAlpha() && !over_mask.load(m_overlay_mask_file)) return false;
