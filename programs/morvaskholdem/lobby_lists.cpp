@@ -140,7 +140,7 @@ void CDlgLobby::create_lists()
       m_filter_labels[size_t(i)][size_t(slot)] = std::move(label);
     }
   }
-  init_filters();
+  // The filters are filled by relabel_lists, which follows at once.
 
   const wxRect player_rect = skin_rect("lobby", "rect_player_list", wxRect());
   m_player_list = new CMyListCtrl;
