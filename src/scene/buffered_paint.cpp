@@ -45,18 +45,18 @@ CMyBufferedPaintDC::~CMyBufferedPaintDC()
   } else {
     SelectObject(wxNullBitmap);
   }
-  if (m_record_ppi) record_ppi();
+  if (m_record_ppi) record_screen_ppi(*m_paint);
 }
 
 // The screen's resolution is asked of the display server (a round trip
 // that can take milliseconds on a busy one), so not at every paint: when
 // none is stored, and then at most once a second, which still follows a
 // window that moves to another display.
-void CMyBufferedPaintDC::record_ppi()
+void record_screen_ppi(const wxDC& paint_dc)
 {
   static std::chrono::steady_clock::time_point last;
   const auto now = std::chrono::steady_clock::now();
   if (screen_ppi().x > 0 && now - last < std::chrono::seconds(1)) return;
   last = now;
-  set_screen_ppi(m_paint->GetPPI());
+  set_screen_ppi(paint_dc.GetPPI());
 }
