@@ -88,10 +88,6 @@ int morvaskholdem_main(int argc, char** argv)
   std::signal(SIGPIPE, SIG_IGN);
   const sigset_t quit = quit_signals();
   pthread_sigmask(SIG_BLOCK, &quit, nullptr);
-  if (!http_global_init()) {
-    std::fprintf(stderr, "morvaskholdem: cannot initialise the HTTP library\n");
-    return 1;
-  }
   disable_gl_probe();  // before any thread, like the time zone
   return wxEntry(argc, argv);
 }

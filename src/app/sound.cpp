@@ -3,9 +3,11 @@
 #include "common/debug.h"
 
 #include <canberra.h>
+#include <dlfcn.h>
 #include <wx/filename.h>
 
 #include <filesystem>
+#include <type_traits>
 
 namespace {
 
@@ -13,23 +15,54 @@ namespace {
 // program still plays.
 constexpr uint32_t effect_id = 1;
 
+// libcanberra is loaded with the first sound, not with the program: it
+// brings its decoders and their libraries, which start-up does not need.
+struct canberra_lib_t {
+  int (*context_create)(ca_context**) = nullptr;
+  int (*context_destroy)(ca_context*) = nullptr;
+  int (*context_cancel)(ca_context*, uint32_t) = nullptr;
+  int (*context_play)(ca_context*, uint32_t, ...) = nullptr;
+  const char* (*strerror)(int) = nullptr;
+
+  bool load()
+  {
+    void* handle = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      debug_print("sound: %s\n", dlerror());
+      return false;
+    }
+    bool complete = true;
+    auto bind = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
+      if (!fn) complete = false;
+    };
+    bind(context_create, "ca_context_create");
+    bind(context_destroy, "ca_context_destroy");
+    bind(context_cancel, "ca_context_cancel");
+    bind(context_play, "ca_context_play");
+    bind(strerror, "ca_strerror");
+    if (!complete) debug_print("sound: libcanberra lacks a call\n");
+    return complete;  // the handle stays open for the run
+  }
+};
+
 class CCanberraSound : public CSoundBackend {
 public:
   ~CCanberraSound() override
   {
-    if (m_ctx) ca_context_destroy(m_ctx);
+    if (m_ctx) m_lib.context_destroy(m_ctx);
   }
 
   void cancel() override
   {
-    if (open()) ca_context_cancel(m_ctx, effect_id);
+    if (open()) m_lib.context_cancel(m_ctx, effect_id);
   }
 
   void play(const std::string& file) override
   {
     if (!open()) return;
-    int rc = ca_context_play(m_ctx, effect_id, CA_PROP_MEDIA_FILENAME, file.c_str(), nullptr);
-    if (rc != CA_SUCCESS) debug_print("sound: %s: %s\n", file.c_str(), ca_strerror(rc));
+    int rc = m_lib.context_play(m_ctx, effect_id, CA_PROP_MEDIA_FILENAME, file.c_str(), nullptr);
+    if (rc != CA_SUCCESS) debug_print("sound: %s: %s\n", file.c_str(), m_lib.strerror(rc));
   }
 
 private:
@@ -37,13 +70,14 @@ private:
   {
     if (m_ctx) return true;
     if (m_failed) return false;
-    if (ca_context_create(&m_ctx) != CA_SUCCESS) {
+    if (!m_lib.load() || m_lib.context_create(&m_ctx) != CA_SUCCESS) {
       m_ctx = nullptr;
       m_failed = true;
     }
     return m_ctx != nullptr;
   }
 
+  canberra_lib_t m_lib;
   ca_context* m_ctx = nullptr;
   bool m_failed = false;
 };

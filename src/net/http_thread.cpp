@@ -1,6 +1,5 @@
 #include "net/http_thread.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include "common/debug.h"
 #include "common/whole_file.h"
 #include "net/ca_loader.h"
+#include "net/curl_lib.h"
 #include "net/events.h"
 #include "net/http_cache.h"
 #include "net/main_frame.h"
@@ -62,10 +62,10 @@ int http_progress_callback(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t
 }
 
 struct curl_easy_deleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+  void operator()(CURL* curl) const { curl_lib()->easy_cleanup(curl); }
 };
 struct curl_multi_deleter {
-  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+  void operator()(CURLM* multi) const { curl_lib()->multi_cleanup(multi); }
 };
 
 // Publishes the thread's driver to http_close for as long as it lives.
@@ -89,40 +89,40 @@ public:
 // of http_close, so a stop ends even a transfer where no data flows.
 CURLcode perform(CURLM* multi, CURL* curl)
 {
-  if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
+  if (curl_lib()->multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
   CURLcode result = CURLE_ABORTED_BY_CALLBACK;
   int running = 1;
   while (!g_stop.load()) {
-    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+    if (curl_lib()->multi_perform(multi, &running) != CURLM_OK) {
       result = CURLE_FAILED_INIT;
       break;
     }
     if (running == 0) {
       int queued = 0;
       result = CURLE_FAILED_INIT;
-      while (CURLMsg* msg = curl_multi_info_read(multi, &queued))
+      while (CURLMsg* msg = curl_lib()->multi_info_read(multi, &queued))
         if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl) result = msg->data.result;
       break;
     }
-    if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+    if (curl_lib()->multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
       result = CURLE_FAILED_INIT;
       break;
     }
   }
-  curl_multi_remove_handle(multi, curl);
+  curl_lib()->multi_remove_handle(multi, curl);
   return result;
 }
 
 void http_set_time_condition(CURL* curl, const wxString& url)
 {
-  curl_easy_setopt(curl, CURLOPT_TIMECONDITION, static_cast<long>(CURL_TIMECOND_NONE));
-  curl_easy_setopt(curl, CURLOPT_TIMEVALUE_LARGE, static_cast<curl_off_t>(0));
+  curl_lib()->easy_setopt(curl, CURLOPT_TIMECONDITION, static_cast<long>(CURL_TIMECOND_NONE));
+  curl_lib()->easy_setopt(curl, CURLOPT_TIMEVALUE_LARGE, static_cast<curl_off_t>(0));
   wxString path;
   if (!http_cache_path(url, path)) return;
   struct stat st {};
   if (stat(path.utf8_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-  curl_easy_setopt(curl, CURLOPT_TIMECONDITION, static_cast<long>(CURL_TIMECOND_IFMODSINCE));
-  curl_easy_setopt(curl, CURLOPT_TIMEVALUE_LARGE, static_cast<curl_off_t>(st.st_mtime));
+  curl_lib()->easy_setopt(curl, CURLOPT_TIMECONDITION, static_cast<long>(CURL_TIMECOND_IFMODSINCE));
+  curl_lib()->easy_setopt(curl, CURLOPT_TIMEVALUE_LARGE, static_cast<curl_off_t>(st.st_mtime));
 }
 
 // Writes the body under a temporary name and renames it into place, so a
@@ -161,8 +161,8 @@ void http_deliver(CURL* curl, const wxString& url, std::unique_ptr<http_buffer_t
 {
   long status = 0;
   long unmet = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_getinfo(curl, CURLINFO_CONDITION_UNMET, &unmet);
+  curl_lib()->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_lib()->easy_getinfo(curl, CURLINFO_CONDITION_UNMET, &unmet);
 
   wxString path;
   bool cacheable = http_cache_path(url, path);
@@ -181,7 +181,7 @@ void http_deliver(CURL* curl, const wxString& url, std::unique_ptr<http_buffer_t
 
   if (!from_cache && cacheable) {
     curl_off_t file_time = -1;
-    curl_easy_getinfo(curl, CURLINFO_FILETIME_T, &file_time);
+    curl_lib()->easy_getinfo(curl, CURLINFO_FILETIME_T, &file_time);
     write_cache_file(path, buffer->data, file_time >= 0 ? static_cast<time_t>(file_time) : time(nullptr));
   }
 
@@ -205,24 +205,24 @@ CURLcode add_room_cas(CURL*, void* ssl_ctx, void* pem)
 
 void set_options(CURL* curl, curl_blob* ca, const std::string* room_cas)
 {
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, http_write_callback);
+  curl_lib()->easy_setopt(curl, CURLOPT_WRITEFUNCTION, http_write_callback);
   // The progress callback only watches the stop flag; nothing is printed.
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, http_progress_callback);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, transfer_timeout_s);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
+  curl_lib()->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_lib()->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, http_progress_callback);
+  curl_lib()->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_lib()->easy_setopt(curl, CURLOPT_TIMEOUT, transfer_timeout_s);
+  curl_lib()->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_lib()->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_lib()->easy_setopt(curl, CURLOPT_FILETIME, 1L);
   // The URLs come from the server's lists: web protocols only.
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(http_max_body));
+  curl_lib()->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_lib()->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_lib()->easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(http_max_body));
   if (ca) {
-    curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, ca);
+    curl_lib()->easy_setopt(curl, CURLOPT_CAINFO_BLOB, ca);
   } else {
-    curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, add_room_cas);
-    curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, room_cas);
+    curl_lib()->easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, add_room_cas);
+    curl_lib()->easy_setopt(curl, CURLOPT_SSL_CTX_DATA, room_cas);
   }
 }
 
@@ -234,8 +234,18 @@ protected:
   void Entry() override
   {
     debug_print("http thread started...\n");
-    const std::unique_ptr<CURLM, curl_multi_deleter> multi(curl_multi_init());
-    const std::unique_ptr<CURL, curl_easy_deleter> curl(curl_easy_init());
+    // libcurl and the transfer handles are made for the first request,
+    // which comes well after the lobby is up.
+    std::unique_lock<std::mutex> lock(g_queue_lock);
+    g_queue_cv.wait(lock, [] { return g_stop.load() || !g_queue.empty(); });
+    if (g_stop.load()) return;
+    lock.unlock();
+    if (!curl_lib()) {
+      debug_print("http: libcurl cannot be loaded; nothing is downloaded\n");
+      return;
+    }
+    const std::unique_ptr<CURLM, curl_multi_deleter> multi(curl_lib()->multi_init());
+    const std::unique_ptr<CURL, curl_easy_deleter> curl(curl_lib()->easy_init());
     if (!multi || !curl) return;
     const multi_registration registration(multi.get());
     std::string ca_pem = g_ca_pem;
@@ -243,7 +253,7 @@ protected:
     const std::string room_cas = ca_pem.empty() ? embedded_ca_text() : std::string();
     set_options(curl.get(), ca_pem.empty() ? nullptr : &ca, &room_cas);
 
-    std::unique_lock<std::mutex> lock(g_queue_lock);
+    lock.lock();
     for (;;) {
       g_queue_cv.wait(lock, [] { return g_stop.load() || !g_queue.empty(); });
       if (g_stop.load()) break;
@@ -253,12 +263,12 @@ protected:
 
       auto buffer = std::make_unique<http_buffer_t>();
       std::string url(request.url.utf8_str());
-      curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, buffer.get());
-      curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+      curl_lib()->easy_setopt(curl.get(), CURLOPT_WRITEDATA, buffer.get());
+      curl_lib()->easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
       http_set_time_condition(curl.get(), request.url);
       CURLcode rc = perform(multi.get(), curl.get());
       if (rc != CURLE_OK)
-        debug_print("http: '%s': %s\n", url.c_str(), curl_easy_strerror(rc));
+        debug_print("http: '%s': %s\n", url.c_str(), curl_lib()->easy_strerror(rc));
       else if (!g_stop.load())
         http_deliver(curl.get(), request.url, std::move(buffer), request.id);
 
@@ -273,7 +283,7 @@ std::unique_ptr<CHTTPThread> g_thread;
 
 }  // namespace
 
-bool http_global_init() { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }
+bool http_global_init() { return curl_lib() != nullptr; }
 
 bool http_start()
 {
@@ -299,7 +309,7 @@ void http_close()
   {
     // A transfer in progress waits on its sockets: end that wait now.
     std::lock_guard<std::mutex> lock(g_multi_lock);
-    if (g_multi) curl_multi_wakeup(g_multi);
+    if (g_multi) curl_lib()->multi_wakeup(g_multi);
   }
   g_thread->wait_finished();
   g_thread.reset();

@@ -26,7 +26,8 @@ struct http_buffer_t {
 // Larger bodies are dropped like a failed transfer.
 inline constexpr long http_max_body = 8L * 1024 * 1024;
 
-// Once in main(), before any thread starts.
+// Loads and initialises libcurl now (the thread does so for its first
+// request); false when it cannot be loaded.
 bool http_global_init();
 
 // Starts the thread (start-up); false when it runs already.

@@ -1,6 +1,5 @@
 #include "net/http_thread.h"
 
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -18,15 +17,6 @@
 #include "support/temp_dir.h"
 
 namespace {
-
-// What main() does for the program: the transfer library is set up once,
-// before any thread runs.
-class CurlEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override { ASSERT_TRUE(http_global_init()); }
-  void TearDown() override { curl_global_cleanup(); }
-};
-const auto* const curl_environment = ::testing::AddGlobalTestEnvironment(new CurlEnvironment);
 
 std::string read_all(const std::string& path)
 {
