@@ -404,6 +404,12 @@ CDlgLobby::handler_t CDlgLobby::handler_for(int msg)
 void CDlgLobby::OnServerEvent(wxServerEvent& event)
 {
   reset_silence_counter();
+  // The keep-alive timer is armed again once the record is handled: the
+  // reset put its next decision later, a login refusal may wait for a retry.
+  struct rearm_t {
+    CDlgLobby& lobby;
+    ~rearm_t() { lobby.schedule_keep_alive(); }
+  } rearm{*this};
   const tableEventOut* rec = event.get_record();
   const int msg = int(uint32_t(rec->w[0]) & ~kPayloadFlag);
   ++m_records;
