@@ -6,6 +6,7 @@
 #include "scene/fonts.h"
 #include "ui/markup_layout.h"
 #include "ui/my_base.h"
+#include "ui/text_extent_cache.h"
 #include "ui/wx_text_canvas.h"
 
 #include <wx/dcclient.h>
@@ -43,6 +44,7 @@ void CMyListCtrl::load_colours()
 void CMyListCtrl::reset_fonts()
 {
   m_model.set_measurer(nullptr);
+  m_fit_measurer.reset();
   m_measurer.reset();
   m_font = get_font(11, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Arial");
   m_bold = get_font(11, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, "Arial");
@@ -52,7 +54,8 @@ void CMyListCtrl::reset_fonts()
   }
   if (m_measure_dc.IsOk() && m_font.IsOk() && m_bold.IsOk()) {
     m_measurer = std::make_unique<wx_text_canvas>(m_measure_dc, m_font, m_bold);
-    m_model.set_measurer(m_measurer.get());
+    m_fit_measurer = std::make_unique<text_extent_cache>(*m_measurer);
+    m_model.set_measurer(m_fit_measurer.get());
   }
 }
 
@@ -231,7 +234,7 @@ void CMyListCtrl::draw_row(wxDC& dc, const wxRect& slot, const list_row_t& row)
   wx_text_canvas canvas(dc, m_font, m_bold);
   const int cells = int(row.cells.size());
   for (int i = 0; i < cells; ++i) {
-    sf_item_t* item = &row.cells[size_t(i)].item;
+    sf_item_t* item = &row.cells[size_t(i)].item();
     wxRect r;
     if (!m_model.get_column_rect(i, r)) continue;
     const int alignment = m_model.get_column_format(i);

@@ -24,6 +24,7 @@
 
 class CMyBase;
 class wx_text_canvas;
+class text_extent_cache;
 
 // Style bit of Create: the list gets a scroll bar (15 pixels wide, beside
 // the header and the rows).
@@ -153,4 +154,6 @@ private:
   wxBitmap m_measure_bitmap;
   wxMemoryDC m_measure_dc;
   std::unique_ptr<wx_text_canvas> m_measurer;
+  // What fitting cells measures: most texts of a long list repeat.
+  std::unique_ptr<text_extent_cache> m_fit_measurer;
 };

@@ -249,6 +249,7 @@ bool ListModel::delete_item(int index, bool refresh)
   follow_row(selected == r ? nullptr : selected);
   group_add(*r, -1);
   forget_stale(r);
+  unindex_id(r);
   delete r;
   update_scroll_range(refresh);
   if (refresh) this->refresh();
@@ -296,6 +297,7 @@ int ListModel::delete_items(const std::vector<int>& indexes, bool refresh)
   follow_row(selected && !(selected->flags & kDoomed) ? selected : nullptr);
   for (list_row_t* r : doomed) {
     group_add(*r, -1);
+    unindex_id(r);
     delete r;
   }
   update_scroll_range(refresh);
@@ -307,6 +309,7 @@ void ListModel::delete_all_items(bool refresh)
 {
   for (list_row_t* r : m_orders[0]) delete r;
   for (auto& order : m_orders) order.clear();
+  m_by_id.clear();
   std::fill(std::begin(m_unsure), std::end(m_unsure), false);
   for (auto& stale : m_stale) stale.clear();
   m_groups.clear();
@@ -328,27 +331,49 @@ int ListModel::fit_width(int column, int span) const
   return width;
 }
 
+sf_item_t& list_cell_t::item() const
+{
+  if (!parsed) parsed = sf_parse(source());
+  return *parsed;
+}
+
 bool ListModel::set_cell(list_row_t& row, int column, const wxString& markup)
 {
   list_cell_t& cell = row.cells[size_t(column)];
   // A list rebuilt from its data writes most cells as they were: the same
   // mark-up fitted to the same width with the same fonts is the same cell.
   // (The span, read from the mark-up, is the one the cell has.)
-  if (cell.fit_width >= 0 && cell.fit_generation == m_measurer_generation &&
-      (cell.source_is_text ? cell.text : cell.source) == markup && fit_width(column, cell.item.span) == cell.fit_width)
+  if (cell.fit_width >= 0 && cell.fit_generation == m_measurer_generation && cell.source() == markup &&
+      fit_width(column, cell.span) == cell.fit_width)
     return false;
-  std::unique_ptr<sf_item_t> item = sf_parse(markup);
-  const int width = fit_width(column, item->span);
-  if (m_measurer && width > 0) sf_layout(*item, width, *m_measurer, sf_cut_ellipsis);
-  cell.text = sf_to_text(*item);
+  std::unique_ptr<sf_item_t> item;
+  int width;
+  bool cut = false;
+  if (!m_measurer && markup.find_first_of(L"[]\t") == wxString::npos) {
+    // Plain text with nothing to fit it to (most cells of a list): the text
+    // is the mark-up, one run of it.
+    cell.text = markup;
+    cell.span = 1;
+    width = fit_width(column, 1);
+  } else {
+    // Without fitting only the text is read now (pictures do not change
+    // it): the item that is drawn is parsed again then, pictures and all.
+    item = m_measurer ? sf_parse(markup) : sf_parse(markup, sf_image_source());
+    width = fit_width(column, item->span);
+    if (m_measurer && width > 0) cut = sf_layout(*item, width, *m_measurer, sf_cut_ellipsis) != nullptr;
+    cell.text = sf_to_text(*item);
+    cell.span = std::uint8_t(std::clamp(item->span, 1, sf_max_span));
+  }
   cell.has_number = cell_number(cell.text, cell.number);
   if (!cell.has_number) cell.number = 0;
-  cell.item = std::move(*item);
-  cell.source_is_text = cell.text == markup;
-  if (cell.source_is_text)
-    cell.source.clear();
+  if (cell.text == markup)
+    cell.markup.reset();
+  else if (cell.markup)
+    *cell.markup = markup;
   else
-    cell.source = markup;
+    cell.markup = std::make_unique<wxString>(markup);
+  // An item parsed again from the mark-up is this one unless fitting cut it.
+  cell.parsed = cut ? std::move(item) : nullptr;
   cell.fit_width = width;
   cell.fit_generation = m_measurer_generation;
   return true;
@@ -383,13 +408,13 @@ bool ListModel::get_item_text_to(int index, int column, wxString& out) const
 wxString ListModel::get_item_markup(int index, int column) const
 {
   const list_cell_t* c = cell_at(index, column);
-  return c ? sf_serialize(c->item) : wxString();
+  return c ? sf_serialize(c->item()) : wxString();
 }
 
 const sf_item_t* ListModel::get_item(int index, int column) const
 {
   const list_cell_t* c = cell_at(index, column);
-  return c ? &c->item : nullptr;
+  return c ? &c->item() : nullptr;
 }
 
 bool ListModel::set_item_sort(int index, int column, int value)
@@ -452,8 +477,22 @@ bool ListModel::set_item_id(int index, std::uint64_t id)
 {
   list_row_t* r = row_at(index);
   if (!r) return false;
+  if (r->id == id) return true;
+  unindex_id(r);
   r->id = id;
+  if (id != 0) m_by_id.emplace(id, r);
   return true;
+}
+
+void ListModel::unindex_id(const list_row_t* row)
+{
+  if (row->id == 0) return;
+  auto [it, end] = m_by_id.equal_range(row->id);
+  for (; it != end; ++it)
+    if (it->second == row) {
+      m_by_id.erase(it);
+      return;
+    }
 }
 
 std::uint64_t ListModel::get_item_id(int index) const
@@ -470,12 +509,25 @@ int ListModel::find_item_by_data(const void* data) const
   return -1;
 }
 
-int ListModel::find_item_by_id(std::uint64_t id) const
+int ListModel::find_item_by_id(std::uint64_t id, bool last) const
 {
-  const auto& order = m_orders[current_column()];
-  for (size_t i = 0; i < order.size(); ++i)
-    if (order[i]->id == id) return int(i);
-  return -1;
+  const int column = current_column();
+  if (id == 0) {  // every row without an id
+    const auto& order = m_orders[column];
+    const int n = int(order.size());
+    for (int k = 0; k < n; ++k) {
+      const int i = last ? n - 1 - k : k;
+      if (order[size_t(i)]->id == 0) return i;
+    }
+    return -1;
+  }
+  int found = -1;
+  auto [it, end] = m_by_id.equal_range(id);
+  for (; it != end; ++it) {
+    const int at = it->second->positions[column];
+    if (found < 0 || (last ? at > found : at < found)) found = at;
+  }
+  return found;
 }
 
 const list_row_t* ListModel::get_row(int index, bool display_order) const
@@ -486,6 +538,19 @@ const list_row_t* ListModel::get_row(int index, bool display_order) const
 }
 
 // --- sorting ------------------------------------------------------------------------
+
+namespace {
+
+// How many rows ahead a pass over a long order asks for the memory it reads.
+constexpr size_t kPrefetchAhead = 8;
+
+void prefetch_cells(const list_row_t& r, const std::vector<int>& columns)
+{
+  for (int c : columns)
+    if (c >= 0 && size_t(c) < r.cells.size()) __builtin_prefetch(&r.cells[size_t(c)].sort);
+}
+
+}  // namespace
 
 int ListModel::compare_rows(const list_row_t& p, const list_row_t& q, int column) const
 {
@@ -523,7 +588,10 @@ void ListModel::sort_column(int column)
   auto& stale = m_stale[column];
   auto sort_whole = [&] {
     m_unsure[column] = !sort_by_keys(column);
-    for (size_t i = 0; i < order.size(); ++i) order[i]->positions[column] = int(i);
+    for (size_t i = 0; i < order.size(); ++i) {
+      if (i + kPrefetchAhead < order.size()) __builtin_prefetch(order[i + kPrefetchAhead], 1);
+      order[i]->positions[column] = int(i);
+    }
   };
   if (m_full[column] || stale.size() > order.size() / 4) {
     for (list_row_t* r : stale) r->stale &= std::uint16_t(~(1u << column));
@@ -617,6 +685,10 @@ bool ListModel::sort_by_keys(int column)
   recs.assign(n, sort_rec_t());
   rest.assign(n * (width - 1), cell_key_t());
   for (size_t i = 0; i < n; ++i) {
+    // In a long list the rows and their cells are far apart in memory and
+    // each read would wait for it: ask for them some rows ahead.
+    if (i + 2 * kPrefetchAhead < n) __builtin_prefetch(order[i + 2 * kPrefetchAhead]);
+    if (i + kPrefetchAhead < n) prefetch_cells(*order[i + kPrefetchAhead], chain);
     const list_row_t* r = order[i];
     recs[i].group = r->group;
     recs[i].index = std::uint32_t(i);
@@ -1036,6 +1108,15 @@ bool ListModel::check_consistency(std::string* why) const
       if (order[i]->cells.size() != size_t(columns)) return fail("a row without a cell per column");
     }
   }
+  size_t with_id = 0;
+  for (const list_row_t* r : rows) {
+    if (r->id == 0) continue;
+    ++with_id;
+    auto [it, end] = m_by_id.equal_range(r->id);
+    if (std::count_if(it, end, [r](const auto& e) { return e.second == r; }) != 1)
+      return fail("a row not once under its id");
+  }
+  if (m_by_id.size() != with_id) return fail("an id names a row that is gone");
   long long sum = 0;
   for (size_t i = 0; i < m_groups.size(); ++i) {
     if (i > 0 && m_groups[i - 1].key >= m_groups[i].key) return fail("groups out of key order");

@@ -31,27 +31,36 @@
 #include <wx/gdicmn.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
-// One cell: the mark-up fitted to its column and its plain text.
+// One cell: its plain text and what it was set from. Its mark-up item is
+// made from that when it is first needed (drawing, get_item) and kept; a
+// list of many rows holds items only for the rows that were drawn. An item
+// that fitting cut is kept from the start: the mark-up alone does not give it.
 struct list_cell_t {
-  // Drawing measures the runs again and keeps what it measured in them.
-  mutable sf_item_t item;
-  int sort = 0;                     // sort value; 0 means none
   wxString text;                    // sf_to_text of the item
   // The leading number of the text (cell_number), read once when the text
   // is set: sorting compares it many times.
-  bool has_number = false;
   std::int64_t number = 0;
-  // What the cell was last set from, so that setting it again to the same
-  // mark-up at the same width parses and fits nothing: the mark-up (empty
-  // while it is `text` itself), the width it was fitted to (-1: never set)
-  // and the measurer it was fitted with (ListModel's generation).
-  wxString source;
-  bool source_is_text = false;
+  int sort = 0;                     // sort value; 0 means none
+  bool has_number = false;
+  // The columns the mark-up spans (its "[s" header).
+  std::uint8_t span = 1;
+  // The width the cell was fitted to (-1: never set) and the measurer it was
+  // fitted with (ListModel's generation), so that setting it again to the
+  // same mark-up at the same width parses and fits nothing.
   int fit_width = -1;
   unsigned fit_generation = 0;
+  // The mark-up the cell was set from; null while it is `text` itself.
+  std::unique_ptr<wxString> markup;
+  // Drawing measures the runs again and keeps what it measured in them.
+  mutable std::unique_ptr<sf_item_t> parsed;
+
+  const wxString& source() const { return markup ? *markup : text; }
+  sf_item_t& item() const;
 };
 
 enum { LIST_ROW_SELECTED = 1 };
@@ -178,7 +187,10 @@ public:
   bool set_item_id(int index, std::uint64_t id);
   std::uint64_t get_item_id(int index) const;
   int find_item_by_data(const void* data) const;
-  int find_item_by_id(std::uint64_t id) const;
+  // The first (or with `last` the last) row with this id in the current
+  // order; -1 for none. Rows with an id other than 0 are found without
+  // walking the list.
+  int find_item_by_id(std::uint64_t id, bool last = false) const;
   // With display_order and a descending sort, index is a display position.
   const list_row_t* get_row(int index, bool display_order) const;
   int get_item_count() const { return int(m_orders[0].size()); }
@@ -244,6 +256,7 @@ private:
   // Every order sorts whole the next time (the comparison itself changed).
   void mark_all_full();
   void forget_stale(const list_row_t* row);
+  void unindex_id(const list_row_t* row);
   bool place_stale_rows(int column, bool check);
   bool mixed_sort_values(int column) const;
   bool sort_by_keys(int column);
@@ -276,6 +289,8 @@ private:
   std::vector<list_row_t*> m_scratch[2];
   std::vector<list_group_t> m_groups;                  // ascending keys
   std::vector<int> m_secondary;
+  // The rows by id, those with an id other than 0.
+  std::unordered_multimap<std::uint64_t, list_row_t*> m_by_id;
   int m_selection = -1;
   bool m_auto_update = true;
   int m_first = 0;

@@ -7,12 +7,18 @@
 namespace {
 
 // The rows of the list with these ids (sorted, each once): -1 where none.
-// One walk over the list; a rebuild names every row, a delta a few.
+// A delta names a few rows: each is looked up by its id. A rebuild names
+// every row: one walk over the list.
 std::vector<int> rows_of(const ListModel& l, const std::vector<uint64_t>& ids)
 {
   std::vector<int> rows(ids.size(), -1);
   if (ids.empty()) return rows;
-  for (int i = 0, n = l.get_item_count(); i < n; ++i) {
+  const int n = l.get_item_count();
+  if (ids.front() != 0 && ids.size() < size_t(n) / 16) {
+    for (size_t k = 0; k < ids.size(); ++k) rows[k] = l.find_item_by_id(ids[k], true);  // the last such row
+    return rows;
+  }
+  for (int i = 0; i < n; ++i) {
     const uint64_t id = l.get_item_id(i);
     const auto it = std::lower_bound(ids.begin(), ids.end(), id);
     if (it != ids.end() && *it == id) rows[size_t(it - ids.begin())] = i;  // the last such row

@@ -630,6 +630,7 @@ TEST_F(ListFixture, RandomOperationsKeepEveryInvariant)
   list.add_sort_column(2);
   list.add_sort_column(0);
   std::mt19937 rng(12345);
+  std::mt19937 id_rng(777);
   auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, std::max(0, n - 1))(rng)); };
   const char* texts[] = {"", "1/2", "5/10", "abc", "12abc", "-9999999999", "\xE2\x82\xAC" "7", "Z", "07"};
   for (int step = 0; step < 3000; ++step) {
@@ -686,8 +687,23 @@ TEST_F(ListFixture, RandomOperationsKeepEveryInvariant)
       list.key(WXK_DOWN, false);
       break;
     }
+    // Ids shared by several rows, 0 among them, from a generator of their
+    // own (the operations above stay the same sequence).
+    if (const int m = list.get_item_count(); m > 0)
+      list.set_item_id(int(id_rng() % unsigned(m)), std::uint64_t(id_rng() % 4));
     std::string why;
     ASSERT_TRUE(list.check_consistency(&why)) << "step " << step << " op " << op << ": " << why;
+    // found by id as a walk over the shown order finds them, first and last
+    for (std::uint64_t id = 0; id < 4; ++id) {
+      int first = -1, last = -1;
+      for (int i = 0; i < list.get_item_count(); ++i)
+        if (list.get_item_id(i) == id) {
+          if (first < 0) first = i;
+          last = i;
+        }
+      ASSERT_EQ(list.find_item_by_id(id), first) << "step " << step << " id " << id;
+      ASSERT_EQ(list.find_item_by_id(id, true), last) << "step " << step << " id " << id;
+    }
     // a sorted list (auto update on, every column clean) shows each order sorted
     if (list.auto_update()) {
       list.sort_items();
