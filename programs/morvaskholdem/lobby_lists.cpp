@@ -8,6 +8,7 @@
 #include "controls/combo_box.h"
 #include "controls/image_button.h"
 #include "controls/list_ctrl.h"
+#include "controls/list_header.h"
 #include "controls/list_shown.h"
 #include "controls/static_text.h"
 #include "controls/tab_ctrl.h"
@@ -110,10 +111,16 @@ void CDlgLobby::create_lists()
     const int list = i + 1;
     auto* l = new CMyListCtrl;
     l->Create(this, ID_FIRST_LIST + i, list_rect.GetPosition(), list_rect.GetSize(), LIST_STYLE_SCROLLBAR);
-    for (const column_t& c : columns_of(list)) l->get_header()->add_column_aligned(wxString(), c.weight, c.align);
-    if (is_ring_list(list)) l->set_sort(3, false);
-    else if (list == 6) l->set_sort(4, false);
-    else l->set_sort(1, true);
+    {
+      // The header's pictures are placed once, for all its columns, with
+      // their titles (relabel_lists keeps them while the language stays).
+      CMyHeaderCtrl::sync_hold_t hold(l->get_header());
+      for (const column_t& c : columns_of(list))
+        l->get_header()->add_column_aligned(c.title[0] ? wxGetTranslation(c.title) : wxString(), c.weight, c.align);
+      if (is_ring_list(list)) l->set_sort(3, false);
+      else if (list == 6) l->set_sort(4, false);
+      else l->set_sort(1, true);
+    }
     if (list == 1) {
       l->add_sort_column(3);
       l->add_sort_column(1);
@@ -133,14 +140,17 @@ void CDlgLobby::create_lists()
       m_filter_labels[size_t(i)][size_t(slot)] = std::move(label);
     }
   }
-  init_filters();
+  // The filters are filled by relabel_lists, which follows at once.
 
   const wxRect player_rect = skin_rect("lobby", "rect_player_list", wxRect());
   m_player_list = new CMyListCtrl;
   m_player_list->Create(this, ID_PLAYER_LIST, player_rect.GetPosition(), player_rect.GetSize());
-  m_player_list->get_header()->add_column_aligned(wxString(), 35, 1);
-  m_player_list->get_header()->add_column_aligned(wxString(), 35, 0);
-  m_player_list->get_header()->add_column_aligned(wxString(), 30, 0);
+  {
+    CMyHeaderCtrl::sync_hold_t hold(m_player_list->get_header());
+    m_player_list->get_header()->add_column_aligned(_("Player"), 35, 1);
+    m_player_list->get_header()->add_column_aligned(_("City"), 35, 0);
+    m_player_list->get_header()->add_column_aligned(wxString(), 30, 0);
+  }
   m_players_tab = new CMyTabCtrl;
   const wxRect ptab = skin_rect("lobby", "rect_players_tab", wxRect());
   m_players_tab->Create(this, ID_PLAYERS_TAB, ptab.GetPosition(), ptab.GetSize());
@@ -160,8 +170,11 @@ void CDlgLobby::relabel_lists()
   for (int i = 0; i < kListCount; ++i) {
     CMyListCtrl* l = m_table_lists[size_t(i)];
     const columns_t& cols = columns_of(i + 1);
-    for (size_t c = 0; c < cols.size(); ++c)
-      if (cols[c].title[0]) l->get_header()->set_column_text(int(c), wxGetTranslation(cols[c].title));
+    {
+      CMyHeaderCtrl::sync_hold_t hold(l->get_header());
+      for (size_t c = 0; c < cols.size(); ++c)
+        if (cols[c].title[0]) l->get_header()->set_column_text(int(c), wxGetTranslation(cols[c].title));
+    }
     // The heading rows of the ring lists in the new language.
     for (int group : {kGroupPlayHeading, kGroupBlank, kGroupRealHeading}) {
       const int row = l->find_item_by_id(heading_row_id(group));
@@ -171,9 +184,12 @@ void CDlgLobby::relabel_lists()
     m_tables_tab->set_tab_label(i, wxGetTranslation(kTabTitles[i]));
   }
   const bool tourney = is_tourney_list(current_list());
-  m_player_list->get_header()->set_column_text(0, _("Player"));
-  m_player_list->get_header()->set_column_text(1, _("City"));
-  m_player_list->get_header()->set_column_text(2, tourney ? _("Chips") : _("Money"));
+  {
+    CMyHeaderCtrl::sync_hold_t hold(m_player_list->get_header());
+    m_player_list->get_header()->set_column_text(0, _("Player"));
+    m_player_list->get_header()->set_column_text(1, _("City"));
+    m_player_list->get_header()->set_column_text(2, tourney ? _("Chips") : _("Money"));
+  }
   // The panel's tab is drawn anew in the new language too: the table's
   // name, or the first title while no table is shown.
   const lobby_table_t* shown = m_panel_table_id ? find_table(m_panel_table_id) : nullptr;

@@ -38,6 +38,7 @@ const wxString kRegistry = "registry";
 void CDlgLobby::OnConnected()
 {
   m_connected = true;
+  m_progress_pending = false;
   reset_silence_counter();
   if (m_progress) {
     m_progress->Destroy();
@@ -85,16 +86,24 @@ void CDlgLobby::OnDisconnected()
   m_pictures->on_disconnected();
   // Dialogs waiting for an answer are usable again: none will come.
   notify_waiters_disconnected();
-  if (!m_progress && !m_closing && backdrop_ready()) {
-    m_progress = new CDlgProgress(this);
-    m_progress->Show();
-  }
+  // The link is always down at start: the lobby's first frame goes to the
+  // screen before the progress dialog is made, and when the link is up by
+  // then, no dialog is needed at all.
+  if (m_first_frame_shown) show_progress();
+  else m_progress_pending = true;
   m_table_map.for_each([](lobby_table_t& t, table_map_t::node_t*, void*) {
     t.clear();
     return true;
   });
   m_jackpot.card_mask = 0;
   update_jackpot_panel(m_jackpot, true);
+}
+
+void CDlgLobby::show_progress()
+{
+  if (m_progress || m_closing || !backdrop_ready()) return;
+  m_progress = new CDlgProgress(this);
+  m_progress->Show();
 }
 
 // --- version and login ------------------------------------------------------------------

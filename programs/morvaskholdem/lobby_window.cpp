@@ -138,7 +138,14 @@ void CDlgLobby::OnFirstPaint(wxPaintEvent& event)
   event.Skip();
   if (m_painted || !backdrop_ready()) return;
   m_painted = true;
-  CallAfter([] { debug_print("lobby: first frame painted\n"); });
+  CallAfter([this] {
+    debug_print("lobby: first frame painted\n");
+    m_first_frame_shown = true;
+    if (m_progress_pending) {
+      m_progress_pending = false;
+      if (!m_connected) show_progress();
+    }
+  });
 }
 
 CDlgLobby::~CDlgLobby()

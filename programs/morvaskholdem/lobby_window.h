@@ -168,6 +168,8 @@ private:
   // --- session ----------------------------------------------------------------
   void OnConnected();
   void OnDisconnected();
+  // The "connecting" progress dialog over the lobby (none while one shows).
+  void show_progress();
   void OnShowLogin(const wxPokerEvent& event);
   void OnDieNow();
   void OnClose(wxCloseEvent& event);
@@ -289,6 +291,11 @@ private:
   bool m_connected = false;
   bool m_closing = false;
   bool m_painted = false;
+  // The first frame is on the screen (announced after the first paint).
+  bool m_first_frame_shown = false;
+  // The link went down before the first frame: the progress dialog shows
+  // once the frame is on the screen, if the link is still down then.
+  bool m_progress_pending = false;
   bool m_notify_logged_in = false;
   bool m_relogin_pending = false;  // a re-login after a reconnect is on its way: menus logged-out
   int m_close_tries = 0;

@@ -21,6 +21,7 @@
 #include "net/timer_thread.h"
 #include "tourney_link.h"
 #include "ui/skin_images.h"
+#include "ui/picture_preload.h"
 #include "ui/skin_rep.h"
 #include "ui/text_fit.h"
 #include "ui/typed_keys.h"
@@ -152,8 +153,10 @@ bool MyApp::OnInit()
   if (!wxFileName::DirExists(gfx))
     return fail_start("no skin folder gfx/ in the working directory; start the client from its installation folder");
   skin_set_dir(gfx);
-  // 4. Image formats.
+  // 4. Image formats. The lobby's backdrop, the largest picture of the
+  // start, is decoded on a worker thread meanwhile.
   wxInitAllImageHandlers();
+  preload_picture(get_lobby_background_path());
   // 5. LOCAL_TEST: the back-end address and the server list read it themselves.
   if (std::getenv("LOCAL_TEST")) debug_print("LOCAL_TEST: test server and test back-end\n");
   // MORVASK_REPORT_TEXT_CUTS: every text drawn cut or out of its box is a

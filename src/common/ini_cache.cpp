@@ -87,7 +87,21 @@ ini_entry_t* find_entry(ini_cache_entry_t& entry, ini_section_t* section, const 
   return node ? &node->data : nullptr;
 }
 
-bool save(const ini_cache_entry_t& entry) { return save_ini_file(entry.file, entry.contents, mode_of(entry.file)); }
+// Files whose last save failed: their cached contents are not on disk.
+CList<wxString>& unsaved_files()
+{
+  static CList<wxString> list;
+  return list;
+}
+
+bool save(const ini_cache_entry_t& entry)
+{
+  const bool ok = save_ini_file(entry.file, entry.contents, mode_of(entry.file));
+  auto* unsaved = unsaved_files().find(entry.file);
+  if (!ok && !unsaved) unsaved_files().append(entry.file);
+  if (ok && unsaved) unsaved_files().remove(unsaved);
+  return ok;
+}
 
 wxString skin_value(const wxString& section, const wxString& key, const wxString& file)
 {
@@ -131,9 +145,12 @@ bool ini_set(const wxString& file, const wxString& section, const wxString& key,
     s = entry.contents.add_section(section);
     index_of(entry).sections.emplace(section, s);
   }
-  if (ini_entry_t* e = find_entry(entry, s, key))
+  if (ini_entry_t* e = find_entry(entry, s, key)) {
+    // The same value again (the language at every start): the file already
+    // holds it, and is not written (and flushed to the disk) once more.
+    if (e->value == value && !unsaved_files().find(file)) return true;
     e->value = value;
-  else
+  } else
     index_of(entry).keys[s].emplace(key, s->entries.append(ini_entry_t{key, value}));
   return save(entry);
 }

@@ -3,6 +3,7 @@
 #include "common/skin_path.h"
 #include "controls/list_ctrl.h"
 #include "platform/child_window.h"
+#include "scene/image_cache.h"
 #include "scene/my_scene.h"
 #include "scene/scene_bitmap.h"
 #include "scene/text_style.h"
@@ -123,6 +124,9 @@ CSceneBitmap* CMyHeaderCtrl::title_sprite(int column) const
 void CMyHeaderCtrl::show_sprite(CSceneBitmap* s, int x, int y)
 {
   if (!s) return;
+  // Already on show just there: hiding and showing it again would compose
+  // the same pixels twice.
+  if (s->is_visible() && s->x() == x && s->y() == y && IsShown()) return;
   s->hide();
   s->x() = x;
   s->y() = y;
@@ -131,6 +135,11 @@ void CMyHeaderCtrl::show_sprite(CSceneBitmap* s, int x, int y)
 
 void CMyHeaderCtrl::sync()
 {
+  if (m_sync_holds > 0) {
+    m_sync_pending = true;
+    return;
+  }
+  m_sync_pending = false;
   CMyScene* scene = scene_of(m_list);
   if (!scene) return;
   const int n = get_column_count();
@@ -153,16 +162,22 @@ void CMyHeaderCtrl::sync()
     }
     if (!c.background || c.background_width != r.width) {
       if (!c.background) c.background = new CSceneBitmap(scene);
-      c.background->Initialize(skin_get_path("hdrctrl.png"), wxString());
       // Only the column's width of the picture, its right end, may show:
       // sprites are not clipped to the header window, and a list that does
       // not start at the window's left edge must not paint left of itself.
-      const wxImage full = c.background->image().image();
-      const wxImage full_mask = c.background->mask().image();
-      if (r.width > 0 && full.IsOk() && full.GetWidth() > r.width && full_mask.IsOk() &&
+      // The part is cut straight out of the decoded picture, which is not
+      // copied whole for it.
+      const wxString file = skin_get_path("hdrctrl.png");
+      CMyBitmap cached, cached_mask;
+      const bool loaded = image_cache_peek(file, wxString(), cached, cached_mask);
+      const wxImage& full = cached.image();
+      const wxImage& full_mask = cached_mask.image();
+      if (loaded && full.IsOk() && full.GetWidth() > r.width && full_mask.IsOk() &&
           full_mask.GetSize() == full.GetSize()) {
         const wxRect part(full.GetWidth() - r.width, 0, r.width, full.GetHeight());
         c.background->set_images(full.GetSubImage(part), full_mask.GetSubImage(part), false, false, false);
+      } else {
+        c.background->Initialize(file, wxString());
       }
       c.background->set_layer(LAYER_CONTROLS);
       c.background_width = r.width;

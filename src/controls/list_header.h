@@ -45,6 +45,26 @@ public:
   // sort changed).
   void sync();
 
+  // Each column added or retitled re-places (and may render again) every
+  // column's pictures. Code that changes several at once holds the
+  // re-placing for the while and lets it run once at the end; holds nest.
+  class sync_hold_t {
+  public:
+    explicit sync_hold_t(CMyHeaderCtrl* header) : m_header(header)
+    {
+      if (m_header) ++m_header->m_sync_holds;
+    }
+    ~sync_hold_t()
+    {
+      if (m_header && --m_header->m_sync_holds == 0 && m_header->m_sync_pending) m_header->sync();
+    }
+    sync_hold_t(const sync_hold_t&) = delete;
+    sync_hold_t& operator=(const sync_hold_t&) = delete;
+
+  private:
+    CMyHeaderCtrl* m_header;
+  };
+
   // For tests.
   CSceneBitmap* background_sprite(int column) const;
   CSceneBitmap* title_sprite(int column) const;
@@ -71,4 +91,6 @@ private:
   CMyBitmap m_sort_image;
   CMyBitmap m_sort_mask;
   CSceneBitmap* m_arrow = nullptr;
+  int m_sync_holds = 0;
+  bool m_sync_pending = false;  // a sync was asked while held
 };

@@ -82,6 +82,8 @@ bool ListModel::delete_column(int index)
 
 bool ListModel::set_column_text(int index, const wxString& title)
 {
+  // The same title again leaves the header as it is.
+  if (index >= 0 && index < get_column_count() && m_header.column(index)->text == title) return true;
   if (!m_header.set_column_text(index, title)) return false;
   m_view->header_changed();
   return true;

@@ -7,6 +7,7 @@
 #include "scene/buffered_paint.h"
 #include "scene/fonts.h"
 #include "scene/frames.h"
+#include "scene/image_cache.h"
 #include "scene/my_scene.h"
 #include "scene/scene_bitmap.h"
 #include "ui/my_base.h"
@@ -97,16 +98,16 @@ void CMyTextCtrl::set_font_size(int pixels)
 
 void CMyTextCtrl::init_back()
 {
-  CMyBitmap picture;
-  picture.load(skin_get_path("textctrl.png"));
+  // The frame picture is decoded once for every field (the image cache);
+  // its mask is the picture's alpha, else opaque.
+  CMyBitmap picture, mask;
+  image_cache_peek(skin_get_path("textctrl.png"), wxString(), picture, mask);
   if (m_frame) m_frame->release();
   m_frame = nullptr;
   const wxSize size = GetSize();
   const int w = size.x + m_extra_width, h = size.y;
   if (m_owner && m_owner->get_scene().screen().is_ok() && picture.is_ok() && w > 0 && h > 0) {
     const wxImage& pic = picture.image();
-    CMyBitmap mask;
-    if (!mask_from_alpha(pic, mask)) mask.create(pic.GetWidth(), pic.GetHeight(), true, 0);
     const wxRect insets(kFrameInset, kFrameInset, kFrameInset, kFrameInset);
     const wxRect whole(0, 0, pic.GetWidth(), pic.GetHeight());
     CMyBitmap img, msk;

@@ -45,7 +45,7 @@ CMyBufferedPaintDC::~CMyBufferedPaintDC()
   } else {
     SelectObject(wxNullBitmap);
   }
-  if (m_record_ppi) record_ppi();
+  if (m_record_ppi) record_screen_ppi(*m_paint);
 }
 
 // The screen's resolution is asked of the display server (a round trip
@@ -53,11 +53,11 @@ CMyBufferedPaintDC::~CMyBufferedPaintDC()
 // none is stored, and then at most once in ten seconds, which still follows
 // a window that moves to another display (an idle lobby paints its jackpot
 // countdown every second).
-void CMyBufferedPaintDC::record_ppi()
+void record_screen_ppi(const wxDC& paint_dc)
 {
   static std::chrono::steady_clock::time_point last;
   const auto now = std::chrono::steady_clock::now();
   if (screen_ppi().x > 0 && now - last < std::chrono::seconds(10)) return;
   last = now;
-  set_screen_ppi(m_paint->GetPPI());
+  set_screen_ppi(paint_dc.GetPPI());
 }

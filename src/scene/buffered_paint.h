@@ -1,7 +1,10 @@
-// The device context every skinned window paints through: a memory context
+// The device context of the skinned controls that draw their own content
+// with many operations (lists, text fields, the chat box): a memory context
 // over an off-screen bitmap of exactly the update box, copied to the window
 // once when the object goes away, so a paint never flickers. Drawing is in
 // window coordinates. Construct only inside the window's paint handler.
+// (Windows that only copy their scene's picture draw it straight into the
+// paint's context, which GTK 3 buffers itself: CMyBase::paint_buffered.)
 #pragma once
 
 #include <wx/bitmap.h>
@@ -12,6 +15,11 @@
 
 #include <memory>
 #include <vector>
+
+// Stores the resolution of the screen a paint context draws on for the
+// fonts (set_screen_ppi): when none is stored yet, then at most once a
+// second (asking the display server is a round trip).
+void record_screen_ppi(const wxDC& paint_dc);
 
 class CMyBufferedPaintDC : public wxMemoryDC {
 public:
@@ -35,7 +43,6 @@ public:
   const wxBitmap& bitmap() const { return m_bitmap; }
 
 private:
-  void record_ppi();
 
   std::unique_ptr<wxPaintDC> m_paint;
   wxRect m_box;

@@ -56,6 +56,25 @@ bool image_cache_get(const wxString& image_file, const wxString& mask_file, CMyB
   return true;
 }
 
+bool image_cache_peek(const wxString& image_file, const wxString& mask_file, CMyBitmap& image,
+                      CMyBitmap& mask)
+{
+  image.unref();
+  mask.unref();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const image_cache_entry_t& e : cache()) {
+      if (e.file == image_file) {
+        image = e.image;
+        mask = e.mask;
+        return true;
+      }
+    }
+    CMyBitmap copy_image, copy_mask;
+    if (pass == 0 && !image_cache_get(image_file, mask_file, copy_image, copy_mask)) return false;
+  }
+  return false;
+}
+
 std::size_t image_cache_size()
 {
   return cache().size();

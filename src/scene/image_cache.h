@@ -16,6 +16,10 @@
 // (opaque). False, with image and mask emptied, when the picture does not load.
 bool image_cache_get(const wxString& image_file, const wxString& mask_file, CMyBitmap& image,
                      CMyBitmap& mask);
+// The cached picture and mask themselves, shared (loaded on a miss): for
+// readers that only cut parts out of them. Never write into them.
+bool image_cache_peek(const wxString& image_file, const wxString& mask_file, CMyBitmap& image,
+                      CMyBitmap& mask);
 // Entries held.
 std::size_t image_cache_size();
 // Frees every entry (also done at process exit).

@@ -1,6 +1,7 @@
 #include "tourney/tourney_list.h"
 
 #include "controls/list_ctrl.h"
+#include "controls/list_header.h"
 #include "ui/my_base.h"
 
 #include <wx/listctrl.h>
@@ -15,7 +16,10 @@ public:
     m_list = new CMyListCtrl;
     m_list->Create(&owner, layout.id, layout.rect.GetPosition(), layout.rect.GetSize(),
                    layout.scroll_bar ? LIST_STYLE_SCROLLBAR : 0);
-    for (const tlist_column_t& c : layout.columns) m_list->get_header()->add_column_aligned(c.title, c.weight, c.align);
+    {
+      CMyHeaderCtrl::sync_hold_t hold(m_list->get_header());
+      for (const tlist_column_t& c : layout.columns) m_list->get_header()->add_column_aligned(c.title, c.weight, c.align);
+    }
     wxWindow* w = owner.get_window();
     w->Bind(wxEVT_LIST_ITEM_SELECTED, &CListCtrlList::on_selected_event, this, m_id);
     w->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CListCtrlList::on_activated_event, this, m_id);
@@ -29,6 +33,7 @@ public:
 
   void set_column_titles(const std::vector<wxString>& titles) override
   {
+    CMyHeaderCtrl::sync_hold_t hold(m_list->get_header());
     for (size_t i = 0; i < titles.size(); ++i) m_list->get_header()->set_column_text(int(i), titles[i]);
   }
 

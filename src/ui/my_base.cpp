@@ -6,9 +6,11 @@
 #include "common/ini_cache.h"
 #include "net/events.h"
 #include "net/main_frame.h"
+#include "platform/paint_clip.h"
 #include "scene/buffered_paint.h"
 #include "scene/scene_bitmap.h"
 #include "ui/paint_stats.h"
+#include "ui/picture_preload.h"
 
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
@@ -78,7 +80,7 @@ bool CMyBase::compose_background(bool first)
   const bool overlay = (flags & SCENE_BG_OVERLAY) != 0;
   if (flags & SCENE_BG_IMAGE) {
     CMyBitmap background, over, over_mask;
-    if (!background.load(m_background_file)) return false;
+    if (!take_preloaded_picture(m_background_file, background) && !background.load(m_background_file)) return false;
     if (overlay) {
       if (!over.load(m_overlay_file)) return false;
       if (!over.image().HasAlpha() && !over_mask.load(m_overlay_mask_file)) return false;
@@ -343,19 +345,32 @@ void CMyBase::paint_window(wxPaintEvent& event)
 
 void CMyBase::paint_buffered(wxWindow* painted, const wxPoint& offset)
 {
-  // The buffered context draws the update box off screen in one go and
-  // records the screen resolution the fonts are sized by.
-  CMyBufferedPaintDC dc(painted);
-  paint_region(dc, painted, offset);
+  if (!painted) return;
+  // GTK 3 draws every paint of a window into an off-screen surface of its
+  // own and puts that on the screen in one go, so the scene goes straight
+  // into the paint's context: a second buffer would only add two full
+  // copies of the picture (into it, and out of it) without any gain.
+  wxPaintDC dc(painted);
+  std::vector<wxRect> rects;
+  const wxRect box = painted->GetUpdateRegion().GetBox();
+  // The rectangles that really need painting: the paint's clip (the update
+  // region of a GTK 3 window is only their bounding box).
+  std::vector<wxRect> clip;
+  if (paint_clip_rects(dc, clip))
+    for (wxRect r : clip) {
+      r.Intersect(box);
+      if (!r.IsEmpty()) rects.push_back(r);
+    }
+  if (rects.empty())
+    for (wxRegionIterator it(painted->GetUpdateRegion()); it; ++it) rects.push_back(it.GetRect());
+  paint_rects(dc, rects, offset);
+  // The fonts are sized by the screen's resolution.
+  record_screen_ppi(dc);
 }
 
 void CMyBase::paint_region(wxDC& dc, wxWindow* painted, const wxPoint& offset)
 {
   if (!m_backdrop_ready || !painted) return;
-  const CMyBitmap& screen = m_scene.screen();
-  if (!screen.is_ok()) return;
-  paint_stats_t::timer_t timing;
-  const wxRect bounds(0, 0, screen.width(), screen.height());
   // The buffered context knows the rectangles that really need painting;
   // the update region of a GTK 3 window is only their bounding box.
   std::vector<wxRect> rects;
@@ -363,6 +378,16 @@ void CMyBase::paint_region(wxDC& dc, wxWindow* painted, const wxPoint& offset)
     rects = buffered->rects();
   else
     for (wxRegionIterator it(painted->GetUpdateRegion()); it; ++it) rects.push_back(it.GetRect());
+  paint_rects(dc, rects, offset);
+}
+
+void CMyBase::paint_rects(wxDC& dc, const std::vector<wxRect>& rects, const wxPoint& offset)
+{
+  if (!m_backdrop_ready) return;
+  const CMyBitmap& screen = m_scene.screen();
+  if (!screen.is_ok()) return;
+  paint_stats_t::timer_t timing;
+  const wxRect bounds(0, 0, screen.width(), screen.height());
   for (const wxRect& r : rects) {
     wxRect scene_rect(r.x + offset.x, r.y + offset.y, r.width, r.height);
     // The window may be larger than the image: only the part inside it.

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include <vector>
 
 class CMyBase;
 class CSceneBitmap;
@@ -137,6 +138,9 @@ public:
   // --- painting -------------------------------------------------------------
   // The paint handler of the dialog and frame bases.
   void paint_window(wxPaintEvent& event);
+  // Inside the painted window's paint handler: the scene's screen image
+  // for what the paint covers, drawn into the paint's context (which GTK 3
+  // buffers off screen); records the screen resolution for the fonts.
   void paint_buffered(wxWindow* painted, const wxPoint& offset);
   // Copies the scene's screen image into dc for every rectangle of the
   // painted window's update region (offset: the painted window's position
@@ -170,6 +174,8 @@ protected:
 
 private:
   bool compose_background(bool first);
+  // The screen image for each rectangle (painted window coordinates).
+  void paint_rects(wxDC& dc, const std::vector<wxRect>& rects, const wxPoint& offset);
   // Drops the tool tip (the sprite's mark stays as it is).
   void drop_tooltip();
   void set_default_cursor();

@@ -108,6 +108,15 @@ TEST_F(IniCache, SetAndDeleteRewriteTheFile)
   EXPECT_FALSE(ini_delete(f, "a", "missing"));
   EXPECT_FALSE(ini_delete(f, "missing", "y"));
   EXPECT_EQ(dir.read("settings.ini"), before);
+
+  // Setting the value a key already holds writes nothing either (the
+  // marker shows that the file was not written again); another value does.
+  dir.write("settings.ini", "# not written again\n");
+  EXPECT_TRUE(ini_set(f, "a", "w", "5"));
+  EXPECT_EQ(ini_get(f, "a", "w"), "5");
+  EXPECT_EQ(dir.read("settings.ini"), "# not written again\n");
+  EXPECT_TRUE(ini_set(f, "a", "w", "6"));
+  EXPECT_EQ(dir.read("settings.ini"), "\n[a]\ny=2\nw=6\n\n[a]\nx=9\n\n[b]\nz=4\n");
 }
 
 // Lookups go through an index of the first section of each name and the

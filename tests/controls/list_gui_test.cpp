@@ -22,6 +22,7 @@
 #include <wx/listctrl.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -355,6 +356,54 @@ TEST_F(ListWindow, TheFactoryCreatesListsFromLayoutRecords)
 }
 
 }  // namespace
+
+
+// Columns added and retitled under a hold are placed once, when it ends, and
+// come out as the same pictures in the same places as one by one.
+TEST_F(ListWindow, HeaderChangesUnderAHoldArePlacedOnceAtItsEnd)
+{
+  const struct {
+    const char* title;
+    int weight;
+  } columns[] = {{"ID", 8}, {"", 0}, {"Game", 46}, {"Limit", 7}, {"Buy-In", 17}};
+  auto* plain = new CMyListCtrl;
+  ASSERT_TRUE(plain->Create(dlg, kListId, wxPoint(12, 12), wxSize(480, 176), LIST_STYLE_SCROLLBAR));
+  for (const auto& c : columns) plain->get_header()->add_column(c.title, c.weight);
+  plain->get_header()->set_column_text(3, "Stakes");
+  list = new CMyListCtrl;
+  ASSERT_TRUE(list->Create(dlg, kListId + 1, wxPoint(12, 12), wxSize(480, 176), LIST_STYLE_SCROLLBAR));
+  CMyHeaderCtrl* h = list->get_header();
+  {
+    CMyHeaderCtrl::sync_hold_t outer(h);
+    {
+      CMyHeaderCtrl::sync_hold_t inner(h);
+      for (const auto& c : columns) h->add_column(c.title, c.weight);
+    }
+    EXPECT_EQ(h->title_sprite(0), nullptr);  // still held by the outer hold
+    h->set_column_text(3, "Stakes");
+    EXPECT_EQ(h->background_sprite(2), nullptr);
+  }
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const CMyHeaderCtrl* p = plain->get_header();
+    for (auto sprite : {&CMyHeaderCtrl::title_sprite, &CMyHeaderCtrl::background_sprite}) {
+      const CSceneBitmap* a = (p->*sprite)(i);
+      const CSceneBitmap* b = (h->*sprite)(i);
+      ASSERT_EQ(a == nullptr, b == nullptr);
+      if (!a) continue;
+      EXPECT_EQ(b->rect(), a->rect());
+      EXPECT_EQ(b->is_visible(), a->is_visible());
+      EXPECT_EQ(std::memcmp(b->image().image().GetData(), a->image().image().GetData(),
+                            size_t(a->width()) * a->height() * 3),
+                0);
+    }
+  }
+  // An unchanged title is no change: nothing is drawn again.
+  const CSceneBitmap* title = h->title_sprite(2);
+  h->set_column_text(2, "Game");
+  EXPECT_EQ(h->title_sprite(2), title);
+  plain->Destroy();
+}
 
 // Columns of no width (the tournament lists have two) between others: every
 // header cell stands over its column of rows, no picture or title leaves its

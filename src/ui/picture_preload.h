@@ -1,0 +1,17 @@
+// A picture the first window needs, decoded on a worker thread while the GUI
+// thread opens the display and builds the window; the window's own load
+// takes it from there instead of decoding the file again.
+#pragma once
+
+#include "scene/my_bitmap.h"
+
+#include <wx/string.h>
+
+// Starts decoding `file` (the toolkit's image handlers must be registered).
+// One picture at a time: a picture still held is dropped first.
+void preload_picture(const wxString& file);
+
+// When `file` is the preloaded picture: waits for the decode to end and
+// hands the picture over (false when it did not load: the caller loads the
+// file itself). False for any other file. The picture is forgotten either way.
+bool take_preloaded_picture(const wxString& file, CMyBitmap& out);
