@@ -104,6 +104,5 @@ void CDlgLobby::tick_jackpot_time()
       jackpot_time_text(jackpot_seconds_left(m_jackpot_shown.seconds, m_jackpot_since, get_tick_count64()));
   if (text == m_jackpot_time_text) return;
   m_jackpot_time_text = text;
-  release_sprite(m_jackpot_sprites[kTime]);
   show_text(m_jackpot_sprites[kTime], text, "hhj", skin_pos("lobby", "pos_hhj_time", wxPoint(0, 0)), 2);
 }

@@ -59,7 +59,8 @@ void CDlgLobby::OnConnected()
   } else {
     rejoin_tables();
   }
-  if (!m_keepalive_timer.IsRunning()) m_keepalive_timer.Start(keep_alive_period_ms());
+  m_keep_alive.start_schedule(get_tick_count64(), uint64_t(keep_alive_period_ms()));
+  schedule_keep_alive();
 }
 
 void CDlgLobby::empty_lists()
@@ -286,16 +287,44 @@ void CDlgLobby::OnSrv_Ping(const tableEventOut& h, const char*, uint32_t)
 
 void CDlgLobby::OnKeepAliveTimer(wxTimerEvent&)
 {
-  m_session.tick();
-  const CKeepAlive::tick_t t = m_keep_alive.tick(connect_is_connected());
-  if (t.send_keep_alive) {
-    debug_print("lobby: keep-alive sent (silence %d, idle %d)\n", t.silence, m_keep_alive.idle());
-    send(keep_alive_record(), {});
+  run_keep_alive_ticks();
+  schedule_keep_alive();
+}
+
+void CDlgLobby::run_keep_alive_ticks()
+{
+  // A keep-alive sent here resets the countdown through connect_send, which
+  // comes back here: that call only resets.
+  if (m_in_keep_alive) return;
+  m_in_keep_alive = true;
+  for (uint64_t n = m_keep_alive.due(get_tick_count64()); n > 0; --n) {
+    m_session.tick();
+    const CKeepAlive::tick_t t = m_keep_alive.tick(connect_is_connected());
+    if (t.send_keep_alive) {
+      debug_print("lobby: keep-alive sent (silence %d, idle %d)\n", t.silence, m_keep_alive.idle());
+      send(keep_alive_record(), {});
+    }
+    if (t.drop) {
+      debug_print("lobby: the server is silent; dropping the link\n");
+      connect_shutdown();
+    }
   }
-  if (t.drop) {
-    debug_print("lobby: the server is silent; dropping the link\n");
-    connect_shutdown();
+  m_in_keep_alive = false;
+}
+
+void CDlgLobby::schedule_keep_alive()
+{
+  if (!m_keep_alive.scheduled()) return;
+  // An idle link wakes the lobby once in twelve ticks, not every tick;
+  // without a link nothing is counted and nothing wakes it.
+  const bool retry_waits = m_session.get_state() == CLoginSession::state_t::retry_waiting;
+  if (!connect_is_connected() && !retry_waits) {
+    m_keepalive_timer.Stop();
+    return;
   }
+  const uint64_t wait =
+      m_keep_alive.wait_ms(get_tick_count64(), retry_waits ? 1 : m_keep_alive.ticks_to_decision());
+  m_keepalive_timer.StartOnce(int(std::clamp<uint64_t>(wait, 1, 60'000)));
 }
 
 void CDlgLobby::OnClockTimer(wxTimerEvent&)

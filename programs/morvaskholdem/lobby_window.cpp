@@ -244,17 +244,24 @@ void CDlgLobby::show_text(CSceneBitmap*& sprite, const wxString& text, const wxS
   const wxString key = wxString::Format("%s\n%d,%d,%d\n%d/%d\n", style, pos.x, pos.y, align,
                                         scene.scale_numerator(), scene.scale_denominator()) + text;
   if (sprite && sprite->is_visible() && sprite->content_key() == key) return;
-  release_sprite(sprite);
-  if (text.empty()) return;
-  sprite = new CSceneBitmap(&get_scene());
+  if (text.empty()) {
+    release_sprite(sprite);
+    return;
+  }
+  auto* fresh = new CSceneBitmap(&get_scene());
   text_style_t st(style);
-  render_text(sprite, false, text, st);
-  sprite->content_key() = key;
-  sprite->set_layer(LAYER_PANELS);
-  const int w = sprite->unscale(sprite->width());
-  const int h = sprite->unscale(sprite->height());
+  render_text(fresh, false, text, st);
+  fresh->content_key() = key;
+  fresh->set_layer(LAYER_PANELS);
+  const int w = fresh->unscale(fresh->width());
+  const int h = fresh->unscale(fresh->height());
   const int x = align == 1 ? pos.x - w : align == 2 ? pos.x - w / 2 : pos.x;
-  sprite->show_at(x, pos.y - h / 2);
+  // The old picture goes and the new one comes in one composition (a
+  // countdown changes every second).
+  fresh->place_at(x, pos.y - h / 2);
+  get_scene().replace(sprite, fresh, true);
+  release_sprite(sprite);
+  sprite = fresh;
 }
 
 void CDlgLobby::update_money_panel()
@@ -411,6 +418,12 @@ CDlgLobby::handler_t CDlgLobby::handler_for(int msg)
 void CDlgLobby::OnServerEvent(wxServerEvent& event)
 {
   reset_silence_counter();
+  // The keep-alive timer is armed again once the record is handled: the
+  // reset put its next decision later, a login refusal may wait for a retry.
+  struct rearm_t {
+    CDlgLobby& lobby;
+    ~rearm_t() { lobby.schedule_keep_alive(); }
+  } rearm{*this};
   const tableEventOut* rec = event.get_record();
   const int msg = int(uint32_t(rec->w[0]) & ~kPayloadFlag);
   ++m_records;

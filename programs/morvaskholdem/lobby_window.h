@@ -58,10 +58,20 @@ public:
 
   // --- CMainFrame ---------------------------------------------------------
   wxEvtHandler* get_event_handler() override { return this; }
-  void reset_idle_countdown() override { m_keep_alive.reset_idle_countdown(); }
+  // Both resets first run the keep-alive ticks that fell due meanwhile, so
+  // that each sees the counters it would have seen on time.
+  void reset_idle_countdown() override
+  {
+    run_keep_alive_ticks();
+    m_keep_alive.reset_idle_countdown();
+  }
   // The keep-alive's silence counter is the transport's: the reader resets
   // it for every chunk, the dispatcher for every record.
-  void reset_silence_counter() { m_keep_alive.reset_silence_counter(); }
+  void reset_silence_counter()
+  {
+    run_keep_alive_ticks();
+    m_keep_alive.reset_silence_counter();
+  }
 
   // --- CLinkServices ------------------------------------------------------
   void open_table(uint64_t id) override;
@@ -241,6 +251,12 @@ private:
   // Arms the clock timer for the next change of the clock or the jackpot's
   // time left (stopped when neither changes).
   void schedule_clock_tick();
+  // The keep-alive ticks due by now, in order (each may send record 1092 or
+  // drop the link); then the timer is armed for the next tick that can
+  // decide something (every tick while a busy server's login retry waits).
+  void run_keep_alive_ticks();
+  void schedule_keep_alive();
+  bool m_in_keep_alive = false;
   void update_server_time_label();
   // Renders `text` (mark-up) in the skin's text style into the sprite (made
   // when null) and shows it with its left edge (align 0), right edge (1) or

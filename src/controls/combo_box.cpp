@@ -51,8 +51,8 @@ bool CMyComboBox::Create(CMyBase* owner, wxWindowID id, const wxString& value, c
   } else {
     delete b;
   }
+  // The typing timer starts with the first letter typed (see OnChar).
   m_typing_timer.SetOwner(this, kComboTypingTimerId);
-  m_typing_timer.Start(kComboTypingMs);
   for (int i = 0; texts && i < count; ++i) append(texts[i]);
   return true;
 }
@@ -204,6 +204,7 @@ void CMyComboBox::OnChar(wxKeyEvent& event)
   // Choice mode: the letters typed so far pick the first item beginning
   // with them; a letter that matches nothing is swallowed.
   const int found = m_items.find_prefix(m_type_ahead.add(wxUniChar(uc)));
+  if (!m_typing_timer.IsRunning()) m_typing_timer.Start(kComboTypingMs);
   if (found < 0) return;
   set_selection(found);
   if (!m_popup) post_selected();
@@ -237,4 +238,9 @@ void CMyComboBox::OnButton(wxCommandEvent& event)
   else if (!press_closed) show_popup();
 }
 
-void CMyComboBox::OnTimer(wxTimerEvent&) { m_type_ahead.tick(); }
+void CMyComboBox::typing_tick()
+{
+  if (!m_type_ahead.tick()) m_typing_timer.Stop();
+}
+
+void CMyComboBox::OnTimer(wxTimerEvent&) { typing_tick(); }

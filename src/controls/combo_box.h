@@ -73,7 +73,7 @@ public:
   CImageButton* drop_button() const { return m_button.get(); }
   const TypeAhead& type_ahead() const { return m_type_ahead; }
   // One tick of the typing timer, as the toolkit's timer gives it.
-  void typing_tick() { m_type_ahead.tick(); }
+  void typing_tick();
   bool typing_timer_running() const { return m_typing_timer.IsRunning(); }
 
 private:

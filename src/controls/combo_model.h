@@ -42,7 +42,9 @@ private:
 
 // The letters typed in choice mode. The combo box's typing timer ticks it;
 // a tick that saw no letter since the one before empties it, so a buffer
-// lives one to two tick periods after the last letter.
+// lives one to two tick periods after the last letter. The timer runs only
+// while there is a buffer: the first letter starts it, and the tick that
+// empties the buffer stops it.
 class TypeAhead {
 public:
   // Adds the letter; returns the buffer.
@@ -52,10 +54,12 @@ public:
     m_no_key_since_tick = false;
     return m_buffer;
   }
-  void tick()
+  // One tick; returns whether the timer must keep running (a buffer is left).
+  bool tick()
   {
     if (m_no_key_since_tick) m_buffer.clear();
     m_no_key_since_tick = true;
+    return !m_buffer.empty();
   }
   const wxString& buffer() const { return m_buffer; }
 

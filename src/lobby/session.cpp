@@ -23,6 +23,7 @@ std::vector<uint8_t> build_login_payload(const wxString& name, const wxString& p
 CKeepAlive::tick_t CKeepAlive::tick(bool connected)
 {
   tick_t out;
+  ++ticks_run;
   if (!connected) return out;
   --idle_countdown;
   // One atomic step: a reset by the reader between reading and counting is
@@ -32,6 +33,40 @@ CKeepAlive::tick_t CKeepAlive::tick(bool connected)
   if (idle_countdown <= 0 || (silence > 11 && silence % 2 == 0)) out.send_keep_alive = true;
   if (silence + 1 > kDropAfter) out.drop = true;
   return out;
+}
+
+void CKeepAlive::start_schedule(uint64_t now_ms, uint64_t period_ms)
+{
+  if (period != 0 || period_ms == 0) return;
+  origin = now_ms;
+  period = period_ms;
+}
+
+uint64_t CKeepAlive::due(uint64_t now_ms) const
+{
+  if (period == 0 || now_ms < origin) return 0;
+  const uint64_t fallen = (now_ms - origin) / period;
+  return fallen > ticks_run ? fallen - ticks_run : 0;
+}
+
+int CKeepAlive::ticks_to_decision() const
+{
+  // The idle rule decides on the tick that brings the countdown to 0; the
+  // silence rule on the first tick that reads an even count above 11 (the
+  // drop, at a count of 50, comes on such a tick too). Tick j from here
+  // reads the count now + j - 1.
+  const int by_idle = std::max(idle_countdown, 1);
+  const int s = std::max(silence(), 0);
+  int v = std::max(s, 12);
+  if (v % 2 != 0) ++v;
+  return std::min(by_idle, v - s + 1);
+}
+
+uint64_t CKeepAlive::wait_ms(uint64_t now_ms, int ticks) const
+{
+  if (period == 0) return 0;
+  const uint64_t at = origin + (ticks_run + uint64_t(std::max(ticks, 1))) * period;
+  return at > now_ms ? at - now_ms : 0;
 }
 
 int keep_alive_period_ms()

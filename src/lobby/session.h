@@ -57,12 +57,30 @@ public:
   int idle() const { return idle_countdown; }
   int silence() const { return silence_count.load(std::memory_order_relaxed); }
 
+  // The tick schedule: tick n falls at origin + n x period. A timer needs to
+  // wake only for a tick that can decide something; the ticks in between
+  // decide nothing, and the owner runs them (tick) when it wakes and before
+  // it resets a counter (a record received or sent), so each sees the
+  // counters it would have seen on time. Started once; ms are tick counts.
+  void start_schedule(uint64_t now_ms, uint64_t period_ms);
+  bool scheduled() const { return period != 0; }
+  // Ticks fallen due by now that have not run yet.
+  uint64_t due(uint64_t now_ms) const;
+  // How many ticks from the last one run to the first that can send or
+  // drop (1 or more), unless a counter is reset before (which only puts it
+  // later).
+  int ticks_to_decision() const;
+  // Milliseconds from now until the tick `ticks` after the last one run (0
+  // when it is due).
+  uint64_t wait_ms(uint64_t now_ms, int ticks) const;
+
   static constexpr int kIdleTicks = 12;
   static constexpr int kDropAfter = 50;
 
 private:
   int idle_countdown = kIdleTicks;
   std::atomic<int>& silence_count;
+  uint64_t origin = 0, period = 0, ticks_run = 0;
 };
 
 // The keep-alive timer's period in milliseconds: 1000, or the value of

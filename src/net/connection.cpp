@@ -7,7 +7,10 @@
 
 #include <openssl/err.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <new>
 #include <vector>
 
@@ -162,25 +165,30 @@ bool ssl_wait_kind(int result, int kind, int sys_errno, wait_role_t role)
   }
   if (kind != SSL_ERROR_WANT_READ && kind != SSL_ERROR_WANT_WRITE) return false;
 
-  int empty_slices = 0;
+  // The wait gives up after slice_limit slices of slice_ms without the
+  // socket getting ready. It is one wait up to that deadline, not a wake-up
+  // every slice: an idle link costs the thread nothing. The wake signal
+  // (abort, stop, pause) still ends it at once.
+  using clock = std::chrono::steady_clock;
+  const clock::time_point deadline = clock::now() + std::chrono::milliseconds(int64_t(s.slice_ms) * s.slice_limit);
   while (s.fd >= 0 && !s.abort.load() && !s.stop.load()) {
     // Flags come before the wake signal: a pause seen here is never missed.
     if (s.pause.load() && role != wait_role_t::write) return role == wait_role_t::read;
+    const int64_t left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now()).count();
+    if (left <= 0) {
+      debug_print("ssl_wait(): retries=%d\n", s.slice_limit);
+      return false;
+    }
     pollfd p[2] = {{s.fd, short(kind == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT), 0},
                    {s.wake_fd, POLLIN, 0}};
-    const int r = ::poll(p, s.wake_fd >= 0 ? 2 : 1, s.slice_ms);
+    const int r = ::poll(p, s.wake_fd >= 0 ? 2 : 1, int(std::min<int64_t>(left, INT_MAX)));
     if (r < 0) {
       if (errno == EINTR) continue;
       debug_print("ssl_wait(): ret=%d\n", r);
       return false;
     }
-    if (r == 0) {
-      if (++empty_slices >= s.slice_limit) {
-        debug_print("ssl_wait(): retries=%d\n", empty_slices);
-        return false;
-      }
-      continue;
-    }
+    if (r == 0) continue;  // the deadline is checked above
     if (p[0].revents) return true;
     // Only the wake signal: the loop condition sees abort, stop or pause.
     if (!s.abort.load() && !s.stop.load()) link_drain_wake();

@@ -26,7 +26,8 @@ struct link_state_t {
   std::atomic<bool> stop{false};       // connect_close
   std::atomic<bool> pause{false};      // connect_pause; never cleared
 
-  // TLS waits: slices of slice_ms, given up after slice_limit empty ones.
+  // TLS waits: given up after slice_limit slices of slice_ms without progress
+  // (one wait to that deadline).
   int slice_ms = 1000;
   int slice_limit = 36;
   // Blocks the connection thread until stop (a paused reader calls it).

@@ -50,13 +50,14 @@ CMyBufferedPaintDC::~CMyBufferedPaintDC()
 
 // The screen's resolution is asked of the display server (a round trip
 // that can take milliseconds on a busy one), so not at every paint: when
-// none is stored, and then at most once a second, which still follows a
-// window that moves to another display.
+// none is stored, and then at most once in ten seconds, which still follows
+// a window that moves to another display (an idle lobby paints its jackpot
+// countdown every second).
 void record_screen_ppi(const wxDC& paint_dc)
 {
   static std::chrono::steady_clock::time_point last;
   const auto now = std::chrono::steady_clock::now();
-  if (screen_ppi().x > 0 && now - last < std::chrono::seconds(1)) return;
+  if (screen_ppi().x > 0 && now - last < std::chrono::seconds(10)) return;
   last = now;
   set_screen_ppi(paint_dc.GetPPI());
 }

@@ -17,8 +17,8 @@
 #include <vector>
 
 // Stores the resolution of the screen a paint context draws on for the
-// fonts (set_screen_ppi): when none is stored yet, then at most once a
-// second (asking the display server is a round trip).
+// fonts (set_screen_ppi): when none is stored yet, then at most once in
+// ten seconds (asking the display server is a round trip).
 void record_screen_ppi(const wxDC& paint_dc);
 
 class CMyBufferedPaintDC : public wxMemoryDC {

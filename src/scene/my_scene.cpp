@@ -155,6 +155,50 @@ void CMyScene::hide(CSceneBitmap* sprite, bool refresh)
   if (sprite && sprite->m_visible) recompose(sprite, false, refresh);
 }
 
+void CMyScene::replace(CSceneBitmap* shown, CSceneBitmap* hidden, bool refresh)
+{
+  const bool take = shown && shown->m_visible && shown->m_node && shown->m_scene == this;
+  const bool put = hidden && !hidden->m_visible && hidden->m_node && hidden->m_scene == this;
+  wxRect area;
+  if (take) {
+    shown->m_visible = false;
+    area = shown->rect();
+  }
+  if (put) {
+    hidden->m_visible = true;
+    area = take ? area.Union(hidden->rect()) : hidden->rect();
+  }
+  if (take || put) recompose_area(area, refresh);
+  if (take) shown->take_tooltip_down();  // as hide does
+}
+
+// Composes the area afresh: the backdrop, then every visible sprite that
+// reaches into it, bottom to top.
+void CMyScene::recompose_area(const wxRect& area, bool refresh)
+{
+  wxRect C;
+  const bool draw = m_screen.is_ok() && m_backdrop.is_ok() &&
+                    intersect_rects(C, area, wxRect(0, 0, m_screen.width(), m_screen.height()));
+  if (draw) {
+    m_screen.BitBlt(C.x, C.y, C.width, C.height, m_backdrop, C.x, C.y, BLT_COPY);
+    for (scene_node_t* n = m_first; n; n = n->next) {
+      const CSceneBitmap* v = n->sprite;
+      wxRect I;
+      if (!v || !v->m_visible || !intersect_rects(I, v->rect(), C)) continue;
+      CMyBitmap& M = scratch(m_part, I.width, I.height);
+      const int ox = I.x - v->m_x, oy = I.y - v->m_y;
+      if (v->m_mask.width() < ox + I.width || v->m_mask.height() < oy + I.height)
+        M.SolidFill(0, 0, I.width, I.height, *wxWHITE);  // the mask does not reach: transparent
+      M.BitBlt(0, 0, I.width, I.height, v->m_mask, ox, oy, BLT_COPY);
+      m_screen.MaskBlt(I.x, I.y, I.width, I.height, v->m_image, ox, oy, M, 0, 0, v->m_transparency);
+    }
+  }
+  if (refresh && m_auto_refresh && m_owner && area.width > 0 && area.height > 0)
+    m_owner->invalidate_rect(area);
+  else if (draw)
+    add_damage(C);
+}
+
 CMyBitmap& CMyScene::scratch(CMyBitmap& b, int w, int h)
 {
   if (b.width() < w || b.height() < h) b.create(std::max(w, b.width()), std::max(h, b.height()), false, 0);

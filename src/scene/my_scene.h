@@ -76,6 +76,11 @@ public:
   // registered, already visible (show) or already hidden (hide).
   void show(CSceneBitmap* sprite, bool refresh);
   void hide(CSceneBitmap* sprite, bool refresh);
+  // Hides `shown` and shows `hidden` (placed already) in one pass over both
+  // rectangles: a label whose text changed is composed once, not once to
+  // take the old picture away and once more to put the new one. Either may
+  // be null; a sprite not registered here is left as it is.
+  void replace(CSceneBitmap* shown, CSceneBitmap* hidden, bool refresh);
 
   // The topmost sprite under the point, or null.
   CSceneBitmap* hit_test(const wxPoint& p) const;
@@ -121,6 +126,7 @@ public:
 
 private:
   void recompose(CSceneBitmap* b, bool show, bool refresh);
+  void recompose_area(const wxRect& area, bool refresh);
   bool insert_next_to(CSceneBitmap* sprite, CSceneBitmap* other, bool above);
   void link_before(scene_node_t* node, scene_node_t* at);
   void link_after(scene_node_t* node, scene_node_t* at);

@@ -185,6 +185,12 @@ void CSceneBitmap::show_at(int x, int y, bool refresh)
   show(refresh);
 }
 
+void CSceneBitmap::place_at(int x, int y)
+{
+  m_x = clamp_int(i64(scale(x)) + m_origin_x);
+  m_y = clamp_int(i64(scale(y)) + m_origin_y);
+}
+
 void CSceneBitmap::show_at_top_right(int x, int y, bool refresh)
 {
   m_x = clamp_int(i64(scale(x)) + m_origin_x - m_w);

@@ -89,6 +89,9 @@ public:
   void show_centred_at(int x, int y, bool refresh = true);
   void show_at_bottom_centre(int x, int y, bool refresh = true);
   void show_at_unscaled(int x, int y, bool refresh = true);
+  // Where show_at(x, y) puts the sprite, without showing it (for
+  // CMyScene::replace).
+  void place_at(int x, int y);
 
   // Layer and order within the scene.
   void set_layer(int layer);

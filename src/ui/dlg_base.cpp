@@ -65,6 +65,16 @@ wxEND_EVENT_TABLE()
 
 CDlgBase::CDlgBase() { get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_OVERLAY); }
 
+wxVisualAttributes CDlgBase::GetDefaultAttributes() const
+{
+  return cached_default_attributes<wxDialog>(this, m_default_attributes);
+}
+
+wxVisualAttributes CFrameBase::GetDefaultAttributes() const
+{
+  return cached_default_attributes<wxFrame>(this, m_default_attributes);
+}
+
 CDlgBase::~CDlgBase()
 {
   // A dialog destroyed under its own running loop (its parent went away):

@@ -33,6 +33,17 @@ inline constexpr int kMinDialogHeight = 100;
 // The window icon of the skin ("morvask.ico"); sets nothing when missing.
 void set_skin_icon(wxTopLevelWindow* window);
 
+// A window without a font or colours of its own answers the toolkit theme's
+// defaults, which every paint context asks for (on GTK 3 a style context is
+// made and queried each time). They do not change while the window lives:
+// the first answer is kept in `cache` and returned from then on.
+template <class Base>
+wxVisualAttributes cached_default_attributes(const Base* window, std::unique_ptr<wxVisualAttributes>& cache)
+{
+  if (!cache) cache = std::make_unique<wxVisualAttributes>(window->Base::GetDefaultAttributes());
+  return *cache;
+}
+
 class CDlgBase : public wxDialog, public CMyBase {
 public:
   CDlgBase();
@@ -69,6 +80,9 @@ public:
   void own_object(std::shared_ptr<void> object) { m_owned_objects.push_back(std::move(object)); }
 
   wxWindow* get_window() override { return this; }
+  // The theme's font and colours, asked of the toolkit once (see
+  // cached_default_attributes).
+  wxVisualAttributes GetDefaultAttributes() const override;
 
   // --- the modal stack's hooks -------------------------------------------------
   void set_modal_loop(wxEventLoopBase* loop);
@@ -97,6 +111,7 @@ private:
   bool m_ran_modal = false;
   bool m_hiding = false;
   wxEventLoopBase* m_loop = nullptr;  // set only while show_modal runs the loop; not owned
+  mutable std::unique_ptr<wxVisualAttributes> m_default_attributes;
 
   wxDECLARE_EVENT_TABLE();
 };
@@ -121,6 +136,7 @@ public:
   // Enter in a frame does nothing unless a frame overrides it.
   void on_enter() override {}
   wxWindow* get_window() override { return this; }
+  wxVisualAttributes GetDefaultAttributes() const override;
 
 private:
   void on_paint(wxPaintEvent& event);
@@ -134,6 +150,7 @@ private:
   void on_char_hook(wxKeyEvent& event);
 
   bool m_destroy_pending = false;
+  mutable std::unique_ptr<wxVisualAttributes> m_default_attributes;
 
   wxDECLARE_EVENT_TABLE();
 };

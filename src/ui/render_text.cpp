@@ -14,10 +14,12 @@
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/hashmap.h>
 
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -30,6 +32,75 @@ struct measuring_dc {
   ~measuring_dc() { dc.SelectObject(wxNullBitmap); }
   wxBitmap bitmap;
   wxMemoryDC dc;
+};
+
+// Text sizes measured before, by font and text. The same labels are drawn
+// again and again (a countdown every second, the clock, money amounts,
+// buttons), and every measurement lays the text out in the toolkit anew.
+// All measuring here is done in memory contexts, which measure alike. The
+// table is bounded: emptied when full.
+std::unordered_map<wxString, wxSize, wxStringHash>& measured_extents()
+{
+  static std::unordered_map<wxString, wxSize, wxStringHash> extents;
+  return extents;
+}
+constexpr size_t kMaxMeasuredExtents = 4096;
+
+wxString font_key(const wxFont& f)
+{
+  return wxString::Format("%g|%d|%d|%d|%s\n", f.GetFractionalPointSize(), int(f.GetNumericWeight()), int(f.GetStyle()),
+                          int(f.GetFamily()), f.GetFaceName());
+}
+
+// The measurer and canvas of a render: sizes come from the table above and
+// are measured (and kept) only when missing; drawing goes to the context's
+// canvas. Without a drawing canvas (the layout pass), a measuring context
+// is made on the first size that is missing.
+class remembering_canvas final : public text_canvas {
+public:
+  remembering_canvas(const wxFont& normal, const wxFont& bold, text_canvas* drawer)
+      : normal_(normal), bold_(bold), drawer_(drawer), normal_key_(font_key(normal)), bold_key_(font_key(bold))
+  {
+  }
+
+  wxSize text_extent(const wxString& text, bool bold) override
+  {
+    if (text.empty()) return wxSize(0, 0);
+    auto& extents = measured_extents();
+    const wxString key = (bold ? bold_key_ : normal_key_) + text;
+    const auto found = extents.find(key);
+    if (found != extents.end()) return found->second;
+    const wxSize size = measurer().text_extent(text, bold);
+    if (extents.size() >= kMaxMeasuredExtents) extents.clear();
+    extents.emplace(key, size);
+    return size;
+  }
+  void draw_text(const wxString& text, int x, int y, bool bold, bool underlined, const wxColour& colour) override
+  {
+    if (drawer_) drawer_->draw_text(text, x, y, bold, underlined, colour);
+  }
+  void draw_image(const wxImage& image, int x, int y) override
+  {
+    if (drawer_) drawer_->draw_image(image, x, y);
+  }
+
+private:
+  text_canvas& measurer()
+  {
+    if (drawer_) return *drawer_;
+    if (!own_) {
+      measuring_ = std::make_unique<measuring_dc>();
+      own_ = std::make_unique<wx_text_canvas>(measuring_->dc, normal_, bold_);
+    }
+    return *own_;
+  }
+
+  const wxFont& normal_;
+  const wxFont& bold_;
+  text_canvas* drawer_;
+  wxString normal_key_, bold_key_;
+  std::unique_ptr<measuring_dc> measuring_;
+  std::unique_ptr<wx_text_canvas> own_;
 };
 
 // A line of the laid-out text with its measured size.
@@ -121,8 +192,7 @@ void render_text(CSceneBitmap* sprite, bool small, const wxString& source, text_
   // 3. Line ends: "\r" goes; an overlong text is cut.
   wxString text = source.length() > max_render_chars ? source.Left(max_render_chars) : source;
   text.Replace("\r", "");
-  measuring_dc measuring;
-  wx_text_canvas measure(measuring.dc, normal, bold);
+  remembering_canvas measure(normal, bold, nullptr);
 
   // 4. Lines: alignment prefix, mark-up, tab stops, fitted to maxw.
   std::vector<laid_line_t> lines;
@@ -200,7 +270,8 @@ void render_text(CSceneBitmap* sprite, bool small, const wxString& source, text_
   // 9. Image pass.
   {
     wxMemoryDC dc(image_bmp);
-    wx_text_canvas canvas(dc, normal, bold);
+    wx_text_canvas drawn(dc, normal, bold);
+    remembering_canvas canvas(normal, bold, &drawn);
     int align = start_align, y = vm + in.y;
     for (laid_line_t& l : lines) {
       if (l.item->align != -1) align = l.item->align;
@@ -232,7 +303,8 @@ void render_text(CSceneBitmap* sprite, bool small, const wxString& source, text_
   std::vector<link_t> links;
   {
     wxMemoryDC dc(mask_bmp);
-    wx_text_canvas canvas(dc, normal, bold);
+    wx_text_canvas drawn(dc, normal, bold);
+    remembering_canvas canvas(normal, bold, &drawn);
     const wxColour ink = style.only_text ? *wxWHITE : *wxBLACK;
     int align = start_align, y = vm + in.y;
     for (laid_line_t& l : lines) {

@@ -131,14 +131,18 @@ TEST_F(ComboBox, ChoiceModeTypeAhead)
 {
   CMyComboBox* c = combo(wxCB_READONLY);
   EXPECT_TRUE(c->is_read_only());
+  EXPECT_FALSE(c->typing_timer_running());  // an idle combo box wakes nobody
   type(c, "b");
+  EXPECT_TRUE(c->typing_timer_running());
   EXPECT_EQ(c->get_selection(), 2);
   EXPECT_EQ(c->get_value(), "Belgium");
   type(c, "a");  // "ba": nothing, nothing reported
   EXPECT_EQ(c->get_selection(), 2);
   EXPECT_EQ(reports, std::vector<std::string>{"Belgium"});
   c->typing_tick();
+  EXPECT_TRUE(c->typing_timer_running());
   c->typing_tick();  // a tick without a letter empties the buffer
+  EXPECT_FALSE(c->typing_timer_running());
   type(c, "a");
   EXPECT_EQ(c->get_value(), "Austria");
   type(c, "u");

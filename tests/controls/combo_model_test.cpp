@@ -46,10 +46,11 @@ TEST(ComboTypeAhead, BufferEmptiesOnlyAfterATickWithoutALetter)
   TypeAhead t;
   EXPECT_EQ(items.find_prefix(t.add('b')), 2);    // Belgium
   EXPECT_EQ(items.find_prefix(t.add('a')), -1);   // "ba": nothing, kept
-  t.tick();                                       // a letter came since the last tick: kept
+  EXPECT_TRUE(t.tick());                          // a letter came since the last tick: kept
   EXPECT_EQ(t.buffer(), "ba");
-  t.tick();                                       // none since: emptied
+  EXPECT_FALSE(t.tick());                         // none since: emptied, the timer may stop
   EXPECT_EQ(t.buffer(), "");
+  EXPECT_FALSE(t.tick());                         // nothing to time
   EXPECT_EQ(items.find_prefix(t.add('a')), 0);    // Austria
   EXPECT_EQ(items.find_prefix(t.add('u')), 0);    // "au" keeps it
 }

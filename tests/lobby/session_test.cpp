@@ -104,6 +104,85 @@ TEST(KeepAlive, ReaderResetsOfTheSharedCounterKeepTheLinkUp)
   EXPECT_EQ(sends, 50);  // the idle rule alone: one every twelve ticks
 }
 
+// The lobby wakes only for ticks that can decide something and runs the
+// ticks in between when it wakes or before it resets a counter. Over a
+// timeline of records arriving and going out, that sends and drops on the
+// very ticks that running every tick on time does.
+TEST(KeepAlive, WakingOnlyForDecisionsDecidesOnTheSameTicks)
+{
+  constexpr uint64_t period = 1000;
+  struct event_t {
+    uint64_t at;        // ms after the start
+    bool received;      // a record came (else one went out)
+  };
+  const std::vector<std::vector<event_t>> timelines = {
+      {},                                                     // silent server: sends, then the drop
+      {{500, true}, {6500, true}, {12500, true}, {18500, true}, {24500, true}},  // a record every 6 s
+      {{3200, false}, {9100, false}, {30000, true}, {30100, false}},            // a few sends, one answer
+      {{12999, true}, {13001, true}, {40000, false}, {70000, true}},            // around tick edges
+  };
+  for (size_t i = 0; i < timelines.size(); ++i) {
+    const auto& events = timelines[i];
+    // Every tick on time.
+    std::vector<std::pair<uint64_t, int>> eager;  // (tick, 1 send / 2 drop)
+    {
+      std::atomic<int> silence{0};
+      CKeepAlive k(silence);
+      size_t e = 0;
+      for (uint64_t t = 1; t <= 80 && (eager.empty() || eager.back().second != 2); ++t) {
+        for (; e < events.size() && events[e].at < t * period; ++e) {
+          if (events[e].received) k.reset_silence_counter();
+          else k.reset_idle_countdown();
+        }
+        const auto r = k.tick(true);
+        if (r.send_keep_alive) {
+          eager.push_back({t, 1});
+          k.reset_idle_countdown();
+        }
+        if (r.drop) eager.push_back({t, 2});
+      }
+    }
+    // Woken only for decisions; the ticks in between run before a reset.
+    std::vector<std::pair<uint64_t, int>> lazy;
+    {
+      std::atomic<int> silence{0};
+      CKeepAlive k(silence);
+      k.start_schedule(0, period);
+      uint64_t ticks_run = 0, wakes = 0;
+      auto run_due = [&](uint64_t now) {
+        for (uint64_t n = k.due(now); n > 0; --n) {
+          const auto r = k.tick(true);
+          ++ticks_run;
+          if (r.send_keep_alive) {
+            lazy.push_back({ticks_run, 1});
+            k.reset_idle_countdown();
+          }
+          if (r.drop) lazy.push_back({ticks_run, 2});
+        }
+      };
+      size_t e = 0;
+      uint64_t now = 0;
+      while (ticks_run < 80 && (lazy.empty() || lazy.back().second != 2)) {
+        const uint64_t wake = now + k.wait_ms(now, k.ticks_to_decision());
+        if (e < events.size() && events[e].at < wake) {
+          now = events[e].at;
+          run_due(now);
+          if (events[e].received) k.reset_silence_counter();
+          else k.reset_idle_countdown();
+          ++e;
+          continue;
+        }
+        now = wake;
+        ++wakes;
+        run_due(now);
+      }
+      EXPECT_LT(wakes, ticks_run / 2) << "timeline " << i;
+    }
+    while (!lazy.empty() && lazy.back().first > 80) lazy.pop_back();
+    EXPECT_EQ(lazy, eager) << "timeline " << i;
+  }
+}
+
 TEST(KeepAlive, NotConnectedFreezesTheCounters)
 {
   std::atomic<int> silence{0};

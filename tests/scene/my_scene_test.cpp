@@ -85,7 +85,7 @@ TEST(MyScene, RandomOperationsMatchAFullRecomposition)
   for (int step = 0; step < 800; ++step) {
     CSceneBitmap* s = sprites[rng() % sprites.size()];
     const bool was = s->is_visible();
-    switch (rng() % 6) {
+    switch (rng() % 7) {
     case 0: s->show(true); break;
     case 1: s->hide(true); break;
     case 2:  // move
@@ -105,6 +105,17 @@ TEST(MyScene, RandomOperationsMatchAFullRecomposition)
       if (was) s->show(true);
       break;
     case 4: s->set_transparency(rng() % 3 == 0 ? 0 : static_cast<std::uint8_t>(rng() % 255)); break;
+    case 5: {  // one label for another in a single pass, the new one placed first
+      CSceneBitmap* other = sprites[rng() % sprites.size()];
+      if (other == s) break;
+      if (!was) std::swap(s, other);
+      if (other->is_visible()) other->hide(true);
+      other->place_at(static_cast<int>(rng() % 64) - 10, static_cast<int>(rng() % 48) - 10);
+      scene.replace(s->is_visible() ? s : nullptr, other, true);
+      EXPECT_FALSE(s->is_visible());
+      EXPECT_TRUE(other->is_visible());
+      break;
+    }
     default:  // owners hide before they place: show_at on a visible sprite only moves its rectangle
       s->hide(true);
       s->show_at_unscaled(static_cast<int>(rng() % 64) - 10, static_cast<int>(rng() % 48) - 10);
