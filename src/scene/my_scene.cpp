@@ -181,22 +181,31 @@ void CMyScene::recompose_area(const wxRect& area, bool refresh)
                     intersect_rects(C, area, wxRect(0, 0, m_screen.width(), m_screen.height()));
   if (draw) {
     m_screen.BitBlt(C.x, C.y, C.width, C.height, m_backdrop, C.x, C.y, BLT_COPY);
-    for (scene_node_t* n = m_first; n; n = n->next) {
-      const CSceneBitmap* v = n->sprite;
-      wxRect I;
-      if (!v || !v->m_visible || !intersect_rects(I, v->rect(), C)) continue;
-      CMyBitmap& M = scratch(m_part, I.width, I.height);
-      const int ox = I.x - v->m_x, oy = I.y - v->m_y;
-      if (v->m_mask.width() < ox + I.width || v->m_mask.height() < oy + I.height)
-        M.SolidFill(0, 0, I.width, I.height, *wxWHITE);  // the mask does not reach: transparent
-      M.BitBlt(0, 0, I.width, I.height, v->m_mask, ox, oy, BLT_COPY);
-      m_screen.MaskBlt(I.x, I.y, I.width, I.height, v->m_image, ox, oy, M, 0, 0, v->m_transparency);
-    }
+    blend_sprites(C, nullptr);
   }
   if (refresh && m_auto_refresh && m_owner && area.width > 0 && area.height > 0)
     m_owner->invalidate_rect(area);
   else if (draw)
     add_damage(C);
+}
+
+// Blends every visible sprite that reaches into the screen area C over it,
+// bottom to top. With `restore` (C-sized), a sprite is blended only where
+// that mask is black: the pixels that were restored.
+void CMyScene::blend_sprites(const wxRect& C, const CMyBitmap* restore)
+{
+  for (scene_node_t* n = m_first; n; n = n->next) {
+    const CSceneBitmap* v = n->sprite;
+    wxRect I;
+    if (!v || !v->m_visible || !intersect_rects(I, v->rect(), C)) continue;
+    CMyBitmap& M = scratch(m_part, I.width, I.height);
+    const int ox = I.x - v->m_x, oy = I.y - v->m_y;
+    if (v->m_mask.width() < ox + I.width || v->m_mask.height() < oy + I.height)
+      M.SolidFill(0, 0, I.width, I.height, *wxWHITE);  // the mask does not reach: transparent
+    M.BitBlt(0, 0, I.width, I.height, v->m_mask, ox, oy, BLT_COPY);
+    if (restore) M.BitBlt(0, 0, I.width, I.height, *restore, I.x - C.x, I.y - C.y, BLT_OR, 0, 0);
+    m_screen.MaskBlt(I.x, I.y, I.width, I.height, v->m_image, ox, oy, M, 0, 0, v->m_transparency);
+  }
 }
 
 CMyBitmap& CMyScene::scratch(CMyBitmap& b, int w, int h)
@@ -234,18 +243,7 @@ void CMyScene::recompose(CSceneBitmap* b, bool show, bool refresh)
              0xFFFFFF);
     m_screen.MaskBlt(C.x, C.y, C.width, C.height, m_backdrop, C.x, C.y, R, 0, 0, 0);
     // Re-blend every visible sprite over the restored pixels, bottom to top.
-    for (scene_node_t* n = m_first; n; n = n->next) {
-      const CSceneBitmap* v = n->sprite;
-      wxRect I;
-      if (!v || !v->m_visible || !intersect_rects(I, v->rect(), C)) continue;
-      CMyBitmap& M = scratch(m_part, I.width, I.height);
-      const int ox = I.x - v->m_x, oy = I.y - v->m_y;
-      if (v->m_mask.width() < ox + I.width || v->m_mask.height() < oy + I.height)
-        M.SolidFill(0, 0, I.width, I.height, *wxWHITE);  // the mask does not reach: transparent
-      M.BitBlt(0, 0, I.width, I.height, v->m_mask, ox, oy, BLT_COPY);
-      M.BitBlt(0, 0, I.width, I.height, R, I.x - C.x, I.y - C.y, BLT_OR, 0, 0);
-      m_screen.MaskBlt(I.x, I.y, I.width, I.height, v->m_image, ox, oy, M, 0, 0, v->m_transparency);
-    }
+    blend_sprites(C, &R);
   }
   if (refresh && m_auto_refresh && m_owner && B.width > 0 && B.height > 0)
     m_owner->invalidate_rect(B);

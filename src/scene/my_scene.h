@@ -127,6 +127,7 @@ public:
 private:
   void recompose(CSceneBitmap* b, bool show, bool refresh);
   void recompose_area(const wxRect& area, bool refresh);
+  void blend_sprites(const wxRect& C, const CMyBitmap* restore);
   bool insert_next_to(CSceneBitmap* sprite, CSceneBitmap* other, bool above);
   void link_before(scene_node_t* node, scene_node_t* at);
   void link_after(scene_node_t* node, scene_node_t* at);
