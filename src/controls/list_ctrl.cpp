@@ -76,6 +76,8 @@ bool CMyListCtrl::Create(CMyBase* owner, wxWindowID id, const wxPoint& pos, cons
     m_model.set_client_size(c.x, c.y);
     if (m_wants_bar) {
       auto* bar = new CMyScrollBar;
+      // A list made hidden (Hide before Create) makes its parts hidden.
+      if (!IsShown()) bar->wxWindow::Show(false);
       if (bar->Create(owner, wxID_ANY, wxPoint(pos.x + size.x - kScrollBarWidth, pos.y),
                       wxSize(kScrollBarWidth, size.y), SB_STYLE_VERTICAL)) {
         bar->set_target(this);
