@@ -154,9 +154,19 @@ void ListModel::mark_stale(list_row_t& row, unsigned columns)
   const int n = get_column_count();
   for (int c = 0; c < n; ++c) {
     const auto bit = std::uint16_t(1u << c);
-    if (!(columns & bit) || (row.stale & bit)) continue;
+    // An order that sorts whole next time needs no list.
+    if (!(columns & bit) || (row.stale & bit) || m_full[c]) continue;
+    auto& stale = m_stale[c];
+    if (stale.size() >= 64 && stale.size() > m_orders[c].size() / 4) {
+      // So many that the order sorts whole anyway (sort_column): no list
+      // of them kept while a list is filled.
+      for (list_row_t* r : stale) r->stale &= std::uint16_t(~bit);
+      stale.clear();
+      m_full[c] = true;
+      continue;
+    }
     row.stale |= bit;
-    m_stale[c].push_back(&row);
+    stale.push_back(&row);
   }
 }
 
@@ -212,19 +222,48 @@ int ListModel::append_item(const wxString& markup, bool refresh)
 
 int ListModel::insert_item(int position, const wxString& markup, bool refresh)
 {
+  return insert_item(position, &markup, 1, refresh);
+}
+
+int ListModel::append_item(const wxString* markups, int count, bool refresh)
+{
+  return insert_item(get_item_count(), markups, count, refresh);
+}
+
+void ListModel::reserve(int rows)
+{
+  if (rows <= 0) return;
+  for (int c = 0; c < get_column_count(); ++c) m_orders[c].reserve(size_t(rows));
+  rehash_ids(size_t(rows));
+}
+
+int ListModel::insert_item(int position, const wxString* markups, int count, bool refresh)
+{
   const int columns = get_column_count();
   if (columns == 0) return -1;
-  const int count = get_item_count();
-  position = std::clamp(position, 0, count);
+  const int rows = get_item_count();
+  position = std::clamp(position, 0, rows);
+  count = std::clamp(count, 1, columns);
   list_row_t* selected = selected_row();
   auto* r = new list_row_t;
   r->cells.resize(size_t(columns));
+  // One block for the texts: each mark-up, and its text apart where the
+  // mark-up has tags.
+  size_t chars = 0;
+  for (int c = 0; c < count; ++c) {
+    const size_t n = markups[c].length();
+    if (n) chars += (markups[c].find_first_of(L"[]\t") == wxString::npos ? 1 : 2) * (n + 1);
+  }
+  if (chars) {
+    r->chars = std::make_unique<wxChar[]>(chars);
+    r->chars_size = std::uint32_t(chars);
+  }
   for (int c = 0; c < columns; ++c) {
     auto& order = m_orders[c];
     order.insert(order.begin() + position, r);
     for (size_t i = size_t(position); i < order.size(); ++i) order[i]->positions[c] = int(i);
   }
-  set_cell(*r, 0, markup);
+  for (int c = 0; c < count; ++c) set_cell(*r, c, markups[c]);
   group_add(*r, 1);
   follow_row(selected);
   mark_stale(*r, ~0u);
@@ -311,7 +350,8 @@ void ListModel::delete_all_items(bool refresh)
 {
   for (list_row_t* r : m_orders[0]) delete r;
   for (auto& order : m_orders) order.clear();
-  m_by_id.clear();
+  std::fill(m_id_buckets.begin(), m_id_buckets.end(), nullptr);
+  m_id_count = 0;
   std::fill(std::begin(m_unsure), std::end(m_unsure), false);
   for (auto& stale : m_stale) stale.clear();
   m_groups.clear();
@@ -333,28 +373,123 @@ int ListModel::fit_width(int column, int span) const
   return width;
 }
 
-sf_item_t& list_cell_t::item() const
+const wxChar* list_row_t::text_chars(int column) const
 {
-  if (!parsed) parsed = sf_parse(source());
-  return *parsed;
+  if (column < 0 || size_t(column) >= cells.size()) return L"";
+  const list_cell_t& c = cells[size_t(column)];
+  return c.text_len ? chars.get() + c.text_at : L"";
+}
+
+std::size_t list_row_t::text_length(int column) const
+{
+  return column < 0 || size_t(column) >= cells.size() ? 0 : cells[size_t(column)].text_len;
+}
+
+wxString list_row_t::text(int column) const { return wxString(text_chars(column), text_length(column)); }
+
+wxString list_row_t::markup(int column) const
+{
+  if (column < 0 || size_t(column) >= cells.size()) return wxString();
+  const list_cell_t& c = cells[size_t(column)];
+  return c.markup_len ? wxString(chars.get() + c.markup_at, c.markup_len) : wxString();
+}
+
+sf_item_t& list_row_t::item(int column) const
+{
+  const list_cell_t& c = cells[size_t(column)];
+  if (!c.parsed) c.parsed = sf_parse(markup(column));
+  return *c.parsed;
+}
+
+namespace {
+
+// Where the plain text of mark-up made of inline-picture tags ("[i0301]")
+// and then plain text starts: the pictures give no text, so the text is the
+// rest. npos for any other mark-up.
+size_t text_after_pictures(const wxString& markup)
+{
+  const size_t n = markup.length();
+  size_t i = 0;
+  while (i + 1 < n && markup[i] == '[' && markup[i + 1] == 'i') {
+    size_t j = i + 2;
+    while (j < n && j < i + 6 && markup[j] >= '0' && markup[j] <= '9') ++j;
+    if (j >= n || markup[j] != ']') return wxString::npos;
+    i = j + 1;
+  }
+  for (size_t k = i; k < n; ++k) {
+    const wxUniChar c = markup[k];
+    if (c == '[' || c == ']' || c == '\t') return wxString::npos;
+  }
+  return i;
+}
+
+size_t stored_chars(std::uint32_t length) { return length ? size_t(length) + 1 : 0; }
+
+}  // namespace
+
+std::uint32_t ListModel::take_chars(list_row_t& row, int column, std::size_t need)
+{
+  if (row.chars_used + need <= row.chars_size) {
+    const std::uint32_t at = row.chars_used;
+    row.chars_used += std::uint32_t(need);
+    return at;
+  }
+  // Packed: the other cells' characters, in column order, then the room.
+  size_t live = 0;
+  for (size_t c = 0; c < row.cells.size(); ++c) {
+    if (int(c) == column) continue;
+    const list_cell_t& cell = row.cells[c];
+    live += stored_chars(cell.markup_len) + (cell.text_apart() ? stored_chars(cell.text_len) : 0);
+  }
+  // A row written once gets what it needs; one written again room to spare.
+  size_t size = live + need;
+  if (row.chars_size) size += size / 2;
+  MV_ASSERT(size < UINT32_MAX);
+  auto chars = std::make_unique<wxChar[]>(size);
+  std::uint32_t used = 0;
+  auto move_text = [&](std::uint32_t at, std::uint32_t length) {
+    std::copy(row.chars.get() + at, row.chars.get() + at + length + 1, chars.get() + used);
+    const std::uint32_t to = used;
+    used += length + 1;
+    return to;
+  };
+  for (size_t c = 0; c < row.cells.size(); ++c) {
+    if (int(c) == column) continue;
+    list_cell_t& cell = row.cells[c];
+    const bool apart = cell.text_apart();
+    if (cell.markup_len) {
+      const std::uint32_t from = cell.markup_at;
+      cell.markup_at = move_text(from, cell.markup_len);
+      if (cell.text_len && !apart) cell.text_at = cell.markup_at + (cell.text_at - from);
+    }
+    if (apart) cell.text_at = move_text(cell.text_at, cell.text_len);
+  }
+  row.chars = std::move(chars);
+  row.chars_size = std::uint32_t(size);
+  row.chars_used = used + std::uint32_t(need);
+  return used;
 }
 
 bool ListModel::set_cell(list_row_t& row, int column, const wxString& markup)
 {
   list_cell_t& cell = row.cells[size_t(column)];
+  const size_t length = markup.length();
   // A list rebuilt from its data writes most cells as they were: the same
   // mark-up fitted to the same width with the same fonts is the same cell.
   // (The span, read from the mark-up, is the one the cell has.)
-  if (cell.fit_width >= 0 && cell.fit_generation == m_measurer_generation && cell.source() == markup &&
+  if (cell.fit_width >= 0 && cell.fit_generation == m_measurer_generation && cell.markup_len == length &&
+      (length == 0 || std::equal(markup.wc_str(), markup.wc_str() + length, row.chars.get() + cell.markup_at)) &&
       fit_width(column, cell.span) == cell.fit_width)
     return false;
   std::unique_ptr<sf_item_t> item;
   int width;
   bool cut = false;
-  if (!m_measurer && markup.find_first_of(L"[]\t") == wxString::npos) {
-    // Plain text with nothing to fit it to (most cells of a list): the text
-    // is the mark-up, one run of it.
-    cell.text = markup;
+  wxString text;
+  // Where the text starts in the mark-up, when the text is its end.
+  size_t text_from = m_measurer ? wxString::npos : text_after_pictures(markup);
+  if (text_from != wxString::npos) {
+    // Plain text (perhaps after pictures) with nothing to fit it to, most
+    // cells of a list: the text is read off the mark-up.
     cell.span = 1;
     width = fit_width(column, 1);
   } else {
@@ -363,17 +498,35 @@ bool ListModel::set_cell(list_row_t& row, int column, const wxString& markup)
     item = m_measurer ? sf_parse(markup) : sf_parse(markup, sf_image_source());
     width = fit_width(column, item->span);
     if (m_measurer && width > 0) cut = sf_layout(*item, width, *m_measurer, sf_cut_ellipsis) != nullptr;
-    cell.text = sf_to_text(*item);
+    text = sf_to_text(*item);
     cell.span = std::uint8_t(std::clamp(item->span, 1, sf_max_span));
+    if (markup.EndsWith(text)) text_from = length - text.length();
   }
-  cell.has_number = cell_number(cell.text, cell.number);
+  const bool apart = text_from == wxString::npos;
+  cell.markup_len = 0;  // what the cell held is not kept when the row packs
+  cell.text_len = 0;
+  const std::uint32_t at = take_chars(row, column, stored_chars(std::uint32_t(length)) +
+                                                       (apart ? stored_chars(std::uint32_t(text.length())) : 0));
+  if (length) {
+    std::copy(markup.wc_str(), markup.wc_str() + length, row.chars.get() + at);
+    row.chars[at + length] = 0;
+  }
+  cell.markup_at = at;
+  cell.markup_len = std::uint32_t(length);
+  if (apart) {
+    cell.text_at = at + std::uint32_t(stored_chars(cell.markup_len));
+    cell.text_len = std::uint32_t(text.length());
+    if (cell.text_len) {
+      std::copy(text.wc_str(), text.wc_str() + text.length(), row.chars.get() + cell.text_at);
+      row.chars[cell.text_at + cell.text_len] = 0;
+    }
+  } else {
+    cell.text_at = at + std::uint32_t(text_from);
+    cell.text_len = std::uint32_t(length - text_from);
+  }
+  if (!cell.text_len) cell.text_at = 0;
+  cell.has_number = cell_number(row.text_chars(column), cell.text_len, cell.number);
   if (!cell.has_number) cell.number = 0;
-  if (cell.text == markup)
-    cell.markup.reset();
-  else if (cell.markup)
-    *cell.markup = markup;
-  else
-    cell.markup = std::make_unique<wxString>(markup);
   // An item parsed again from the mark-up is this one unless fitting cut it.
   cell.parsed = cut ? std::move(item) : nullptr;
   cell.fit_width = width;
@@ -395,28 +548,25 @@ bool ListModel::set_item_text(int index, int column, const wxString& markup)
 
 wxString ListModel::get_item_text(int index, int column) const
 {
-  const list_cell_t* c = cell_at(index, column);
-  return c ? c->text : wxString();
+  return cell_at(index, column) ? row_at(index)->text(column) : wxString();
 }
 
 bool ListModel::get_item_text_to(int index, int column, wxString& out) const
 {
-  const list_cell_t* c = cell_at(index, column);
-  if (!c) return false;
-  out = c->text;
+  if (!cell_at(index, column)) return false;
+  const list_row_t* r = row_at(index);
+  out.assign(r->text_chars(column), r->text_length(column));
   return true;
 }
 
 wxString ListModel::get_item_markup(int index, int column) const
 {
-  const list_cell_t* c = cell_at(index, column);
-  return c ? sf_serialize(c->item()) : wxString();
+  return cell_at(index, column) ? sf_serialize(row_at(index)->item(column)) : wxString();
 }
 
 const sf_item_t* ListModel::get_item(int index, int column) const
 {
-  const list_cell_t* c = cell_at(index, column);
-  return c ? &c->item() : nullptr;
+  return cell_at(index, column) ? &row_at(index)->item(column) : nullptr;
 }
 
 bool ListModel::set_item_sort(int index, int column, int value)
@@ -482,17 +632,51 @@ bool ListModel::set_item_id(int index, std::uint64_t id)
   if (r->id == id) return true;
   unindex_id(r);
   r->id = id;
-  if (id != 0) m_by_id.emplace(id, r);
+  index_id(r);
   return true;
+}
+
+std::size_t ListModel::id_bucket(std::uint64_t id) const
+{
+  // Fibonacci hashing: the high bits of the product, as many as there are buckets.
+  return m_id_shift >= 64 ? 0 : size_t((id * 0x9E3779B97F4A7C15ull) >> m_id_shift);
+}
+
+void ListModel::rehash_ids(std::size_t buckets)
+{
+  int bits = 4;
+  while ((size_t(1) << bits) < buckets) ++bits;
+  if ((size_t(1) << bits) <= m_id_buckets.size()) return;
+  std::vector<list_row_t*> old(size_t(1) << bits, nullptr);
+  old.swap(m_id_buckets);
+  m_id_shift = 64 - bits;
+  for (list_row_t* head : old)
+    while (head) {
+      list_row_t* next = head->next_with_hash;
+      list_row_t*& bucket = m_id_buckets[id_bucket(head->id)];
+      head->next_with_hash = bucket;
+      bucket = head;
+      head = next;
+    }
+}
+
+void ListModel::index_id(list_row_t* row)
+{
+  if (row->id == 0) return;
+  if (m_id_count >= m_id_buckets.size()) rehash_ids(2 * m_id_count + 1);
+  list_row_t*& bucket = m_id_buckets[id_bucket(row->id)];
+  row->next_with_hash = bucket;
+  bucket = row;
+  ++m_id_count;
 }
 
 void ListModel::unindex_id(const list_row_t* row)
 {
-  if (row->id == 0) return;
-  auto [it, end] = m_by_id.equal_range(row->id);
-  for (; it != end; ++it)
-    if (it->second == row) {
-      m_by_id.erase(it);
+  if (row->id == 0 || m_id_buckets.empty()) return;
+  for (list_row_t** link = &m_id_buckets[id_bucket(row->id)]; *link; link = &(*link)->next_with_hash)
+    if (*link == row) {
+      *link = row->next_with_hash;
+      --m_id_count;
       return;
     }
 }
@@ -524,9 +708,10 @@ int ListModel::find_item_by_id(std::uint64_t id, bool last) const
     return -1;
   }
   int found = -1;
-  auto [it, end] = m_by_id.equal_range(id);
-  for (; it != end; ++it) {
-    const int at = it->second->positions[column];
+  if (m_id_buckets.empty()) return found;
+  for (const list_row_t* r = m_id_buckets[id_bucket(id)]; r; r = r->next_with_hash) {
+    if (r->id != id) continue;
+    const int at = r->positions[column];
     if (found < 0 || (last ? at > found : at < found)) found = at;
   }
   return found;
@@ -566,7 +751,7 @@ int ListModel::compare_rows(const list_row_t& p, const list_row_t& q, int column
     const list_cell_t& a = cell(p, c);
     const list_cell_t& b = cell(q, c);
     if (a.sort != 0 && b.sort != 0) return (a.sort > b.sort) - (a.sort < b.sort);
-    return compare_cell_text(a.text, a.has_number, a.number, b.text, b.has_number, b.number);
+    return compare_cell_text(p.text_chars(c), a.has_number, a.number, q.text_chars(c), b.has_number, b.number);
   };
   int result = compare_at(column);
   bool skipped = false;
@@ -588,13 +773,7 @@ void ListModel::sort_column(int column)
   list_row_t* selected = selected_row();
   auto& order = m_orders[column];
   auto& stale = m_stale[column];
-  auto sort_whole = [&] {
-    m_unsure[column] = !sort_by_keys(column);
-    for (size_t i = 0; i < order.size(); ++i) {
-      if (i + kPrefetchAhead < order.size()) __builtin_prefetch(order[i + kPrefetchAhead], 1);
-      order[i]->positions[column] = int(i);
-    }
-  };
+  auto sort_whole = [&] { m_unsure[column] = !sort_by_keys(column); };
   if (m_full[column] || stale.size() > order.size() / 4) {
     for (list_row_t* r : stale) r->stale &= std::uint16_t(~(1u << column));
     stale.clear();
@@ -705,11 +884,12 @@ bool ListModel::sort_by_keys(int column)
       key.sort = cell.sort;
       key.has_number = cell.has_number;
       key.number = cell.number;
-      if (texts_read[k] && !cell.text.empty()) {
+      // A number is compared as one (or by where it collates against a
+      // text, vs_zero): its text is never read.
+      if (texts_read[k] && cell.text_len && !cell.has_number) {
         key.text = std::uint32_t(texts.size());
-        const wxChar* t = cell.text.wc_str();
-        texts.insert(texts.end(), t, t + cell.text.length());
-        texts.push_back(wxChar(0));
+        const wxChar* t = r->chars.get() + cell.text_at;
+        texts.insert(texts.end(), t, t + cell.text_len + 1);  // with its NUL
       }
       if (texts_read[k] && !cell.has_number) {
         const int z = wxStrcoll(texts.data() + key.text, L"0");
@@ -729,6 +909,15 @@ bool ListModel::sort_by_keys(int column)
   };
   std::stable_sort(recs.begin(), recs.end(), less);
   const bool in_order = !mixed_sort_values(column) || std::is_sorted(recs.begin(), recs.end(), less);
+  // The rows learn their new index in the order they had (after a fill,
+  // the order they lie in memory), not in the new one, which jumps about.
+  thread_local std::vector<std::uint32_t> where;
+  where.resize(n);
+  for (size_t i = 0; i < n; ++i) where[recs[i].index] = std::uint32_t(i);
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kPrefetchAhead < n) __builtin_prefetch(order[i + kPrefetchAhead], 1);
+    order[i]->positions[column] = int(where[i]);
+  }
   std::vector<list_row_t*>& sorted = m_scratch[0];
   sorted.resize(n);
   for (size_t i = 0; i < n; ++i) sorted[i] = order[recs[i].index];
@@ -1114,11 +1303,15 @@ bool ListModel::check_consistency(std::string* why) const
   for (const list_row_t* r : rows) {
     if (r->id == 0) continue;
     ++with_id;
-    auto [it, end] = m_by_id.equal_range(r->id);
-    if (std::count_if(it, end, [r](const auto& e) { return e.second == r; }) != 1)
-      return fail("a row not once under its id");
+    int seen = 0;
+    for (const list_row_t* h = m_id_buckets.empty() ? nullptr : m_id_buckets[id_bucket(r->id)]; h; h = h->next_with_hash)
+      seen += h == r;
+    if (seen != 1) return fail("a row not once under its id");
   }
-  if (m_by_id.size() != with_id) return fail("an id names a row that is gone");
+  size_t indexed = 0;
+  for (const list_row_t* head : m_id_buckets)
+    for (const list_row_t* h = head; h; h = h->next_with_hash) ++indexed;
+  if (indexed != with_id || m_id_count != with_id) return fail("an id names a row that is gone");
   long long sum = 0;
   for (size_t i = 0; i < m_groups.size(); ++i) {
     if (i > 0 && m_groups[i - 1].key >= m_groups[i].key) return fail("groups out of key order");

@@ -33,40 +33,51 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-// One cell: its plain text and what it was set from. Its mark-up item is
-// made from that when it is first needed (drawing, get_item) and kept; a
-// list of many rows holds items only for the rows that were drawn. An item
-// that fitting cut is kept from the start: the mark-up alone does not give it.
+// One cell: where its plain text and the mark-up it was set from lie in
+// the row's characters, and what sorting reads of it. Its mark-up item is
+// made from the mark-up when it is first needed (drawing, get_item) and
+// kept; a list of many rows holds items only for the rows that were drawn.
+// An item that fitting cut is kept from the start: the mark-up alone does
+// not give it.
 struct list_cell_t {
-  wxString text;                    // sf_to_text of the item
   // The leading number of the text (cell_number), read once when the text
   // is set: sorting compares it many times.
   std::int64_t number = 0;
   int sort = 0;                     // sort value; 0 means none
-  bool has_number = false;
-  // The columns the mark-up spans (its "[s" header).
-  std::uint8_t span = 1;
   // The width the cell was fitted to (-1: never set) and the measurer it was
   // fitted with (ListModel's generation), so that setting it again to the
   // same mark-up at the same width parses and fits nothing.
   int fit_width = -1;
   unsigned fit_generation = 0;
-  // The mark-up the cell was set from; null while it is `text` itself.
-  std::unique_ptr<wxString> markup;
+  // Offsets and lengths in list_row_t::chars; a length of 0 is the empty
+  // text, stored nowhere. The text often lies inside the mark-up (it is the
+  // mark-up, or its end).
+  std::uint32_t text_at = 0, text_len = 0;
+  std::uint32_t markup_at = 0, markup_len = 0;
+  bool has_number = false;
+  // The columns the mark-up spans (its "[s" header).
+  std::uint8_t span = 1;
   // Drawing measures the runs again and keeps what it measured in them.
   mutable std::unique_ptr<sf_item_t> parsed;
 
-  const wxString& source() const { return markup ? *markup : text; }
-  sf_item_t& item() const;
+  // The text has characters of its own, apart from the mark-up's.
+  bool text_apart() const
+  {
+    return text_len > 0 && (text_at < markup_at || text_at + text_len != markup_at + markup_len);
+  }
 };
 
 enum { LIST_ROW_SELECTED = 1 };
 
 struct list_row_t {
   std::vector<list_cell_t> cells;          // one per header column, always
+  // The texts and mark-up of the cells, one after another, each followed by
+  // a NUL: one block per row. A cell set again takes new room at the end;
+  // the row packs its characters when it runs out.
+  std::unique_ptr<wxChar[]> chars;
+  std::uint32_t chars_used = 0, chars_size = 0;
   int positions[kMaxListColumns] = {};     // index in the order of each column
   // Bit c: what order c compares this row by changed since order c was
   // last sorted, so the row may stand out of place there.
@@ -76,6 +87,16 @@ struct list_row_t {
   wxColour colour;                         // not IsOk(): the list's text colour
   void* data = nullptr;                    // the caller's, not owned
   std::uint64_t id = 0;
+  list_row_t* next_with_hash = nullptr;    // ListModel's index of rows by id
+
+  // The cell's plain text, NUL-terminated ("" for a column out of range).
+  const wxChar* text_chars(int column) const;
+  std::size_t text_length(int column) const;
+  wxString text(int column) const;
+  // The mark-up the cell was set from.
+  wxString markup(int column) const;
+  // The cell's parsed mark-up (made when first asked for); column in range.
+  sf_item_t& item(int column) const;
 };
 
 struct list_group_t {
@@ -163,6 +184,14 @@ public:
   // The position the row was given; -1 when the list has no column. A
   // negative position counts as 0, one past the end appends.
   int insert_item(int position, const wxString& markup, bool refresh = true);
+  // A row with the mark-up of its first `count` columns at once: the same
+  // as inserting it with the first and setting the others (with auto update
+  // the orders are sorted once, after all of them are set).
+  int append_item(const wxString* markups, int count, bool refresh = true);
+  int insert_item(int position, const wxString* markups, int count, bool refresh = true);
+  // Room for this many rows in the orders and the index of ids, so that a
+  // list filled in bulk grows each once.
+  void reserve(int rows);
   bool delete_item(int index, bool refresh = true);
   // Deletes the rows at these indexes (all taken in the current order before
   // any goes; repeats and indexes out of range are ignored) in one pass over
@@ -256,7 +285,10 @@ private:
   // Every order sorts whole the next time (the comparison itself changed).
   void mark_all_full();
   void forget_stale(const list_row_t* row);
+  void index_id(list_row_t* row);
   void unindex_id(const list_row_t* row);
+  std::size_t id_bucket(std::uint64_t id) const;
+  void rehash_ids(std::size_t buckets);
   bool place_stale_rows(int column, bool check);
   bool mixed_sort_values(int column) const;
   bool sort_by_keys(int column);
@@ -265,6 +297,10 @@ private:
   int compare_rows(const list_row_t& p, const list_row_t& q, int column) const;
   // False when the cell already held that mark-up, fitted as it would be now.
   bool set_cell(list_row_t& row, int column, const wxString& markup);
+  // Where `need` characters for the cell in `column` go in the row's block:
+  // the block is packed (and grown) when they do not fit behind what is there,
+  // leaving out what the cell held before.
+  std::uint32_t take_chars(list_row_t& row, int column, std::size_t need);
   int fit_width(int column, int span) const;
   // The row joins (+1) or leaves (-1) its group.
   list_group_t& group_add(const list_row_t& row, int delta);
@@ -289,8 +325,11 @@ private:
   std::vector<list_row_t*> m_scratch[2];
   std::vector<list_group_t> m_groups;                  // ascending keys
   std::vector<int> m_secondary;
-  // The rows by id, those with an id other than 0.
-  std::unordered_multimap<std::uint64_t, list_row_t*> m_by_id;
+  // The rows by id, those with an id other than 0: chains of rows through
+  // next_with_hash, a power of two of them (none while no row has an id).
+  std::vector<list_row_t*> m_id_buckets;
+  std::size_t m_id_count = 0;
+  int m_id_shift = 64;
   int m_selection = -1;
   bool m_auto_update = true;
   int m_first = 0;

@@ -250,7 +250,7 @@ protected:
   std::vector<std::string> shown() const
   {
     std::vector<std::string> out;
-    for (int i = 0; i < list.get_item_count(); ++i) out.push_back(list.get_row(i, true)->cells[0].text.utf8_string());
+    for (int i = 0; i < list.get_item_count(); ++i) out.push_back(list.get_row(i, true)->text(0).utf8_string());
     return out;
   }
   void consistent()
@@ -713,7 +713,7 @@ TEST_F(ListFixture, RandomOperationsKeepEveryInvariant)
         const list_row_t* q = list.get_row(i, false);
         ASSERT_LE(p->group, q->group);
         if (p->group == q->group && (p->cells[size_t(c)].sort == 0 || q->cells[size_t(c)].sort == 0)) {
-          ASSERT_LE(compare_cell_text(p->cells[size_t(c)].text, q->cells[size_t(c)].text), 0)
+          ASSERT_LE(compare_cell_text(p->text(c), q->text(c)), 0)
               << "step " << step << " row " << i;
         }
       }
