@@ -16,7 +16,7 @@ ListModel::ListModel() = default;
 
 ListModel::~ListModel()
 {
-  for (list_row_t* r : m_orders[0]) delete r;
+  for (list_row_t* r : m_orders[0]) list_row_t::destroy(r);
 }
 
 void ListModel::set_client_size(int width, int height)
@@ -35,7 +35,7 @@ int ListModel::add_column(const wxString& title, int weight, int alignment)
     m_orders[c] = m_orders[0];
     for (size_t i = 0; i < m_orders[c].size(); ++i) {
       m_orders[c][i]->positions[c] = int(i);
-      m_orders[c][i]->cells.emplace_back();
+      m_orders[c][i]->cells.resize(size_t(c) + 1);
     }
     m_dirty[c] = true;
   }
@@ -52,7 +52,7 @@ bool ListModel::delete_column(int index)
   list_row_t* selected = selected_row();
   m_header.delete_column(index);
   for (list_row_t* r : m_orders[0]) {
-    r->cells.erase(r->cells.begin() + index);
+    r->cells.erase(size_t(index));
     for (int c = index; c + 1 < kMaxListColumns; ++c) r->positions[c] = r->positions[c + 1];
     r->positions[kMaxListColumns - 1] = 0;
   }
@@ -245,8 +245,6 @@ int ListModel::insert_item(int position, const wxString* markups, int count, boo
   position = std::clamp(position, 0, rows);
   count = std::clamp(count, 1, columns);
   list_row_t* selected = selected_row();
-  auto* r = new list_row_t;
-  r->cells.resize(size_t(columns));
   // One block for the texts: each mark-up, and its text apart where the
   // mark-up has tags.
   size_t chars = 0;
@@ -254,10 +252,8 @@ int ListModel::insert_item(int position, const wxString* markups, int count, boo
     const size_t n = markups[c].length();
     if (n) chars += (markups[c].find_first_of(L"[]\t") == wxString::npos ? 1 : 2) * (n + 1);
   }
-  if (chars) {
-    r->chars = std::make_unique<wxChar[]>(chars);
-    r->chars_size = std::uint32_t(chars);
-  }
+  list_row_t* r = list_row_t::make(chars);
+  r->cells.resize(size_t(columns));
   for (int c = 0; c < columns; ++c) {
     auto& order = m_orders[c];
     order.insert(order.begin() + position, r);
@@ -291,7 +287,7 @@ bool ListModel::delete_item(int index, bool refresh)
   group_add(*r, -1);
   forget_stale(r);
   unindex_id(r);
-  delete r;
+  list_row_t::destroy(r);
   update_scroll_range(refresh);
   if (refresh) this->refresh();
   return true;
@@ -339,7 +335,7 @@ int ListModel::delete_items(const std::vector<int>& indexes, bool refresh)
   for (list_row_t* r : doomed) {
     group_add(*r, -1);
     unindex_id(r);
-    delete r;
+    list_row_t::destroy(r);
   }
   update_scroll_range(refresh);
   if (refresh) this->refresh();
@@ -348,7 +344,7 @@ int ListModel::delete_items(const std::vector<int>& indexes, bool refresh)
 
 void ListModel::delete_all_items(bool refresh)
 {
-  for (list_row_t* r : m_orders[0]) delete r;
+  for (list_row_t* r : m_orders[0]) list_row_t::destroy(r);
   for (auto& order : m_orders) order.clear();
   std::fill(m_id_buckets.begin(), m_id_buckets.end(), nullptr);
   m_id_count = 0;
@@ -373,11 +369,46 @@ int ListModel::fit_width(int column, int span) const
   return width;
 }
 
+void list_cells_t::resize(std::size_t n)
+{
+  n = std::min(n, std::size_t(kMaxListColumns));
+  for (std::size_t i = n; i < m_count; ++i) m_cells[i] = list_cell_t();
+  m_count = std::uint8_t(n);
+}
+
+void list_cells_t::erase(std::size_t i)
+{
+  if (i >= m_count) return;
+  std::move(m_cells + i + 1, m_cells + m_count, m_cells + i);
+  m_cells[--m_count] = list_cell_t();
+}
+
+list_row_t* list_row_t::make(std::size_t room)
+{
+  MV_ASSERT(room < UINT32_MAX / 2);
+  void* memory = ::operator new(sizeof(list_row_t) + room * sizeof(wxChar));
+  auto* r = new (memory) list_row_t;
+  r->room = std::uint32_t(room);
+  if (room) {
+    r->chars = r->room_behind();
+    r->chars_size = r->room;
+  }
+  return r;
+}
+
+void list_row_t::destroy(list_row_t* row)
+{
+  if (!row) return;
+  if (row->chars != row->room_behind()) delete[] row->chars;
+  row->~list_row_t();
+  ::operator delete(row);
+}
+
 const wxChar* list_row_t::text_chars(int column) const
 {
   if (column < 0 || size_t(column) >= cells.size()) return L"";
   const list_cell_t& c = cells[size_t(column)];
-  return c.text_len ? chars.get() + c.text_at : L"";
+  return c.text_len ? chars + c.text_at() : L"";
 }
 
 std::size_t list_row_t::text_length(int column) const
@@ -391,7 +422,7 @@ wxString list_row_t::markup(int column) const
 {
   if (column < 0 || size_t(column) >= cells.size()) return wxString();
   const list_cell_t& c = cells[size_t(column)];
-  return c.markup_len ? wxString(chars.get() + c.markup_at, c.markup_len) : wxString();
+  return c.markup_len ? wxString(chars + c.markup_at, c.markup_len) : wxString();
 }
 
 sf_item_t& list_row_t::item(int column) const
@@ -423,7 +454,10 @@ size_t text_after_pictures(const wxString& markup)
   return i;
 }
 
-size_t stored_chars(std::uint32_t length) { return length ? size_t(length) + 1 : 0; }
+// Characters a text takes in a row, its NUL included.
+size_t stored_chars(size_t length) { return length ? length + 1 : 0; }
+
+std::int16_t fitted(int width) { return std::int16_t(std::min(width, int(INT16_MAX))); }
 
 }  // namespace
 
@@ -436,35 +470,26 @@ std::uint32_t ListModel::take_chars(list_row_t& row, int column, std::size_t nee
   }
   // Packed: the other cells' characters, in column order, then the room.
   size_t live = 0;
-  for (size_t c = 0; c < row.cells.size(); ++c) {
-    if (int(c) == column) continue;
-    const list_cell_t& cell = row.cells[c];
-    live += stored_chars(cell.markup_len) + (cell.text_apart() ? stored_chars(cell.text_len) : 0);
-  }
+  for (size_t c = 0; c < row.cells.size(); ++c)
+    if (int(c) != column) live += row.cells[c].stored();
   // A row written once gets what it needs; one written again room to spare.
   size_t size = live + need;
   if (row.chars_size) size += size / 2;
-  MV_ASSERT(size < UINT32_MAX);
-  auto chars = std::make_unique<wxChar[]>(size);
+  MV_ASSERT(size < UINT32_MAX / 2);
+  auto* chars = new wxChar[size];
   std::uint32_t used = 0;
-  auto move_text = [&](std::uint32_t at, std::uint32_t length) {
-    std::copy(row.chars.get() + at, row.chars.get() + at + length + 1, chars.get() + used);
-    const std::uint32_t to = used;
-    used += length + 1;
-    return to;
-  };
   for (size_t c = 0; c < row.cells.size(); ++c) {
     if (int(c) == column) continue;
     list_cell_t& cell = row.cells[c];
-    const bool apart = cell.text_apart();
-    if (cell.markup_len) {
-      const std::uint32_t from = cell.markup_at;
-      cell.markup_at = move_text(from, cell.markup_len);
-      if (cell.text_len && !apart) cell.text_at = cell.markup_at + (cell.text_at - from);
-    }
-    if (apart) cell.text_at = move_text(cell.text_at, cell.text_len);
+    // The mark-up and a text apart lie one behind the other.
+    const size_t n = cell.stored();
+    if (!n) continue;
+    std::copy(row.chars + cell.markup_at, row.chars + cell.markup_at + n, chars + used);
+    cell.markup_at = used;
+    used += std::uint32_t(n);
   }
-  row.chars = std::move(chars);
+  if (row.chars != row.room_behind()) delete[] row.chars;
+  row.chars = chars;
   row.chars_size = std::uint32_t(size);
   row.chars_used = used + std::uint32_t(need);
   return used;
@@ -477,9 +502,9 @@ bool ListModel::set_cell(list_row_t& row, int column, const wxString& markup)
   // A list rebuilt from its data writes most cells as they were: the same
   // mark-up fitted to the same width with the same fonts is the same cell.
   // (The span, read from the mark-up, is the one the cell has.)
-  if (cell.fit_width >= 0 && cell.fit_generation == m_measurer_generation && cell.markup_len == length &&
-      (length == 0 || std::equal(markup.wc_str(), markup.wc_str() + length, row.chars.get() + cell.markup_at)) &&
-      fit_width(column, cell.span) == cell.fit_width)
+  if (cell.fit_width >= 0 && cell.fit_generation == std::uint16_t(m_measurer_generation) && cell.markup_len == length &&
+      (length == 0 || std::equal(markup.wc_str(), markup.wc_str() + length, row.chars + cell.markup_at)) &&
+      fitted(fit_width(column, cell.span)) == cell.fit_width)
     return false;
   std::unique_ptr<sf_item_t> item;
   int width;
@@ -502,35 +527,30 @@ bool ListModel::set_cell(list_row_t& row, int column, const wxString& markup)
     cell.span = std::uint8_t(std::clamp(item->span, 1, sf_max_span));
     if (markup.EndsWith(text)) text_from = length - text.length();
   }
-  const bool apart = text_from == wxString::npos;
+  const size_t text_length = text_from == wxString::npos ? text.length() : length - text_from;
+  const bool apart = text_from == wxString::npos && text_length > 0;
   cell.markup_len = 0;  // what the cell held is not kept when the row packs
   cell.text_len = 0;
-  const std::uint32_t at = take_chars(row, column, stored_chars(std::uint32_t(length)) +
-                                                       (apart ? stored_chars(std::uint32_t(text.length())) : 0));
-  if (length) {
-    std::copy(markup.wc_str(), markup.wc_str() + length, row.chars.get() + at);
-    row.chars[at + length] = 0;
-  }
+  cell.text_apart = false;
+  const std::uint32_t at = take_chars(row, column, apart ? length + text_length + 2 : stored_chars(length));
   cell.markup_at = at;
   cell.markup_len = std::uint32_t(length);
-  if (apart) {
-    cell.text_at = at + std::uint32_t(stored_chars(cell.markup_len));
-    cell.text_len = std::uint32_t(text.length());
-    if (cell.text_len) {
-      std::copy(text.wc_str(), text.wc_str() + text.length(), row.chars.get() + cell.text_at);
-      row.chars[cell.text_at + cell.text_len] = 0;
-    }
-  } else {
-    cell.text_at = at + std::uint32_t(text_from);
-    cell.text_len = std::uint32_t(length - text_from);
+  cell.text_len = std::uint32_t(text_length);
+  cell.text_apart = apart;
+  if (length || apart) {
+    std::copy(markup.wc_str(), markup.wc_str() + length, row.chars + at);
+    row.chars[at + length] = 0;
   }
-  if (!cell.text_len) cell.text_at = 0;
+  if (apart) {
+    std::copy(text.wc_str(), text.wc_str() + text_length, row.chars + cell.text_at());
+    row.chars[cell.text_at() + text_length] = 0;
+  }
   cell.has_number = cell_number(row.text_chars(column), cell.text_len, cell.number);
   if (!cell.has_number) cell.number = 0;
   // An item parsed again from the mark-up is this one unless fitting cut it.
   cell.parsed = cut ? std::move(item) : nullptr;
-  cell.fit_width = width;
-  cell.fit_generation = m_measurer_generation;
+  cell.fit_width = fitted(width);
+  cell.fit_generation = std::uint16_t(m_measurer_generation);
   return true;
 }
 
@@ -863,6 +883,19 @@ bool ListModel::sort_by_keys(int column)
   thread_local std::vector<sort_rec_t> recs;
   thread_local std::vector<cell_key_t> rest;
   texts.assign(1, wxChar(0));
+  if (std::find(texts_read.begin(), texts_read.end(), true) != texts_read.end()) {
+    // Room for every text read, counted first: growing would copy them all
+    // again, and more than once.
+    size_t chars = 1;
+    for (const list_row_t* r : order)
+      for (size_t k = 0; k < width; ++k) {
+        const int c = chain[k];
+        if (!texts_read[k] || c < 0 || size_t(c) >= r->cells.size()) continue;
+        const list_cell_t& cell = r->cells[size_t(c)];
+        if (cell.text_len && !cell.has_number) chars += cell.text_len + 1;
+      }
+    texts.reserve(chars);
+  }
   recs.assign(n, sort_rec_t());
   rest.assign(n * (width - 1), cell_key_t());
   for (size_t i = 0; i < n; ++i) {
@@ -888,7 +921,7 @@ bool ListModel::sort_by_keys(int column)
       // text, vs_zero): its text is never read.
       if (texts_read[k] && cell.text_len && !cell.has_number) {
         key.text = std::uint32_t(texts.size());
-        const wxChar* t = r->chars.get() + cell.text_at;
+        const wxChar* t = r->chars + cell.text_at();
         texts.insert(texts.end(), t, t + cell.text_len + 1);  // with its NUL
       }
       if (texts_read[k] && !cell.has_number) {

@@ -35,7 +35,7 @@
 #include <string>
 #include <vector>
 
-// One cell: where its plain text and the mark-up it was set from lie in
+// One cell: where the mark-up it was set from and its plain text lie in
 // the row's characters, and what sorting reads of it. Its mark-up item is
 // made from the mark-up when it is first needed (drawing, get_item) and
 // kept; a list of many rows holds items only for the rows that were drawn.
@@ -45,39 +45,70 @@ struct list_cell_t {
   // The leading number of the text (cell_number), read once when the text
   // is set: sorting compares it many times.
   std::int64_t number = 0;
-  int sort = 0;                     // sort value; 0 means none
-  // The width the cell was fitted to (-1: never set) and the measurer it was
-  // fitted with (ListModel's generation), so that setting it again to the
-  // same mark-up at the same width parses and fits nothing.
-  int fit_width = -1;
-  unsigned fit_generation = 0;
-  // Offsets and lengths in list_row_t::chars; a length of 0 is the empty
-  // text, stored nowhere. The text often lies inside the mark-up (it is the
-  // mark-up, or its end).
-  std::uint32_t text_at = 0, text_len = 0;
-  std::uint32_t markup_at = 0, markup_len = 0;
-  bool has_number = false;
-  // The columns the mark-up spans (its "[s" header).
-  std::uint8_t span = 1;
   // Drawing measures the runs again and keeps what it measured in them.
   mutable std::unique_ptr<sf_item_t> parsed;
+  int sort = 0;                     // sort value; 0 means none
+  // The mark-up at markup_at in list_row_t::chars; the text either right
+  // behind it (text_apart) or the mark-up's own end (the mark-up itself, or
+  // what follows its picture tags). A length of 0 is the empty text, stored
+  // nowhere.
+  std::uint32_t markup_at = 0, markup_len = 0, text_len = 0;
+  // The width the cell was fitted to (-1: never set; widths beyond 32767
+  // count as 32767) and the measurer it was fitted with (the low bits of
+  // ListModel's generation), so that setting it again to the same mark-up
+  // at the same width parses and fits nothing.
+  std::int16_t fit_width = -1;
+  std::uint16_t fit_generation = 0;
+  bool has_number = false;
+  bool text_apart = false;
+  // The columns the mark-up spans (its "[s" header).
+  std::uint8_t span = 1;
 
-  // The text has characters of its own, apart from the mark-up's.
-  bool text_apart() const
+  std::uint32_t text_at() const { return text_apart ? markup_at + markup_len + 1 : markup_at + markup_len - text_len; }
+  // Characters it takes in the row, NULs included.
+  std::size_t stored() const
   {
-    return text_len > 0 && (text_at < markup_at || text_at + text_len != markup_at + markup_len);
+    return (markup_len || text_apart ? markup_len + 1 : 0) + (text_apart ? text_len + 1 : 0);
   }
+};
+
+// A row's cells, one per header column, kept in the row itself.
+class list_cells_t {
+public:
+  std::size_t size() const { return m_count; }
+  list_cell_t& operator[](std::size_t i) { return m_cells[i]; }
+  const list_cell_t& operator[](std::size_t i) const { return m_cells[i]; }
+  list_cell_t* begin() { return m_cells; }
+  list_cell_t* end() { return m_cells + m_count; }
+  const list_cell_t* begin() const { return m_cells; }
+  const list_cell_t* end() const { return m_cells + m_count; }
+  // Up to kMaxListColumns; cells added are empty.
+  void resize(std::size_t n);
+  void erase(std::size_t i);
+
+private:
+  list_cell_t m_cells[kMaxListColumns];
+  std::uint8_t m_count = 0;
 };
 
 enum { LIST_ROW_SELECTED = 1 };
 
+// Made and freed by the list (make, destroy): the characters of a row
+// written whole lie right behind it, in the same piece of memory.
 struct list_row_t {
-  std::vector<list_cell_t> cells;          // one per header column, always
-  // The texts and mark-up of the cells, one after another, each followed by
-  // a NUL: one block per row. A cell set again takes new room at the end;
-  // the row packs its characters when it runs out.
-  std::unique_ptr<wxChar[]> chars;
+  static list_row_t* make(std::size_t room);
+  static void destroy(list_row_t* row);
+  list_row_t(const list_row_t&) = delete;
+  list_row_t& operator=(const list_row_t&) = delete;
+
+  list_cells_t cells;                      // one per header column, always
+  // The mark-up and texts of the cells, each followed by a NUL: the room
+  // behind the row, or memory of its own once the row outgrew it. A cell
+  // set again takes new room at the end; the row packs its characters when
+  // it runs out.
+  wxChar* chars = nullptr;
   std::uint32_t chars_used = 0, chars_size = 0;
+  std::uint32_t room = 0;                  // characters behind the row
   int positions[kMaxListColumns] = {};     // index in the order of each column
   // Bit c: what order c compares this row by changed since order c was
   // last sorted, so the row may stand out of place there.
@@ -97,6 +128,11 @@ struct list_row_t {
   wxString markup(int column) const;
   // The cell's parsed mark-up (made when first asked for); column in range.
   sf_item_t& item(int column) const;
+  wxChar* room_behind() { return reinterpret_cast<wxChar*>(this + 1); }
+
+private:
+  list_row_t() = default;
+  ~list_row_t() = default;
 };
 
 struct list_group_t {

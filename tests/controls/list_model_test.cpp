@@ -621,6 +621,69 @@ TEST_F(ListFixture, ColumnsAddedAndDeletedWithRows)
   EXPECT_TRUE(list.delete_column(0));
 }
 
+// A row keeps the mark-up and text of all its cells in one block: cells
+// written again and again (longer, shorter, empty, with tags whose text
+// is apart from the mark-up, with picture tags whose text is the mark-up's
+// end) and columns added and deleted leave every cell as it was last set.
+TEST(ListRowTexts, CellsWrittenAgainKeepTheirTextsAndMarkup)
+{
+  ListModel list;  // no measurer: nothing is cut
+  list.set_client_size(400, 150);
+  for (int c = 0; c < 4; ++c) list.add_column("c" + std::to_string(c), 1);
+  struct cell_t {
+    wxString markup, text;
+  };
+  const cell_t kinds[] = {
+      {"", ""},
+      {"plain", "plain"},
+      {"[i0301]Oak", "Oak"},
+      {"[i0300][i0301]12/20", "12/20"},
+      {"[bBold] tail", "Bold tail"},
+      {"[c#A00000red]", "red"},
+      {"a\tb", "ab"},
+      {"[s02Spans two]", "Spans two"},
+      {wxString('x', 300), wxString('x', 300)},
+      {"[b" + wxString('y', 200) + "]z", wxString('y', 200) + "z"},
+  };
+  std::vector<cell_t> expected(4);
+  const wxString first[] = {kinds[2].markup, kinds[4].markup, kinds[1].markup, kinds[0].markup};
+  ASSERT_EQ(list.append_item(first, 4, false), 0);
+  expected = {kinds[2], kinds[4], kinds[1], kinds[0]};
+  list.append_item("other", false);  // a neighbour that must not change
+  auto check = [&](int step) {
+    const list_row_t* r = list.get_row(list.find_item_by_data(nullptr), false);
+    for (int c = 0; c < list.get_column_count(); ++c) {
+      EXPECT_EQ(r->markup(c), expected[size_t(c)].markup) << "step " << step << " column " << c;
+      EXPECT_EQ(list.get_item_text(0, c), expected[size_t(c)].text) << "step " << step << " column " << c;
+      EXPECT_EQ(wxString(r->text_chars(c)), expected[size_t(c)].text) << "step " << step << " column " << c;
+    }
+    EXPECT_EQ(list.get_item_text(1, 0), "other");
+    std::string why;
+    EXPECT_TRUE(list.check_consistency(&why)) << why;
+  };
+  list.set_auto_update(false, false);
+  list.set_item_data(1, &list);  // row 0 is the one with no data
+  check(0);
+  std::mt19937 rng(7);
+  for (int step = 1; step <= 300; ++step) {
+    const int c = int(rng() % 4);
+    const cell_t& k = kinds[rng() % std::size(kinds)];
+    ASSERT_TRUE(list.set_item_text(0, c, k.markup));
+    expected[size_t(c)] = k;
+    check(step);
+    if (HasFailure()) return;
+  }
+  ASSERT_TRUE(list.delete_column(1));
+  expected.erase(expected.begin() + 1);
+  check(301);
+  ASSERT_EQ(list.add_column("c4", 1), 3);
+  expected.push_back({"", ""});
+  check(302);
+  ASSERT_TRUE(list.set_item_text(0, 3, kinds[8].markup));
+  expected[3] = kinds[8];
+  check(303);
+}
+
 // Random inserts, deletes, cell texts, sort values, groups, sorts, selections
 // and auto-update switches: after every step each order holds every row once
 // with matching positions, the groups add up and the selection rules hold.
