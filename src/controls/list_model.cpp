@@ -12,6 +12,10 @@
 
 // --- set-up and columns ----------------------------------------------------------------
 
+namespace {
+size_t text_after_pictures(const wxString& markup);
+}
+
 ListModel::ListModel() = default;
 
 ListModel::~ListModel()
@@ -53,6 +57,10 @@ bool ListModel::delete_column(int index)
   m_header.delete_column(index);
   for (list_row_t* r : m_orders[0]) {
     r->cells.erase(size_t(index));
+    if (r->items) {
+      std::move(r->items.get() + index + 1, r->items.get() + kMaxListColumns, r->items.get() + index);
+      r->items[kMaxListColumns - 1].reset();
+    }
     for (int c = index; c + 1 < kMaxListColumns; ++c) r->positions[c] = r->positions[c + 1];
     r->positions[kMaxListColumns - 1] = 0;
   }
@@ -250,7 +258,10 @@ int ListModel::insert_item(int position, const wxString* markups, int count, boo
   size_t chars = 0;
   for (int c = 0; c < count; ++c) {
     const size_t n = markups[c].length();
-    if (n) chars += (markups[c].find_first_of(L"[]\t") == wxString::npos ? 1 : 2) * (n + 1);
+    // The text is the mark-up's end, or apart behind it.
+    const bool shared = m_measurer ? markups[c].find_first_of(L"[]\t") == wxString::npos
+                                   : text_after_pictures(markups[c]) != wxString::npos;
+    if (n) chars += (shared ? 1 : 2) * (n + 1);
   }
   list_row_t* r = list_row_t::make(chars);
   r->cells.resize(size_t(columns));
@@ -427,9 +438,17 @@ wxString list_row_t::markup(int column) const
 
 sf_item_t& list_row_t::item(int column) const
 {
-  const list_cell_t& c = cells[size_t(column)];
-  if (!c.parsed) c.parsed = sf_parse(markup(column));
-  return *c.parsed;
+  if (!items) items = std::make_unique<std::unique_ptr<sf_item_t>[]>(kMaxListColumns);
+  std::unique_ptr<sf_item_t>& it = items[size_t(column)];
+  if (!it) it = sf_parse(markup(column));
+  return *it;
+}
+
+void list_row_t::set_item(int column, std::unique_ptr<sf_item_t> item)
+{
+  if (!items && !item) return;
+  if (!items) items = std::make_unique<std::unique_ptr<sf_item_t>[]>(kMaxListColumns);
+  items[size_t(column)] = std::move(item);
 }
 
 namespace {
@@ -548,7 +567,7 @@ bool ListModel::set_cell(list_row_t& row, int column, const wxString& markup)
   cell.has_number = cell_number(row.text_chars(column), cell.text_len, cell.number);
   if (!cell.has_number) cell.number = 0;
   // An item parsed again from the mark-up is this one unless fitting cut it.
-  cell.parsed = cut ? std::move(item) : nullptr;
+  row.set_item(column, cut ? std::move(item) : nullptr);
   cell.fit_width = fitted(width);
   cell.fit_generation = std::uint16_t(m_measurer_generation);
   return true;

@@ -36,17 +36,12 @@
 #include <vector>
 
 // One cell: where the mark-up it was set from and its plain text lie in
-// the row's characters, and what sorting reads of it. Its mark-up item is
-// made from the mark-up when it is first needed (drawing, get_item) and
-// kept; a list of many rows holds items only for the rows that were drawn.
-// An item that fitting cut is kept from the start: the mark-up alone does
-// not give it.
+// the row's characters, and what sorting reads of it (its mark-up item is
+// the row's, list_row_t::item).
 struct list_cell_t {
   // The leading number of the text (cell_number), read once when the text
   // is set: sorting compares it many times.
   std::int64_t number = 0;
-  // Drawing measures the runs again and keeps what it measured in them.
-  mutable std::unique_ptr<sf_item_t> parsed;
   int sort = 0;                     // sort value; 0 means none
   // The mark-up at markup_at in list_row_t::chars; the text either right
   // behind it (text_apart) or the mark-up's own end (the mark-up itself, or
@@ -119,6 +114,12 @@ struct list_row_t {
   void* data = nullptr;                    // the caller's, not owned
   std::uint64_t id = 0;
   list_row_t* next_with_hash = nullptr;    // ListModel's index of rows by id
+  // The cells' mark-up items, made from the mark-up when first needed
+  // (drawing, get_item) and kept: a list of many rows holds items only for
+  // the rows that were drawn. An item that fitting cut is kept from the
+  // start: the mark-up alone does not give it. Drawing measures the runs
+  // again and keeps what it measured in them. Null until the first.
+  mutable std::unique_ptr<std::unique_ptr<sf_item_t>[]> items;
 
   // The cell's plain text, NUL-terminated ("" for a column out of range).
   const wxChar* text_chars(int column) const;
@@ -128,6 +129,8 @@ struct list_row_t {
   wxString markup(int column) const;
   // The cell's parsed mark-up (made when first asked for); column in range.
   sf_item_t& item(int column) const;
+  // The cell's item goes (its mark-up changed), or is this one.
+  void set_item(int column, std::unique_ptr<sf_item_t> item);
   wxChar* room_behind() { return reinterpret_cast<wxChar*>(this + 1); }
 
 private:
