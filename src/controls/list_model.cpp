@@ -837,11 +837,12 @@ namespace {
 // texts are copied one after another into one buffer: a sort reads them
 // many times, and there they lie together.
 struct cell_key_t {
+  // The number; for a text without one, where the text starts in the
+  // buffer (0: the empty text).
+  std::int64_t number = 0;
   int sort = 0;
   bool has_number = false;
   signed char vs_zero = 0;  // a text without a number: how it collates against "0"
-  std::uint32_t text = 0;   // where the text starts in the buffer (0: the empty text)
-  std::int64_t number = 0;
 };
 
 int compare_keys(const cell_key_t& a, const cell_key_t& b, const wxChar* texts)
@@ -849,7 +850,7 @@ int compare_keys(const cell_key_t& a, const cell_key_t& b, const wxChar* texts)
   if (a.sort != 0 && b.sort != 0) return (a.sort > b.sort) - (a.sort < b.sort);
   if (a.has_number && b.has_number) return (a.number > b.number) - (a.number < b.number);
   if (!a.has_number && !b.has_number) {
-    const int c = wxStrcoll(texts + a.text, texts + b.text);
+    const int c = wxStrcoll(texts + a.number, texts + b.number);
     return (c > 0) - (c < 0);
   }
   // One number: it stands where "0" collates (compare_cell_text).
@@ -939,12 +940,12 @@ bool ListModel::sort_by_keys(int column)
       // A number is compared as one (or by where it collates against a
       // text, vs_zero): its text is never read.
       if (texts_read[k] && cell.text_len && !cell.has_number) {
-        key.text = std::uint32_t(texts.size());
+        key.number = std::int64_t(texts.size());
         const wxChar* t = r->chars + cell.text_at();
         texts.insert(texts.end(), t, t + cell.text_len + 1);  // with its NUL
       }
       if (texts_read[k] && !cell.has_number) {
-        const int z = wxStrcoll(texts.data() + key.text, L"0");
+        const int z = wxStrcoll(texts.data() + key.number, L"0");
         key.vs_zero = (z > 0) - (z < 0);
       }
     }
