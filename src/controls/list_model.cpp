@@ -9,12 +9,36 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 // --- set-up and columns ----------------------------------------------------------------
 
 namespace {
+
 size_t text_after_pictures(const wxString& markup);
+bool needs_wide(const wxString& text);
+
+// The characters 0x80-0x9F of a narrow row stand for these (as in Windows
+// code page 1252: the euro sign and typographic marks); every other byte is
+// its own code point (Latin-1). Rows of real-money amounts stay narrow.
+constexpr wxChar kNarrowHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+wxChar widen(unsigned char b) { return b >= 0x80 && b < 0xA0 ? kNarrowHigh[b - 0x80] : wxChar(b); }
+
+// The byte a character is in a narrow row; -1 for none.
+int narrow(wxChar c)
+{
+  const auto u = std::make_unsigned_t<wxChar>(c);
+  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return int(u);
+  for (int i = 0; i < 32; ++i)
+    if (kNarrowHigh[i] == c) return 0x80 + i;
+  return -1;
 }
+
+}  // namespace
 
 ListModel::ListModel() = default;
 
@@ -256,14 +280,16 @@ int ListModel::insert_item(int position, const wxString* markups, int count, boo
   // One block for the texts: each mark-up, and its text apart where the
   // mark-up has tags.
   size_t chars = 0;
+  bool wide = false;
   for (int c = 0; c < count; ++c) {
+    wide = wide || needs_wide(markups[c]);
     const size_t n = markups[c].length();
     // The text is the mark-up's end, or apart behind it.
     const bool shared = m_measurer ? markups[c].find_first_of(L"[]\t") == wxString::npos
                                    : text_after_pictures(markups[c]) != wxString::npos;
     if (n) chars += (shared ? 1 : 2) * (n + 1);
   }
-  list_row_t* r = list_row_t::make(chars);
+  list_row_t* r = list_row_t::make(chars, wide);
   r->cells.resize(size_t(columns));
   for (int c = 0; c < columns; ++c) {
     auto& order = m_orders[c];
@@ -394,15 +420,17 @@ void list_cells_t::erase(std::size_t i)
   m_cells[--m_count] = list_cell_t();
 }
 
-list_row_t* list_row_t::make(std::size_t room)
+list_row_t* list_row_t::make(std::size_t room, bool wide)
 {
   MV_ASSERT(room < UINT32_MAX / 2);
-  void* memory = ::operator new(sizeof(list_row_t) + room * sizeof(wxChar));
+  const size_t bytes = room * (wide ? sizeof(wxChar) : 1);
+  void* memory = ::operator new(sizeof(list_row_t) + bytes);
   auto* r = new (memory) list_row_t;
-  r->room = std::uint32_t(room);
+  r->room_bytes = std::uint32_t(bytes);
+  r->wide = wide;
   if (room) {
     r->chars = r->room_behind();
-    r->chars_size = r->room;
+    r->chars_size = std::uint32_t(room);
   }
   return r;
 }
@@ -410,16 +438,9 @@ list_row_t* list_row_t::make(std::size_t room)
 void list_row_t::destroy(list_row_t* row)
 {
   if (!row) return;
-  if (row->chars != row->room_behind()) delete[] row->chars;
+  if (row->chars != row->room_behind()) ::operator delete(row->chars);
   row->~list_row_t();
   ::operator delete(row);
-}
-
-const wxChar* list_row_t::text_chars(int column) const
-{
-  if (column < 0 || size_t(column) >= cells.size()) return L"";
-  const list_cell_t& c = cells[size_t(column)];
-  return c.text_len ? chars + c.text_at() : L"";
 }
 
 std::size_t list_row_t::text_length(int column) const
@@ -427,13 +448,44 @@ std::size_t list_row_t::text_length(int column) const
   return column < 0 || size_t(column) >= cells.size() ? 0 : cells[size_t(column)].text_len;
 }
 
-wxString list_row_t::text(int column) const { return wxString(text_chars(column), text_length(column)); }
+namespace {
+
+wxString chars_text(const list_row_t& r, std::uint32_t at, std::uint32_t length)
+{
+  if (!length) return wxString();
+  if (r.wide) return wxString(r.wide_chars() + at, length);
+  thread_local std::wstring wide;
+  const unsigned char* t = r.narrow_chars() + at;
+  wide.resize(length);
+  for (std::uint32_t i = 0; i < length; ++i) wide[i] = widen(t[i]);
+  return wxString(wide.data(), length);
+}
+
+}  // namespace
+
+const wxChar* list_row_t::text_wide(int column, std::wstring& buffer) const
+{
+  if (column < 0 || size_t(column) >= cells.size() || !cells[size_t(column)].text_len) return L"";
+  const list_cell_t& c = cells[size_t(column)];
+  if (wide) return wide_chars() + c.text_at();
+  const unsigned char* t = narrow_chars() + c.text_at();
+  buffer.resize(c.text_len);
+  for (std::uint32_t i = 0; i < c.text_len; ++i) buffer[i] = widen(t[i]);
+  return buffer.c_str();
+}
+
+wxString list_row_t::text(int column) const
+{
+  if (column < 0 || size_t(column) >= cells.size()) return wxString();
+  const list_cell_t& c = cells[size_t(column)];
+  return chars_text(*this, c.text_at(), c.text_len);
+}
 
 wxString list_row_t::markup(int column) const
 {
   if (column < 0 || size_t(column) >= cells.size()) return wxString();
   const list_cell_t& c = cells[size_t(column)];
-  return c.markup_len ? wxString(chars + c.markup_at, c.markup_len) : wxString();
+  return chars_text(*this, c.markup_at, c.markup_len);
 }
 
 sf_item_t& list_row_t::item(int column) const
@@ -473,6 +525,38 @@ size_t text_after_pictures(const wxString& markup)
   return i;
 }
 
+// A text with a character at or above 256 (not Latin-1).
+bool needs_wide(const wxString& text)
+{
+  for (const wxChar* p = text.wc_str(), *end = p + text.length(); p != end; ++p)
+    if (narrow(*p) < 0) return true;
+  return false;
+}
+
+// Copies n characters and a NUL into the row's characters at `at`.
+void put_chars(list_row_t& row, std::uint32_t at, const wxChar* text, size_t n)
+{
+  if (row.wide) {
+    wxChar* out = static_cast<wxChar*>(row.chars) + at;
+    std::copy(text, text + n, out);
+    out[n] = 0;
+  } else {
+    unsigned char* out = static_cast<unsigned char*>(row.chars) + at;
+    for (size_t i = 0; i < n; ++i) out[i] = static_cast<unsigned char>(narrow(text[i]));
+    out[n] = 0;
+  }
+}
+
+// Whether the n characters at `at` are these.
+bool same_chars(const list_row_t& row, std::uint32_t at, const wxChar* text, size_t n)
+{
+  if (row.wide) return std::equal(text, text + n, row.wide_chars() + at);
+  const unsigned char* stored = row.narrow_chars() + at;
+  for (size_t i = 0; i < n; ++i)
+    if (text[i] != widen(stored[i])) return false;
+  return true;
+}
+
 // Characters a text takes in a row, its NUL included.
 size_t stored_chars(size_t length) { return length ? length + 1 : 0; }
 
@@ -480,22 +564,24 @@ std::int16_t fitted(int width) { return std::int16_t(std::min(width, int(INT16_M
 
 }  // namespace
 
-std::uint32_t ListModel::take_chars(list_row_t& row, int column, std::size_t need)
+std::uint32_t ListModel::take_chars(list_row_t& row, int column, std::size_t need, bool wide)
 {
-  if (row.chars_used + need <= row.chars_size) {
+  if (row.chars_used + need <= row.chars_size && (row.wide || !wide)) {
     const std::uint32_t at = row.chars_used;
     row.chars_used += std::uint32_t(need);
     return at;
   }
-  // Packed: the other cells' characters, in column order, then the room.
+  // Packed: the other cells' characters, in column order, then the room;
+  // widened when a character that needs it comes.
   size_t live = 0;
   for (size_t c = 0; c < row.cells.size(); ++c)
     if (int(c) != column) live += row.cells[c].stored();
   // A row written once gets what it needs; one written again room to spare.
   size_t size = live + need;
   if (row.chars_size) size += size / 2;
-  MV_ASSERT(size < UINT32_MAX / 2);
-  auto* chars = new wxChar[size];
+  MV_ASSERT(size < UINT32_MAX / 4);
+  const bool to_wide = row.wide || wide;
+  void* chars = ::operator new(size * (to_wide ? sizeof(wxChar) : 1));
   std::uint32_t used = 0;
   for (size_t c = 0; c < row.cells.size(); ++c) {
     if (int(c) == column) continue;
@@ -503,12 +589,20 @@ std::uint32_t ListModel::take_chars(list_row_t& row, int column, std::size_t nee
     // The mark-up and a text apart lie one behind the other.
     const size_t n = cell.stored();
     if (!n) continue;
-    std::copy(row.chars + cell.markup_at, row.chars + cell.markup_at + n, chars + used);
+    if (!to_wide)
+      std::copy(row.narrow_chars() + cell.markup_at, row.narrow_chars() + cell.markup_at + n,
+                static_cast<unsigned char*>(chars) + used);
+    else if (row.wide)
+      std::copy(row.wide_chars() + cell.markup_at, row.wide_chars() + cell.markup_at + n, static_cast<wxChar*>(chars) + used);
+    else
+      std::transform(row.narrow_chars() + cell.markup_at, row.narrow_chars() + cell.markup_at + n,
+                     static_cast<wxChar*>(chars) + used, widen);
     cell.markup_at = used;
     used += std::uint32_t(n);
   }
-  if (row.chars != row.room_behind()) delete[] row.chars;
+  if (row.chars != row.room_behind()) ::operator delete(row.chars);
   row.chars = chars;
+  row.wide = to_wide;
   row.chars_size = std::uint32_t(size);
   row.chars_used = used + std::uint32_t(need);
   return used;
@@ -522,7 +616,7 @@ bool ListModel::set_cell(list_row_t& row, int column, const wxString& markup)
   // mark-up fitted to the same width with the same fonts is the same cell.
   // (The span, read from the mark-up, is the one the cell has.)
   if (cell.fit_width >= 0 && cell.fit_generation == std::uint16_t(m_measurer_generation) && cell.markup_len == length &&
-      (length == 0 || std::equal(markup.wc_str(), markup.wc_str() + length, row.chars + cell.markup_at)) &&
+      (length == 0 || same_chars(row, cell.markup_at, markup.wc_str(), length)) &&
       fitted(fit_width(column, cell.span)) == cell.fit_width)
     return false;
   std::unique_ptr<sf_item_t> item;
@@ -551,20 +645,15 @@ bool ListModel::set_cell(list_row_t& row, int column, const wxString& markup)
   cell.markup_len = 0;  // what the cell held is not kept when the row packs
   cell.text_len = 0;
   cell.text_apart = false;
-  const std::uint32_t at = take_chars(row, column, apart ? length + text_length + 2 : stored_chars(length));
+  const std::uint32_t at = take_chars(row, column, apart ? length + text_length + 2 : stored_chars(length),
+                                      !row.wide && (needs_wide(markup) || (apart && needs_wide(text))));
   cell.markup_at = at;
   cell.markup_len = std::uint32_t(length);
   cell.text_len = std::uint32_t(text_length);
   cell.text_apart = apart;
-  if (length || apart) {
-    std::copy(markup.wc_str(), markup.wc_str() + length, row.chars + at);
-    row.chars[at + length] = 0;
-  }
-  if (apart) {
-    std::copy(text.wc_str(), text.wc_str() + text_length, row.chars + cell.text_at());
-    row.chars[cell.text_at() + text_length] = 0;
-  }
-  cell.has_number = cell_number(row.text_chars(column), cell.text_len, cell.number);
+  if (length || apart) put_chars(row, at, markup.wc_str(), length);
+  if (apart) put_chars(row, cell.text_at(), text.wc_str(), text_length);
+  cell.has_number = cell_number(apart ? text.wc_str() : markup.wc_str() + (length - text_length), text_length, cell.number);
   if (!cell.has_number) cell.number = 0;
   // An item parsed again from the mark-up is this one unless fitting cut it.
   row.set_item(column, cut ? std::move(item) : nullptr);
@@ -594,7 +683,7 @@ bool ListModel::get_item_text_to(int index, int column, wxString& out) const
 {
   if (!cell_at(index, column)) return false;
   const list_row_t* r = row_at(index);
-  out.assign(r->text_chars(column), r->text_length(column));
+  out = r->text(column);
   return true;
 }
 
@@ -790,7 +879,9 @@ int ListModel::compare_rows(const list_row_t& p, const list_row_t& q, int column
     const list_cell_t& a = cell(p, c);
     const list_cell_t& b = cell(q, c);
     if (a.sort != 0 && b.sort != 0) return (a.sort > b.sort) - (a.sort < b.sort);
-    return compare_cell_text(p.text_chars(c), a.has_number, a.number, q.text_chars(c), b.has_number, b.number);
+    if (a.has_number && b.has_number) return (a.number > b.number) - (a.number < b.number);
+    thread_local std::wstring pa, qb;
+    return compare_cell_text(p.text_wide(c, pa), a.has_number, a.number, q.text_wide(c, qb), b.has_number, b.number);
   };
   int result = compare_at(column);
   bool skipped = false;
@@ -941,8 +1032,13 @@ bool ListModel::sort_by_keys(int column)
       // text, vs_zero): its text is never read.
       if (texts_read[k] && cell.text_len && !cell.has_number) {
         key.number = std::int64_t(texts.size());
-        const wxChar* t = r->chars + cell.text_at();
-        texts.insert(texts.end(), t, t + cell.text_len + 1);  // with its NUL
+        if (r->wide) {
+          const wxChar* t = r->wide_chars() + cell.text_at();
+          texts.insert(texts.end(), t, t + cell.text_len + 1);  // with its NUL
+        } else {
+          const unsigned char* t = r->narrow_chars() + cell.text_at();
+          std::transform(t, t + cell.text_len + 1, std::back_inserter(texts), widen);
+        }
       }
       if (texts_read[k] && !cell.has_number) {
         const int z = wxStrcoll(texts.data() + key.number, L"0");

@@ -91,7 +91,8 @@ enum { LIST_ROW_SELECTED = 1 };
 // Made and freed by the list (make, destroy): the characters of a row
 // written whole lie right behind it, in the same piece of memory.
 struct list_row_t {
-  static list_row_t* make(std::size_t room);
+  // Room for `room` characters, one byte each unless `wide`.
+  static list_row_t* make(std::size_t room, bool wide);
   static void destroy(list_row_t* row);
   list_row_t(const list_row_t&) = delete;
   list_row_t& operator=(const list_row_t&) = delete;
@@ -100,10 +101,13 @@ struct list_row_t {
   // The mark-up and texts of the cells, each followed by a NUL: the room
   // behind the row, or memory of its own once the row outgrew it. A cell
   // set again takes new room at the end; the row packs its characters when
-  // it runs out.
-  wxChar* chars = nullptr;
+  // it runs out. One byte a character (Latin-1) while every character of
+  // the row is below 256, else a wxChar each (wide). Offsets and sizes
+  // count characters.
+  void* chars = nullptr;
   std::uint32_t chars_used = 0, chars_size = 0;
-  std::uint32_t room = 0;                  // characters behind the row
+  std::uint32_t room_bytes = 0;            // behind the row
+  bool wide = false;
   int positions[kMaxListColumns] = {};     // index in the order of each column
   // Bit c: what order c compares this row by changed since order c was
   // last sorted, so the row may stand out of place there.
@@ -121,8 +125,6 @@ struct list_row_t {
   // again and keeps what it measured in them. Null until the first.
   mutable std::unique_ptr<std::unique_ptr<sf_item_t>[]> items;
 
-  // The cell's plain text, NUL-terminated ("" for a column out of range).
-  const wxChar* text_chars(int column) const;
   std::size_t text_length(int column) const;
   wxString text(int column) const;
   // The mark-up the cell was set from.
@@ -131,7 +133,14 @@ struct list_row_t {
   sf_item_t& item(int column) const;
   // The cell's item goes (its mark-up changed), or is this one.
   void set_item(int column, std::unique_ptr<sf_item_t> item);
-  wxChar* room_behind() { return reinterpret_cast<wxChar*>(this + 1); }
+  void* room_behind() { return this + 1; }
+  const wxChar* wide_chars() const { return static_cast<const wxChar*>(chars); }
+  const unsigned char* narrow_chars() const { return static_cast<const unsigned char*>(chars); }
+  // The character at `at` (an offset in chars).
+  wxChar char_at(std::size_t at) const { return wide ? wide_chars()[at] : wxChar(narrow_chars()[at]); }
+  // The cell's plain text, NUL-terminated, as wxChar: the row's own where it
+  // is wide, else widened into `buffer`.
+  const wxChar* text_wide(int column, std::wstring& buffer) const;
 
 private:
   list_row_t() = default;
@@ -339,7 +348,8 @@ private:
   // Where `need` characters for the cell in `column` go in the row's block:
   // the block is packed (and grown) when they do not fit behind what is there,
   // leaving out what the cell held before.
-  std::uint32_t take_chars(list_row_t& row, int column, std::size_t need);
+  // `wide`: what comes needs wxChars.
+  std::uint32_t take_chars(list_row_t& row, int column, std::size_t need, bool wide);
   int fit_width(int column, int span) const;
   // The row joins (+1) or leaves (-1) its group.
   list_group_t& group_add(const list_row_t& row, int delta);

@@ -644,6 +644,13 @@ TEST(ListRowTexts, CellsWrittenAgainKeepTheirTextsAndMarkup)
       {"[s02Spans two]", "Spans two"},
       {wxString('x', 300), wxString('x', 300)},
       {"[b" + wxString('y', 200) + "]z", wxString('y', 200) + "z"},
+      // a byte a character for Latin-1, the euro sign and the marks of code
+      // page 1252; other characters make the row wide
+      {u8("Caf\xC3\xA9 \xC3\x81rp\xC3\xA1" "d"), u8("Caf\xC3\xA9 \xC3\x81rp\xC3\xA1" "d")},
+      {u8("\xC8\x9A" "ar\xC4\x83"), u8("\xC8\x9A" "ar\xC4\x83")},
+      {u8("\xE2\x80\x9EQuoted\xE2\x80\x9D \xE2\x82\xAC" "5"), u8("\xE2\x80\x9EQuoted\xE2\x80\x9D \xE2\x82\xAC" "5")},
+      {u8("\xE2\x82\xAC" "100"), u8("\xE2\x82\xAC" "100")},
+      {u8("[b\xD0\xA1\xD1\x82\xD0\xBE\xD0\xBB] 7"), u8("\xD0\xA1\xD1\x82\xD0\xBE\xD0\xBB 7")},
   };
   std::vector<cell_t> expected(4);
   const wxString first[] = {kinds[2].markup, kinds[4].markup, kinds[1].markup, kinds[0].markup};
@@ -655,7 +662,8 @@ TEST(ListRowTexts, CellsWrittenAgainKeepTheirTextsAndMarkup)
     for (int c = 0; c < list.get_column_count(); ++c) {
       EXPECT_EQ(r->markup(c), expected[size_t(c)].markup) << "step " << step << " column " << c;
       EXPECT_EQ(list.get_item_text(0, c), expected[size_t(c)].text) << "step " << step << " column " << c;
-      EXPECT_EQ(wxString(r->text_chars(c)), expected[size_t(c)].text) << "step " << step << " column " << c;
+      std::wstring buffer;
+      EXPECT_EQ(wxString(r->text_wide(c, buffer)), expected[size_t(c)].text) << "step " << step << " column " << c;
     }
     EXPECT_EQ(list.get_item_text(1, 0), "other");
     std::string why;
@@ -665,7 +673,7 @@ TEST(ListRowTexts, CellsWrittenAgainKeepTheirTextsAndMarkup)
   list.set_item_data(1, &list);  // row 0 is the one with no data
   check(0);
   std::mt19937 rng(7);
-  for (int step = 1; step <= 300; ++step) {
+  for (int step = 1; step <= 600; ++step) {
     const int c = int(rng() % 4);
     const cell_t& k = kinds[rng() % std::size(kinds)];
     ASSERT_TRUE(list.set_item_text(0, c, k.markup));
@@ -675,13 +683,13 @@ TEST(ListRowTexts, CellsWrittenAgainKeepTheirTextsAndMarkup)
   }
   ASSERT_TRUE(list.delete_column(1));
   expected.erase(expected.begin() + 1);
-  check(301);
+  check(601);
   ASSERT_EQ(list.add_column("c4", 1), 3);
   expected.push_back({"", ""});
-  check(302);
+  check(602);
   ASSERT_TRUE(list.set_item_text(0, 3, kinds[8].markup));
   expected[3] = kinds[8];
-  check(303);
+  check(603);
 }
 
 // Random inserts, deletes, cell texts, sort values, groups, sorts, selections
