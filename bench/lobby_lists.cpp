@@ -24,7 +24,6 @@
 #include <string>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -189,9 +188,16 @@ int first_fill_child(int tables)
   const auto start = std::chrono::steady_clock::now();
   fill(list, map, kAll);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("%.6f %ld\n", ms, usage.ru_maxrss);
+  // The peak of this program's own memory (the kernel's ru_maxrss would
+  // count the parent's, from before the program was started in it).
+  long peak_kib = 0;
+  if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+      if (std::sscanf(line, "VmHWM: %ld", &peak_kib) == 1) break;
+    std::fclose(status);
+  }
+  std::printf("%.6f %ld\n", ms, peak_kib);
   return list.get_item_count() > 0 ? 0 : 1;
 }
 

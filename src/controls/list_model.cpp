@@ -275,7 +275,12 @@ int ListModel::insert_item(int position, const wxString* markups, int count, boo
   if (columns == 0) return -1;
   const int rows = get_item_count();
   position = std::clamp(position, 0, rows);
-  count = std::clamp(count, 1, columns);
+  static const wxString kNone;
+  if (count <= 0 || !markups) {
+    markups = &kNone;
+    count = 1;
+  }
+  count = std::min(count, columns);
   list_row_t* selected = selected_row();
   // One block for the texts: each mark-up, and its text apart where the
   // mark-up has tags.
@@ -426,7 +431,6 @@ list_row_t* list_row_t::make(std::size_t room, bool wide)
   const size_t bytes = room * (wide ? sizeof(wxChar) : 1);
   void* memory = ::operator new(sizeof(list_row_t) + bytes);
   auto* r = new (memory) list_row_t;
-  r->room_bytes = std::uint32_t(bytes);
   r->wide = wide;
   if (room) {
     r->chars = r->room_behind();

@@ -101,12 +101,11 @@ struct list_row_t {
   // The mark-up and texts of the cells, each followed by a NUL: the room
   // behind the row, or memory of its own once the row outgrew it. A cell
   // set again takes new room at the end; the row packs its characters when
-  // it runs out. One byte a character (Latin-1) while every character of
-  // the row is below 256, else a wxChar each (wide). Offsets and sizes
-  // count characters.
+  // it runs out. One byte a character (Latin-1, and the euro sign and the
+  // marks of code page 1252 at 0x80-0x9F) while the row has no other
+  // characters, else a wxChar each (wide). Offsets and sizes count characters.
   void* chars = nullptr;
   std::uint32_t chars_used = 0, chars_size = 0;
-  std::uint32_t room_bytes = 0;            // behind the row
   bool wide = false;
   int positions[kMaxListColumns] = {};     // index in the order of each column
   // Bit c: what order c compares this row by changed since order c was
@@ -136,8 +135,6 @@ struct list_row_t {
   void* room_behind() { return this + 1; }
   const wxChar* wide_chars() const { return static_cast<const wxChar*>(chars); }
   const unsigned char* narrow_chars() const { return static_cast<const unsigned char*>(chars); }
-  // The character at `at` (an offset in chars).
-  wxChar char_at(std::size_t at) const { return wide ? wide_chars()[at] : wxChar(narrow_chars()[at]); }
   // The cell's plain text, NUL-terminated, as wxChar: the row's own where it
   // is wide, else widened into `buffer`.
   const wxChar* text_wide(int column, std::wstring& buffer) const;
