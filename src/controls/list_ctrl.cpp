@@ -236,7 +236,7 @@ void CMyListCtrl::draw_row(wxDC& dc, const wxRect& slot, const list_row_t& row)
   wx_text_canvas canvas(dc, m_font, m_bold);
   const int cells = int(row.cells.size());
   for (int i = 0; i < cells; ++i) {
-    sf_item_t* item = &row.cells[size_t(i)].item();
+    sf_item_t* item = &row.item(i);
     wxRect r;
     if (!m_model.get_column_rect(i, r)) continue;
     const int alignment = m_model.get_column_format(i);
