@@ -172,6 +172,16 @@ void CMyScene::replace(CSceneBitmap* shown, CSceneBitmap* hidden, bool refresh)
   if (take) shown->take_tooltip_down();  // as hide does
 }
 
+void CMyScene::recompose_screen()
+{
+  if (!m_screen.is_ok() || !m_backdrop.is_ok()) return;
+  const wxRect C(0, 0, std::min(m_screen.width(), m_backdrop.width()),
+                 std::min(m_screen.height(), m_backdrop.height()));
+  if (C.width <= 0 || C.height <= 0) return;
+  m_screen.BitBlt(C.x, C.y, C.width, C.height, m_backdrop, C.x, C.y, BLT_COPY);
+  blend_sprites(C, nullptr);
+}
+
 // Composes the area afresh: the backdrop, then every visible sprite that
 // reaches into it, bottom to top.
 void CMyScene::recompose_area(const wxRect& area, bool refresh)

@@ -82,6 +82,13 @@ public:
   // be null; a sprite not registered here is left as it is.
   void replace(CSceneBitmap* shown, CSceneBitmap* hidden, bool refresh);
 
+  // The backdrop was drawn afresh (the window is initialised again, in a
+  // new language or size): the screen becomes the backdrop with every
+  // sprite on show blended over it, as showing each one would have left it.
+  // Owners that leave a sprite on show in place when it is already visible
+  // there rely on it. Refreshes nothing: the caller repaints the window.
+  void recompose_screen();
+
   // The topmost sprite under the point, or null.
   CSceneBitmap* hit_test(const wxPoint& p) const;
 

@@ -78,6 +78,7 @@ bool CMyBase::compose_background(bool first)
 {
   const int flags = m_scene.bg_flags();
   const bool overlay = (flags & SCENE_BG_OVERLAY) != 0;
+  bool drawn = false;  // the screen was drawn afresh, without the sprites
   if (flags & SCENE_BG_IMAGE) {
     CMyBitmap background, over, over_mask;
     if (!take_preloaded_picture(m_background_file, background) && !background.load(m_background_file)) return false;
@@ -132,9 +133,14 @@ bool CMyBase::compose_background(bool first)
       if (overlay) blend_overlay(screen, 0, 0);
     }
     m_backdrop_ready = true;
+    drawn = true;
   }
   if (m_backdrop_ready) {
     m_scene.backdrop().copy(m_scene.screen().image());
+    // Initialised again: the sprites on show stay on show over the new
+    // backdrop until their owners change them (an owner need not show again
+    // a picture that is already in its place).
+    if (drawn && !first) m_scene.recompose_screen();
     if (wxWindow* w = get_window()) w->SetBackgroundStyle(wxBG_STYLE_PAINT);
   }
   if (first && !(flags & SCENE_BG_TILE) && m_backdrop_ready) {

@@ -457,3 +457,64 @@ TEST_F(ListWindow, HeaderCellsStandOverTheirColumns)
   ASSERT_TRUE(wait_painted(dlg));
   EXPECT_TRUE(save_window_screenshot(dlg, "list_header_zero_width_columns"));
 }
+
+// Titles retitled to shorter ones (a language switch: "Stakes" becomes
+// "Mize"), with or without the window initialised again first as the
+// switch does it, leave the header exactly as a header made with the short
+// titles: no tail of the old title, every column's picture and separator in
+// place, the scroll bar too. Compared on the composed pixels of two equal
+// dialogs.
+TEST_F(ListWindow, HeaderRetitledShorterLooksLikeAFreshHeader)
+{
+  const char* const long_titles[] = {"Table", "Stakes", "Players", "Money"};
+  const char* const short_titles[] = {"Mas\xC4\x83", "Mize", "Juc.", "Bani"};
+  const int weights[] = {35, 25, 20, 20};
+  auto header_list = [&](TiledTestDlg* parent, const char* const* titles) {
+    auto* l = new CMyListCtrl;
+    EXPECT_TRUE(l->Create(parent, kListId, wxPoint(12, 12), wxSize(480, 176), LIST_STYLE_SCROLLBAR));
+    CMyHeaderCtrl::sync_hold_t hold(l->get_header());
+    for (int c = 0; c < 4; ++c) l->get_header()->add_column(wxString::FromUTF8(titles[c]), weights[c]);
+    l->set_sort(2, false);
+    return l;
+  };
+  auto* fresh = new TiledTestDlg;
+  ASSERT_TRUE(fresh->Create(nullptr, wxID_ANY, "Fresh", wxPoint(600, 60), wxSize(520, 300)));
+  fresh->Show();
+  CMyListCtrl* expected = header_list(fresh, short_titles);
+  expected->Show();
+  pump_events();
+  for (const bool reinit : {false, true}) {
+    SCOPED_TRACE(reinit ? "after the window is initialised again" : "in place");
+    list = header_list(dlg, long_titles);
+    list->Show();
+    pump_events();
+    if (reinit) dlg->init_window(false);
+    {
+      CMyHeaderCtrl::sync_hold_t hold(list->get_header());
+      for (int c = 0; c < 4; ++c) list->get_header()->set_column_text(c, wxString::FromUTF8(short_titles[c]));
+    }
+    ASSERT_EQ(list->get_header()->GetRect(), expected->get_header()->GetRect());
+    // The whole composed dialog: header, rows and scroll bar.
+    const wxImage& got = dlg->get_scene().screen().image();
+    const wxImage& want = fresh->get_scene().screen().image();
+    ASSERT_EQ(got.GetSize(), want.GetSize());
+    int differing = 0;
+    wxRect where;
+    for (int y = 0; y < got.GetHeight(); ++y)
+      for (int x = 0; x < got.GetWidth(); ++x)
+        if (got.GetRed(x, y) != want.GetRed(x, y) || got.GetGreen(x, y) != want.GetGreen(x, y) ||
+            got.GetBlue(x, y) != want.GetBlue(x, y)) {
+          where = differing++ ? where.Union(wxRect(x, y, 1, 1)) : wxRect(x, y, 1, 1);
+        }
+    EXPECT_EQ(differing, 0) << "within " << where.x << "," << where.y << " " << where.width << "x" << where.height;
+    if (reinit) {
+      fresh->Hide();  // it may stand over the dialog
+      ASSERT_TRUE(wait_painted(dlg));
+      EXPECT_TRUE(save_window_screenshot(dlg, "list_header_retitled_shorter"));
+    }
+    list->Destroy();
+    list = nullptr;
+    pump_events();
+  }
+  fresh->Destroy();
+}

@@ -128,6 +128,39 @@ TEST(MyScene, RandomOperationsMatchAFullRecomposition)
   EXPECT_TRUE(same_pixels(scene.screen(), scene.backdrop()));
 }
 
+// A window initialised again draws its backdrop afresh over the whole
+// screen: the sprites on show come back over it, with nothing invalidated,
+// and hiding one afterwards restores the new backdrop under it.
+TEST(MyScene, ANewBackdropKeepsTheSpritesOnShow)
+{
+  FakeOwner owner;
+  CMyScene scene(&owner);
+  init_screen(scene, 64, 48);
+  std::mt19937 rng(20261216);
+  std::vector<CSceneBitmap*> sprites;
+  for (int i = 0; i < 8; ++i) {
+    const int w = 1 + rng() % 40, h = 1 + rng() % 30;
+    auto* s = new CSceneBitmap(&scene);
+    s->set_mybitmaps(random_image(rng, w, h), random_mask(rng, w, h), false, false, false);
+    s->set_layer(rng() % LAYER_COUNT);
+    s->set_transparency(i % 3 == 0 ? static_cast<std::uint8_t>(rng() % 255) : 0, false);
+    if (i % 4 != 3) s->show_at_unscaled(static_cast<int>(rng() % 80) - 10, static_cast<int>(rng() % 60) - 10);
+    sprites.push_back(s);
+  }
+  const size_t invalidated = owner.invalidated.size();
+  scene.backdrop() = random_image(rng, 64, 48);
+  scene.screen().copy(scene.backdrop());
+  scene.recompose_screen();
+  EXPECT_TRUE(same_pixels(scene.screen(), full_recomposition(scene)));
+  EXPECT_EQ(owner.invalidated.size(), invalidated);
+  for (CSceneBitmap* s : sprites) {
+    s->hide(true);
+    EXPECT_TRUE(same_pixels(scene.screen(), full_recomposition(scene)));
+  }
+  EXPECT_TRUE(same_pixels(scene.screen(), scene.backdrop()));
+  for (CSceneBitmap* s : sprites) s->release();
+}
+
 TEST(MyScene, LayersAndOrder)
 {
   CMyScene scene(nullptr);
