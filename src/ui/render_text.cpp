@@ -63,6 +63,12 @@ public:
       : normal_(normal), bold_(bold), drawer_(drawer), normal_key_(font_key(normal)), bold_key_(font_key(bold))
   {
   }
+  // Another canvas on the same fonts: their keys are not worked out again.
+  remembering_canvas(const remembering_canvas& same_fonts, text_canvas* drawer)
+      : normal_(same_fonts.normal_), bold_(same_fonts.bold_), drawer_(drawer), normal_key_(same_fonts.normal_key_),
+        bold_key_(same_fonts.bold_key_)
+  {
+  }
 
   wxSize text_extent(const wxString& text, bool bold) override
   {
@@ -272,7 +278,7 @@ void render_text(CSceneBitmap* sprite, bool small, const wxString& source, text_
   {
     wxMemoryDC dc(image_bmp);
     wx_text_canvas drawn(dc, normal, bold);
-    remembering_canvas canvas(normal, bold, &drawn);
+    remembering_canvas canvas(measure, &drawn);
     int align = start_align, y = vm + in.y;
     for (laid_line_t& l : lines) {
       if (l.item->align != -1) align = l.item->align;
@@ -305,7 +311,7 @@ void render_text(CSceneBitmap* sprite, bool small, const wxString& source, text_
   {
     wxMemoryDC dc(mask_bmp);
     wx_text_canvas drawn(dc, normal, bold);
-    remembering_canvas canvas(normal, bold, &drawn);
+    remembering_canvas canvas(measure, &drawn);
     const wxColour ink = style.only_text ? *wxWHITE : *wxBLACK;
     int align = start_align, y = vm + in.y;
     for (laid_line_t& l : lines) {
