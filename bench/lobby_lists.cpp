@@ -4,7 +4,9 @@
 // leaving when a filter narrows the list and arriving when it widens again,
 // one table changing in a full list, new tables announced into a full list,
 // and a switch of the sort column. At 5,000 tables each step should stay
-// under 50 ms; beyond, each should grow as n log n or better.
+// under 50 ms; beyond, each should grow as n log n or better. The first fill
+// of a program, whose memory is all fresh, is measured apart in a process of
+// its own (first_fill_and_sort).
 #include "bench_support.h"
 #include "controls/list_model.h"
 #include "lobby/list_fill.h"
@@ -14,7 +16,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
+#include <string>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -158,6 +171,77 @@ void fill_and_sort(benchmark::State& state)
 }
 BENCHMARK(fill_and_sort)->Apply(sizes);
 
+// The first fill in a fresh process: every row, cell and sort buffer takes
+// memory the process never had, which the kernel must hand over page by
+// page. The process is this program again, started with kChildFlag: it
+// loads the tables, fills an empty list once and prints the fill's time in
+// milliseconds and its peak resident memory in KiB.
+constexpr const char* kChildFlag = "--first-fill-child=";
+
+int first_fill_child(int tables)
+{
+  table_map_t map;
+  init_table_map(map);
+  load(map, announce_records(tables));
+  ListModel list;
+  make_columns(list);
+  const auto start = std::chrono::steady_clock::now();
+  fill(list, map, kAll);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  // The peak of this program's own memory (the kernel's ru_maxrss would
+  // count the parent's, from before the program was started in it).
+  long peak_kib = 0;
+  if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+      if (std::sscanf(line, "VmHWM: %ld", &peak_kib) == 1) break;
+    std::fclose(status);
+  }
+  std::printf("%.6f %ld\n", ms, peak_kib);
+  return list.get_item_count() > 0 ? 0 : 1;
+}
+
+// Runs the child for `tables`; false when it failed.
+bool run_first_fill(int tables, double& ms, long& rss_kb)
+{
+  int out[2];
+  if (pipe(out) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, out[1]);
+  std::string flag = kChildFlag + std::to_string(tables);
+  char self[] = "/proc/self/exe";
+  char* args[] = {self, flag.data(), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, self, &actions, nullptr, args, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+  close(out[0]);
+  int status = 0;
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  return std::sscanf(text.c_str(), "%lf %ld", &ms, &rss_kb) == 2;
+}
+
+void first_fill_and_sort(benchmark::State& state)
+{
+  long rss_kb = 0;
+  for (auto _ : state) {
+    double ms = 0;
+    if (!run_first_fill(int(state.range(0)), ms, rss_kb)) {
+      state.SkipWithError("the child process failed");
+      break;
+    }
+    state.SetIterationTime(ms / 1000);
+  }
+  state.counters["peak_rss_kib"] = double(rss_kb);
+}
+BENCHMARK(first_fill_and_sort)->Apply(sizes)->UseManualTime();
+
 // The map of every table and the list filled from it.
 struct FilledList {
   explicit FilledList(int tables)
@@ -275,4 +359,11 @@ BENCHMARK(switch_sort_column)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicroseco
 
 }  // namespace
 
-int main(int argc, char** argv) { return run_benchmarks_with_images(argc, argv); }
+int main(int argc, char** argv)
+{
+  if (argc == 2 && std::strncmp(argv[1], kChildFlag, std::strlen(kChildFlag)) == 0) {
+    wxInitializer init;
+    return first_fill_child(std::atoi(argv[1] + std::strlen(kChildFlag)));
+  }
+  return run_benchmarks_with_images(argc, argv);
+}

@@ -23,6 +23,7 @@
 #include <wx/notebook.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -103,43 +104,15 @@ void CDlgLobby::create_lists()
   m_colours[1] = parse_colour(skin_string("lobby", "col_playtable", wxString()));
   m_colours[2] = parse_colour(skin_string("lobby", "col_players", wxString()));
 
-  const wxRect list_rect = skin_rect("lobby", "rect_table_list", wxRect());
   m_tables_tab = new CMyTabCtrl;
   const wxRect tab_rect = skin_rect("lobby", "rect_tables_tab", wxRect());
   m_tables_tab->Create(this, ID_TABLES_TAB, tab_rect.GetPosition(), tab_rect.GetSize());
-  for (int i = 0; i < kListCount; ++i) {
-    const int list = i + 1;
-    auto* l = new CMyListCtrl;
-    l->Create(this, ID_FIRST_LIST + i, list_rect.GetPosition(), list_rect.GetSize(), LIST_STYLE_SCROLLBAR);
-    {
-      // The header's pictures are placed once, for all its columns, with
-      // their titles (relabel_lists keeps them while the language stays).
-      CMyHeaderCtrl::sync_hold_t hold(l->get_header());
-      for (const column_t& c : columns_of(list))
-        l->get_header()->add_column_aligned(c.title[0] ? wxGetTranslation(c.title) : wxString(), c.weight, c.align);
-      if (is_ring_list(list)) l->set_sort(3, false);
-      else if (list == 6) l->set_sort(4, false);
-      else l->set_sort(1, true);
-    }
-    if (list == 1) {
-      l->add_sort_column(3);
-      l->add_sort_column(1);
-    }
-    m_table_lists[size_t(i)] = l;
-    m_tables_tab->add_tab(l, wxString());
-    for (int slot = 0; slot < filter_slot_count(list); ++slot) {
-      const wxRect r = skin_rect("lobby", filter_rect_key(list, slot), wxRect());
-      auto* combo = new CMyComboBox;
-      combo->Create(this, ID_FIRST_FILTER + i * 4 + slot, wxString(), r.GetPosition(), r.GetSize(), 0, nullptr,
-                    wxCB_READONLY);
-      combo->set_font_size(10);
-      m_filter_combos[size_t(i)][size_t(slot)] = combo;
-      auto label = std::make_unique<CMyStaticText>();
-      label->Create(this, wxID_ANY, wxString(), wxPoint(r.x - 55, r.y), wxSize(50, r.height), ST_ALIGN_RIGHT | ST_VCENTRE,
-                    "lobby_filter");
-      m_filter_labels[size_t(i)][size_t(slot)] = std::move(label);
-    }
-  }
+  // Every tab from the start; the first one's list now, the others' when
+  // their tabs are chosen.
+  create_table_list(0, true);
+  m_tables_tab->add_tab(m_table_lists[0], wxString());
+  for (int i = 1; i < kListCount; ++i) m_tables_tab->add_tab(nullptr, wxString());
+  m_tables_tab->set_page_maker([this](int index) { return make_table_list(index); });
   // The filters are filled by relabel_lists, which follows at once.
 
   const wxRect player_rect = skin_rect("lobby", "rect_player_list", wxRect());
@@ -163,12 +136,71 @@ void CDlgLobby::create_lists()
   Bind(wxEVT_COMBOBOX, &CDlgLobby::OnFilterSelected, this, ID_FIRST_FILTER, ID_FIRST_FILTER + kListCount * 4 - 1);
 }
 
+// List `index` (0-6) with its header, sort and filters; hidden unless
+// `shown`, and nothing of a hidden list is drawn.
+void CDlgLobby::create_table_list(int index, bool shown)
+{
+  const int list = index + 1;
+  const wxRect list_rect = skin_rect("lobby", "rect_table_list", wxRect());
+  auto* l = new CMyListCtrl;
+  if (!shown) l->wxWindow::Show(false);
+  l->Create(this, ID_FIRST_LIST + index, list_rect.GetPosition(), list_rect.GetSize(), LIST_STYLE_SCROLLBAR);
+  {
+    // The header's pictures are placed once, for all its columns, with
+    // their titles (relabel_lists keeps them while the language stays).
+    CMyHeaderCtrl::sync_hold_t hold(l->get_header());
+    for (const column_t& c : columns_of(list))
+      l->get_header()->add_column_aligned(c.title[0] ? wxGetTranslation(c.title) : wxString(), c.weight, c.align);
+    if (is_ring_list(list)) l->set_sort(3, false);
+    else if (list == 6) l->set_sort(4, false);
+    else l->set_sort(1, true);
+  }
+  if (list == 1) {
+    l->add_sort_column(3);
+    l->add_sort_column(1);
+  }
+  m_table_lists[size_t(index)] = l;
+  for (int slot = 0; slot < filter_slot_count(list); ++slot) {
+    const wxRect r = skin_rect("lobby", filter_rect_key(list, slot), wxRect());
+    auto* combo = new CMyComboBox;
+    if (!shown) combo->wxWindow::Show(false);
+    combo->Create(this, ID_FIRST_FILTER + index * 4 + slot, wxString(), r.GetPosition(), r.GetSize(), 0, nullptr,
+                  wxCB_READONLY);
+    combo->set_font_size(10);
+    m_filter_combos[size_t(index)][size_t(slot)] = combo;
+    auto label = std::make_unique<CMyStaticText>();
+    label->Create(this, wxID_ANY, wxString(), wxPoint(r.x - 55, r.y), wxSize(50, r.height), ST_ALIGN_RIGHT | ST_VCENTRE,
+                  "lobby_filter");
+    m_filter_labels[size_t(index)][size_t(slot)] = std::move(label);
+  }
+}
+
+// The list behind tab `index`, made hidden when the tab is first chosen (the
+// tab shows it): in the current language, its filters as stored and, when
+// list records came for it meanwhile, its rows from the table map (which
+// every list record updates whether or not its list was made).
+wxWindow* CDlgLobby::make_table_list(int index)
+{
+  if (index < 0 || index >= kListCount) return nullptr;
+  if (CMyListCtrl* made = m_table_lists[size_t(index)]) return made;
+  create_table_list(index, false);
+  CMyListCtrl* l = m_table_lists[size_t(index)];
+  l->init_scroll_bar();
+  init_filters_of(index);
+  // The tab strip's pictures stay above the new header.
+  m_tables_tab->restack();
+  if (std::exchange(m_list_pending[size_t(index)], false)) fill_tables(index + 1, {});
+  return l;
+}
+
 // Every initialisation: the texts of the lists in the current language.
 void CDlgLobby::relabel_lists()
 {
   if (!m_tables_tab) return;
   for (int i = 0; i < kListCount; ++i) {
+    m_tables_tab->set_tab_label(i, wxGetTranslation(kTabTitles[i]));
     CMyListCtrl* l = m_table_lists[size_t(i)];
+    if (!l) continue;  // made later, in the language of then
     const columns_t& cols = columns_of(i + 1);
     {
       CMyHeaderCtrl::sync_hold_t hold(l->get_header());
@@ -181,7 +213,6 @@ void CDlgLobby::relabel_lists()
       if (row >= 0) l->set_item_text(row, 0, heading_text(group));
     }
     l->init_scroll_bar();
-    m_tables_tab->set_tab_label(i, wxGetTranslation(kTabTitles[i]));
   }
   const bool tourney = is_tourney_list(current_list());
   {
@@ -196,27 +227,37 @@ void CDlgLobby::relabel_lists()
   m_players_tab->set_tab_label(0, shown ? markup_to_plain(shown->name) : _("Hold'em"));
   init_filters();
   show_filters();
+  // Where the list tabs stand (for the tests that choose them).
+  for (int i = 0; i < kListCount; ++i) {
+    const wxRect r = m_tables_tab->tab_rect(i);
+    const wxPoint at = m_tables_tab->GetPosition();
+    debug_print("lobby: list tab %d at %d,%d,%d,%d\n", i + 1, at.x + r.x, at.y + r.y, r.width,
+                std::max(r.height, m_tables_tab->GetSize().y));
+  }
 }
 
 // Fills the filter combos and their labels, keeping each combo's selection;
 // the stored choices apply the first time.
 void CDlgLobby::init_filters()
 {
-  for (int i = 0; i < kListCount; ++i) {
-    const int list = i + 1;
-    for (int slot = 0; slot < filter_slot_count(list); ++slot) {
-      CMyComboBox* combo = m_filter_combos[size_t(i)][size_t(slot)];
-      if (!combo) continue;
-      const wxArrayString items = filter_items(list, slot);
-      int sel = combo->get_selection();
-      if (!m_filters_loaded) sel = filter_value(settings_get(filter_key(list, slot), "registry"), int(items.size()));
-      combo->clear();
-      for (const wxString& item : items) combo->append(item);
-      combo->set_selection(std::clamp(sel, 0, int(items.size()) - 1));
-      m_filter_labels[size_t(i)][size_t(slot)]->SetLabel(filter_label(list, slot));
-    }
+  for (int i = 0; i < kListCount; ++i) init_filters_of(i);
+}
+
+void CDlgLobby::init_filters_of(int i)
+{
+  const int list = i + 1;
+  for (int slot = 0; slot < filter_slot_count(list); ++slot) {
+    CMyComboBox* combo = m_filter_combos[size_t(i)][size_t(slot)];
+    if (!combo) continue;
+    const wxArrayString items = filter_items(list, slot);
+    int sel = combo->get_selection();
+    // A box filled the first time takes the stored choice.
+    if (combo->get_count() == 0) sel = filter_value(settings_get(filter_key(list, slot), "registry"), int(items.size()));
+    combo->clear();
+    for (const wxString& item : items) combo->append(item);
+    combo->set_selection(std::clamp(sel, 0, int(items.size()) - 1));
+    m_filter_labels[size_t(i)][size_t(slot)]->SetLabel(filter_label(list, slot));
   }
-  m_filters_loaded = true;
 }
 
 void CDlgLobby::save_filters()
@@ -294,8 +335,12 @@ void CDlgLobby::OnSrv_UserList(const tableEventOut& h, const char* p, uint32_t n
 
 void CDlgLobby::fill_tables(int list, const std::vector<uint64_t>& touched)
 {
-  CMyListCtrl* l = list >= 1 && list <= kListCount ? m_table_lists[size_t(list - 1)] : nullptr;
-  if (!l) return;
+  if (list < 1 || list > kListCount) return;
+  CMyListCtrl* l = m_table_lists[size_t(list - 1)];
+  if (!l) {
+    m_list_pending[size_t(list - 1)] = true;  // filled from the map when it is made
+    return;
+  }
   const uint64_t selected = selected_table_id(list);
   // The list is asked again every few seconds: a reply that changed nothing
   // in view repaints nothing.
@@ -398,6 +443,7 @@ void CDlgLobby::join_table()
 void CDlgLobby::OnListTabChanged(wxBookCtrlEvent&)
 {
   const int list = current_list();
+  debug_print("lobby: list %d on screen\n", list);
   const bool tourney = is_tourney_list(list);
   m_buttons[0]->SetLabel(tourney ? _("Go to lobby") : _("Go to table"));
   m_buttons[1]->Show(!tourney && selected_table_id(list) != 0);

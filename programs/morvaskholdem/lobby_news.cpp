@@ -178,7 +178,7 @@ CLobbyNewsPanel::~CLobbyNewsPanel()
 
 wxString CLobbyNewsPanel::base_url() const { return web_site_address(); }
 
-void CLobbyNewsPanel::initialize(bool first)
+void CLobbyNewsPanel::initialize(bool first, bool download)
 {
   static const char* const keys[2] = {"rect_news1", "rect_news2"};
   for (size_t i = 0; i < m_boxes.size(); ++i) {
@@ -187,6 +187,11 @@ void CLobbyNewsPanel::initialize(bool first)
     m_boxes[i].redraw();
   }
   if (first) m_timer.Start(kNewsPeriodMs);
+  if (download) start_downloads();
+}
+
+void CLobbyNewsPanel::start_downloads()
+{
   download_news(true);
   http_download(banner_list_url(base_url(), current_language_code()), NEWS_REQ_BANNER_LIST);
 }

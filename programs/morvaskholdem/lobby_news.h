@@ -73,9 +73,13 @@ public:
   ~CLobbyNewsPanel() override;
 
   // Every initialisation of the lobby (the first one and after a language
-  // switch): the boxes are placed and drawn, the news and the banner list
-  // asked for in the current language; the first also starts the timer.
-  void initialize(bool first);
+  // switch): the boxes are placed and drawn and, when `download`, the news
+  // and the banner list asked for in the current language; the first also
+  // starts the timer.
+  void initialize(bool first, bool download);
+  // The news and the banner list asked for in the current language (the
+  // lobby's first initialisation leaves them until its first frame).
+  void start_downloads();
   // Requests 1 and 2, when forced or while the lobby is the active window.
   void download_news(bool force);
   // The next banner of the list, or the list itself (request 4 or 3).

@@ -71,6 +71,7 @@ void CDlgLobby::empty_lists()
     rows += list->get_item_count();
     list->delete_all_items(true);
   }
+  m_list_pending.fill(false);
   debug_print("lobby: lists emptied (%d rows)\n", rows);
   show_table_players(0);
   // No row is selected any more.

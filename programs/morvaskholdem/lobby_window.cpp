@@ -141,6 +141,9 @@ void CDlgLobby::OnFirstPaint(wxPaintEvent& event)
   CallAfter([this] {
     debug_print("lobby: first frame painted\n");
     m_first_frame_shown = true;
+    // The news and banners were not needed for the first frame (the first
+    // download loads the HTTP library).
+    if (m_news) m_news->start_downloads();
     if (m_progress_pending) {
       m_progress_pending = false;
       if (!m_connected) show_progress();
@@ -232,7 +235,7 @@ void CDlgLobby::post_initialize()
   create_language_labels();
   update_menus();
   update_jackpot_panel(m_jackpot_shown, true);
-  m_news->initialize(get_init_count() == 0);
+  m_news->initialize(get_init_count() == 0, m_first_frame_shown);
 }
 
 // --- sprites of the panels ------------------------------------------------------

@@ -226,10 +226,15 @@ private:
   int current_list() const;
   uint64_t selected_table_id(int list) const;
   // The seven lists, their tabs and filters, the player panel (first
-  // initialisation) and their texts (every initialisation).
+  // initialisation) and their texts (every initialisation). Only the list
+  // on screen is made with the window; the list behind another tab is made
+  // when its tab is first chosen (make_table_list).
   void create_lists();
+  void create_table_list(int index, bool shown);
+  wxWindow* make_table_list(int index);
   void relabel_lists();
   void init_filters();
+  void init_filters_of(int index);
   void save_filters();
   void show_filters();
   filter_sel_t filter_selection(int list) const;
@@ -323,7 +328,9 @@ private:
   std::array<std::array<CMyComboBox*, 4>, kListCount> m_filter_combos{};
   std::array<std::array<std::unique_ptr<CMyStaticText>, 4>, kListCount> m_filter_labels;
   std::array<wxColour, 3> m_colours;  // real-money rows, play-money rows, player panel
-  bool m_filters_loaded = false;
+  // A list record came for a list not made yet: it is filled from the map
+  // when it is made (until the lists are emptied).
+  std::array<bool, kListCount> m_list_pending{};
   uint64_t m_panel_table_id = 0;
   tourney_link_ptr m_tourney_link;
   std::unique_ptr<CLobbyCashier> m_cashier = std::make_unique<CLobbyCashier>(*this);

@@ -11,14 +11,15 @@
 
 namespace {
 
+// The catalogs' language by its canonical name: naming it by wxLanguage
+// makes the toolkit build its table of every language it knows first.
 struct language_t {
   const char* code;
-  wxLanguage language;
+  const char* canonical;
 };
 
 const language_t languages[] = {
-    {"en", wxLANGUAGE_ENGLISH_US}, {"ro", wxLANGUAGE_ROMANIAN}, {"hu", wxLANGUAGE_HUNGARIAN},
-    {"de", wxLANGUAGE_GERMAN},     {"bg", wxLANGUAGE_BULGARIAN},
+    {"en", "en_US"}, {"ro", "ro_RO"}, {"hu", "hu_HU"}, {"de", "de_DE"}, {"bg", "bg_BG"},
 };
 constexpr int count = static_cast<int>(sizeof languages / sizeof languages[0]);
 
@@ -66,7 +67,7 @@ bool set_language(const wxString& code)
   // No wxLocale: it needs the system locale to be generated and would switch
   // number formatting.
   auto* translations = new wxTranslations;
-  translations->SetLanguage(languages[index].language);
+  translations->SetLanguage(languages[index].canonical);
   translations->AddStdCatalog();
   translations->AddCatalog(catalog_name);  // English has none; a missing one keeps English
   wxTranslations::Set(translations);

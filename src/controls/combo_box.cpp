@@ -39,6 +39,7 @@ bool CMyComboBox::Create(CMyBase* owner, wxWindowID id, const wxString& value, c
   Bind(wxEVT_TIMER, &CMyComboBox::OnTimer, this, kComboTypingTimerId);
 
   auto* b = new CImageButton;
+  if (!IsShown()) b->wxWindow::Show(false);  // a box made hidden: its button too
   const wxPoint at = GetPosition();
   const wxSize sz = GetSize();
   if (b->Create(owner, wxID_ANY, wxPoint(at.x + sz.x, at.y + sz.y / 2 - kComboButtonSize / 2),

@@ -10,14 +10,18 @@ constexpr wxChar kEuro = 0x20AC;
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
-int collate(const wxString& a, const wxString& b) { return sign(wxStrcoll(a.wc_str(), b.wc_str())); }
 
 }  // namespace
 
 bool cell_number(const wxString& text, std::int64_t& value)
 {
+  return cell_number(text.wc_str(), text.length(), value);
+}
+
+bool cell_number(const wxChar* text, std::size_t length, std::int64_t& value)
+{
   size_t i = 0;
-  const size_t n = text.length();
+  const size_t n = length;
   auto skip_euro = [&] {
     while (i < n && text[i] == kEuro) ++i;
   };
@@ -67,11 +71,16 @@ int compare_cell_text(const wxString& a, const wxString& b)
 
 int compare_cell_text(const wxString& a, bool na, std::int64_t x, const wxString& b, bool nb, std::int64_t y)
 {
+  return compare_cell_text(a.wc_str(), na, x, b.wc_str(), nb, y);
+}
+
+int compare_cell_text(const wxChar* a, bool na, std::int64_t x, const wxChar* b, bool nb, std::int64_t y)
+{
   if (na && nb) return (x > y) - (x < y);
-  if (!na && !nb) return collate(a, b);
+  if (!na && !nb) return sign(wxStrcoll(a, b));
   // One number: it stands where "0" collates; a text that collates level
   // with "0" goes before the numbers.
-  const int c = sign(wxStrcoll((na ? b : a).wc_str(), L"0"));
+  const int c = sign(wxStrcoll(na ? b : a, L"0"));
   const int text_vs_number = c > 0 ? 1 : -1;
   return na ? -text_vs_number : text_vs_number;
 }

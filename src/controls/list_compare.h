@@ -6,6 +6,7 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <cstdint>
 
 // The leading number of a cell text as the list reads it: the euro sign
@@ -13,6 +14,7 @@
 // sign and at least one digit; the rest is ignored. Clamped to 64 bits.
 // False when the text has no leading number.
 bool cell_number(const wxString& text, std::int64_t& value);
+bool cell_number(const wxChar* text, std::size_t length, std::int64_t& value);
 
 // -1, 0 or 1. Both texts numbers: the numbers compare. Otherwise the texts
 // collate; a number then collates as the text "0" does, so that the numbers
@@ -21,3 +23,5 @@ int compare_cell_text(const wxString& a, const wxString& b);
 // The same with each text's cell_number already read (`na`: a has one, `x`
 // its value).
 int compare_cell_text(const wxString& a, bool na, std::int64_t x, const wxString& b, bool nb, std::int64_t y);
+// The same on NUL-terminated texts.
+int compare_cell_text(const wxChar* a, bool na, std::int64_t x, const wxChar* b, bool nb, std::int64_t y);

@@ -76,6 +76,8 @@ bool CMyListCtrl::Create(CMyBase* owner, wxWindowID id, const wxPoint& pos, cons
     m_model.set_client_size(c.x, c.y);
     if (m_wants_bar) {
       auto* bar = new CMyScrollBar;
+      // A list made hidden (Hide before Create) makes its parts hidden.
+      if (!IsShown()) bar->wxWindow::Show(false);
       if (bar->Create(owner, wxID_ANY, wxPoint(pos.x + size.x - kScrollBarWidth, pos.y),
                       wxSize(kScrollBarWidth, size.y), SB_STYLE_VERTICAL)) {
         bar->set_target(this);
@@ -234,7 +236,7 @@ void CMyListCtrl::draw_row(wxDC& dc, const wxRect& slot, const list_row_t& row)
   wx_text_canvas canvas(dc, m_font, m_bold);
   const int cells = int(row.cells.size());
   for (int i = 0; i < cells; ++i) {
-    sf_item_t* item = &row.cells[size_t(i)].item();
+    sf_item_t* item = &row.item(i);
     wxRect r;
     if (!m_model.get_column_rect(i, r)) continue;
     const int alignment = m_model.get_column_format(i);

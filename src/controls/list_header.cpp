@@ -27,6 +27,8 @@ CMyScene* scene_of(CMyListCtrl* list)
 
 CMyHeaderCtrl::CMyHeaderCtrl(CMyListCtrl* list, wxWindowID id) : m_list(list)
 {
+  // Hidden from the start with a list made hidden.
+  if (list && !list->IsShown()) wxWindow::Show(false);
   if (list && list->GetParent() &&
       wxControl::Create(list->GetParent(), id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE,
                         wxDefaultValidator, "control"))

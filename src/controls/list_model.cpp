@@ -9,14 +9,42 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 // --- set-up and columns ----------------------------------------------------------------
+
+namespace {
+
+size_t text_after_pictures(const wxString& markup);
+bool needs_wide(const wxString& text);
+
+// The characters 0x80-0x9F of a narrow row stand for these (as in Windows
+// code page 1252: the euro sign and typographic marks); every other byte is
+// its own code point (Latin-1). Rows of real-money amounts stay narrow.
+constexpr wxChar kNarrowHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+wxChar widen(unsigned char b) { return b >= 0x80 && b < 0xA0 ? kNarrowHigh[b - 0x80] : wxChar(b); }
+
+// The byte a character is in a narrow row; -1 for none.
+int narrow(wxChar c)
+{
+  const auto u = std::make_unsigned_t<wxChar>(c);
+  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return int(u);
+  for (int i = 0; i < 32; ++i)
+    if (kNarrowHigh[i] == c) return 0x80 + i;
+  return -1;
+}
+
+}  // namespace
 
 ListModel::ListModel() = default;
 
 ListModel::~ListModel()
 {
-  for (list_row_t* r : m_orders[0]) delete r;
+  for (list_row_t* r : m_orders[0]) list_row_t::destroy(r);
 }
 
 void ListModel::set_client_size(int width, int height)
@@ -35,7 +63,7 @@ int ListModel::add_column(const wxString& title, int weight, int alignment)
     m_orders[c] = m_orders[0];
     for (size_t i = 0; i < m_orders[c].size(); ++i) {
       m_orders[c][i]->positions[c] = int(i);
-      m_orders[c][i]->cells.emplace_back();
+      m_orders[c][i]->cells.resize(size_t(c) + 1);
     }
     m_dirty[c] = true;
   }
@@ -52,7 +80,11 @@ bool ListModel::delete_column(int index)
   list_row_t* selected = selected_row();
   m_header.delete_column(index);
   for (list_row_t* r : m_orders[0]) {
-    r->cells.erase(r->cells.begin() + index);
+    r->cells.erase(size_t(index));
+    if (r->items) {
+      std::move(r->items.get() + index + 1, r->items.get() + kMaxListColumns, r->items.get() + index);
+      r->items[kMaxListColumns - 1].reset();
+    }
     for (int c = index; c + 1 < kMaxListColumns; ++c) r->positions[c] = r->positions[c + 1];
     r->positions[kMaxListColumns - 1] = 0;
   }
@@ -154,9 +186,19 @@ void ListModel::mark_stale(list_row_t& row, unsigned columns)
   const int n = get_column_count();
   for (int c = 0; c < n; ++c) {
     const auto bit = std::uint16_t(1u << c);
-    if (!(columns & bit) || (row.stale & bit)) continue;
+    // An order that sorts whole next time needs no list.
+    if (!(columns & bit) || (row.stale & bit) || m_full[c]) continue;
+    auto& stale = m_stale[c];
+    if (stale.size() >= 64 && stale.size() > m_orders[c].size() / 4) {
+      // So many that the order sorts whole anyway (sort_column): no list
+      // of them kept while a list is filled.
+      for (list_row_t* r : stale) r->stale &= std::uint16_t(~bit);
+      stale.clear();
+      m_full[c] = true;
+      continue;
+    }
     row.stale |= bit;
-    m_stale[c].push_back(&row);
+    stale.push_back(&row);
   }
 }
 
@@ -212,19 +254,54 @@ int ListModel::append_item(const wxString& markup, bool refresh)
 
 int ListModel::insert_item(int position, const wxString& markup, bool refresh)
 {
+  return insert_item(position, &markup, 1, refresh);
+}
+
+int ListModel::append_item(const wxString* markups, int count, bool refresh)
+{
+  return insert_item(get_item_count(), markups, count, refresh);
+}
+
+void ListModel::reserve(int rows)
+{
+  if (rows <= 0) return;
+  for (int c = 0; c < get_column_count(); ++c) m_orders[c].reserve(size_t(rows));
+  rehash_ids(size_t(rows));
+}
+
+int ListModel::insert_item(int position, const wxString* markups, int count, bool refresh)
+{
   const int columns = get_column_count();
   if (columns == 0) return -1;
-  const int count = get_item_count();
-  position = std::clamp(position, 0, count);
+  const int rows = get_item_count();
+  position = std::clamp(position, 0, rows);
+  static const wxString kNone;
+  if (count <= 0 || !markups) {
+    markups = &kNone;
+    count = 1;
+  }
+  count = std::min(count, columns);
   list_row_t* selected = selected_row();
-  auto* r = new list_row_t;
+  // One block for the texts: each mark-up, and its text apart where the
+  // mark-up has tags.
+  size_t chars = 0;
+  bool wide = false;
+  for (int c = 0; c < count; ++c) {
+    wide = wide || needs_wide(markups[c]);
+    const size_t n = markups[c].length();
+    // The text is the mark-up's end, or apart behind it.
+    const bool shared = m_measurer ? markups[c].find_first_of(L"[]\t") == wxString::npos
+                                   : text_after_pictures(markups[c]) != wxString::npos;
+    if (n) chars += (shared ? 1 : 2) * (n + 1);
+  }
+  list_row_t* r = list_row_t::make(chars, wide);
   r->cells.resize(size_t(columns));
   for (int c = 0; c < columns; ++c) {
     auto& order = m_orders[c];
     order.insert(order.begin() + position, r);
     for (size_t i = size_t(position); i < order.size(); ++i) order[i]->positions[c] = int(i);
   }
-  set_cell(*r, 0, markup);
+  for (int c = 0; c < count; ++c) set_cell(*r, c, markups[c]);
   group_add(*r, 1);
   follow_row(selected);
   mark_stale(*r, ~0u);
@@ -252,7 +329,7 @@ bool ListModel::delete_item(int index, bool refresh)
   group_add(*r, -1);
   forget_stale(r);
   unindex_id(r);
-  delete r;
+  list_row_t::destroy(r);
   update_scroll_range(refresh);
   if (refresh) this->refresh();
   return true;
@@ -300,7 +377,7 @@ int ListModel::delete_items(const std::vector<int>& indexes, bool refresh)
   for (list_row_t* r : doomed) {
     group_add(*r, -1);
     unindex_id(r);
-    delete r;
+    list_row_t::destroy(r);
   }
   update_scroll_range(refresh);
   if (refresh) this->refresh();
@@ -309,9 +386,10 @@ int ListModel::delete_items(const std::vector<int>& indexes, bool refresh)
 
 void ListModel::delete_all_items(bool refresh)
 {
-  for (list_row_t* r : m_orders[0]) delete r;
+  for (list_row_t* r : m_orders[0]) list_row_t::destroy(r);
   for (auto& order : m_orders) order.clear();
-  m_by_id.clear();
+  std::fill(m_id_buckets.begin(), m_id_buckets.end(), nullptr);
+  m_id_count = 0;
   std::fill(std::begin(m_unsure), std::end(m_unsure), false);
   for (auto& stale : m_stale) stale.clear();
   m_groups.clear();
@@ -333,28 +411,227 @@ int ListModel::fit_width(int column, int span) const
   return width;
 }
 
-sf_item_t& list_cell_t::item() const
+void list_cells_t::resize(std::size_t n)
 {
-  if (!parsed) parsed = sf_parse(source());
-  return *parsed;
+  n = std::min(n, std::size_t(kMaxListColumns));
+  for (std::size_t i = n; i < m_count; ++i) m_cells[i] = list_cell_t();
+  m_count = std::uint8_t(n);
+}
+
+void list_cells_t::erase(std::size_t i)
+{
+  if (i >= m_count) return;
+  std::move(m_cells + i + 1, m_cells + m_count, m_cells + i);
+  m_cells[--m_count] = list_cell_t();
+}
+
+list_row_t* list_row_t::make(std::size_t room, bool wide)
+{
+  MV_ASSERT(room < UINT32_MAX / 2);
+  const size_t bytes = room * (wide ? sizeof(wxChar) : 1);
+  void* memory = ::operator new(sizeof(list_row_t) + bytes);
+  auto* r = new (memory) list_row_t;
+  r->wide = wide;
+  if (room) {
+    r->chars = r->room_behind();
+    r->chars_size = std::uint32_t(room);
+  }
+  return r;
+}
+
+void list_row_t::destroy(list_row_t* row)
+{
+  if (!row) return;
+  if (row->chars != row->room_behind()) ::operator delete(row->chars);
+  row->~list_row_t();
+  ::operator delete(row);
+}
+
+std::size_t list_row_t::text_length(int column) const
+{
+  return column < 0 || size_t(column) >= cells.size() ? 0 : cells[size_t(column)].text_len;
+}
+
+namespace {
+
+wxString chars_text(const list_row_t& r, std::uint32_t at, std::uint32_t length)
+{
+  if (!length) return wxString();
+  if (r.wide) return wxString(r.wide_chars() + at, length);
+  thread_local std::wstring wide;
+  const unsigned char* t = r.narrow_chars() + at;
+  wide.resize(length);
+  for (std::uint32_t i = 0; i < length; ++i) wide[i] = widen(t[i]);
+  return wxString(wide.data(), length);
+}
+
+}  // namespace
+
+const wxChar* list_row_t::text_wide(int column, std::wstring& buffer) const
+{
+  if (column < 0 || size_t(column) >= cells.size() || !cells[size_t(column)].text_len) return L"";
+  const list_cell_t& c = cells[size_t(column)];
+  if (wide) return wide_chars() + c.text_at();
+  const unsigned char* t = narrow_chars() + c.text_at();
+  buffer.resize(c.text_len);
+  for (std::uint32_t i = 0; i < c.text_len; ++i) buffer[i] = widen(t[i]);
+  return buffer.c_str();
+}
+
+wxString list_row_t::text(int column) const
+{
+  if (column < 0 || size_t(column) >= cells.size()) return wxString();
+  const list_cell_t& c = cells[size_t(column)];
+  return chars_text(*this, c.text_at(), c.text_len);
+}
+
+wxString list_row_t::markup(int column) const
+{
+  if (column < 0 || size_t(column) >= cells.size()) return wxString();
+  const list_cell_t& c = cells[size_t(column)];
+  return chars_text(*this, c.markup_at, c.markup_len);
+}
+
+sf_item_t& list_row_t::item(int column) const
+{
+  if (!items) items = std::make_unique<std::unique_ptr<sf_item_t>[]>(kMaxListColumns);
+  std::unique_ptr<sf_item_t>& it = items[size_t(column)];
+  if (!it) it = sf_parse(markup(column));
+  return *it;
+}
+
+void list_row_t::set_item(int column, std::unique_ptr<sf_item_t> item)
+{
+  if (!items && !item) return;
+  if (!items) items = std::make_unique<std::unique_ptr<sf_item_t>[]>(kMaxListColumns);
+  items[size_t(column)] = std::move(item);
+}
+
+namespace {
+
+// Where the plain text of mark-up made of inline-picture tags ("[i0301]")
+// and then plain text starts: the pictures give no text, so the text is the
+// rest. npos for any other mark-up.
+size_t text_after_pictures(const wxString& markup)
+{
+  const size_t n = markup.length();
+  size_t i = 0;
+  while (i + 1 < n && markup[i] == '[' && markup[i + 1] == 'i') {
+    size_t j = i + 2;
+    while (j < n && j < i + 6 && markup[j] >= '0' && markup[j] <= '9') ++j;
+    if (j >= n || markup[j] != ']') return wxString::npos;
+    i = j + 1;
+  }
+  for (size_t k = i; k < n; ++k) {
+    const wxUniChar c = markup[k];
+    if (c == '[' || c == ']' || c == '\t') return wxString::npos;
+  }
+  return i;
+}
+
+// A text with a character at or above 256 (not Latin-1).
+bool needs_wide(const wxString& text)
+{
+  for (const wxChar* p = text.wc_str(), *end = p + text.length(); p != end; ++p)
+    if (narrow(*p) < 0) return true;
+  return false;
+}
+
+// Copies n characters and a NUL into the row's characters at `at`.
+void put_chars(list_row_t& row, std::uint32_t at, const wxChar* text, size_t n)
+{
+  if (row.wide) {
+    wxChar* out = static_cast<wxChar*>(row.chars) + at;
+    std::copy(text, text + n, out);
+    out[n] = 0;
+  } else {
+    unsigned char* out = static_cast<unsigned char*>(row.chars) + at;
+    for (size_t i = 0; i < n; ++i) out[i] = static_cast<unsigned char>(narrow(text[i]));
+    out[n] = 0;
+  }
+}
+
+// Whether the n characters at `at` are these.
+bool same_chars(const list_row_t& row, std::uint32_t at, const wxChar* text, size_t n)
+{
+  if (row.wide) return std::equal(text, text + n, row.wide_chars() + at);
+  const unsigned char* stored = row.narrow_chars() + at;
+  for (size_t i = 0; i < n; ++i)
+    if (text[i] != widen(stored[i])) return false;
+  return true;
+}
+
+// Characters a text takes in a row, its NUL included.
+size_t stored_chars(size_t length) { return length ? length + 1 : 0; }
+
+std::int16_t fitted(int width) { return std::int16_t(std::min(width, int(INT16_MAX))); }
+
+}  // namespace
+
+std::uint32_t ListModel::take_chars(list_row_t& row, int column, std::size_t need, bool wide)
+{
+  if (row.chars_used + need <= row.chars_size && (row.wide || !wide)) {
+    const std::uint32_t at = row.chars_used;
+    row.chars_used += std::uint32_t(need);
+    return at;
+  }
+  // Packed: the other cells' characters, in column order, then the room;
+  // widened when a character that needs it comes.
+  size_t live = 0;
+  for (size_t c = 0; c < row.cells.size(); ++c)
+    if (int(c) != column) live += row.cells[c].stored();
+  // A row written once gets what it needs; one written again room to spare.
+  size_t size = live + need;
+  if (row.chars_size) size += size / 2;
+  MV_ASSERT(size < UINT32_MAX / 4);
+  const bool to_wide = row.wide || wide;
+  void* chars = ::operator new(size * (to_wide ? sizeof(wxChar) : 1));
+  std::uint32_t used = 0;
+  for (size_t c = 0; c < row.cells.size(); ++c) {
+    if (int(c) == column) continue;
+    list_cell_t& cell = row.cells[c];
+    // The mark-up and a text apart lie one behind the other.
+    const size_t n = cell.stored();
+    if (!n) continue;
+    if (!to_wide)
+      std::copy(row.narrow_chars() + cell.markup_at, row.narrow_chars() + cell.markup_at + n,
+                static_cast<unsigned char*>(chars) + used);
+    else if (row.wide)
+      std::copy(row.wide_chars() + cell.markup_at, row.wide_chars() + cell.markup_at + n, static_cast<wxChar*>(chars) + used);
+    else
+      std::transform(row.narrow_chars() + cell.markup_at, row.narrow_chars() + cell.markup_at + n,
+                     static_cast<wxChar*>(chars) + used, widen);
+    cell.markup_at = used;
+    used += std::uint32_t(n);
+  }
+  if (row.chars != row.room_behind()) ::operator delete(row.chars);
+  row.chars = chars;
+  row.wide = to_wide;
+  row.chars_size = std::uint32_t(size);
+  row.chars_used = used + std::uint32_t(need);
+  return used;
 }
 
 bool ListModel::set_cell(list_row_t& row, int column, const wxString& markup)
 {
   list_cell_t& cell = row.cells[size_t(column)];
+  const size_t length = markup.length();
   // A list rebuilt from its data writes most cells as they were: the same
   // mark-up fitted to the same width with the same fonts is the same cell.
   // (The span, read from the mark-up, is the one the cell has.)
-  if (cell.fit_width >= 0 && cell.fit_generation == m_measurer_generation && cell.source() == markup &&
-      fit_width(column, cell.span) == cell.fit_width)
+  if (cell.fit_width >= 0 && cell.fit_generation == std::uint16_t(m_measurer_generation) && cell.markup_len == length &&
+      (length == 0 || same_chars(row, cell.markup_at, markup.wc_str(), length)) &&
+      fitted(fit_width(column, cell.span)) == cell.fit_width)
     return false;
   std::unique_ptr<sf_item_t> item;
   int width;
   bool cut = false;
-  if (!m_measurer && markup.find_first_of(L"[]\t") == wxString::npos) {
-    // Plain text with nothing to fit it to (most cells of a list): the text
-    // is the mark-up, one run of it.
-    cell.text = markup;
+  wxString text;
+  // Where the text starts in the mark-up, when the text is its end.
+  size_t text_from = m_measurer ? wxString::npos : text_after_pictures(markup);
+  if (text_from != wxString::npos) {
+    // Plain text (perhaps after pictures) with nothing to fit it to, most
+    // cells of a list: the text is read off the mark-up.
     cell.span = 1;
     width = fit_width(column, 1);
   } else {
@@ -363,21 +640,29 @@ bool ListModel::set_cell(list_row_t& row, int column, const wxString& markup)
     item = m_measurer ? sf_parse(markup) : sf_parse(markup, sf_image_source());
     width = fit_width(column, item->span);
     if (m_measurer && width > 0) cut = sf_layout(*item, width, *m_measurer, sf_cut_ellipsis) != nullptr;
-    cell.text = sf_to_text(*item);
+    text = sf_to_text(*item);
     cell.span = std::uint8_t(std::clamp(item->span, 1, sf_max_span));
+    if (markup.EndsWith(text)) text_from = length - text.length();
   }
-  cell.has_number = cell_number(cell.text, cell.number);
+  const size_t text_length = text_from == wxString::npos ? text.length() : length - text_from;
+  const bool apart = text_from == wxString::npos && text_length > 0;
+  cell.markup_len = 0;  // what the cell held is not kept when the row packs
+  cell.text_len = 0;
+  cell.text_apart = false;
+  const std::uint32_t at = take_chars(row, column, apart ? length + text_length + 2 : stored_chars(length),
+                                      !row.wide && (needs_wide(markup) || (apart && needs_wide(text))));
+  cell.markup_at = at;
+  cell.markup_len = std::uint32_t(length);
+  cell.text_len = std::uint32_t(text_length);
+  cell.text_apart = apart;
+  if (length || apart) put_chars(row, at, markup.wc_str(), length);
+  if (apart) put_chars(row, cell.text_at(), text.wc_str(), text_length);
+  cell.has_number = cell_number(apart ? text.wc_str() : markup.wc_str() + (length - text_length), text_length, cell.number);
   if (!cell.has_number) cell.number = 0;
-  if (cell.text == markup)
-    cell.markup.reset();
-  else if (cell.markup)
-    *cell.markup = markup;
-  else
-    cell.markup = std::make_unique<wxString>(markup);
   // An item parsed again from the mark-up is this one unless fitting cut it.
-  cell.parsed = cut ? std::move(item) : nullptr;
-  cell.fit_width = width;
-  cell.fit_generation = m_measurer_generation;
+  row.set_item(column, cut ? std::move(item) : nullptr);
+  cell.fit_width = fitted(width);
+  cell.fit_generation = std::uint16_t(m_measurer_generation);
   return true;
 }
 
@@ -395,28 +680,25 @@ bool ListModel::set_item_text(int index, int column, const wxString& markup)
 
 wxString ListModel::get_item_text(int index, int column) const
 {
-  const list_cell_t* c = cell_at(index, column);
-  return c ? c->text : wxString();
+  return cell_at(index, column) ? row_at(index)->text(column) : wxString();
 }
 
 bool ListModel::get_item_text_to(int index, int column, wxString& out) const
 {
-  const list_cell_t* c = cell_at(index, column);
-  if (!c) return false;
-  out = c->text;
+  if (!cell_at(index, column)) return false;
+  const list_row_t* r = row_at(index);
+  out = r->text(column);
   return true;
 }
 
 wxString ListModel::get_item_markup(int index, int column) const
 {
-  const list_cell_t* c = cell_at(index, column);
-  return c ? sf_serialize(c->item()) : wxString();
+  return cell_at(index, column) ? sf_serialize(row_at(index)->item(column)) : wxString();
 }
 
 const sf_item_t* ListModel::get_item(int index, int column) const
 {
-  const list_cell_t* c = cell_at(index, column);
-  return c ? &c->item() : nullptr;
+  return cell_at(index, column) ? &row_at(index)->item(column) : nullptr;
 }
 
 bool ListModel::set_item_sort(int index, int column, int value)
@@ -482,17 +764,51 @@ bool ListModel::set_item_id(int index, std::uint64_t id)
   if (r->id == id) return true;
   unindex_id(r);
   r->id = id;
-  if (id != 0) m_by_id.emplace(id, r);
+  index_id(r);
   return true;
+}
+
+std::size_t ListModel::id_bucket(std::uint64_t id) const
+{
+  // Fibonacci hashing: the high bits of the product, as many as there are buckets.
+  return m_id_shift >= 64 ? 0 : size_t((id * 0x9E3779B97F4A7C15ull) >> m_id_shift);
+}
+
+void ListModel::rehash_ids(std::size_t buckets)
+{
+  int bits = 4;
+  while ((size_t(1) << bits) < buckets) ++bits;
+  if ((size_t(1) << bits) <= m_id_buckets.size()) return;
+  std::vector<list_row_t*> old(size_t(1) << bits, nullptr);
+  old.swap(m_id_buckets);
+  m_id_shift = 64 - bits;
+  for (list_row_t* head : old)
+    while (head) {
+      list_row_t* next = head->next_with_hash;
+      list_row_t*& bucket = m_id_buckets[id_bucket(head->id)];
+      head->next_with_hash = bucket;
+      bucket = head;
+      head = next;
+    }
+}
+
+void ListModel::index_id(list_row_t* row)
+{
+  if (row->id == 0) return;
+  if (m_id_count >= m_id_buckets.size()) rehash_ids(2 * m_id_count + 1);
+  list_row_t*& bucket = m_id_buckets[id_bucket(row->id)];
+  row->next_with_hash = bucket;
+  bucket = row;
+  ++m_id_count;
 }
 
 void ListModel::unindex_id(const list_row_t* row)
 {
-  if (row->id == 0) return;
-  auto [it, end] = m_by_id.equal_range(row->id);
-  for (; it != end; ++it)
-    if (it->second == row) {
-      m_by_id.erase(it);
+  if (row->id == 0 || m_id_buckets.empty()) return;
+  for (list_row_t** link = &m_id_buckets[id_bucket(row->id)]; *link; link = &(*link)->next_with_hash)
+    if (*link == row) {
+      *link = row->next_with_hash;
+      --m_id_count;
       return;
     }
 }
@@ -524,9 +840,10 @@ int ListModel::find_item_by_id(std::uint64_t id, bool last) const
     return -1;
   }
   int found = -1;
-  auto [it, end] = m_by_id.equal_range(id);
-  for (; it != end; ++it) {
-    const int at = it->second->positions[column];
+  if (m_id_buckets.empty()) return found;
+  for (const list_row_t* r = m_id_buckets[id_bucket(id)]; r; r = r->next_with_hash) {
+    if (r->id != id) continue;
+    const int at = r->positions[column];
     if (found < 0 || (last ? at > found : at < found)) found = at;
   }
   return found;
@@ -566,7 +883,9 @@ int ListModel::compare_rows(const list_row_t& p, const list_row_t& q, int column
     const list_cell_t& a = cell(p, c);
     const list_cell_t& b = cell(q, c);
     if (a.sort != 0 && b.sort != 0) return (a.sort > b.sort) - (a.sort < b.sort);
-    return compare_cell_text(a.text, a.has_number, a.number, b.text, b.has_number, b.number);
+    if (a.has_number && b.has_number) return (a.number > b.number) - (a.number < b.number);
+    thread_local std::wstring pa, qb;
+    return compare_cell_text(p.text_wide(c, pa), a.has_number, a.number, q.text_wide(c, qb), b.has_number, b.number);
   };
   int result = compare_at(column);
   bool skipped = false;
@@ -588,13 +907,7 @@ void ListModel::sort_column(int column)
   list_row_t* selected = selected_row();
   auto& order = m_orders[column];
   auto& stale = m_stale[column];
-  auto sort_whole = [&] {
-    m_unsure[column] = !sort_by_keys(column);
-    for (size_t i = 0; i < order.size(); ++i) {
-      if (i + kPrefetchAhead < order.size()) __builtin_prefetch(order[i + kPrefetchAhead], 1);
-      order[i]->positions[column] = int(i);
-    }
-  };
+  auto sort_whole = [&] { m_unsure[column] = !sort_by_keys(column); };
   if (m_full[column] || stale.size() > order.size() / 4) {
     for (list_row_t* r : stale) r->stale &= std::uint16_t(~(1u << column));
     stale.clear();
@@ -619,11 +932,12 @@ namespace {
 // texts are copied one after another into one buffer: a sort reads them
 // many times, and there they lie together.
 struct cell_key_t {
+  // The number; for a text without one, where the text starts in the
+  // buffer (0: the empty text).
+  std::int64_t number = 0;
   int sort = 0;
   bool has_number = false;
   signed char vs_zero = 0;  // a text without a number: how it collates against "0"
-  std::uint32_t text = 0;   // where the text starts in the buffer (0: the empty text)
-  std::int64_t number = 0;
 };
 
 int compare_keys(const cell_key_t& a, const cell_key_t& b, const wxChar* texts)
@@ -631,7 +945,7 @@ int compare_keys(const cell_key_t& a, const cell_key_t& b, const wxChar* texts)
   if (a.sort != 0 && b.sort != 0) return (a.sort > b.sort) - (a.sort < b.sort);
   if (a.has_number && b.has_number) return (a.number > b.number) - (a.number < b.number);
   if (!a.has_number && !b.has_number) {
-    const int c = wxStrcoll(texts + a.text, texts + b.text);
+    const int c = wxStrcoll(texts + a.number, texts + b.number);
     return (c > 0) - (c < 0);
   }
   // One number: it stands where "0" collates (compare_cell_text).
@@ -684,6 +998,19 @@ bool ListModel::sort_by_keys(int column)
   thread_local std::vector<sort_rec_t> recs;
   thread_local std::vector<cell_key_t> rest;
   texts.assign(1, wxChar(0));
+  if (std::find(texts_read.begin(), texts_read.end(), true) != texts_read.end()) {
+    // Room for every text read, counted first: growing would copy them all
+    // again, and more than once.
+    size_t chars = 1;
+    for (const list_row_t* r : order)
+      for (size_t k = 0; k < width; ++k) {
+        const int c = chain[k];
+        if (!texts_read[k] || c < 0 || size_t(c) >= r->cells.size()) continue;
+        const list_cell_t& cell = r->cells[size_t(c)];
+        if (cell.text_len && !cell.has_number) chars += cell.text_len + 1;
+      }
+    texts.reserve(chars);
+  }
   recs.assign(n, sort_rec_t());
   rest.assign(n * (width - 1), cell_key_t());
   for (size_t i = 0; i < n; ++i) {
@@ -705,14 +1032,20 @@ bool ListModel::sort_by_keys(int column)
       key.sort = cell.sort;
       key.has_number = cell.has_number;
       key.number = cell.number;
-      if (texts_read[k] && !cell.text.empty()) {
-        key.text = std::uint32_t(texts.size());
-        const wxChar* t = cell.text.wc_str();
-        texts.insert(texts.end(), t, t + cell.text.length());
-        texts.push_back(wxChar(0));
+      // A number is compared as one (or by where it collates against a
+      // text, vs_zero): its text is never read.
+      if (texts_read[k] && cell.text_len && !cell.has_number) {
+        key.number = std::int64_t(texts.size());
+        if (r->wide) {
+          const wxChar* t = r->wide_chars() + cell.text_at();
+          texts.insert(texts.end(), t, t + cell.text_len + 1);  // with its NUL
+        } else {
+          const unsigned char* t = r->narrow_chars() + cell.text_at();
+          std::transform(t, t + cell.text_len + 1, std::back_inserter(texts), widen);
+        }
       }
       if (texts_read[k] && !cell.has_number) {
-        const int z = wxStrcoll(texts.data() + key.text, L"0");
+        const int z = wxStrcoll(texts.data() + key.number, L"0");
         key.vs_zero = (z > 0) - (z < 0);
       }
     }
@@ -729,6 +1062,15 @@ bool ListModel::sort_by_keys(int column)
   };
   std::stable_sort(recs.begin(), recs.end(), less);
   const bool in_order = !mixed_sort_values(column) || std::is_sorted(recs.begin(), recs.end(), less);
+  // The rows learn their new index in the order they had (after a fill,
+  // the order they lie in memory), not in the new one, which jumps about.
+  thread_local std::vector<std::uint32_t> where;
+  where.resize(n);
+  for (size_t i = 0; i < n; ++i) where[recs[i].index] = std::uint32_t(i);
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kPrefetchAhead < n) __builtin_prefetch(order[i + kPrefetchAhead], 1);
+    order[i]->positions[column] = int(where[i]);
+  }
   std::vector<list_row_t*>& sorted = m_scratch[0];
   sorted.resize(n);
   for (size_t i = 0; i < n; ++i) sorted[i] = order[recs[i].index];
@@ -1114,11 +1456,15 @@ bool ListModel::check_consistency(std::string* why) const
   for (const list_row_t* r : rows) {
     if (r->id == 0) continue;
     ++with_id;
-    auto [it, end] = m_by_id.equal_range(r->id);
-    if (std::count_if(it, end, [r](const auto& e) { return e.second == r; }) != 1)
-      return fail("a row not once under its id");
+    int seen = 0;
+    for (const list_row_t* h = m_id_buckets.empty() ? nullptr : m_id_buckets[id_bucket(r->id)]; h; h = h->next_with_hash)
+      seen += h == r;
+    if (seen != 1) return fail("a row not once under its id");
   }
-  if (m_by_id.size() != with_id) return fail("an id names a row that is gone");
+  size_t indexed = 0;
+  for (const list_row_t* head : m_id_buckets)
+    for (const list_row_t* h = head; h; h = h->next_with_hash) ++indexed;
+  if (indexed != with_id || m_id_count != with_id) return fail("an id names a row that is gone");
   long long sum = 0;
   for (size_t i = 0; i < m_groups.size(); ++i) {
     if (i > 0 && m_groups[i - 1].key >= m_groups[i].key) return fail("groups out of key order");

@@ -33,40 +33,80 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-// One cell: its plain text and what it was set from. Its mark-up item is
-// made from that when it is first needed (drawing, get_item) and kept; a
-// list of many rows holds items only for the rows that were drawn. An item
-// that fitting cut is kept from the start: the mark-up alone does not give it.
+// One cell: where the mark-up it was set from and its plain text lie in
+// the row's characters, and what sorting reads of it (its mark-up item is
+// the row's, list_row_t::item).
 struct list_cell_t {
-  wxString text;                    // sf_to_text of the item
   // The leading number of the text (cell_number), read once when the text
   // is set: sorting compares it many times.
   std::int64_t number = 0;
   int sort = 0;                     // sort value; 0 means none
+  // The mark-up at markup_at in list_row_t::chars; the text either right
+  // behind it (text_apart) or the mark-up's own end (the mark-up itself, or
+  // what follows its picture tags). A length of 0 is the empty text, stored
+  // nowhere.
+  std::uint32_t markup_at = 0, markup_len = 0, text_len = 0;
+  // The width the cell was fitted to (-1: never set; widths beyond 32767
+  // count as 32767) and the measurer it was fitted with (the low bits of
+  // ListModel's generation), so that setting it again to the same mark-up
+  // at the same width parses and fits nothing.
+  std::int16_t fit_width = -1;
+  std::uint16_t fit_generation = 0;
   bool has_number = false;
+  bool text_apart = false;
   // The columns the mark-up spans (its "[s" header).
   std::uint8_t span = 1;
-  // The width the cell was fitted to (-1: never set) and the measurer it was
-  // fitted with (ListModel's generation), so that setting it again to the
-  // same mark-up at the same width parses and fits nothing.
-  int fit_width = -1;
-  unsigned fit_generation = 0;
-  // The mark-up the cell was set from; null while it is `text` itself.
-  std::unique_ptr<wxString> markup;
-  // Drawing measures the runs again and keeps what it measured in them.
-  mutable std::unique_ptr<sf_item_t> parsed;
 
-  const wxString& source() const { return markup ? *markup : text; }
-  sf_item_t& item() const;
+  std::uint32_t text_at() const { return text_apart ? markup_at + markup_len + 1 : markup_at + markup_len - text_len; }
+  // Characters it takes in the row, NULs included.
+  std::size_t stored() const
+  {
+    return (markup_len || text_apart ? markup_len + 1 : 0) + (text_apart ? text_len + 1 : 0);
+  }
+};
+
+// A row's cells, one per header column, kept in the row itself.
+class list_cells_t {
+public:
+  std::size_t size() const { return m_count; }
+  list_cell_t& operator[](std::size_t i) { return m_cells[i]; }
+  const list_cell_t& operator[](std::size_t i) const { return m_cells[i]; }
+  list_cell_t* begin() { return m_cells; }
+  list_cell_t* end() { return m_cells + m_count; }
+  const list_cell_t* begin() const { return m_cells; }
+  const list_cell_t* end() const { return m_cells + m_count; }
+  // Up to kMaxListColumns; cells added are empty.
+  void resize(std::size_t n);
+  void erase(std::size_t i);
+
+private:
+  list_cell_t m_cells[kMaxListColumns];
+  std::uint8_t m_count = 0;
 };
 
 enum { LIST_ROW_SELECTED = 1 };
 
+// Made and freed by the list (make, destroy): the characters of a row
+// written whole lie right behind it, in the same piece of memory.
 struct list_row_t {
-  std::vector<list_cell_t> cells;          // one per header column, always
+  // Room for `room` characters, one byte each unless `wide`.
+  static list_row_t* make(std::size_t room, bool wide);
+  static void destroy(list_row_t* row);
+  list_row_t(const list_row_t&) = delete;
+  list_row_t& operator=(const list_row_t&) = delete;
+
+  list_cells_t cells;                      // one per header column, always
+  // The mark-up and texts of the cells, each followed by a NUL: the room
+  // behind the row, or memory of its own once the row outgrew it. A cell
+  // set again takes new room at the end; the row packs its characters when
+  // it runs out. One byte a character (Latin-1, and the euro sign and the
+  // marks of code page 1252 at 0x80-0x9F) while the row has no other
+  // characters, else a wxChar each (wide). Offsets and sizes count characters.
+  void* chars = nullptr;
+  std::uint32_t chars_used = 0, chars_size = 0;
+  bool wide = false;
   int positions[kMaxListColumns] = {};     // index in the order of each column
   // Bit c: what order c compares this row by changed since order c was
   // last sorted, so the row may stand out of place there.
@@ -76,6 +116,32 @@ struct list_row_t {
   wxColour colour;                         // not IsOk(): the list's text colour
   void* data = nullptr;                    // the caller's, not owned
   std::uint64_t id = 0;
+  list_row_t* next_with_hash = nullptr;    // ListModel's index of rows by id
+  // The cells' mark-up items, made from the mark-up when first needed
+  // (drawing, get_item) and kept: a list of many rows holds items only for
+  // the rows that were drawn. An item that fitting cut is kept from the
+  // start: the mark-up alone does not give it. Drawing measures the runs
+  // again and keeps what it measured in them. Null until the first.
+  mutable std::unique_ptr<std::unique_ptr<sf_item_t>[]> items;
+
+  std::size_t text_length(int column) const;
+  wxString text(int column) const;
+  // The mark-up the cell was set from.
+  wxString markup(int column) const;
+  // The cell's parsed mark-up (made when first asked for); column in range.
+  sf_item_t& item(int column) const;
+  // The cell's item goes (its mark-up changed), or is this one.
+  void set_item(int column, std::unique_ptr<sf_item_t> item);
+  void* room_behind() { return this + 1; }
+  const wxChar* wide_chars() const { return static_cast<const wxChar*>(chars); }
+  const unsigned char* narrow_chars() const { return static_cast<const unsigned char*>(chars); }
+  // The cell's plain text, NUL-terminated, as wxChar: the row's own where it
+  // is wide, else widened into `buffer`.
+  const wxChar* text_wide(int column, std::wstring& buffer) const;
+
+private:
+  list_row_t() = default;
+  ~list_row_t() = default;
 };
 
 struct list_group_t {
@@ -163,6 +229,14 @@ public:
   // The position the row was given; -1 when the list has no column. A
   // negative position counts as 0, one past the end appends.
   int insert_item(int position, const wxString& markup, bool refresh = true);
+  // A row with the mark-up of its first `count` columns at once: the same
+  // as inserting it with the first and setting the others (with auto update
+  // the orders are sorted once, after all of them are set).
+  int append_item(const wxString* markups, int count, bool refresh = true);
+  int insert_item(int position, const wxString* markups, int count, bool refresh = true);
+  // Room for this many rows in the orders and the index of ids, so that a
+  // list filled in bulk grows each once.
+  void reserve(int rows);
   bool delete_item(int index, bool refresh = true);
   // Deletes the rows at these indexes (all taken in the current order before
   // any goes; repeats and indexes out of range are ignored) in one pass over
@@ -256,7 +330,10 @@ private:
   // Every order sorts whole the next time (the comparison itself changed).
   void mark_all_full();
   void forget_stale(const list_row_t* row);
+  void index_id(list_row_t* row);
   void unindex_id(const list_row_t* row);
+  std::size_t id_bucket(std::uint64_t id) const;
+  void rehash_ids(std::size_t buckets);
   bool place_stale_rows(int column, bool check);
   bool mixed_sort_values(int column) const;
   bool sort_by_keys(int column);
@@ -265,6 +342,11 @@ private:
   int compare_rows(const list_row_t& p, const list_row_t& q, int column) const;
   // False when the cell already held that mark-up, fitted as it would be now.
   bool set_cell(list_row_t& row, int column, const wxString& markup);
+  // Where `need` characters for the cell in `column` go in the row's block:
+  // the block is packed (and grown) when they do not fit behind what is there,
+  // leaving out what the cell held before.
+  // `wide`: what comes needs wxChars.
+  std::uint32_t take_chars(list_row_t& row, int column, std::size_t need, bool wide);
   int fit_width(int column, int span) const;
   // The row joins (+1) or leaves (-1) its group.
   list_group_t& group_add(const list_row_t& row, int delta);
@@ -289,8 +371,11 @@ private:
   std::vector<list_row_t*> m_scratch[2];
   std::vector<list_group_t> m_groups;                  // ascending keys
   std::vector<int> m_secondary;
-  // The rows by id, those with an id other than 0.
-  std::unordered_multimap<std::uint64_t, list_row_t*> m_by_id;
+  // The rows by id, those with an id other than 0: chains of rows through
+  // next_with_hash, a power of two of them (none while no row has an id).
+  std::vector<list_row_t*> m_id_buckets;
+  std::size_t m_id_count = 0;
+  int m_id_shift = 64;
   int m_selection = -1;
   bool m_auto_update = true;
   int m_first = 0;

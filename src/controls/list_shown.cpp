@@ -13,7 +13,7 @@ wxString list_shown_key(const ListModel& model)
     if (!row) continue;
     key << wxString::Format("%llu %d %d %s", static_cast<unsigned long long>(row->id), row->group, row->flags,
                             row->colour.IsOk() ? row->colour.GetAsString(wxC2S_HTML_SYNTAX) : wxString("-"));
-    for (const list_cell_t& cell : row->cells) key << '\t' << sf_serialize(cell.item());
+    for (size_t c = 0; c < row->cells.size(); ++c) key << '\t' << sf_serialize(row->item(int(c)));
     key << '\n';
   }
   return key;

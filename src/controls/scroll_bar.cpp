@@ -45,6 +45,11 @@ bool CMyScrollBar::Create(CMyBase* owner, wxWindowID id, const wxPoint& pos, con
   const wxSize bsize = m_vertical ? wxSize(w, m_button_height) : wxSize(m_button_width, h);
   auto* first = new CImageButton;
   auto* second = new CImageButton;
+  // A bar made hidden (Hide before Create) makes its buttons hidden.
+  if (!IsShown()) {
+    first->wxWindow::Show(false);
+    second->wxWindow::Show(false);
+  }
   first->Create(owner, wxID_ANY, wxPoint(x, y), bsize, wxString());
   second->Create(owner, wxID_ANY,
                  m_vertical ? wxPoint(x, y + h - m_button_height) : wxPoint(x + w - m_button_width, y), bsize,

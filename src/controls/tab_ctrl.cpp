@@ -51,6 +51,19 @@ int CMyTabCtrl::add_tab(wxWindow* page, const wxString& title)
   return i;
 }
 
+void CMyTabCtrl::restack()
+{
+  for (sprites_t& s : m_sprites)
+    for (CSceneBitmap* p : {s.background, s.label, s.label_h}) {
+      if (!p) continue;
+      // A picture on show is drawn again at its new place in the order.
+      const bool shown = p->is_visible();
+      if (shown) p->hide(false);
+      p->set_layer(p->layer());
+      if (shown) p->show(true);
+    }
+}
+
 void CMyTabCtrl::release_tab(sprites_t& s)
 {
   for (CSceneBitmap** p : {&s.background, &s.label, &s.label_h})
@@ -171,6 +184,8 @@ void CMyTabCtrl::queue_to_owner(wxEvent* event)
 void CMyTabCtrl::select_tab(int i)
 {
   if (!m_strip.valid(i)) return;
+  if (!m_strip.tab(i)->page && m_page_maker)
+    if (wxWindow* made = m_page_maker(i)) m_strip.set_page(i, made);
   const int old = m_strip.selection();
   if (m_strip.valid(old)) {
     auto* page = static_cast<wxWindow*>(const_cast<void*>(m_strip.tab(old)->page));

@@ -13,6 +13,7 @@
 #include <wx/control.h>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class CMyBase;
@@ -31,6 +32,16 @@ public:
   // The new tab's index; -1 for a page that already has a tab or a 21st
   // tab. The first tab is selected at once; later pages are hidden.
   int add_tab(wxWindow* page, const wxString& title);
+  // Makes the page of a tab added without one when the tab is chosen,
+  // before the old page is hidden: pages nobody looks at are never made. The
+  // maker returns the page (made hidden), or null for none.
+  using page_maker_t = std::function<wxWindow*(int index)>;
+  void set_page_maker(page_maker_t maker) { m_page_maker = std::move(maker); }
+  // Puts the tabs' pictures on top of their layers again (and draws those
+  // on show there). The selected tab's picture reaches one row into what
+  // lies below the strip; controls made after the strip would otherwise
+  // cover that row.
+  void restack();
   // Out-of-range indexes are ignored. Hides the old page, shows the new,
   // shows the control and queues the page-changed notification.
   void select_tab(int index);
@@ -69,6 +80,7 @@ private:
 
   CMyBase* m_owner = nullptr;
   CTabStrip m_strip;
+  page_maker_t m_page_maker;
   std::vector<sprites_t> m_sprites;
   CMyBitmap m_tab_image;
 };

@@ -11,6 +11,15 @@ int CTabStrip::add(const void* page, const wxString& title)
   return count() - 1;
 }
 
+bool CTabStrip::set_page(int i, const void* page)
+{
+  if (!valid(i)) return false;
+  for (int k = 0; k < count(); ++k)
+    if (k != i && page && m_tabs[size_t(k)].page == page) return false;
+  m_tabs[size_t(i)].page = page;
+  return true;
+}
+
 void CTabStrip::set_width(int i, int width)
 {
   if (valid(i)) m_tabs[size_t(i)].width = std::max(0, width);

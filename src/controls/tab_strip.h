@@ -21,6 +21,9 @@ public:
   // strip is full; else the index of the new last tab (nothing selected by
   // this call).
   int add(const void* page, const wxString& title);
+  // A page for tab i, which may have had none; false for an index out of
+  // range or a page that another tab holds.
+  bool set_page(int i, const void* page);
   int count() const { return int(m_tabs.size()); }
   bool valid(int i) const { return i >= 0 && i < count(); }
   const tab_t* tab(int i) const { return valid(i) ? &m_tabs[size_t(i)] : nullptr; }

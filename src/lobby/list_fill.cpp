@@ -45,6 +45,8 @@ bool fill_table_list(ListModel& l, table_map_t& map, int list, std::vector<uint6
   const std::vector<int> rows = rows_of(l, ids);
   auto row_of = [&](uint64_t id) { return rows[size_t(std::lower_bound(ids.begin(), ids.end(), id) - ids.begin())]; };
 
+  // The rows to make, at most: room for them at once.
+  l.reserve(l.get_item_count() + int(std::count(rows.begin(), rows.end(), -1)));
   std::vector<int> doomed;
   for (lobby_table_t* r : plan.remove) {
     if (const int row = row_of(r->id); row >= 0) doomed.push_back(row);
@@ -59,20 +61,23 @@ bool fill_table_list(ListModel& l, table_map_t& map, int list, std::vector<uint6
       r->row = kRowNone;
       continue;
     }
-    const row_cells_t cells = row_cells(*r);
+    row_cells_t cells = row_cells(*r);
     if (row < 0) {
       // Column 0 is written only when the row is made (a rename keeps it).
-      row = l.append_item(cells.cells[0].text, false);
+      wxString texts[8];
+      for (int c = 0; c < 8; ++c) texts[c] = std::move(cells.cells[size_t(c)].text);
+      row = l.append_item(texts, 8, false);
       l.set_item_id(row, r->id);
-      l.set_item_sort(row, 0, cells.cells[0].sort);
+      for (int c = 0; c < 8; ++c) l.set_item_sort(row, c, cells.cells[size_t(c)].sort);
+    } else {
+      // Cells written as they were leave the row where it is.
+      for (int c = 1; c < 8; ++c) {
+        l.set_item_text(row, c, cells.cells[size_t(c)].text);
+        l.set_item_sort(row, c, cells.cells[size_t(c)].sort);
+      }
     }
     r->in_list = true;
     r->row = row;
-    // Cells written as they were leave the row where it is.
-    for (int c = 1; c < 8; ++c) {
-      l.set_item_text(row, c, cells.cells[size_t(c)].text);
-      l.set_item_sort(row, c, cells.cells[size_t(c)].sort);
-    }
     l.set_item_data(row, r);
     l.set_item_group(row, cells.group, cells.real_colour ? &real : &play);
   }

@@ -10,6 +10,9 @@ namespace {
 
 wxString bold(money_t amount, bool cents) { return "[b" + escape_markup(money_to_text(amount, cents)) + "]"; }
 
+// A count of chips as the catalog's plural forms take it (never negative).
+unsigned plural_count(money_t chips) { return unsigned(std::max<money_t>(chips, 0)); }
+
 }  // namespace
 
 buyin_t make_buyin(const pokerTableState& t, money_t chips, money_t server_minimum, money_t balance)
@@ -30,24 +33,37 @@ buyin_t make_buyin(const pokerTableState& t, money_t chips, money_t server_minim
   const bool cents = b.real_money;
   const wxString min = bold(b.minimum, cents), have = bold(b.balance, cents), max = bold(b.maximum, cents);
   const bool fixed = t.limit == LIMIT_FIXED;
-  if (cents)
+  if (cents) {
     b.info = fixed ? wxString::Format(_("\nTo play at this table, you need at least %1$s.\nYou are able to use "
                                         "%2$s.\nThere is no maximum for this table."),
                                       min, have)
                    : wxString::Format(_("\nTo play at this table, you need at least %1$s.\nYou are able to use "
                                         "%2$s.\nThe maximum for this table is %3$s."),
                                       min, have, max);
-  else
-    b.info = fixed ? wxString::Format(_("\nTo play at this table, you need at least %1$s chips.\nYou are able to "
-                                        "use %2$s chips.\nThere is no maximum for this table."),
-                                      min, have)
-                   : wxString::Format(_("\nTo play at this table, you need at least %1$s chips.\nYou are able to "
-                                        "use %2$s chips.\nThe maximum for this table is %3$s chips."),
-                                      min, have, max);
+  } else {
+    // Chips are counted: a line each, so that each count takes its own
+    // plural form ("1 Chip", "20 de jetoane").
+    // TRANSLATORS: a line of the buy-in dialog at a play-money table; the English
+    // text is the same for every count, the forms follow the count of chips.
+    b.info = wxString::Format(wxPLURAL("\nTo play at this table, you need at least %1$s chips.",
+                                       "\nTo play at this table, you need at least %1$s chips.",
+                                       plural_count(b.minimum)),
+                              min) +
+             wxString::Format(wxPLURAL("\nYou are able to use %1$s chips.", "\nYou are able to use %1$s chips.",
+                                       plural_count(b.balance)),
+                              have) +
+             (fixed ? _("\nThere is no maximum for this table.")
+                    : wxString::Format(wxPLURAL("\nThe maximum for this table is %1$s chips.",
+                                                "\nThe maximum for this table is %1$s chips.",
+                                                plural_count(b.maximum)),
+                                       max));
+  }
   if (b.adding)
-    b.info += wxString::Format(cents ? _("\nYou are already seated at this table with %1$s.")
-                                     : _("\nYou are already seated at this table with %1$s chips."),
-                               bold(b.chips, cents));
+    b.info += cents ? wxString::Format(_("\nYou are already seated at this table with %1$s."), bold(b.chips, cents))
+                    : wxString::Format(wxPLURAL("\nYou are already seated at this table with %1$s chips.",
+                                                "\nYou are already seated at this table with %1$s chips.",
+                                                plural_count(b.chips)),
+                                       bold(b.chips, cents));
 
   const money_t room = clamp_money(int64_t(b.maximum) - b.chips);
   if (room < b.balance) {

@@ -11,9 +11,10 @@
 #include <array>
 #include <cstdint>
 
-// A number of minutes as a short duration in the user-interface language:
-// "in 1 d 2 h 3 m", "Innerhalb 1 d", "1 h 30 m múlva"; "within 1 minute"
-// for anything below one minute (also negative values).
+// A number of minutes as a short duration from now in the user-interface
+// language, worded and ordered by the catalog: "in 1 d 2 h 3 m", "peste
+// 5 min", "1 ó 30 p múlva", "след 5 мин"; "within 1 minute" for anything
+// below one minute (also negative values).
 wxString format_duration(int minutes);
 
 // The local date of `t` (Central European time: the process's TZ) as

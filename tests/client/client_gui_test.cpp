@@ -318,9 +318,11 @@ TEST_F(ClientStart, MenuBarOptionIsCheckedAndStored)
 }
 
 // The lobby in each of the five languages, as the player sees it after the
-// login: menus, list tabs, column headers of every list, buttons and panels.
-// The client reports each text it draws cut with "..." or out of its box;
-// none may be. The login dialog and the lobby are pictured per language.
+// login: menus, list tabs, column headers of every list (each tab chosen in
+// turn, as its list is made when first chosen), buttons and panels. The
+// client reports each text it draws cut with "..." or out of its box; none
+// may be. The login dialog and the lobby with each list are pictured per
+// language.
 TEST_F(ClientStart, LobbyFitsItsLabelsInEveryLanguage)
 {
   for (const char* lang : {"en", "ro", "hu", "de", "bg"}) {
@@ -338,6 +340,28 @@ TEST_F(ClientStart, LobbyFitsItsLabelsInEveryLanguage)
     ASSERT_TRUE(room.wait_for_message(1122));  // the lists are asked for and come
     ASSERT_TRUE(player.seen_line("lobby: record 1023")) << player.errors();
     save_screen_screenshot(std::string("label_fit_lobby_") + lang);
+    // Every other list tab, chosen by a click.
+    std::map<int, wxRect> tabs;
+    player.wait_for([&](const std::string& line) {
+      int n = 0, x = 0, y = 0, w = 0, h = 0;
+      if (std::sscanf(line.c_str(), "lobby: list tab %d at %d,%d,%d,%d", &n, &x, &y, &w, &h) == 5)
+        tabs[n] = wxRect(x, y, w, h);
+      return tabs.size() == 7;
+    });
+    ASSERT_EQ(tabs.size(), 7u);
+    // The lobby's title is in the language: the window is found by its size
+    // (its backdrop's).
+    const screen_window_t lobby =
+        wait_window_where([](const screen_window_t& w) { return w.width == 1000 && w.height == 700; });
+    ASSERT_NE(lobby.id, 0u);
+    for (int n = 2; n <= 7; ++n) {
+      SCOPED_TRACE(n);
+      const size_t from = player.lines().size();
+      const wxRect& t = tabs[n];
+      ASSERT_TRUE(click_at(wxPoint(lobby.x + t.x + t.width / 2, lobby.y + t.y + t.height / 2)));
+      ASSERT_GE(player.wait_line("lobby: list " + std::to_string(n) + " on screen", from), 0) << player.errors();
+      save_screen_screenshot(std::string("label_fit_lobby_") + lang + "_list" + std::to_string(n));
+    }
     EXPECT_EQ(player.quit(), 0) << player.errors();
     close_instance_event();
     for (const std::string& line : player.lines())

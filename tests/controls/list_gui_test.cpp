@@ -283,7 +283,7 @@ TEST_F(ListWindow, HeaderClickResortsAndMovesTheArrow)
   }
   mouse(h, wxEVT_LEFT_UP, wxPoint(players.x + 5, 10));
   EXPECT_FALSE(h->is_ascending());
-  EXPECT_EQ(list->get_row(0, true)->cells[0].text, "Hunedoara");  // 9/10 at the top
+  EXPECT_EQ(list->get_row(0, true)->text(0), "Hunedoara");  // 9/10 at the top
   // an eleventh column is refused
   for (int i = 4; i < 10; ++i) EXPECT_EQ(h->add_column("x", 1), i);
   EXPECT_EQ(h->add_column("eleventh", 1), -1);
@@ -293,7 +293,7 @@ TEST_F(ListWindow, HeaderClickResortsAndMovesTheArrow)
   // deleting a column left of the sort column: the sprites and the sort follow
   EXPECT_TRUE(h->delete_column(1));
   EXPECT_EQ(h->get_sort_column(), 1);
-  EXPECT_EQ(list->get_row(0, true)->cells[1].text, "9/10");
+  EXPECT_EQ(list->get_row(0, true)->text(1), "9/10");
   ASSERT_TRUE(h->get_column_rect(1, players));
   EXPECT_EQ(h->title_sprite(1)->x(), h->GetPosition().x + players.x + 3);
   EXPECT_EQ(h->background_sprite(1)->x() + h->background_sprite(1)->width(),

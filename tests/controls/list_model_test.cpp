@@ -250,7 +250,7 @@ protected:
   std::vector<std::string> shown() const
   {
     std::vector<std::string> out;
-    for (int i = 0; i < list.get_item_count(); ++i) out.push_back(list.get_row(i, true)->cells[0].text.utf8_string());
+    for (int i = 0; i < list.get_item_count(); ++i) out.push_back(list.get_row(i, true)->text(0).utf8_string());
     return out;
   }
   void consistent()
@@ -621,6 +621,77 @@ TEST_F(ListFixture, ColumnsAddedAndDeletedWithRows)
   EXPECT_TRUE(list.delete_column(0));
 }
 
+// A row keeps the mark-up and text of all its cells in one block: cells
+// written again and again (longer, shorter, empty, with tags whose text
+// is apart from the mark-up, with picture tags whose text is the mark-up's
+// end) and columns added and deleted leave every cell as it was last set.
+TEST(ListRowTexts, CellsWrittenAgainKeepTheirTextsAndMarkup)
+{
+  ListModel list;  // no measurer: nothing is cut
+  list.set_client_size(400, 150);
+  for (int c = 0; c < 4; ++c) list.add_column("c" + std::to_string(c), 1);
+  struct cell_t {
+    wxString markup, text;
+  };
+  const cell_t kinds[] = {
+      {"", ""},
+      {"plain", "plain"},
+      {"[i0301]Oak", "Oak"},
+      {"[i0300][i0301]12/20", "12/20"},
+      {"[bBold] tail", "Bold tail"},
+      {"[c#A00000red]", "red"},
+      {"a\tb", "ab"},
+      {"[s02Spans two]", "Spans two"},
+      {wxString('x', 300), wxString('x', 300)},
+      {"[b" + wxString('y', 200) + "]z", wxString('y', 200) + "z"},
+      // a byte a character for Latin-1, the euro sign and the marks of code
+      // page 1252; other characters make the row wide
+      {u8("Caf\xC3\xA9 \xC3\x81rp\xC3\xA1" "d"), u8("Caf\xC3\xA9 \xC3\x81rp\xC3\xA1" "d")},
+      {u8("\xC8\x9A" "ar\xC4\x83"), u8("\xC8\x9A" "ar\xC4\x83")},
+      {u8("\xE2\x80\x9EQuoted\xE2\x80\x9D \xE2\x82\xAC" "5"), u8("\xE2\x80\x9EQuoted\xE2\x80\x9D \xE2\x82\xAC" "5")},
+      {u8("\xE2\x82\xAC" "100"), u8("\xE2\x82\xAC" "100")},
+      {u8("[b\xD0\xA1\xD1\x82\xD0\xBE\xD0\xBB] 7"), u8("\xD0\xA1\xD1\x82\xD0\xBE\xD0\xBB 7")},
+  };
+  std::vector<cell_t> expected(4);
+  const wxString first[] = {kinds[2].markup, kinds[4].markup, kinds[1].markup, kinds[0].markup};
+  ASSERT_EQ(list.append_item(first, 4, false), 0);
+  expected = {kinds[2], kinds[4], kinds[1], kinds[0]};
+  list.append_item("other", false);  // a neighbour that must not change
+  auto check = [&](int step) {
+    const list_row_t* r = list.get_row(list.find_item_by_data(nullptr), false);
+    for (int c = 0; c < list.get_column_count(); ++c) {
+      EXPECT_EQ(r->markup(c), expected[size_t(c)].markup) << "step " << step << " column " << c;
+      EXPECT_EQ(list.get_item_text(0, c), expected[size_t(c)].text) << "step " << step << " column " << c;
+      std::wstring buffer;
+      EXPECT_EQ(wxString(r->text_wide(c, buffer)), expected[size_t(c)].text) << "step " << step << " column " << c;
+    }
+    EXPECT_EQ(list.get_item_text(1, 0), "other");
+    std::string why;
+    EXPECT_TRUE(list.check_consistency(&why)) << why;
+  };
+  list.set_auto_update(false, false);
+  list.set_item_data(1, &list);  // row 0 is the one with no data
+  check(0);
+  std::mt19937 rng(7);
+  for (int step = 1; step <= 600; ++step) {
+    const int c = int(rng() % 4);
+    const cell_t& k = kinds[rng() % std::size(kinds)];
+    ASSERT_TRUE(list.set_item_text(0, c, k.markup));
+    expected[size_t(c)] = k;
+    check(step);
+    if (HasFailure()) return;
+  }
+  ASSERT_TRUE(list.delete_column(1));
+  expected.erase(expected.begin() + 1);
+  check(601);
+  ASSERT_EQ(list.add_column("c4", 1), 3);
+  expected.push_back({"", ""});
+  check(602);
+  ASSERT_TRUE(list.set_item_text(0, 3, kinds[8].markup));
+  expected[3] = kinds[8];
+  check(603);
+}
+
 // Random inserts, deletes, cell texts, sort values, groups, sorts, selections
 // and auto-update switches: after every step each order holds every row once
 // with matching positions, the groups add up and the selection rules hold.
@@ -713,7 +784,7 @@ TEST_F(ListFixture, RandomOperationsKeepEveryInvariant)
         const list_row_t* q = list.get_row(i, false);
         ASSERT_LE(p->group, q->group);
         if (p->group == q->group && (p->cells[size_t(c)].sort == 0 || q->cells[size_t(c)].sort == 0)) {
-          ASSERT_LE(compare_cell_text(p->cells[size_t(c)].text, q->cells[size_t(c)].text), 0)
+          ASSERT_LE(compare_cell_text(p->text(c), q->text(c)), 0)
               << "step " << step << " row " << i;
         }
       }

@@ -176,6 +176,75 @@ TEST_F(TabsMenus, TabStripSelectsPagesAndQueuesItsEvents)
   d->Destroy();
 }
 
+// Tabs added without pages whose pages are made when first chosen (the
+// lobby's lists behind its other tabs): the maker runs once per tab, before
+// the old page goes, and its page shows like any other. Pictures made after
+// the strip would cover the selected tab's lowest row (it reaches below the
+// strip); restacking puts the strip back on top.
+TEST_F(TabsMenus, PagesMadeWhenChosenAndTheStripKeptOnTop)
+{
+  TiledDialog<kLobbyBack>* d = dialog(wxSize(420, 260));
+  event_log_t log;
+  log.attach(d, 8100);
+  auto* tabs = new CMyTabCtrl;
+  ASSERT_TRUE(tabs->Create(d, 8100, wxPoint(10, 10), wxSize(400, 28)));
+  auto* first = new wxWindow(d, wxID_ANY, wxPoint(10, 38), wxSize(400, 200));
+  EXPECT_EQ(tabs->add_tab(first, "Hold'em"), 0);
+  EXPECT_EQ(tabs->add_tab(nullptr, "Omaha"), 1);
+  EXPECT_EQ(tabs->add_tab(nullptr, "Stud"), 2);
+  EXPECT_EQ(log.take(), (strings{"page 0 -1"}));
+  std::vector<int> made;
+  wxWindow* omaha = nullptr;
+  tabs->set_page_maker([&](int i) -> wxWindow* {
+    made.push_back(i);
+    if (i == 1) {
+      EXPECT_TRUE(first->IsShown());  // the old page still shows
+    }
+    if (i != 1) return nullptr;     // Stud has no page
+    omaha = new wxWindow;
+    omaha->Hide();
+    EXPECT_TRUE(omaha->Create(d, wxID_ANY, wxPoint(10, 38), wxSize(400, 200)));
+    return omaha;
+  });
+  const wxRect t1 = tabs->tab_rect(1);
+  mouse(tabs, wxEVT_LEFT_UP, wxPoint(t1.x + t1.width / 2, 12));
+  ASSERT_NE(omaha, nullptr);
+  EXPECT_TRUE(omaha->IsShown());
+  EXPECT_FALSE(first->IsShown());
+  EXPECT_EQ(log.take(), (strings{"click", "page 1 -1"}));
+  tabs->select_tab(0);
+  tabs->select_tab(1);  // made once
+  tabs->select_tab(2);  // no page: the maker is asked again next time
+  EXPECT_FALSE(omaha->IsShown());
+  tabs->select_tab(2);
+  EXPECT_EQ(made, (std::vector<int>{1, 2, 2}));
+  EXPECT_EQ(log.take(), (strings{"page 0 -1", "page 1 -1", "page 2 -1", "page 2 -1"}));
+
+  // An opaque picture on the strip's layer, made after it, over the lowest
+  // row of the selected tab's background.
+  tabs->select_tab(1);
+  EXPECT_EQ(log.take(), (strings{"page 1 -1"}));
+  CSceneBitmap* bg = tabs->tab_sprite(1, 0);
+  ASSERT_TRUE(bg && bg->is_visible());
+  const int x = bg->x() + bg->width() / 2, y = bg->y() + bg->height() - 1;
+  wxImage red(4, 4);
+  red.SetRGB(wxRect(0, 0, 4, 4), 250, 0, 0);
+  wxImage opaque(4, 4);
+  opaque.SetRGB(wxRect(0, 0, 4, 4), 0, 0, 0);
+  auto* cover = new CSceneBitmap(&d->get_scene());
+  cover->set_images(red, opaque, false, false, false);
+  cover->set_layer(bg->layer());
+  cover->show_at_unscaled(x - 2, y);
+  const wxImage& screen = d->get_scene().screen().image();
+  EXPECT_EQ(screen.GetRed(x, y), 250);
+  tabs->restack();
+  EXPECT_EQ(screen.GetRed(x, y), bg->image().image().GetRed(bg->width() / 2, bg->height() - 1));
+  EXPECT_NE(screen.GetRed(x, y), 250);
+  EXPECT_EQ(screen.GetRed(x, y + 1), 250);  // below the tab the cover shows
+  cover->release();
+  d->Destroy();
+}
+
 // A lobby-like frame: its mouse goes to the menu bar first, its capture
 // loss closes the menu, and the bar goes with the frame.
 class MenuFrame : public CFrameBase {

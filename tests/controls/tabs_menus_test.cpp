@@ -37,6 +37,28 @@ TEST(TabStrip, AddRefusesDuplicatePagesAndATwentyFirstTab)
   EXPECT_EQ(s.title(-1), "");
 }
 
+// A tab added without a page gets one later (the lobby makes the lists
+// behind its other tabs after the first frame); a page another tab holds is
+// refused.
+TEST(TabStrip, APageGivenLaterBelongsToOneTabOnly)
+{
+  CTabStrip s;
+  int page1 = 0, page2 = 0;
+  ASSERT_EQ(s.add(nullptr, "Hold'em"), 0);
+  ASSERT_EQ(s.add(nullptr, "Omaha"), 1);
+  EXPECT_TRUE(s.set_page(1, &page1));
+  EXPECT_EQ(s.tab(1)->page, &page1);
+  EXPECT_FALSE(s.set_page(0, &page1));  // tab 1 holds it
+  EXPECT_EQ(s.tab(0)->page, nullptr);
+  EXPECT_EQ(s.add(&page1, "Again"), -1);
+  EXPECT_TRUE(s.set_page(1, &page2));  // replaced: page 1 is free again
+  EXPECT_TRUE(s.set_page(0, &page1));
+  EXPECT_TRUE(s.set_page(0, nullptr));
+  EXPECT_FALSE(s.set_page(2, &page1));
+  EXPECT_FALSE(s.set_page(-1, nullptr));
+  EXPECT_EQ(s.count(), 2);
+}
+
 TEST(TabStrip, HitTestGivesTheSharedBorderToTheLeftTab)
 {
   CTabStrip s;

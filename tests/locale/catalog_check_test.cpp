@@ -18,15 +18,26 @@ std::set<catalog_fault> kinds(const std::vector<catalog_problem_t>& problems)
 // Every entry of every shipped catalog keeps what its English text needs.
 TEST(Catalogs, ShippedCatalogsKeepTheirEnglishStructure)
 {
+  // The plural rule of each language as gettext writes it: Romanian has a
+  // form for 1, one for 0 and 2..19 (also 101..119), and one with "de" for
+  // 20 and up; the others have one form for 1 and one for the rest.
+  const char* const two_forms = "nplurals=2; plural=(n != 1);";
   const struct {
     const char* lang;
     codepage_t cp;
-  } catalogs[] = {{"ro", codepage_t::cp1250}, {"hu", codepage_t::cp1250}, {"de", codepage_t::cp1250},
-                  {"bg", codepage_t::cp1251}};
+    const char* plural_forms;
+  } catalogs[] = {{"ro", codepage_t::cp1250, "nplurals=3; plural=(n==1 ? 0 : (n==0 || (n%100 > 0 && n%100 < 20)) ? 1 : 2);"},
+                  {"hu", codepage_t::cp1250, two_forms},
+                  {"de", codepage_t::cp1250, two_forms},
+                  {"bg", codepage_t::cp1251, two_forms}};
   const auto pot = read_po_file(MORVASK_SOURCE_DIR "/locale/morvaskholdem.pot");
   for (const auto& c : catalogs) {
     SCOPED_TRACE(c.lang);
     const auto entries = read_po_file(std::string(MORVASK_SOURCE_DIR "/locale/") + c.lang + ".po");
+    ASSERT_FALSE(entries.empty());
+    ASSERT_TRUE(entries[0].msgid.empty() && entries[0].msgstr.size() == 1);  // the header
+    EXPECT_TRUE(entries[0].msgstr[0].Contains(wxString("\nPlural-Forms: ") + c.plural_forms + "\n"))
+        << entries[0].msgstr[0].utf8_string();
     EXPECT_EQ(entries.size(), pot.size());
     size_t plural = 0;
     for (const po_entry_t& e : entries) plural += e.msgid_plural.empty() ? 0 : 1;

@@ -16,7 +16,7 @@ inline int reference_compare(const list_row_t& p, const list_row_t& q, int colum
     const list_cell_t& a = p.cells[size_t(c)];
     const list_cell_t& b = q.cells[size_t(c)];
     if (a.sort != 0 && b.sort != 0) return (a.sort > b.sort) - (a.sort < b.sort);
-    return compare_cell_text(a.text, b.text);
+    return compare_cell_text(p.text(c), q.text(c));
   };
   int result = at(column);
   bool skipped = false;

@@ -1,7 +1,10 @@
 // Sentences with a count or a finishing place, as each language writes
 // them for 1, 2, 5, 20 and 101: the catalogs' plural forms (Romanian "20 de
-// minute"), the places the catalog formats, the sit-out texts whole.
+// minute"), the places the catalog formats, the sit-out texts whole, the
+// chips of the buy-in dialog.
 #include "table/tourney_table_texts.h"
+
+#include "table/buyin.h"
 
 #include "support/language_fixture.h"
 
@@ -187,6 +190,74 @@ TEST_F(CountedSentences, RemovalBoxIsTranslatedWhole)
   for (const auto& c : cases) {
     ASSERT_TRUE(set_language(c.lang));
     EXPECT_EQ(sitout_timeout_text("A[1]", 0).utf8_string(), c.text) << c.lang;
+  }
+}
+
+// The buy-in dialog of a play-money table counts each amount of chips in its
+// own form: 1, 2, 20 and 101 chips to use and at the table, 20 needed, 2000
+// at most. English says "chips" for every count, as it always has.
+TEST_F(CountedSentences, BuyInChipsInEveryLanguage)
+{
+  struct Case {
+    const char* lang;
+    money_t n;
+    const char* use;     // the line of the chips the player can use
+    const char* seated;  // the line of the chips at the table
+  };
+  const Case cases[] = {
+      {"en", 1, "You are able to use [b1] chips.", "You are already seated at this table with [b1] chips."},
+      {"en", 20, "You are able to use [b20] chips.", "You are already seated at this table with [b20] chips."},
+      {"ro", 1, "Puteți folosi [b1] jeton.", "Sunteți deja așezat la această masă cu [b1] jeton."},
+      {"ro", 2, "Puteți folosi [b2] jetoane.", "Sunteți deja așezat la această masă cu [b2] jetoane."},
+      {"ro", 20, "Puteți folosi [b20] de jetoane.", "Sunteți deja așezat la această masă cu [b20] de jetoane."},
+      {"ro", 101, "Puteți folosi [b101] jetoane.", "Sunteți deja așezat la această masă cu [b101] jetoane."},
+      {"hu", 1, "[b1] zsetont használhat fel.", "Már ül ennél az asztalnál [b1] zsetonnal."},
+      {"hu", 20, "[b20] zsetont használhat fel.", "Már ül ennél az asztalnál [b20] zsetonnal."},
+      {"de", 1, "Sie können [b1] Chip einsetzen.", "Sie sitzen bereits mit [b1] Chip an diesem Tisch."},
+      {"de", 2, "Sie können [b2] Chips einsetzen.", "Sie sitzen bereits mit [b2] Chips an diesem Tisch."},
+      {"de", 101, "Sie können [b101] Chips einsetzen.", "Sie sitzen bereits mit [b101] Chips an diesem Tisch."},
+      {"bg", 1, "Можете да използвате [b1] чип.", "Вече седите на тази маса с [b1] чип."},
+      {"bg", 20, "Можете да използвате [b20] чипа.", "Вече седите на тази маса с [b20] чипа."},
+  };
+  const struct {
+    const char* lang;
+    const char* need;  // 20 chips
+    const char* most;  // 2000 chips
+    const char* none;  // fixed limit: no maximum
+  } bounds[] = {
+      {"en", "To play at this table, you need at least [b20] chips.", "The maximum for this table is [b2000] chips.",
+       "There is no maximum for this table."},
+      {"ro", "La această masă aveți nevoie de cel puțin [b20] de jetoane.",
+       "Maximul pentru această masă este de [b2000] de jetoane.", "Această masă nu are maxim."},
+      {"hu", "Az asztalhoz legalább [b20] zseton kell.", "Az asztal maximuma [b2000] zseton.",
+       "Ennél az asztalnál nincs maximum."},
+      {"de", "Für diesen Tisch brauchen Sie mindestens [b20] Chips.", "Das Maximum an diesem Tisch ist [b2000] Chips.",
+       "An diesem Tisch gibt es kein Maximum."},
+      {"bg", "За да играете на тази маса, ви трябват поне [b20] чипа.", "Максимумът за тази маса е [b2000] чипа.",
+       "Тази маса няма максимум."},
+  };
+  pokerTableState table;
+  table.min_buyin = 20;
+  table.max_buyin = 2000;
+  table.small_blind = 1;
+  table.limit = LIMIT_NO;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lang << " " << c.n);
+    ASSERT_TRUE(set_language(c.lang));
+    const char* need = "";
+    const char* most = "";
+    for (const auto& b : bounds)
+      if (std::string(b.lang) == c.lang) need = b.need, most = b.most;
+    // Adding chips at the table, with as many in the balance as at the table.
+    EXPECT_EQ(make_buyin(table, c.n, 0, c.n).info.utf8_string(),
+              std::string("\n") + need + "\n" + c.use + "\n" + most + "\n" + c.seated);
+  }
+  pokerTableState fixed = table;
+  fixed.limit = LIMIT_FIXED;
+  for (const auto& b : bounds) {
+    ASSERT_TRUE(set_language(b.lang));
+    EXPECT_TRUE(make_buyin(fixed, -1, 0, 500).info.EndsWith(wxString::FromUTF8("\n") + wxString::FromUTF8(b.none)))
+        << b.lang << ": " << make_buyin(fixed, -1, 0, 500).info.utf8_string();
   }
 }
 

@@ -26,11 +26,14 @@ TEST_F(TourneyTexts, FormatDuration)
       {"en", 0, "within 1 minute"},  {"en", -5, "within 1 minute"}, {"en", 61, "in 1 h 1 m"},
       {"en", 1440, "in 1 d"},        {"en", 1500, "in 1 d 1 h"},    {"en", 59, "in 59 m"},
       {"en", 2 * 1440 + 3 * 60 + 4, "in 2 d 3 h 4 m"},
+      // Below a minute: "Tourney will resume play %s", "Next break: %s".
+      {"ro", 0, "în mai puțin de 1 minut"}, {"hu", 0, "1 percen belül"},
+      {"de", 0, "innerhalb einer Minute"},  {"bg", 0, "след по-малко от минута"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.minutes);
+    SCOPED_TRACE(testing::Message() << c.lang << " " << c.minutes);
     ASSERT_TRUE(set_language(c.lang));
-    EXPECT_EQ(format_duration(c.minutes), c.want);
+    EXPECT_EQ(format_duration(c.minutes).utf8_string(), c.want);
   }
 }
 
@@ -77,11 +80,11 @@ TEST_F(TourneyTexts, CountsAndDatesInEveryLanguage)
       {"en", 5, "in 5 m", "(in 5 minutes)", "(5 days ago)", "5 registered players"},
       {"en", 20, "in 20 m", "(in 20 minutes)", "(20 days ago)", "20 registered players"},
       {"en", 101, "in 1 h 41 m", "(in 1 hour 41 minutes)", "(101 days ago)", "101 registered players"},
-      {"ro", 1, "peste 1 m", "(peste 1 minut)", "(acum 1 zi)", "1 jucător înscris"},
-      {"ro", 2, "peste 2 m", "(peste 2 minute)", "(acum 2 zile)", "2 jucători înscriși"},
-      {"ro", 5, "peste 5 m", "(peste 5 minute)", "(acum 5 zile)", "5 jucători înscriși"},
-      {"ro", 20, "peste 20 m", "(peste 20 de minute)", "(acum 20 de zile)", "20 de jucători înscriși"},
-      {"ro", 101, "peste 1 h 41 m", "(peste 1 oră 41 de minute)", "(acum 101 zile)", "101 jucători înscriși"},
+      {"ro", 1, "peste 1 min", "(peste 1 minut)", "(acum 1 zi)", "1 jucător înscris"},
+      {"ro", 2, "peste 2 min", "(peste 2 minute)", "(acum 2 zile)", "2 jucători înscriși"},
+      {"ro", 5, "peste 5 min", "(peste 5 minute)", "(acum 5 zile)", "5 jucători înscriși"},
+      {"ro", 20, "peste 20 min", "(peste 20 de minute)", "(acum 20 de zile)", "20 de jucători înscriși"},
+      {"ro", 101, "peste 1 h 41 min", "(peste 1 oră 41 de minute)", "(acum 101 zile)", "101 jucători înscriși"},
       {"hu", 1, "1 p múlva", "(1 perc múlva)", "(1 nap ezelőtt)", "1 regisztrált játékos"},
       {"hu", 2, "2 p múlva", "(2 perc múlva)", "(2 nap ezelőtt)", "2 regisztrált játékos"},
       {"hu", 5, "5 p múlva", "(5 perc múlva)", "(5 nap ezelőtt)", "5 regisztrált játékos"},
