@@ -93,7 +93,7 @@ void CDlgLobby::update_jackpot_panel(const jackpot_values_t& next, bool force)
   if (!m_jackpot_sprites[kTime]) {
     m_jackpot_time_text = jackpot_time_text(jackpot_seconds_left(next.seconds, m_jackpot_since, get_tick_count64()));
     show_text(m_jackpot_sprites[kTime], m_jackpot_time_text, "hhj", skin_pos("lobby", "pos_hhj_time", wxPoint(0, 0)),
-              2);
+              2, true);
   }
 }
 
@@ -104,5 +104,5 @@ void CDlgLobby::tick_jackpot_time()
       jackpot_time_text(jackpot_seconds_left(m_jackpot_shown.seconds, m_jackpot_since, get_tick_count64()));
   if (text == m_jackpot_time_text) return;
   m_jackpot_time_text = text;
-  show_text(m_jackpot_sprites[kTime], text, "hhj", skin_pos("lobby", "pos_hhj_time", wxPoint(0, 0)), 2);
+  show_text(m_jackpot_sprites[kTime], text, "hhj", skin_pos("lobby", "pos_hhj_time", wxPoint(0, 0)), 2, true);
 }

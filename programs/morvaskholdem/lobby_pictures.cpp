@@ -3,6 +3,7 @@
 #include "common/debug.h"
 #include "controls/msg_box.h"
 #include "net/msg_ids.h"
+#include "net/timer_thread.h"
 #include "ui/record_routing.h"
 #include "ui/table_tmpl.h"
 
@@ -20,8 +21,20 @@ bool CLobbyPictures::get_player_image(int32_t user_id, int32_t picture_id, wxIma
   case CPictureStore::lookup_t::missing: break;
   }
   m_downloads.queue(user_id);
-  if (!IsRunning()) Start(kImageTimerMs);
+  if (!IsRunning()) start_ticking();
   return false;
+}
+
+void CLobbyPictures::start_ticking()
+{
+  m_beat_ms = get_tick_count64();
+  Start(kImageTimerMs);
+}
+
+void CLobbyPictures::resume_ticking()
+{
+  if (IsRunning() || !m_downloads.ready()) return;
+  StartOnce(int(picture_ms_to_next_tick(m_beat_ms, get_tick_count64(), kImageTimerMs)));
 }
 
 void CLobbyPictures::Notify()
@@ -30,13 +43,19 @@ void CLobbyPictures::Notify()
     Stop();
     return;
   }
+  // The one-shot that resumed the beat hands over to the second's ticks.
+  if (IsOneShot()) Start(kImageTimerMs);
   if (const auto request = m_downloads.tick()) m_send(*request, {});
+  if (!m_downloads.ready()) Stop();
 }
 
 bool CLobbyPictures::relay(const tableEventOut& h, const void* payload, size_t size)
 {
   switch (h.msg()) {
-  case MSG_USER_IMAGE_INFO: m_downloads.on_size(h); return true;
+  case MSG_USER_IMAGE_INFO:
+    m_downloads.on_size(h);
+    resume_ticking();
+    return true;
   case MSG_USER_IMAGE_DATA:
     if (const auto done = m_downloads.on_part(h, payload, size)) {
       // A picture that could not be written is fetched again when a seat
@@ -44,6 +63,7 @@ bool CLobbyPictures::relay(const tableEventOut& h, const void* payload, size_t s
       if (m_store.store(*done)) notify_picture_loaded(done->user_id);
       else debug_print("lobby: picture of %d not written\n", done->user_id);
     }
+    resume_ticking();
     return true;
   case MSG_STORE_IMAGE_REQUEST:
   case MSG_STORE_IMAGE_DATA: perform(m_upload.on_answer(h)); return true;

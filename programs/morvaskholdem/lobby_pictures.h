@@ -35,10 +35,15 @@ public:
 
   const CPictureDownloads& downloads() const { return m_downloads; }
 
-  // Timer 17: one request per second for the first queued picture.
+  // Timer 17: one request per second for the first queued picture. While
+  // the request is unanswered the timer stands still (an idle lobby whose
+  // server never answers is not woken every second); the answer resumes it
+  // on its beat.
   void Notify() override;
 
 private:
+  void start_ticking();
+  void resume_ticking();
   void perform(const CPictureUpload::step_t& step);
   static void notify_picture_loaded(int32_t user_id);
 
@@ -47,4 +52,5 @@ private:
   CPictureStore m_store;
   CPictureDownloads m_downloads;
   CPictureUpload m_upload;
+  uint64_t m_beat_ms = 0;  // when the ticks started: they fall a whole second after it
 };

@@ -225,6 +225,8 @@ void CDlgLobby::post_initialize()
   }
   relabel_lists();
   place_buttons();
+  // The language, and with it the fonts, may have changed.
+  m_counting_texts.clear();
   update_money_panel();
   update_title();
   update_totals();
@@ -239,7 +241,7 @@ void CDlgLobby::post_initialize()
 // --- sprites of the panels ------------------------------------------------------
 
 void CDlgLobby::show_text(CSceneBitmap*& sprite, const wxString& text, const wxString& style, const wxPoint& pos,
-                          int align)
+                          int align, bool counting)
 {
   // The same text in the same style at the same place is the picture on
   // show already: nothing is drawn again (the clock asks twice a second).
@@ -253,7 +255,10 @@ void CDlgLobby::show_text(CSceneBitmap*& sprite, const wxString& text, const wxS
   }
   auto* fresh = new CSceneBitmap(&get_scene());
   text_style_t st(style);
-  render_text(fresh, false, text, st);
+  if (counting)
+    render_counting_text(m_counting_texts, fresh, text, st);
+  else
+    render_text(fresh, false, text, st);
   fresh->content_key() = key;
   fresh->set_layer(LAYER_PANELS);
   const int w = fresh->unscale(fresh->width());
@@ -295,7 +300,7 @@ void CDlgLobby::update_clock()
 {
   if (!m_clock.running()) return;
   const wxString text = clock_text(std::time_t(get_server_time()));
-  show_text(m_clock_sprite, text, "ost", skin_pos("lobby", "pos_official_time", wxPoint(0, 0)), 0);
+  show_text(m_clock_sprite, text, "ost", skin_pos("lobby", "pos_official_time", wxPoint(0, 0)), 0, true);
 }
 
 void CDlgLobby::get_money(money_t& real_money, money_t& tourney_money, int32_t& points) const

@@ -21,6 +21,7 @@
 #include "net/main_frame.h"
 #include "tourney_link.h"
 #include "controls/menu_bar.h"
+#include "ui/digit_text.h"
 #include "ui/dlg_base.h"
 #include "ui/link_target.h"
 
@@ -266,7 +267,11 @@ private:
   // Renders `text` (mark-up) in the skin's text style into the sprite (made
   // when null) and shows it with its left edge (align 0), right edge (1) or
   // centre (2) at `pos`, vertically centred there.
-  void show_text(CSceneBitmap*& sprite, const wxString& text, const wxString& style, const wxPoint& pos, int align);
+  void show_text(CSceneBitmap*& sprite, const wxString& text, const wxString& style, const wxPoint& pos, int align,
+                 bool counting = false);
+  // The pictures of the texts that count (the jackpot's time left, the
+  // clock): composed from the digits drawn before.
+  CDigitTextCache m_counting_texts;
   void release_sprite(CSceneBitmap*& sprite);
   CMyBase* owner_for(uint64_t table_id);
   // The broadcast box: one on the screen at most (replaced, not piled up).

@@ -177,6 +177,13 @@ std::optional<tableEventIn> CPictureDownloads::tick()
   return h;
 }
 
+uint64_t picture_ms_to_next_tick(uint64_t anchor_ms, uint64_t now_ms, uint64_t period_ms)
+{
+  if (period_ms == 0) return 0;
+  if (now_ms < anchor_ms) return anchor_ms - now_ms;
+  return period_ms - (now_ms - anchor_ms) % period_ms;
+}
+
 void CPictureDownloads::on_size(const tableEventOut& h)
 {
   entry_t* e = find(h.w[1]);

@@ -79,6 +79,9 @@ public:
   void clear() { m_entries.clear(); }
 
   bool empty() const { return m_entries.empty(); }
+  // A tick would send a request: a player is queued and nothing is
+  // outstanding. While the server has not answered, ticks have nothing to do.
+  bool ready() const { return !m_entries.empty() && !m_entries.front().requested; }
   const std::deque<entry_t>& entries() const { return m_entries; }
 
 private:
@@ -87,6 +90,11 @@ private:
 
   std::deque<entry_t> m_entries;
 };
+
+// Milliseconds from `now_ms` to the next tick of a timer of `period_ms`
+// started at `anchor_ms` (a whole period at a tick itself): a timer stopped
+// while waiting for an answer resumes on its own beat.
+uint64_t picture_ms_to_next_tick(uint64_t anchor_ms, uint64_t now_ms, uint64_t period_ms = 1000);
 
 // The upload of the player's own picture.
 class CPictureUpload {

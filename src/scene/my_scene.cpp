@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -14,6 +15,32 @@ using i64 = long long;
 int clamp_int(i64 v)
 {
   return static_cast<int>(std::clamp<i64>(v, INT32_MIN, INT32_MAX));
+}
+
+// The bounding box of the pixels in which two pictures of one size differ,
+// added to `box` (picture coordinates). False when they cannot be compared
+// (sizes differ, an alpha channel).
+bool add_differing_box(const wxImage& a, const wxImage& b, int& x0, int& y0, int& x1, int& y1)
+{
+  if (!a.IsOk() || !b.IsOk() || a.HasAlpha() || b.HasAlpha() || a.GetSize() != b.GetSize()) return false;
+  const int w = a.GetWidth(), h = a.GetHeight();
+  const size_t stride = size_t(w) * 3;
+  const unsigned char* pa = a.GetData();
+  const unsigned char* pb = b.GetData();
+  if (pa == pb) return true;
+  for (int y = 0; y < h; ++y) {
+    const unsigned char* ra = pa + size_t(y) * stride;
+    const unsigned char* rb = pb + size_t(y) * stride;
+    if (std::memcmp(ra, rb, stride) == 0) continue;
+    int first = 0, last = w - 1;
+    while (std::memcmp(ra + size_t(first) * 3, rb + size_t(first) * 3, 3) == 0) ++first;
+    while (std::memcmp(ra + size_t(last) * 3, rb + size_t(last) * 3, 3) == 0) --last;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last + 1);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y + 1);
+  }
+  return true;
 }
 
 }  // namespace
@@ -168,8 +195,40 @@ void CMyScene::replace(CSceneBitmap* shown, CSceneBitmap* hidden, bool refresh)
     hidden->m_visible = true;
     area = take ? area.Union(hidden->rect()) : hidden->rect();
   }
-  if (take || put) recompose_area(area, refresh);
+  // A picture replaced by one of the same place and kind (a countdown's
+  // next second) changes the screen only where the two differ.
+  if (take && put) area = changed_area(shown, hidden, area);
+  if ((take || put) && !area.IsEmpty()) recompose_area(area, refresh);
   if (take) shown->take_tooltip_down();  // as hide does
+}
+
+wxRect CMyScene::changed_area(const CSceneBitmap* gone, const CSceneBitmap* come, const wxRect& area) const
+{
+  if (gone->rect() != come->rect() || gone->m_transparency != come->m_transparency) return area;
+  // Every other sprite over that place must lie below both or above both:
+  // then each pixel is composed alike wherever the two pictures agree. The
+  // two are usually neighbours: which comes first is found by walking on
+  // from both at once, and only the sprites between them are looked at.
+  const scene_node_t* a = gone->m_node;
+  const scene_node_t* b = come->m_node;
+  const scene_node_t* first = nullptr;
+  const scene_node_t* last = nullptr;
+  for (const scene_node_t *pa = a, *pb = b; !first && (pa || pb);) {
+    if (pa && (pa = pa->next) == b) first = a, last = b;
+    else if (pb && (pb = pb->next) == a) first = b, last = a;
+  }
+  if (!first) return area;
+  for (const scene_node_t* n = first->next; n && n != last; n = n->next) {
+    const CSceneBitmap* v = n->sprite;
+    if (v && v->m_visible && v->rect().Intersects(area)) return area;
+  }
+  int x0 = gone->m_w, y0 = gone->m_h, x1 = 0, y1 = 0;
+  if (!add_differing_box(gone->m_image.image(), come->m_image.image(), x0, y0, x1, y1) ||
+      !add_differing_box(gone->m_mask.image(), come->m_mask.image(), x0, y0, x1, y1) ||
+      gone->m_image.image().GetSize() != gone->m_mask.image().GetSize())
+    return area;
+  if (x1 <= x0 || y1 <= y0) return wxRect();  // the same picture
+  return wxRect(gone->m_x + x0, gone->m_y + y0, x1 - x0, y1 - y0);
 }
 
 // Composes the area afresh: the backdrop, then every visible sprite that

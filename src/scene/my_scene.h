@@ -79,7 +79,10 @@ public:
   // Hides `shown` and shows `hidden` (placed already) in one pass over both
   // rectangles: a label whose text changed is composed once, not once to
   // take the old picture away and once more to put the new one. Either may
-  // be null; a sprite not registered here is left as it is.
+  // be null; a sprite not registered here is left as it is. When both share
+  // their place, size and transparency and no other sprite there lies
+  // between them, only the pixels in which their pictures differ are
+  // composed and refreshed (none when they are the same).
   void replace(CSceneBitmap* shown, CSceneBitmap* hidden, bool refresh);
 
   // The topmost sprite under the point, or null.
@@ -127,6 +130,9 @@ public:
 private:
   void recompose(CSceneBitmap* b, bool show, bool refresh);
   void recompose_area(const wxRect& area, bool refresh);
+  // What replacing `gone` by `come` changes of `area` (their rectangles'
+  // union): see replace.
+  wxRect changed_area(const CSceneBitmap* gone, const CSceneBitmap* come, const wxRect& area) const;
   void blend_sprites(const wxRect& C, const CMyBitmap* restore);
   bool insert_next_to(CSceneBitmap* sprite, CSceneBitmap* other, bool above);
   void link_before(scene_node_t* node, scene_node_t* at);

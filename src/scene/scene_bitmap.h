@@ -116,6 +116,7 @@ public:
                       const wxCursor& cursor, int id = -1, int delay = 500);
   void set_hot_region(const wxString& tooltip, int id, const wxCursor& cursor, int delay = 500);
   void clear_hot_regions() { m_hot.clear(); }
+  bool has_hot_regions() const { return !m_hot.empty(); }
   const hot_region_t* hot_region_at(const wxPoint& p) const;
   wxString hot_tooltip_at(const wxPoint& p, wxRect* rect = nullptr, int* delay = nullptr) const;
   int hot_id_at(const wxPoint& p, wxRect* rect = nullptr) const;

@@ -6,6 +6,7 @@
 #include "common/ini_cache.h"
 #include "net/events.h"
 #include "net/main_frame.h"
+#include "platform/frame_sync.h"
 #include "platform/paint_clip.h"
 #include "scene/buffered_paint.h"
 #include "scene/scene_bitmap.h"
@@ -312,6 +313,11 @@ void CMyBase::paint_window(wxPaintEvent& event)
 {
   wxWindow* window = get_window();
   if (!window) return;
+  if (!m_frame_sync_checked) {
+    // Asked once the window is on the screen (realized).
+    m_frame_sync_checked = true;
+    if (wxWindow* top = wxGetTopLevelParent(window)) frame_sync_only_with_compositor(*top);
+  }
   if (!m_snapshot || !m_snapshot->IsOk()) {
     paint_buffered(window, wxPoint(0, 0));
     return;

@@ -186,6 +186,7 @@ private:
   int m_init_count = 0;
   bool m_controls_created = false;
   std::unique_ptr<wxBitmap> m_snapshot;
+  bool m_frame_sync_checked = false;
   int m_design_w = -1;
   int m_design_h = -1;
   wxString m_layout_section;

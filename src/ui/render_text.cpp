@@ -6,6 +6,7 @@
 #include "scene/mask_ops.h"
 #include "scene/my_scene.h"
 #include "scene/scene_bitmap.h"
+#include "ui/digit_text.h"
 #include "ui/markup.h"
 #include "ui/markup_layout.h"
 #include "ui/skin_images.h"
@@ -60,6 +61,12 @@ class remembering_canvas final : public text_canvas {
 public:
   remembering_canvas(const wxFont& normal, const wxFont& bold, text_canvas* drawer)
       : normal_(normal), bold_(bold), drawer_(drawer), normal_key_(font_key(normal)), bold_key_(font_key(bold))
+  {
+  }
+  // Another canvas on the same fonts: their keys are not worked out again.
+  remembering_canvas(const remembering_canvas& same_fonts, text_canvas* drawer)
+      : normal_(same_fonts.normal_), bold_(same_fonts.bold_), drawer_(drawer), normal_key_(same_fonts.normal_key_),
+        bold_key_(same_fonts.bold_key_)
   {
   }
 
@@ -271,7 +278,7 @@ void render_text(CSceneBitmap* sprite, bool small, const wxString& source, text_
   {
     wxMemoryDC dc(image_bmp);
     wx_text_canvas drawn(dc, normal, bold);
-    remembering_canvas canvas(normal, bold, &drawn);
+    remembering_canvas canvas(measure, &drawn);
     int align = start_align, y = vm + in.y;
     for (laid_line_t& l : lines) {
       if (l.item->align != -1) align = l.item->align;
@@ -304,7 +311,7 @@ void render_text(CSceneBitmap* sprite, bool small, const wxString& source, text_
   {
     wxMemoryDC dc(mask_bmp);
     wx_text_canvas drawn(dc, normal, bold);
-    remembering_canvas canvas(normal, bold, &drawn);
+    remembering_canvas canvas(measure, &drawn);
     const wxColour ink = style.only_text ? *wxWHITE : *wxBLACK;
     int align = start_align, y = vm + in.y;
     for (laid_line_t& l : lines) {
@@ -338,6 +345,40 @@ void render_text(CSceneBitmap* sprite, bool small, const wxString& source, text_
   sprite->set_mybitmaps(rgb, mask, false, false, false);
   for (const link_t& l : links)
     sprite->add_hot_region(l.text, l.rect, l.target, wxCursor(wxCURSOR_HAND), -1, 1000);
+  sprite->set_layer(LAYER_TEXT);
+}
+
+void render_counting_text(CDigitTextCache& cache, CSceneBitmap* sprite, const wxString& text,
+                          const text_style_t& style)
+{
+  if (!sprite) return;
+  // Everything besides the text that decides the picture: the style as the
+  // sprite's scene scales it, and the font size it comes to.
+  const text_style_t& s = style;
+  const CMyScene* scene = sprite->scene();
+  const wxString key = wxString::Format(
+      "%x|%s|%d|%d|%d|%d|%d|%d|%d|%d|%d|%d|%d|%d|%d|%d|%x|%d|%d|%d/%d|%d", unsigned(s.col.GetRGB()), s.fface, s.height,
+      s.weight, int(s.italic), s.hspace, s.vspace, int(s.spacing_in_pixels), s.line_spacing, int(s.only_text),
+      int(s.aliased), int(s.outlined), s.maxw, s.minw, s.id, int(s.use_ellipses), unsigned(s.pen_col.GetRGB()),
+      int(s.scale), s.encoding, scene ? scene->scale_numerator() : 1, scene ? scene->scale_denominator() : 1,
+      s.scale ? sprite_font_size(s.height, sprite) : s.height);
+  const auto draw = [&](const wxString& t, wxImage& image, wxImage& mask) {
+    auto* scratch = new CSceneBitmap(sprite->scene());
+    text_style_t st = style;
+    render_text(scratch, false, t, st);
+    const bool plain = !scratch->has_hot_regions();
+    image = scratch->image().image();
+    mask = scratch->mask().image();
+    scratch->release();
+    return plain;
+  };
+  wxImage image, mask;
+  if (!cache.picture(key, text, draw, image, mask)) {
+    text_style_t st = style;
+    render_text(sprite, false, text, st);
+    return;
+  }
+  sprite->set_images(image, mask, false, false, false);
   sprite->set_layer(LAYER_TEXT);
 }
 

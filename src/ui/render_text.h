@@ -11,6 +11,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+class CDigitTextCache;
 class CSceneBitmap;
 class wxDC;
 
@@ -28,6 +29,12 @@ constexpr size_t max_ellipsis_chars = 2048;
 // style.scale set the style's sizes are scaled by the sprite's scene and
 // stored back into `style`. `small` picks the small banner pictures.
 void render_text(CSceneBitmap* sprite, bool small, const wxString& text, text_style_t& style);
+
+// render_text(sprite, false, text, style) for a text that changes only in
+// its digits and is drawn again and again (a countdown): the same picture,
+// composed from the cache's pictures where it can be (see digit_text.h).
+void render_counting_text(CDigitTextCache& cache, CSceneBitmap* sprite, const wxString& text,
+                          const text_style_t& style);
 
 // One text in plain-text mode with no margins, from the default style.
 void render_plain_text(CSceneBitmap* sprite, const wxString& text, const wxColour& colour, const wxString& face,

@@ -88,6 +88,35 @@ TEST(PictureDownloads, PictureArrivesInPartsOneRequestAtATime)
   EXPECT_EQ(r->w[1], 300);
 }
 
+// The lobby's timer has something to do only while a request can go: with
+// one outstanding it stands still, and the answer resumes it on its beat.
+TEST(PictureDownloads, TicksAreNeededOnlyWhileARequestCanGo)
+{
+  CPictureDownloads d;
+  EXPECT_FALSE(d.ready());
+  d.queue(255);
+  d.queue(300);
+  EXPECT_TRUE(d.ready());
+  ASSERT_TRUE(d.tick());
+  EXPECT_FALSE(d.ready()) << "the server has not answered";
+  d.on_size(answer(MSG_USER_IMAGE_INFO, {300, 100, 0, 1}));
+  EXPECT_FALSE(d.ready()) << "an answer for another player changes nothing";
+  d.on_size(answer(MSG_USER_IMAGE_INFO, {255, 0, 1, 0}));
+  EXPECT_TRUE(d.ready()) << "refused: the next player can be asked";
+  ASSERT_TRUE(d.tick());
+  EXPECT_FALSE(d.ready());
+  d.clear();
+  EXPECT_FALSE(d.ready());
+
+  // Resumed on the beat of a timer started at 5000 ms, every 1000 ms.
+  EXPECT_EQ(picture_ms_to_next_tick(5000, 5000), 1000u);
+  EXPECT_EQ(picture_ms_to_next_tick(5000, 5001), 999u);
+  EXPECT_EQ(picture_ms_to_next_tick(5000, 7999), 1u);
+  EXPECT_EQ(picture_ms_to_next_tick(5000, 8000), 1000u);
+  EXPECT_EQ(picture_ms_to_next_tick(5000, 4990), 10u) << "a clock read before the start";
+  EXPECT_EQ(picture_ms_to_next_tick(0, 123456, 0), 0u);
+}
+
 // Size answers that no picture can have are refusals: the entry goes and
 // the next player is asked at the next tick.
 TEST(PictureDownloads, RefusedOrImpossibleSizesDropTheEntry)

@@ -128,6 +128,85 @@ TEST(MyScene, RandomOperationsMatchAFullRecomposition)
   EXPECT_TRUE(same_pixels(scene.screen(), scene.backdrop()));
 }
 
+// A picture replaced by another of the same place and size (a countdown's
+// next second): only the pixels in which the two differ are composed and
+// refreshed, none when they are the same, the whole of both rectangles when
+// a sprite over that place lies between the two in the stack.
+TEST(MyScene, ReplacingAPictureRefreshesOnlyWhatChanged)
+{
+  FakeOwner owner;
+  CMyScene scene(&owner);
+  init_screen(scene, 64, 48);
+  std::mt19937 rng(37);
+  auto label = [&](const CMyBitmap& image, const CMyBitmap& mask, int layer) {
+    auto* s = new CSceneBitmap(&scene);
+    s->set_mybitmaps(image, mask, false, false, false);
+    s->set_layer(layer);
+    s->place_at(10, 12);
+    return s;
+  };
+  const CMyBitmap image = random_image(rng, 20, 10);
+  const CMyBitmap mask = random_mask(rng, 20, 10);
+  CSceneBitmap* below = make_sprite(&scene, 30, 20, 0x336699, 0x808080);
+  below->set_layer(LAYER_BACKGROUND);
+  below->show_at_unscaled(5, 5);
+  CSceneBitmap* shown = label(image, mask, LAYER_PANELS);
+  shown->show(true);
+
+  // Two pixels of the picture and one of the mask change.
+  CMyBitmap image2, mask2;
+  image2.copy(image.image());
+  mask2.copy(mask.image());
+  image2.put_pixel(3, 2, wxColour(1, 2, 3));
+  image2.put_pixel(7, 4, wxColour(250, 0, 0));
+  mask2.put_pixel(5, 8, wxColour(17, 17, 17));
+  CSceneBitmap* next = label(image2, mask2, LAYER_PANELS);
+  owner.invalidated.clear();
+  scene.replace(shown, next, true);
+  EXPECT_TRUE(next->is_visible());
+  EXPECT_FALSE(shown->is_visible());
+  EXPECT_EQ(owner.invalidated, (std::vector<wxRect>{wxRect(13, 14, 5, 7)}));
+  EXPECT_TRUE(same_pixels(scene.screen(), full_recomposition(scene)));
+  shown->release();
+
+  // The same picture again: nothing to compose.
+  CSceneBitmap* same = label(image2, mask2, LAYER_PANELS);
+  owner.invalidated.clear();
+  scene.replace(next, same, true);
+  EXPECT_TRUE(same->is_visible());
+  EXPECT_TRUE(owner.invalidated.empty());
+  next->release();
+
+  // A sprite over the place between the two in the stack: both rectangles.
+  CSceneBitmap* between = make_sprite(&scene, 4, 4, 0xff00ff, 0x404040);
+  between->set_layer(LAYER_PANELS);
+  between->show_at_unscaled(12, 14);
+  CSceneBitmap* top = label(image, mask, LAYER_PANELS);
+  ASSERT_EQ(scene.sprites().back(), top);
+  owner.invalidated.clear();
+  scene.replace(same, top, true);
+  EXPECT_EQ(owner.invalidated, (std::vector<wxRect>{wxRect(10, 12, 20, 10)}));
+  EXPECT_TRUE(same_pixels(scene.screen(), full_recomposition(scene)));
+  same->release();
+
+  // Another size or another transparency: both rectangles too.
+  CSceneBitmap* wider = make_sprite(&scene, 21, 10, 0x123456);
+  wider->set_layer(LAYER_PANELS);
+  wider->place_at(10, 12);
+  owner.invalidated.clear();
+  scene.replace(top, wider, true);
+  EXPECT_EQ(owner.invalidated, (std::vector<wxRect>{wxRect(10, 12, 21, 10)}));
+  CSceneBitmap* faded = make_sprite(&scene, 21, 10, 0x123456);
+  faded->set_layer(LAYER_PANELS);
+  faded->set_transparency(128, false);
+  faded->place_at(10, 12);
+  owner.invalidated.clear();
+  scene.replace(wider, faded, true);
+  EXPECT_EQ(owner.invalidated, (std::vector<wxRect>{wxRect(10, 12, 21, 10)}));
+  EXPECT_TRUE(same_pixels(scene.screen(), full_recomposition(scene)));
+  for (CSceneBitmap* s : {top, wider, faded, between, below}) s->release();
+}
+
 TEST(MyScene, LayersAndOrder)
 {
   CMyScene scene(nullptr);

@@ -3,10 +3,12 @@
 // unsmoothed text; hostile sizes. No absolute text widths are assumed.
 #include "scene/fonts.h"
 #include "scene/scene_bitmap.h"
+#include "ui/digit_text.h"
 #include "ui/render_text.h"
 
 #include "skin_fixture.h"
 #include "support/gui_app.h"
+#include "support/screenshot.h"
 
 #include <wx/dcmemory.h>
 
@@ -342,6 +344,63 @@ TEST_F(RenderText, EllipsisAndOutlineOnADeviceContext)
   EXPECT_EQ(right_out, 0);
   EXPECT_GT(red, 3);
   EXPECT_GT(blue, 10);
+}
+
+// A text that counts (the jackpot's time left, the lobby's clock), drawn
+// through the cache of digit pictures, is pixel for pixel the text drawn
+// whole, second after second, with the skin's styles and the real fonts:
+// every digit in every place, the widest ones, hours, and the clock.
+TEST_F(RenderText, CountingTextsAreTheTextsDrawnWhole)
+{
+  std::vector<wxString> times;
+  for (int m : {60, 59, 44, 10, 9, 1, 0})
+    for (int sec = 59; sec >= 0; --sec) times.push_back(wxString::Format("%02d:%02d", m, sec));
+  for (int t : {3600, 3599 + 3600, 10 * 3600 + 8 * 60 + 8, 4 * 3600 + 44 * 60 + 44})
+    times.push_back(wxString::Format("%d:%02d:%02d", t / 3600, t / 60 % 60, t % 60));
+  struct case_t {
+    const char* style;
+    wxString format;
+  };
+  const case_t cases[] = {{"hhj", "/center/Time left:\n[b%s]"}, {"ost", "%s"}, {"hhjname", "/center/Player:\n[b%s]"}};
+  wxImage strip(2 * 90, int(7 * 40), true);
+  int shown = 0;
+  for (const case_t& c : cases) {
+    SCOPED_TRACE(c.style);
+    CDigitTextCache cache;
+    int composed = 0;
+    for (const wxString& t : times) {
+      const wxString text = wxString::Format(c.format, t);
+      const rendered_t whole = render(text, text_style_t(c.style));
+      CSceneBitmap* counted = new CSceneBitmap(nullptr);
+      sprites.push_back(counted);
+      render_counting_text(cache, counted, text, text_style_t(c.style));
+      composed += cache.last() == CDigitTextCache::last_t::composed;
+      ASSERT_EQ(counted->width(), whole.w) << text;
+      ASSERT_EQ(counted->height(), whole.h) << text;
+      ASSERT_EQ(compare_screens(counted->image().image(), whole.image, "counting_text_image"), 0) << text;
+      ASSERT_EQ(compare_screens(counted->mask().image(), whole.mask, "counting_text_mask"), 0) << text;
+      EXPECT_EQ(counted->layer(), whole.sprite->layer());
+      // A few of them side by side (composed, drawn), for the eye.
+      if (c.style == wxString("hhj") && (t == "59:59" || t == "44:44" || t == "10:08" || t == "01:11" ||
+                                          t == "00:00" || t.length() > 5) && shown < 7) {
+        for (int k = 0; k < 2; ++k) {
+          const wxImage& img = k == 0 ? counted->image().image() : whole.image;
+          const wxImage& msk = k == 0 ? counted->mask().image() : whole.mask;
+          for (int y = 0; y < std::min(msk.GetHeight(), 40); ++y)
+            for (int x = 0; x < std::min(msk.GetWidth(), 90); ++x) {
+              const int a = 255 - msk.GetRed(x, y);  // white is transparent
+              strip.SetRGB(k * 90 + x, shown * 40 + y, static_cast<unsigned char>(img.GetRed(x, y) * a / 255),
+                           static_cast<unsigned char>(img.GetGreen(x, y) * a / 255),
+                           static_cast<unsigned char>((img.GetBlue(x, y) * a + 60 * (255 - a)) / 255));
+            }
+        }
+        ++shown;
+      }
+    }
+    // After the first minute's pictures, the seconds are composed.
+    EXPECT_GT(composed, int(times.size()) / 2);
+  }
+  EXPECT_TRUE(save_image_screenshot(strip, "counting_text_hhj"));
 }
 
 }  // namespace
