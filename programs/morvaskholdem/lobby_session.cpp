@@ -39,7 +39,9 @@ void CDlgLobby::OnConnected()
 {
   m_connected = true;
   m_progress_pending = false;
-  reset_silence_counter();
+  // The ticks that fell due while the link was down are not run on the new
+  // link (they would read the old link's silence and drop it at once).
+  m_keep_alive.start_link(get_tick_count64());
   if (m_progress) {
     m_progress->Destroy();
     m_progress = nullptr;
@@ -83,6 +85,7 @@ void CDlgLobby::OnDisconnected()
 {
   debug_print("lobby: DISCONNECTED\n");
   m_connected = false;
+  m_keep_alive.end_link();
   m_cashier->on_disconnected();
   m_pictures->on_disconnected();
   // Dialogs waiting for an answer are usable again: none will come.
@@ -298,9 +301,8 @@ void CDlgLobby::run_keep_alive_ticks()
   // comes back here: that call only resets.
   if (m_in_keep_alive) return;
   m_in_keep_alive = true;
-  for (uint64_t n = m_keep_alive.due(get_tick_count64()); n > 0; --n) {
+  m_keep_alive.run_due(get_tick_count64(), connect_is_connected(), [this](const CKeepAlive::tick_t& t) {
     m_session.tick();
-    const CKeepAlive::tick_t t = m_keep_alive.tick(connect_is_connected());
     if (t.send_keep_alive) {
       debug_print("lobby: keep-alive sent (silence %d, idle %d)\n", t.silence, m_keep_alive.idle());
       send(keep_alive_record(), {});
@@ -309,7 +311,7 @@ void CDlgLobby::run_keep_alive_ticks()
       debug_print("lobby: the server is silent; dropping the link\n");
       connect_shutdown();
     }
-  }
+  });
   m_in_keep_alive = false;
 }
 
@@ -319,7 +321,7 @@ void CDlgLobby::schedule_keep_alive()
   // An idle link wakes the lobby once in twelve ticks, not every tick;
   // without a link nothing is counted and nothing wakes it.
   const bool retry_waits = m_session.get_state() == CLoginSession::state_t::retry_waiting;
-  if (!connect_is_connected() && !retry_waits) {
+  if ((!connect_is_connected() || !m_keep_alive.counting()) && !retry_waits) {
     m_keepalive_timer.Stop();
     return;
   }

@@ -24,14 +24,17 @@ CKeepAlive::tick_t CKeepAlive::tick(bool connected)
 {
   tick_t out;
   ++ticks_run;
-  if (!connected) return out;
+  if (!connected || !link_open) return out;
   --idle_countdown;
   // One atomic step: a reset by the reader between reading and counting is
   // never lost, it only lands one tick late.
   const int silence = silence_count.fetch_add(1, std::memory_order_relaxed);
   out.silence = silence;
   if (idle_countdown <= 0 || (silence > 11 && silence % 2 == 0)) out.send_keep_alive = true;
-  if (silence + 1 > kDropAfter) out.drop = true;
+  if (silence + 1 > kDropAfter) {
+    out.drop = true;
+    end_link();
+  }
   return out;
 }
 

@@ -66,6 +66,44 @@ public:
   bool scheduled() const { return period != 0; }
   // Ticks fallen due by now that have not run yet.
   uint64_t due(uint64_t now_ms) const;
+  // Runs the ticks fallen due by now in order, handing each result to
+  // `on_tick`, and stops after the first one that sends or drops. The timer
+  // is armed for that tick at the latest, so due ticks after it were missed
+  // by a process that did not run (a stall, a timer served late), not
+  // ticks the link went through: they are dropped, as a late timer fires
+  // once, and are never counted as silence. Returns the ticks run.
+  template <class OnTick>
+  uint64_t run_due(uint64_t now_ms, bool connected, OnTick&& on_tick)
+  {
+    uint64_t run = 0;
+    for (uint64_t n = due(now_ms); n > 0; --n) {
+      const tick_t t = tick(connected);
+      ++run;
+      on_tick(t);
+      if (t.send_keep_alive || t.drop) {
+        skip_due(now_ms);
+        break;
+      }
+    }
+    return run;
+  }
+  // Drops the ticks fallen due by now without running them.
+  void skip_due(uint64_t now_ms) { ticks_run += due(now_ms); }
+  // A new link (the lobby's connected event): the ticks that fell due while
+  // the link was down count nothing and are dropped, and its silence count
+  // starts at 0 (the old link's count must not drop the new one).
+  void start_link(uint64_t now_ms)
+  {
+    skip_due(now_ms);
+    reset_silence_counter();
+    link_open = true;
+  }
+  // The link is gone (the lobby's disconnected event) or being dropped (the
+  // tick that drops it calls this): ticks count nothing until start_link,
+  // even while the transport already reports the next link up before the
+  // lobby has heard of it.
+  void end_link() { link_open = false; }
+  bool counting() const { return link_open; }
   // How many ticks from the last one run to the first that can send or
   // drop (1 or more), unless a counter is reset before (which only puts it
   // later).
@@ -81,6 +119,7 @@ private:
   int idle_countdown = kIdleTicks;
   std::atomic<int>& silence_count;
   uint64_t origin = 0, period = 0, ticks_run = 0;
+  bool link_open = true;
 };
 
 // The keep-alive timer's period in milliseconds: 1000, or the value of

@@ -94,6 +94,13 @@ TEST_F(ClientSession, KeepAliveHoldsWhileTheServerTalksAndDropsOnceWhenItFallsSi
   wait_records(server, 1092, decided);
   EXPECT_GE(records_of(server, 1092).size(), decided);
   EXPECT_LE(records_of(server, 1092).size(), decided + 1);
+  // On a failure, what the client did and when (the server's keep-alives
+  // left out).
+  if (HasFailure()) {
+    for (size_t i = 0; i < client->lines().size(); ++i)
+      if (client->lines()[i] != "lobby: record 1092")
+        std::fprintf(stderr, "client line %zu: %s\n", i, client->lines()[i].c_str());
+  }
 
   quit_client();
 }

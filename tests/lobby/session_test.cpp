@@ -150,15 +150,14 @@ TEST(KeepAlive, WakingOnlyForDecisionsDecidesOnTheSameTicks)
       k.start_schedule(0, period);
       uint64_t ticks_run = 0, wakes = 0;
       auto run_due = [&](uint64_t now) {
-        for (uint64_t n = k.due(now); n > 0; --n) {
-          const auto r = k.tick(true);
+        k.run_due(now, true, [&](const CKeepAlive::tick_t& r) {
           ++ticks_run;
           if (r.send_keep_alive) {
             lazy.push_back({ticks_run, 1});
             k.reset_idle_countdown();
           }
           if (r.drop) lazy.push_back({ticks_run, 2});
-        }
+        });
       };
       size_t e = 0;
       uint64_t now = 0;
@@ -181,6 +180,108 @@ TEST(KeepAlive, WakingOnlyForDecisionsDecidesOnTheSameTicks)
     while (!lazy.empty() && lazy.back().first > 80) lazy.pop_back();
     EXPECT_EQ(lazy, eager) << "timeline " << i;
   }
+}
+
+// The count is of ticks the lobby ran, not of time: a process that did not
+// run for many ticks (a stall) runs at most up to the first tick that
+// decides, and the ticks after it are dropped. A silent server is still
+// dropped on the 51st tick run; a talking one never.
+TEST(KeepAlive, AStallIsNotCountedAsSilence)
+{
+  constexpr uint64_t period = 100;
+  for (const bool server_talks : {true, false}) {
+    SCOPED_TRACE(server_talks ? "the server talks" : "the server is silent");
+    std::atomic<int> silence{0};
+    CKeepAlive k(silence);
+    k.start_schedule(0, period);
+    std::vector<int> asked;
+    int drops = 0;
+    uint64_t run = 0;
+    auto on_tick = [&](const CKeepAlive::tick_t& t) {
+      if (t.send_keep_alive) {
+        if (t.silence > 11) asked.push_back(t.silence);
+        k.reset_idle_countdown();
+      }
+      if (t.drop) ++drops;
+    };
+    uint64_t now = 0;
+    // Stalls of 200 ticks, each ended by a wake; the reader (not stalled)
+    // resets the count while the server talks.
+    for (int stall = 0; stall < 5; ++stall) {
+      now += 200 * period;
+      if (server_talks) silence.store(0);
+      const uint64_t n = k.run_due(now, true, on_tick);
+      EXPECT_LE(n, uint64_t(CKeepAlive::kIdleTicks));
+      EXPECT_EQ(k.due(now), 0u);
+    }
+    EXPECT_EQ(drops, 0);
+    EXPECT_LE(k.silence(), server_talks ? CKeepAlive::kIdleTicks : 5 * CKeepAlive::kIdleTicks);
+    // Then ticks on time, the timer armed for each decision.
+    while (drops == 0 && run < 200) {
+      if (server_talks && run % 3 == 0) silence.store(0);
+      now += k.wait_ms(now, k.ticks_to_decision());
+      run += k.run_due(now, true, on_tick);
+    }
+    if (server_talks) {
+      EXPECT_EQ(drops, 0);
+      EXPECT_TRUE(asked.empty());
+    } else {
+      EXPECT_EQ(drops, 1);
+      std::vector<int> expected;
+      for (int s = 12; s <= 50; s += 2) expected.push_back(s);
+      EXPECT_EQ(asked, expected);
+    }
+  }
+}
+
+// A new link starts with a fresh count: neither the ticks that fell due
+// while the link was down nor the old link's silence drop it, also when
+// the transport reports the new link up before the lobby has heard of it.
+TEST(KeepAlive, ANewLinkStartsWithAFreshCount)
+{
+  constexpr uint64_t period = 100;
+  std::atomic<int> silence{0};
+  CKeepAlive k(silence);
+  k.start_schedule(0, period);
+  int drops = 0;
+  std::vector<int> asked;
+  auto on_tick = [&](const CKeepAlive::tick_t& t) {
+    if (t.send_keep_alive) {
+      if (t.silence > 11) asked.push_back(t.silence);
+      k.reset_idle_countdown();
+    }
+    if (t.drop) ++drops;
+  };
+  uint64_t now = 0;
+  while (drops == 0) {
+    now += k.wait_ms(now, k.ticks_to_decision());
+    k.run_due(now, true, on_tick);
+  }
+  EXPECT_EQ(k.silence(), CKeepAlive::kDropAfter + 1);
+  EXPECT_FALSE(k.counting());
+  // The transport reconnects (connected again) before the lobby's connected
+  // event: the due ticks count nothing.
+  now += 30 * period;
+  k.run_due(now, true, on_tick);
+  EXPECT_EQ(drops, 1);
+  // The lobby's disconnected and connected events, the reconnect slow.
+  k.end_link();
+  now += 40 * period;
+  k.start_link(now);
+  EXPECT_EQ(k.silence(), 0);
+  EXPECT_EQ(k.due(now), 0u);
+  asked.clear();
+  // The new link, silent again, is dropped 51 ticks later, after its own asks.
+  int ticks = 0;
+  while (drops == 1 && ticks < 200) {
+    now += period;
+    ticks += int(k.run_due(now, true, on_tick));
+  }
+  EXPECT_EQ(ticks, CKeepAlive::kDropAfter + 1);
+  EXPECT_EQ(drops, 2);
+  std::vector<int> expected;
+  for (int s = 12; s <= 50; s += 2) expected.push_back(s);
+  EXPECT_EQ(asked, expected);
 }
 
 TEST(KeepAlive, NotConnectedFreezesTheCounters)
