@@ -182,6 +182,31 @@ TEST(KeepAlive, WakingOnlyForDecisionsDecidesOnTheSameTicks)
   }
 }
 
+namespace {
+
+// Records what the ticks the lobby runs decide: the asks made by the
+// silence rule (count above 11) and the drops; every ask restarts the idle
+// countdown, as a sent keep-alive does.
+struct tick_recorder
+{
+  explicit tick_recorder(CKeepAlive& keep_alive) : k(keep_alive) {}
+  auto on_tick()
+  {
+    return [this](const CKeepAlive::tick_t& t) {
+      if (t.send_keep_alive) {
+        if (t.silence > 11) asked.push_back(t.silence);
+        k.reset_idle_countdown();
+      }
+      if (t.drop) ++drops;
+    };
+  }
+  CKeepAlive& k;
+  std::vector<int> asked;
+  int drops = 0;
+};
+
+}  // namespace
+
 // The count is of ticks the lobby ran, not of time: a process that did not
 // run for many ticks (a stall) runs at most up to the first tick that
 // decides, and the ticks after it are dropped. A silent server is still
@@ -194,16 +219,11 @@ TEST(KeepAlive, AStallIsNotCountedAsSilence)
     std::atomic<int> silence{0};
     CKeepAlive k(silence);
     k.start_schedule(0, period);
-    std::vector<int> asked;
-    int drops = 0;
+    tick_recorder rec(k);
+    std::vector<int>& asked = rec.asked;
+    int& drops = rec.drops;
+    auto on_tick = rec.on_tick();
     uint64_t run = 0;
-    auto on_tick = [&](const CKeepAlive::tick_t& t) {
-      if (t.send_keep_alive) {
-        if (t.silence > 11) asked.push_back(t.silence);
-        k.reset_idle_countdown();
-      }
-      if (t.drop) ++drops;
-    };
     uint64_t now = 0;
     // Stalls of 200 ticks, each ended by a wake; the reader (not stalled)
     // resets the count while the server talks.
@@ -243,15 +263,10 @@ TEST(KeepAlive, ANewLinkStartsWithAFreshCount)
   std::atomic<int> silence{0};
   CKeepAlive k(silence);
   k.start_schedule(0, period);
-  int drops = 0;
-  std::vector<int> asked;
-  auto on_tick = [&](const CKeepAlive::tick_t& t) {
-    if (t.send_keep_alive) {
-      if (t.silence > 11) asked.push_back(t.silence);
-      k.reset_idle_countdown();
-    }
-    if (t.drop) ++drops;
-  };
+  tick_recorder rec(k);
+  std::vector<int>& asked = rec.asked;
+  int& drops = rec.drops;
+  auto on_tick = rec.on_tick();
   uint64_t now = 0;
   while (drops == 0) {
     now += k.wait_ms(now, k.ticks_to_decision());
