@@ -168,6 +168,9 @@ private:
   static bool walk(node_t* n, const walk_fn& fn, void* user)
   {
     if (!n) return true;
+    // The right side is fetched while the left is walked: in a large tree
+    // the nodes lie all over memory.
+    if (n->right) __builtin_prefetch(n->right);
     if (!walk(n->left, fn, user)) return false;
     if (!fn(n->element, n, user)) return false;
     return walk(n->right, fn, user);

@@ -26,6 +26,9 @@ constexpr wxChar kNarrowHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x20
                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// How many rows ahead a pass over a long order asks for the memory it reads.
+constexpr size_t kPrefetchAhead = 8;
+
 wxChar widen(unsigned char b) { return b >= 0x80 && b < 0xA0 ? kNarrowHigh[b - 0x80] : wxChar(b); }
 
 // The byte a character is in a narrow row; -1 for none.
@@ -339,44 +342,99 @@ int ListModel::delete_items(const std::vector<int>& indexes, bool refresh)
 {
   constexpr int kDoomed = 1 << 16;  // in flags while the rows go
   const auto& current = m_orders[current_column()];
+  const size_t n = current.size(), words = (n + 63) / 64;
+  const int columns = get_column_count();
   list_row_t* selected = selected_row();
+  // The rows that go, and where they stand in every order (bit i of a
+  // column's words: its row i goes), read from each row once: the passes
+  // over the orders then visit only the rows that stay.
+  thread_local std::vector<std::uint64_t> gone;
+  gone.assign(words * size_t(columns), 0);
   std::vector<list_row_t*> doomed;
   doomed.reserve(indexes.size());
-  for (int i : indexes) {
-    if (i < 0 || size_t(i) >= current.size()) continue;
+  for (size_t k = 0; k < indexes.size(); ++k) {
+    if (k + kPrefetchAhead < indexes.size()) {
+      const int ahead = indexes[k + kPrefetchAhead];
+      if (ahead >= 0 && size_t(ahead) < n) __builtin_prefetch(current[size_t(ahead)], 1);
+    }
+    const int i = indexes[k];
+    if (i < 0 || size_t(i) >= n) continue;
     list_row_t* r = current[size_t(i)];
     if (r->flags & kDoomed) continue;
     r->flags |= kDoomed;
     doomed.push_back(r);
+    for (int c = 0; c < columns; ++c) {
+      const size_t at = size_t(r->positions[c]);
+      gone[size_t(c) * words + at / 64] |= std::uint64_t(1) << (at % 64);
+    }
   }
   if (doomed.empty()) return 0;
-  for (int c = 0; c < get_column_count(); ++c) {
-    // One pass: the rows that stay close up and take their new indexes.
+  thread_local std::vector<std::uint32_t> met;
+  for (int c = 0; c < columns; ++c) {
     auto& order = m_orders[c];
+    const std::uint64_t* out = gone.data() + size_t(c) * words;
+    auto goes = [out](size_t i) { return (out[i / 64] >> (i % 64)) & 1; };
     // Many new neighbours: whether the order is in order is found out when
     // it is needed.
     if (doomed.size() > order.size() / 4) m_unsure[c] = true;
-    size_t kept = 0;
+    // The rows in front of the first that goes keep their places. Behind
+    // it the rows that stay close up, noting where new neighbours meet.
+    size_t i = 0;
+    while (i < n && !out[i / 64]) i += 64;
+    while (i < n && !goes(i)) ++i;
+    const size_t first = std::min(i, n);
+    size_t kept = first;
     bool gap = false;
-    for (list_row_t* r : order) {
-      if (r->flags & kDoomed) {
+    met.clear();
+    for (; i < n; ++i) {
+      if (goes(i)) {
         gap = true;
         continue;
       }
-      if (gap && kept > 0) neighbours_met(c, *order[kept - 1], *r);
+      if (gap && kept > 0) met.push_back(std::uint32_t(kept));
       gap = false;
-      r->positions[c] = int(kept);
-      order[kept++] = r;
+      order[kept++] = order[i];
     }
     order.resize(kept);
+    // Then each takes its new index, fetched ahead.
+    for (size_t k = first; k < kept; ++k) {
+      if (k + kPrefetchAhead < kept) __builtin_prefetch(order[k + kPrefetchAhead], 1);
+      order[k]->positions[c] = int(k);
+    }
+    for (std::uint32_t at : met) neighbours_met(c, *order[at - 1], *order[at]);
     auto& stale = m_stale[c];
     stale.erase(std::remove_if(stale.begin(), stale.end(), [](const list_row_t* r) { return (r->flags & kDoomed) != 0; }),
                 stale.end());
   }
   follow_row(selected && !(selected->flags & kDoomed) ? selected : nullptr);
-  for (list_row_t* r : doomed) {
-    group_add(*r, -1);
-    unindex_id(r);
+  // When most rows go, the group counts and the index by id are counted
+  // again from the rows that stay, which then read their cells, rather than
+  // every row that goes.
+  const bool recount = doomed.size() > n / 2;
+  if (recount) {
+    for (list_group_t& g : m_groups) g = list_group_t{g.key, 0, {}};
+    std::fill(m_id_buckets.begin(), m_id_buckets.end(), nullptr);
+    m_id_count = 0;
+    const auto& kept = m_orders[0];
+    for (size_t i = 0; i < kept.size(); ++i) {
+      if (i + kPrefetchAhead < kept.size()) __builtin_prefetch(kept[i + kPrefetchAhead]);
+      group_add(*kept[i], 1);
+      index_id(kept[i]);
+    }
+  }
+  for (size_t k = 0; k < doomed.size(); ++k) {
+    if (k + kPrefetchAhead < doomed.size()) {
+      // What freeing reads: the second line of the row, and the allocator's
+      // word in front of it.
+      const char* ahead = reinterpret_cast<const char*>(doomed[k + kPrefetchAhead]);
+      __builtin_prefetch(ahead + 64);
+      __builtin_prefetch(ahead - sizeof(std::size_t));
+    }
+    list_row_t* r = doomed[k];
+    if (!recount) {
+      group_add(*r, -1);
+      unindex_id(r);
+    }
     list_row_t::destroy(r);
   }
   update_scroll_range(refresh);
@@ -819,6 +877,17 @@ std::uint64_t ListModel::get_item_id(int index) const
   return r ? r->id : 0;
 }
 
+std::vector<std::uint64_t> ListModel::get_item_ids() const
+{
+  const auto& order = m_orders[current_column()];
+  std::vector<std::uint64_t> ids(order.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (i + kPrefetchAhead < order.size()) __builtin_prefetch(order[i + kPrefetchAhead]);
+    ids[i] = order[i]->id;
+  }
+  return ids;
+}
+
 int ListModel::find_item_by_data(const void* data) const
 {
   const auto& order = m_orders[current_column()];
@@ -859,9 +928,6 @@ const list_row_t* ListModel::get_row(int index, bool display_order) const
 // --- sorting ------------------------------------------------------------------------
 
 namespace {
-
-// How many rows ahead a pass over a long order asks for the memory it reads.
-constexpr size_t kPrefetchAhead = 8;
 
 void prefetch_cells(const list_row_t& r, const std::vector<int>& columns)
 {

@@ -97,32 +97,35 @@ struct list_row_t {
   list_row_t(const list_row_t&) = delete;
   list_row_t& operator=(const list_row_t&) = delete;
 
-  list_cells_t cells;                      // one per header column, always
+  // What the orders and the index by id read of every row comes first, in
+  // its first 64 bytes, and what removing a row reads right behind: a long
+  // list walks them across many rows at a time. The cells come last.
+  std::uint64_t id = 0;
+  list_row_t* next_with_hash = nullptr;    // ListModel's index of rows by id
+  int positions[kMaxListColumns] = {};     // index in the order of each column
+  int flags = 0;
+  // Bit c: what order c compares this row by changed since order c was
+  // last sorted, so the row may stand out of place there.
+  std::uint16_t stale = 0;
+  bool wide = false;
+  int group = 0;
   // The mark-up and texts of the cells, each followed by a NUL: the room
   // behind the row, or memory of its own once the row outgrew it. A cell
   // set again takes new room at the end; the row packs its characters when
   // it runs out. One byte a character (Latin-1, and the euro sign and the
   // marks of code page 1252 at 0x80-0x9F) while the row has no other
   // characters, else a wxChar each (wide). Offsets and sizes count characters.
-  void* chars = nullptr;
   std::uint32_t chars_used = 0, chars_size = 0;
-  bool wide = false;
-  int positions[kMaxListColumns] = {};     // index in the order of each column
-  // Bit c: what order c compares this row by changed since order c was
-  // last sorted, so the row may stand out of place there.
-  std::uint16_t stale = 0;
-  int flags = 0;
-  int group = 0;
-  wxColour colour;                         // not IsOk(): the list's text colour
+  void* chars = nullptr;
   void* data = nullptr;                    // the caller's, not owned
-  std::uint64_t id = 0;
-  list_row_t* next_with_hash = nullptr;    // ListModel's index of rows by id
   // The cells' mark-up items, made from the mark-up when first needed
   // (drawing, get_item) and kept: a list of many rows holds items only for
   // the rows that were drawn. An item that fitting cut is kept from the
   // start: the mark-up alone does not give it. Drawing measures the runs
   // again and keeps what it measured in them. Null until the first.
   mutable std::unique_ptr<std::unique_ptr<sf_item_t>[]> items;
+  wxColour colour;                         // not IsOk(): the list's text colour
+  list_cells_t cells;                      // one per header column, always
 
   std::size_t text_length(int column) const;
   wxString text(int column) const;
@@ -260,6 +263,8 @@ public:
   void* get_item_data(int index) const;
   bool set_item_id(int index, std::uint64_t id);
   std::uint64_t get_item_id(int index) const;
+  // The id of every row, in the current order.
+  std::vector<std::uint64_t> get_item_ids() const;
   int find_item_by_data(const void* data) const;
   // The first (or with `last` the last) row with this id in the current
   // order; -1 for none. Rows with an id other than 0 are found without

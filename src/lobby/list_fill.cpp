@@ -6,23 +6,56 @@
 
 namespace {
 
-// The rows of the list with these ids (sorted, each once): -1 where none.
+// Where each of a set of ids stands in it: an open-addressed table, so that
+// a walk over every row of a long list looks each one up at constant cost.
+class id_places_t {
+public:
+  explicit id_places_t(const std::vector<uint64_t>& ids) : m_ids(ids)
+  {
+    size_t size = 16;
+    while (size < 2 * ids.size()) size *= 2;
+    m_slots.assign(size, kEmpty);
+    m_mask = size - 1;
+    for (size_t k = 0; k < ids.size(); ++k) {
+      size_t s = slot(ids[k]);
+      while (m_slots[s] != kEmpty && m_ids[m_slots[s]] != ids[k]) s = (s + 1) & m_mask;
+      if (m_slots[s] == kEmpty) m_slots[s] = uint32_t(k);  // an id twice keeps its first place
+    }
+  }
+  // The id's first place in the set, or -1.
+  long find(uint64_t id) const
+  {
+    for (size_t s = slot(id);; s = (s + 1) & m_mask) {
+      const uint32_t k = m_slots[s];
+      if (k == kEmpty) return -1;
+      if (m_ids[k] == id) return long(k);
+    }
+  }
+
+private:
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+  size_t slot(uint64_t id) const { return size_t((id * 0x9E3779B97F4A7C15ull) >> 32) & m_mask; }
+  const std::vector<uint64_t>& m_ids;
+  std::vector<uint32_t> m_slots;
+  size_t m_mask = 0;
+};
+
+// The rows of the list with these ids: -1 where none. An id that is there
+// twice has its row at its first place.
 // A delta names a few rows: each is looked up by its id. A rebuild names
 // every row: one walk over the list.
-std::vector<int> rows_of(const ListModel& l, const std::vector<uint64_t>& ids)
+std::vector<int> rows_of(const ListModel& l, const std::vector<uint64_t>& ids, const id_places_t& places)
 {
   std::vector<int> rows(ids.size(), -1);
   if (ids.empty()) return rows;
   const int n = l.get_item_count();
-  if (ids.front() != 0 && ids.size() < size_t(n) / 16) {
+  if (ids.size() < size_t(n) / 16 && std::find(ids.begin(), ids.end(), 0) == ids.end()) {
     for (size_t k = 0; k < ids.size(); ++k) rows[k] = l.find_item_by_id(ids[k], true);  // the last such row
     return rows;
   }
-  for (int i = 0; i < n; ++i) {
-    const uint64_t id = l.get_item_id(i);
-    const auto it = std::lower_bound(ids.begin(), ids.end(), id);
-    if (it != ids.end() && *it == id) rows[size_t(it - ids.begin())] = i;  // the last such row
-  }
+  const std::vector<uint64_t> in_list = l.get_item_ids();
+  for (int i = 0; i < n; ++i)
+    if (const long k = places.find(in_list[size_t(i)]); k >= 0) rows[size_t(k)] = i;  // the last such row
   return rows;
 }
 
@@ -34,26 +67,32 @@ bool fill_table_list(ListModel& l, table_map_t& map, int list, std::vector<uint6
   l.set_auto_update(false, false);
   fill_plan_t plan = plan_fill_tables(map, list, std::move(touched), sel, server_time);
   const bool ring = is_ring_list(list);
+  // Each table is read once more here, while it is at hand: its id, and
+  // a table that leaves is marked out of the list. Rows are then found by
+  // the place of their id: the writes first, then the removals, then the
+  // headings. The tables come from the map or the delta once each, so no id
+  // is there twice, but for a table that shares a heading's id.
   std::vector<uint64_t> ids;
   ids.reserve(plan.write.size() + plan.remove.size() + 3);
   for (const lobby_table_t* r : plan.write) ids.push_back(r->id);
-  for (const lobby_table_t* r : plan.remove) ids.push_back(r->id);
-  if (ring)
-    for (int group : {kGroupPlayHeading, kGroupBlank, kGroupRealHeading}) ids.push_back(heading_row_id(group));
-  std::sort(ids.begin(), ids.end());
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  const std::vector<int> rows = rows_of(l, ids);
-  auto row_of = [&](uint64_t id) { return rows[size_t(std::lower_bound(ids.begin(), ids.end(), id) - ids.begin())]; };
-
-  // The rows to make, at most: room for them at once.
-  l.reserve(l.get_item_count() + int(std::count(rows.begin(), rows.end(), -1)));
-  std::vector<int> doomed;
   for (lobby_table_t* r : plan.remove) {
-    if (const int row = row_of(r->id); row >= 0) doomed.push_back(row);
+    ids.push_back(r->id);
     r->row = kRowNone;
   }
-  for (lobby_table_t* r : plan.write) {
-    int row = row_of(r->id);
+  const size_t tables = ids.size();
+  if (ring)
+    for (int group : {kGroupPlayHeading, kGroupBlank, kGroupRealHeading}) ids.push_back(heading_row_id(group));
+  const id_places_t places(ids);
+  const std::vector<int> rows = rows_of(l, ids, places);
+
+  // The rows to make, at most: room for them at once.
+  l.reserve(l.get_item_count() + int(std::count(rows.begin(), rows.begin() + long(tables), -1)) + 3);
+  std::vector<int> doomed;
+  for (size_t k = plan.write.size(); k < tables; ++k)
+    if (rows[k] >= 0) doomed.push_back(rows[k]);
+  for (size_t k = 0; k < plan.write.size(); ++k) {
+    lobby_table_t* r = plan.write[k];
+    int row = rows[k];
     // A table the server deleted leaves the list in a full rebuild too.
     if (r->deleted) {
       if (row >= 0) doomed.push_back(row);
@@ -83,7 +122,7 @@ bool fill_table_list(ListModel& l, table_map_t& map, int list, std::vector<uint6
   }
   if (ring) {
     for (int group : {kGroupPlayHeading, kGroupBlank, kGroupRealHeading}) {
-      if (const int row = row_of(heading_row_id(group)); row >= 0) {
+      if (const int row = rows[size_t(places.find(heading_row_id(group)))]; row >= 0) {
         // Written again: the language may have changed since it was made.
         l.set_item_text(row, 0, heading_text(group));
         continue;

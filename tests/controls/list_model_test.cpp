@@ -976,53 +976,75 @@ TEST_F(ListFixture, CellWrittenAgainIsFittedAgainOnlyWhenTheFitWouldDiffer)
 }
 
 // Rows taken out in one batch leave the list as deleting them one by one
-// from the bottom up does: orders, indexes, groups and the selection.
+// from the bottom up does: orders, indexes, groups with their sort values,
+// the index by id and the selection. A few rows, or most of them (the
+// groups and ids are then counted again from the rows that stay).
 TEST_F(ListFixture, BatchDeletionIsDeletionOneByOne)
 {
-  ListModel other;
-  for (ListModel* l : {&list, &other}) {
-    for (int c = 0; c < 3; ++c) l->add_column("c", 1);
-    l->set_client_size(300, 150);
-    l->set_auto_update(false, false);
-    for (int i = 0; i < 60; ++i) {
-      const int row = l->append_item(wxString::Format("r%02d", (i * 37) % 60), false);
-      l->set_item_text(row, 1, wxString::Format("%d", i % 7));
-      l->set_item_text(row, 2, wxString::Format("%d", i % 5));
-      l->set_item_id(row, std::uint64_t(i + 1));
-      l->set_item_group(row, i % 3);
+  std::vector<int> most;
+  for (int i = 0; i < 60; ++i)
+    if (i % 4 != 1) most.push_back((i * 23) % 60);
+  most.insert(most.end(), {-1, 60, 3, 3});
+  const std::vector<int> cases[] = {{0, 59, 12, 13, 14, 40, 12, -1, 60, 7}, most};
+  for (const std::vector<int>& batch : cases) {
+    SCOPED_TRACE(testing::Message() << batch.size() << " indexes");
+    ListModel one, other;
+    for (ListModel* l : {&one, &other}) {
+      l->set_measurer(&measurer);
+      for (int c = 0; c < 3; ++c) l->add_column("c", 1);
+      l->set_client_size(300, 150);
+      l->set_auto_update(false, false);
+      for (int i = 0; i < 60; ++i) {
+        const int row = l->append_item(wxString::Format("r%02d", (i * 37) % 60), false);
+        l->set_item_text(row, 1, wxString::Format("%d", i % 7));
+        l->set_item_text(row, 2, wxString::Format("%d", i % 5));
+        if (i % 3) l->set_item_sort(row, 2, 1 + i % 4);
+        l->set_item_id(row, std::uint64_t(i % 50 + 1));  // ten ids twice
+        l->set_item_group(row, i % 3);
+      }
+      l->set_auto_update(true, true);
+      l->set_sort(1, false);
+      l->select_item(30);
     }
-    l->set_auto_update(true, true);
-    l->set_sort(1, false);
-    l->select_item(30);
+    const std::uint64_t selected = one.get_item_id(30);
+    std::vector<int> doomed = batch;
+    std::sort(doomed.begin(), doomed.end(), std::greater<int>());
+    doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+    doomed.erase(std::remove_if(doomed.begin(), doomed.end(), [](int i) { return i < 0 || i >= 60; }), doomed.end());
+    one.set_auto_update(false, false);
+    other.set_auto_update(false, false);
+    EXPECT_EQ(one.delete_items(batch, false), int(doomed.size()));
+    for (int row : doomed) other.delete_item(row, false);
+    std::string why;
+    ASSERT_TRUE(one.check_consistency(&why)) << why;
+    EXPECT_EQ(one.get_item_count(), 60 - int(doomed.size()));
+    EXPECT_EQ(one.get_selection(), other.get_selection());
+    if (one.get_selection() >= 0) {
+      EXPECT_EQ(one.get_item_id(one.get_selection()), selected);
+    }
+    for (int c = 0; c < 3; ++c) {
+      one.set_sort(c, true);
+      other.set_sort(c, true);
+      for (int i = 0; i < one.get_item_count(); ++i) ASSERT_EQ(one.get_item_id(i), other.get_item_id(i)) << c;
+    }
+    for (std::uint64_t id = 0; id <= 51; ++id)
+      for (bool last : {false, true}) EXPECT_EQ(one.find_item_by_id(id, last), other.find_item_by_id(id, last)) << id;
+    ASSERT_EQ(one.groups().size(), other.groups().size());
+    for (size_t g = 0; g < one.groups().size(); ++g) {
+      EXPECT_EQ(one.groups()[g].count, other.groups()[g].count);
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(one.groups()[g].sort_values[c], other.groups()[g].sort_values[c]);
+    }
   }
-  const std::uint64_t selected = list.get_item_id(30);
-  std::vector<int> doomed = {0, 59, 12, 13, 14, 40, 12, -1, 60, 7};
-  list.set_auto_update(false, false);
-  other.set_auto_update(false, false);
-  EXPECT_EQ(list.delete_items(doomed, false), 7);
-  std::sort(doomed.begin(), doomed.end(), std::greater<int>());
-  doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
-  for (int row : doomed) other.delete_item(row, false);
-  std::string why;
-  ASSERT_TRUE(list.check_consistency(&why)) << why;
-  EXPECT_EQ(list.get_item_count(), 53);
-  EXPECT_EQ(list.get_selection(), other.get_selection());
-  EXPECT_EQ(list.get_item_id(list.get_selection()), selected);
-  for (int c = 0; c < 3; ++c) {
-    list.set_sort(c, true);
-    other.set_sort(c, true);
-    for (int i = 0; i < list.get_item_count(); ++i) ASSERT_EQ(list.get_item_id(i), other.get_item_id(i)) << c;
-  }
-  ASSERT_EQ(list.groups().size(), other.groups().size());
-  for (size_t g = 0; g < list.groups().size(); ++g) EXPECT_EQ(list.groups()[g].count, other.groups()[g].count);
   // The selected row itself in the batch: no selection, no event.
-  view.events.clear();
+  columns(3);
+  for (int i = 0; i < 10; ++i) list.append_item(wxString::Format("r%d", i));
   list.select_item(5);
   view.events.clear();
   EXPECT_EQ(list.delete_items({5}, false), 1);
   EXPECT_EQ(list.get_selection(), -1);
   EXPECT_TRUE(view.events.empty());
   EXPECT_EQ(list.delete_items({}, false), 0);
+  std::string why;
   ASSERT_TRUE(list.check_consistency(&why)) << why;
 }
 
