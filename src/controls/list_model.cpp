@@ -888,6 +888,13 @@ std::vector<std::uint64_t> ListModel::get_item_ids() const
   return ids;
 }
 
+void ListModel::prefetch_item(int index) const
+{
+  // The row with its cells, and the characters that usually follow it.
+  if (const list_row_t* r = row_at(index))
+    for (size_t at = 0; at < sizeof(list_row_t) + 192; at += 64) __builtin_prefetch(reinterpret_cast<const char*>(r) + at);
+}
+
 int ListModel::find_item_by_data(const void* data) const
 {
   const auto& order = m_orders[current_column()];

@@ -265,6 +265,9 @@ public:
   std::uint64_t get_item_id(int index) const;
   // The id of every row, in the current order.
   std::vector<std::uint64_t> get_item_ids() const;
+  // Asks for the memory of the row at this index ahead of use: a caller that
+  // writes rows scattered over a long list names the next ones as it goes.
+  void prefetch_item(int index) const;
   int find_item_by_data(const void* data) const;
   // The first (or with `last` the last) row with this id in the current
   // order; -1 for none. Rows with an id other than 0 are found without

@@ -91,6 +91,15 @@ bool fill_table_list(ListModel& l, table_map_t& map, int list, std::vector<uint6
   for (size_t k = plan.write.size(); k < tables; ++k)
     if (rows[k] >= 0) doomed.push_back(rows[k]);
   for (size_t k = 0; k < plan.write.size(); ++k) {
+    // Across a long list the rows written and their tables are far apart:
+    // the next ones are asked for while this one is made.
+    if (k + 2 < plan.write.size()) {
+      const lobby_table_t* ahead = plan.write[k + 2];
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+      if (rows[k + 2] >= 0) l.prefetch_item(rows[k + 2]);
+    }
+    if (k + 1 < plan.write.size()) __builtin_prefetch(plan.write[k + 1]->name.wx_str());
     lobby_table_t* r = plan.write[k];
     int row = rows[k];
     // A table the server deleted leaves the list in a full rebuild too.

@@ -38,34 +38,35 @@ inline bool is_ring_list(int list) { return list >= 1 && list <= 5; }
 // One row of a table list; several fields mean other things on the
 // tournament lists 6 and 7 (see the comments).
 struct lobby_table_t {
+  // What choosing a list's rows reads of every table comes first.
   uint64_t id = 0;
-  wxString name;            // may hold mark-up (room-authored)
   int32_t list = 0;         // 1-7
   int32_t small_bet = 0;    // tourney: start time (seconds since 1970, UTC)
+  int32_t max_seats = 0;    // list 6: size of the sit & go
+  int32_t limit = 0;        // 1 no limit, 2 pot limit, 3 fixed limit
+  int32_t row = kRowNone;   // row index in its list control, -2 to be removed
+  bool in_list = false;
+  bool deleted = false;
+  bool real_money = false;  // ring: flags bit 0; tourney: always false
+  bool locked = false;      // ring: flags bit 2; tourney: bit 1
+  int32_t seated = 0;       // tourney: buy-in
+  int32_t avg_pot = 0;      // tourney: game << 8 | state
+  uint32_t flags = 0;       // raw; tourney bit 3: buy-in and fee are points
+  bool paused = false;      // ring: flags bit 1; tourney: bit 31
   int32_t big_bet = 0;
   int32_t extra_40 = 0;
-  int32_t max_seats = 0;    // list 6: size of the sit & go
-  int32_t seated = 0;       // tourney: buy-in
   int32_t waiting = 0;      // tourney: fee
-  bool real_money = false;  // ring: flags bit 0; tourney: always false
   int32_t extra_08 = 0;
-  int32_t limit = 0;        // 1 no limit, 2 pot limit, 3 fixed limit
-  bool locked = false;      // ring: flags bit 2; tourney: bit 1
-  bool paused = false;      // ring: flags bit 1; tourney: bit 31
-  wxString tourney_name;    // tourney: copy of name
-  int32_t avg_pot = 0;      // tourney: game << 8 | state
   int32_t flop_percent = 0; // tourney: bounty part of the buy-in
   int32_t hands_per_hour = 0;  // tourney: registered players
   int32_t small_blind = 0;
   int32_t big_blind = 0;
-  uint32_t flags = 0;       // raw; tourney bit 3: buy-in and fee are points
-  bool deleted = false;
-  int32_t row = kRowNone;   // row index in its list control, -2 to be removed
+  wxString name;            // may hold mark-up (room-authored)
+  wxString tourney_name;    // tourney: copy of name
   std::array<table_player_t, kSeatCount> seats;
   wxString user_list_note;
   std::vector<table_player_t> waiting_list;
   int32_t observers = 0;
-  bool in_list = false;
 
   // Resets what a dropped connection invalidates; id, name, list, stakes
   // and the other counters stay.
