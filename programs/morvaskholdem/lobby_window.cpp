@@ -227,6 +227,8 @@ void CDlgLobby::post_initialize()
   place_buttons();
   // The language, and with it the fonts, may have changed.
   m_counting_texts.clear();
+  m_text_styles.clear();
+  m_clock_minute = INT64_MIN;
   update_money_panel();
   update_title();
   update_totals();
@@ -254,7 +256,7 @@ void CDlgLobby::show_text(CSceneBitmap*& sprite, const wxString& text, const wxS
     return;
   }
   auto* fresh = new CSceneBitmap(&get_scene());
-  text_style_t st(style);
+  text_style_t st = panel_style(style);
   if (counting)
     render_counting_text(m_counting_texts, fresh, text, st);
   else
@@ -270,6 +272,13 @@ void CDlgLobby::show_text(CSceneBitmap*& sprite, const wxString& text, const wxS
   get_scene().replace(sprite, fresh, true);
   release_sprite(sprite);
   sprite = fresh;
+}
+
+const text_style_t& CDlgLobby::panel_style(const wxString& name)
+{
+  auto found = m_text_styles.find(name);
+  if (found == m_text_styles.end()) found = m_text_styles.emplace(name, text_style_t(name)).first;
+  return found->second;
 }
 
 void CDlgLobby::update_money_panel()
@@ -299,7 +308,11 @@ void CDlgLobby::update_server_time_label()
 void CDlgLobby::update_clock()
 {
   if (!m_clock.running()) return;
-  const wxString text = clock_text(std::time_t(get_server_time()));
+  const auto now = std::time_t(get_server_time());
+  // Time zones are whole minutes: within one the text stays as it is.
+  if (m_clock_sprite && m_clock_sprite->is_visible() && int64_t(now / 60) == m_clock_minute) return;
+  m_clock_minute = int64_t(now / 60);
+  const wxString text = clock_text(now);
   show_text(m_clock_sprite, text, "ost", skin_pos("lobby", "pos_official_time", wxPoint(0, 0)), 0, true);
 }
 

@@ -21,6 +21,7 @@
 #include "net/main_frame.h"
 #include "tourney_link.h"
 #include "controls/menu_bar.h"
+#include "scene/text_style.h"
 #include "ui/digit_text.h"
 #include "ui/dlg_base.h"
 #include "ui/link_target.h"
@@ -30,6 +31,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -272,6 +274,13 @@ private:
   // The pictures of the texts that count (the jackpot's time left, the
   // clock): composed from the digits drawn before.
   CDigitTextCache m_counting_texts;
+  // The styles of the panel texts, read from the skin once (not at every
+  // second of the countdown); forgotten with the pictures.
+  std::map<wxString, text_style_t> m_text_styles;
+  const text_style_t& panel_style(const wxString& name);
+  // The server-time minute the clock shows (it shows hours and minutes):
+  // the ticks for the jackpot's seconds leave it alone.
+  int64_t m_clock_minute = INT64_MIN;
   void release_sprite(CSceneBitmap*& sprite);
   CMyBase* owner_for(uint64_t table_id);
   // The broadcast box: one on the screen at most (replaced, not piled up).
