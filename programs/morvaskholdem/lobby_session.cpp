@@ -330,7 +330,7 @@ void CDlgLobby::schedule_keep_alive()
   m_keepalive_timer.StartOnce(int(std::clamp<uint64_t>(wait, 1, 60'000)));
 }
 
-void CDlgLobby::OnClockTimer(wxTimerEvent&)
+void CDlgLobby::on_clock_timer()
 {
   update_clock();
   tick_jackpot_time();
@@ -343,10 +343,10 @@ void CDlgLobby::schedule_clock_tick()
   // turns; an idle lobby wakes once a minute for its clock.
   const uint64_t wait = lobby_clock_wait_ms(m_clock, m_jackpot_shown, m_jackpot_since, get_tick_count64());
   if (wait == 0) {
-    m_clock_timer.Stop();
+    m_clock_timer.stop();
     return;
   }
-  m_clock_timer.StartOnce(int(std::min<uint64_t>(wait, 60'000)));
+  m_clock_timer.start_once(int(std::min<uint64_t>(wait, 60'000)));
 }
 
 // --- exit ---------------------------------------------------------------------------------

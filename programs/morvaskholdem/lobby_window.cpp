@@ -40,7 +40,6 @@ constexpr int kListPeriodMs = 6000;
 
 enum {
   ID_LIST_TIMER = 1,
-  ID_CLOCK_TIMER = 11,
   ID_KEEPALIVE_TIMER = 12,
   ID_BROADCAST_TIMER = 13,
 };
@@ -81,7 +80,6 @@ wxBEGIN_EVENT_TABLE(CDlgLobby, CFrameBase)
   EVT_CLOSE(CDlgLobby::OnClose)
   EVT_SERVER(CDlgLobby::OnServerEvent)
   EVT_TIMER(ID_LIST_TIMER, CDlgLobby::OnListTimer)
-  EVT_TIMER(ID_CLOCK_TIMER, CDlgLobby::OnClockTimer)
   EVT_TIMER(ID_KEEPALIVE_TIMER, CDlgLobby::OnKeepAliveTimer)
   EVT_TIMER(ID_BROADCAST_TIMER, CDlgLobby::OnBroadcastTimer)
   EVT_BUTTON(wxID_ANY, CDlgLobby::OnButton)
@@ -91,7 +89,7 @@ wxEND_EVENT_TABLE()
 CDlgLobby::CDlgLobby()
     : m_session(*this, [] { return get_tick_count64(); }, machine_addresses),
       m_list_timer(this, ID_LIST_TIMER),
-      m_clock_timer(this, ID_CLOCK_TIMER),
+      m_clock_timer([this] { on_clock_timer(); }),
       m_keepalive_timer(this, ID_KEEPALIVE_TIMER)
 {
   m_broadcast_timer.SetOwner(this, ID_BROADCAST_TIMER);
@@ -160,7 +158,7 @@ CDlgLobby::~CDlgLobby()
   lobby_table_link().set_room(nullptr);
   lobby_table_link().set_money(nullptr, {});
   m_list_timer.Stop();
-  m_clock_timer.Stop();
+  m_clock_timer.stop();
   m_keepalive_timer.Stop();
   m_broadcast_timer.Stop();
   m_session.wipe_credentials();

@@ -21,6 +21,7 @@
 #include "net/main_frame.h"
 #include "tourney_link.h"
 #include "controls/menu_bar.h"
+#include "platform/quiet_timer.h"
 #include "scene/text_style.h"
 #include "ui/digit_text.h"
 #include "ui/dlg_base.h"
@@ -177,7 +178,7 @@ private:
   void OnDieNow();
   void OnClose(wxCloseEvent& event);
   void OnKeepAliveTimer(wxTimerEvent&);
-  void OnClockTimer(wxTimerEvent&);
+  void on_clock_timer();
   void OnListTimer(wxTimerEvent&);
   // Activated: the list refresh restarts and the list on screen is asked at
   // once. Deactivated: the refresh pauses unless "Continuous update of table
@@ -321,7 +322,8 @@ private:
   int m_records = 0;
 
   wxTimer m_list_timer;
-  wxTimer m_clock_timer;
+  // The clock and the jackpot countdown: wakes the lobby once a second.
+  CQuietTimer m_clock_timer;
   wxTimer m_keepalive_timer;
   CDlgProgress* m_progress = nullptr;
   std::array<CImageButton*, 9> m_buttons{};
