@@ -37,6 +37,7 @@ namespace {
 
 // The table list on screen is asked again this often.
 constexpr int kListPeriodMs = 6000;
+constexpr int kNewsStartDelayMs = 500;  // after the first frame
 
 enum {
   ID_LIST_TIMER = 1,
@@ -90,6 +91,9 @@ CDlgLobby::CDlgLobby()
     : m_session(*this, [] { return get_tick_count64(); }, machine_addresses),
       m_list_timer(this, ID_LIST_TIMER),
       m_clock_timer([this] { on_clock_timer(); }),
+      m_news_start_timer([this] {
+        if (m_news) m_news->start_downloads();
+      }),
       m_keepalive_timer(this, ID_KEEPALIVE_TIMER)
 {
   m_broadcast_timer.SetOwner(this, ID_BROADCAST_TIMER);
@@ -139,9 +143,11 @@ void CDlgLobby::OnFirstPaint(wxPaintEvent& event)
   CallAfter([this] {
     debug_print("lobby: first frame painted\n");
     m_first_frame_shown = true;
-    // The news and banners were not needed for the first frame (the first
-    // download loads the HTTP library).
-    if (m_news) m_news->start_downloads();
+    // The news and banners are not needed for the first frame, and the
+    // first download loads the HTTP library with some thirty others: that
+    // waits until the frame has reached the screen and the start's own
+    // work (the link to the room) is under way.
+    m_news_start_timer.start_once(kNewsStartDelayMs);
     if (m_progress_pending) {
       m_progress_pending = false;
       if (!m_connected) show_progress();
@@ -159,6 +165,7 @@ CDlgLobby::~CDlgLobby()
   lobby_table_link().set_money(nullptr, {});
   m_list_timer.Stop();
   m_clock_timer.stop();
+  m_news_start_timer.stop();
   m_keepalive_timer.Stop();
   m_broadcast_timer.Stop();
   m_session.wipe_credentials();

@@ -324,6 +324,8 @@ private:
   wxTimer m_list_timer;
   // The clock and the jackpot countdown: wakes the lobby once a second.
   CQuietTimer m_clock_timer;
+  // The first news and banner downloads, a moment after the first frame.
+  CQuietTimer m_news_start_timer;
   wxTimer m_keepalive_timer;
   CDlgProgress* m_progress = nullptr;
   std::array<CImageButton*, 9> m_buttons{};
