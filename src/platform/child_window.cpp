@@ -1,8 +1,7 @@
 #include "platform/child_window.h"
+#include "platform/process_function.h"
 
 #include <wx/window.h>
-
-#include <dlfcn.h>
 
 namespace {
 
@@ -22,9 +21,8 @@ const gtk_calls_t& gtk_calls()
   static const gtk_calls_t calls = [] {
     gtk_calls_t c;
 #ifdef __WXGTK__
-    c.set_child_visible =
-        reinterpret_cast<gtk_calls_t::set_child_visible_t>(dlsym(RTLD_DEFAULT, "gtk_widget_set_child_visible"));
-    c.get_visible = reinterpret_cast<gtk_calls_t::get_visible_t>(dlsym(RTLD_DEFAULT, "gtk_widget_get_visible"));
+    look_up_function(c.set_child_visible, "gtk_widget_set_child_visible");
+    look_up_function(c.get_visible, "gtk_widget_get_visible");
 #endif
     return c;
   }();

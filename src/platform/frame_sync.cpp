@@ -1,8 +1,7 @@
 #include "platform/frame_sync.h"
+#include "platform/process_function.h"
 
 #include <wx/window.h>
-
-#include <dlfcn.h>
 
 namespace {
 
@@ -30,24 +29,18 @@ struct gdk_calls_t {
   }
 };
 
-template <typename F>
-void look_up(F& f, const char* name)
-{
-  f = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
-
 const gdk_calls_t& gdk_calls()
 {
   static const gdk_calls_t calls = [] {
     gdk_calls_t c;
 #ifdef __WXGTK3__
-    look_up(c.widget_window, "gtk_widget_get_window");
-    look_up(c.x11_window_type, "gdk_x11_window_get_type");
-    look_up(c.is_a, "g_type_check_instance_is_a");
-    look_up(c.window_screen, "gdk_window_get_screen");
-    look_up(c.intern, "gdk_atom_intern_static_string");
-    look_up(c.supports_hint, "gdk_x11_screen_supports_net_wm_hint");
-    look_up(c.set_frame_sync, "gdk_x11_window_set_frame_sync_enabled");
+    look_up_function(c.widget_window, "gtk_widget_get_window");
+    look_up_function(c.x11_window_type, "gdk_x11_window_get_type");
+    look_up_function(c.is_a, "g_type_check_instance_is_a");
+    look_up_function(c.window_screen, "gdk_window_get_screen");
+    look_up_function(c.intern, "gdk_atom_intern_static_string");
+    look_up_function(c.supports_hint, "gdk_x11_screen_supports_net_wm_hint");
+    look_up_function(c.set_frame_sync, "gdk_x11_window_set_frame_sync_enabled");
 #endif
     return c;
   }();

@@ -1,9 +1,8 @@
 #include "platform/paint_clip.h"
+#include "platform/process_function.h"
 
 #include <wx/dc.h>
 #include <wx/graphics.h>
-
-#include <dlfcn.h>
 
 #include <cmath>
 
@@ -34,8 +33,8 @@ const cairo_calls_t& cairo_calls()
   static const cairo_calls_t calls = [] {
     cairo_calls_t c;
 #ifdef __WXGTK3__
-    c.copy = reinterpret_cast<cairo_calls_t::copy_t>(dlsym(RTLD_DEFAULT, "cairo_copy_clip_rectangle_list"));
-    c.destroy = reinterpret_cast<cairo_calls_t::destroy_t>(dlsym(RTLD_DEFAULT, "cairo_rectangle_list_destroy"));
+    look_up_function(c.copy, "cairo_copy_clip_rectangle_list");
+    look_up_function(c.destroy, "cairo_rectangle_list_destroy");
 #endif
     return c;
   }();

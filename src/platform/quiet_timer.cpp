@@ -1,8 +1,7 @@
 #include "platform/quiet_timer.h"
+#include "platform/process_function.h"
 
 #include <wx/timer.h>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 
@@ -24,8 +23,8 @@ const glib_calls_t& glib_calls()
   static const glib_calls_t calls = [] {
     glib_calls_t c;
 #ifdef __WXGTK__
-    c.add = reinterpret_cast<glib_calls_t::add_t>(dlsym(RTLD_DEFAULT, "g_timeout_add_full"));
-    c.remove = reinterpret_cast<glib_calls_t::remove_t>(dlsym(RTLD_DEFAULT, "g_source_remove"));
+    look_up_function(c.add, "g_timeout_add_full");
+    look_up_function(c.remove, "g_source_remove");
 #endif
     return c;
   }();
