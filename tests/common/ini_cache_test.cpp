@@ -2,6 +2,7 @@
 
 #include "common/skin_path.h"
 #include "support/temp_dir.h"
+#include "support/numbered.h"
 
 #include <gtest/gtest.h>
 
@@ -126,12 +127,12 @@ TEST_F(IniCache, LookupsFollowRepeatedNamesSetsAndDeletes)
 {
   const wxString f = path("settings.ini");
   std::string text = "[a]\nx=1\nx=2\n[b]\ny=3\n[a]\nx=9\nz=4\n[big]\n";
-  for (int i = 0; i < 2000; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i * 3) + "\n";
+  for (int i = 0; i < 2000; ++i) text += numbered("k", i) + "=" + std::to_string(i * 3) + "\n";
   dir.write("settings.ini", text);
   EXPECT_EQ(ini_get(f, "a", "x"), "1");
   EXPECT_EQ(ini_get(f, "a", "z"), "");  // only in the second [a]
   EXPECT_EQ(ini_get(f, "b", "y"), "3");
-  for (int i = 0; i < 2000; i += 97) { EXPECT_EQ(ini_get(f, "big", "k" + std::to_string(i)), std::to_string(i * 3)); }
+  for (int i = 0; i < 2000; i += 97) { EXPECT_EQ(ini_get(f, "big", numbered("k", i)), std::to_string(i * 3)); }
   // the second x of the first [a] is the first once the first goes
   EXPECT_TRUE(ini_delete(f, "a", "x"));
   EXPECT_EQ(ini_get(f, "a", "x"), "2");

@@ -24,7 +24,9 @@ std::string describe(const ini_file_t& ini)
   std::string out;
   for (auto* p = ini.sections.first(); p;) {
     const ini_section_t* s = ini.sections.next(p);
-    out += "[" + std::string(s->name.utf8_str()) + "]";
+    out += '[';
+    out += s->name.utf8_str();
+    out += ']';
     bool first = true;
     for (auto* e = s->entries.first(); e;) {
       const ini_entry_t& entry = s->entries.next(e);

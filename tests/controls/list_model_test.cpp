@@ -9,6 +9,7 @@
 #include "controls/list_shown.h"
 #include "support/list_order.h"
 #include "controls/scroll_model.h"
+#include "support/numbered.h"
 
 #include <wx/crt.h>
 #include <wx/image.h>
@@ -238,7 +239,7 @@ protected:
   // Columns "name" and "stakes" (and more when asked), equal weights.
   void columns(int n = 2)
   {
-    for (int i = 0; i < n; ++i) ASSERT_EQ(list.add_column("c" + std::to_string(i), 1), i);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(list.add_column(numbered("c", i), 1), i);
   }
   void fill(int rows)
   {
@@ -629,7 +630,7 @@ TEST(ListRowTexts, CellsWrittenAgainKeepTheirTextsAndMarkup)
 {
   ListModel list;  // no measurer: nothing is cut
   list.set_client_size(400, 150);
-  for (int c = 0; c < 4; ++c) list.add_column("c" + std::to_string(c), 1);
+  for (int c = 0; c < 4; ++c) list.add_column(numbered("c", c), 1);
   struct cell_t {
     wxString markup, text;
   };

@@ -5,8 +5,10 @@
 #include <wx/palette.h>
 #include <wx/quantize.h>
 
+#include <initializer_list>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -101,21 +103,23 @@ TEST(GifImage, BrokenFilesAreRefusedWithoutReadingPastTheEnd)
       EXPECT_FALSE(decode_gif_first_frame(full->substr(0, n), out, 1000)) << n;
     }
   }
-  auto with = [](std::string b, size_t at, char value) {
-    b[at] = value;
+  // The file with bytes changed (all in one copy: a copy of a copy makes
+  // GCC 12 at -O3 warn wrongly, -Wstringop-overflow).
+  auto with = [](std::string b, std::initializer_list<std::pair<size_t, char>> changes) {
+    for (const auto& [at, value] : changes) b[at] = value;
     return b;
   };
   struct {
     const char* what;
     std::string bytes;
   } cases[] = {
-      {"no colour table", with(kSmall, 10, 0x00)},
-      {"minimum code size 12", with(kSmall, 35, 12)},
-      {"minimum code size 1", with(kSmall, 35, 1)},
-      {"zero width", with(kSmall, 30, 0)},
-      {"a code beyond the table", with(with(kSmall, 37, char(0xff)), 38, char(0xff))},
-      {"end code at once", with(with(kSmall, 37, char(0x01)), 38, char(0x01))},
-      {"junk instead of a frame", with(kSmall, 25, 0x42)},
+      {"no colour table", with(kSmall, {{10, char(0x00)}})},
+      {"minimum code size 12", with(kSmall, {{35, char(12)}})},
+      {"minimum code size 1", with(kSmall, {{35, char(1)}})},
+      {"zero width", with(kSmall, {{30, char(0)}})},
+      {"a code beyond the table", with(kSmall, {{37, char(0xff)}, {38, char(0xff)}})},
+      {"end code at once", with(kSmall, {{37, char(0x01)}, {38, char(0x01)}})},
+      {"junk instead of a frame", with(kSmall, {{25, char(0x42)}})},
   };
   for (const auto& c : cases) {
     wxImage out;

@@ -2,6 +2,7 @@
 
 #include "net/msg_ids.h"
 #include "payload_bytes.h"
+#include "support/numbered.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,7 @@ TEST_F(TableMap, TruncatedPayloadsKeepTheCompleteEntries)
 {
   payload_bytes p;
   p.u32(kListHasAmount).u32(10);
-  for (uint64_t id = 1; id <= 4; ++id) p.u64(id).u32(0x2 | 0x10 | kFieldName).u32(1).u32(5).str("T" + std::to_string(id));
+  for (uint64_t id = 1; id <= 4; ++id) p.u64(id).u32(0x2 | 0x10 | kFieldName).u32(1).u32(5).str(numbered("T", id));
   const auto full = parse_table_list(list_header(1, 4), p.data(), p.size(), {});
   ASSERT_EQ(full.entries.size(), 4u);
   ASSERT_FALSE(full.truncated);

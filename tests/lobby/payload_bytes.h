@@ -20,7 +20,9 @@ struct payload_bytes {
   }
   payload_bytes& str(const std::string& s)
   {
-    b.insert(b.end(), s.begin(), s.end());
+    // Byte by byte: an insert of the text into a small vector makes GCC 12
+    // at -O3 warn wrongly (-Wstringop-overflow).
+    for (char c : s) b.push_back(uint8_t(c));
     b.push_back(0);
     return *this;
   }

@@ -27,6 +27,7 @@
 #include "net/wire.h"
 #include "support/fake_main_frame.h"
 #include "support/game_server.h"
+#include "support/numbered.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's allocation hooks (its header is not shipped with gcc).
@@ -308,9 +309,9 @@ TEST_F(Connection, RotatesAfterRefusalsAndBacksOff)
   AttemptLog log;
   connect_config_t c = fast_config({"127.0.0.1:" + std::to_string(closed_port()),
                                     "127.0.0.1:" + std::to_string(closed_port())});
-  c.on_attempt = [&](size_t cursor) { log.add("A" + std::to_string(cursor)); };
+  c.on_attempt = [&](size_t cursor) { log.add(numbered("A", cursor)); };
   c.sleep = [&](int ms) {
-    log.add("S" + std::to_string(ms));
+    log.add(numbered("S", ms));
     return 0;
   };
   ASSERT_TRUE(connect_start(c));
@@ -321,7 +322,7 @@ TEST_F(Connection, RotatesAfterRefusalsAndBacksOff)
   std::vector<std::string> expected;
   for (int i = 1; i <= 14; ++i) {
     if (i >= 12) expected.push_back("S10000");
-    expected.push_back("A" + std::to_string((i - 1) % 2));
+    expected.push_back(numbered("A", (i - 1) % 2));
     expected.push_back("S1000");
   }
   auto got = log.get();
@@ -338,7 +339,7 @@ TEST_F(Connection, FailedHandshakeKeepsTheEntry)
   ASSERT_TRUE(server.start());
   AttemptLog log;
   connect_config_t c = fast_config({foreign.entry(), server.entry()});
-  c.on_attempt = [&](size_t cursor) { log.add("A" + std::to_string(cursor)); };
+  c.on_attempt = [&](size_t cursor) { log.add(numbered("A", cursor)); };
   testing::internal::CaptureStdout();
   ASSERT_TRUE(connect_start(c));
   const auto end = Clock::now() + 20s;
@@ -439,7 +440,7 @@ TEST_F(Connection, PauseEndsABackOffSleepWithoutAnotherAttempt)
   std::atomic<int> long_sleeps{0};
   connect_config_t c = fast_config({"127.0.0.1:" + std::to_string(closed_port())});
   c.backoff_after = 0;  // the 10-s sleep before the second attempt
-  c.on_attempt = [&](size_t cursor) { log.add("A" + std::to_string(cursor)); };
+  c.on_attempt = [&](size_t cursor) { log.add(numbered("A", cursor)); };
   c.sleep = [&](int ms) {
     if (ms != 10000) return 0;
     ++long_sleeps;
@@ -543,7 +544,7 @@ TEST_F(Connection, WaitAfterShortLinksDoublesToItsCapAndALastingLinkResetsIt)
   connect_config_t c = fast_config({"127.0.0.1:" + std::to_string(dropper.port())});
   c.short_link_ms = 300;
   c.sleep = [&](int ms) {
-    log.add("S" + std::to_string(ms));
+    log.add(numbered("S", ms));
     return ms / 100;
   };
   ASSERT_TRUE(connect_start(c));

@@ -11,6 +11,7 @@
 #include "scripted_hand.h"
 #include "support/temp_dir.h"
 #include "table/table_offers.h"
+#include "support/numbered.h"
 
 namespace {
 
@@ -388,7 +389,7 @@ TEST_F(TurnAids, WaitingListOfferedAtAFullRingTable)
 {
   std::vector<seat_bytes> full(6);
   for (int i = 0; i < 6; ++i) {
-    full[size_t(i)].name = "P" + std::to_string(i);
+    full[size_t(i)].name = numbered("P", i);
     full[size_t(i)].chips = 100;
   }
   const std::vector<uint8_t> snap = join_ok_bytes(6, full);

@@ -3,6 +3,7 @@
 #include "net/msg_ids.h"
 #include "net/payload.h"
 #include "support/language_fixture.h"
+#include "support/numbered.h"
 
 #include <gtest/gtest.h>
 
@@ -228,7 +229,7 @@ TEST_F(TourneyUsers, LongListsAreLinear)
   CTourneyUsers u;
   u.reset(kTourney);
   std::vector<entry> many;
-  for (int i = 0; i < 20000; ++i) many.push_back({"p" + std::to_string(i), "c", 0, i + 1});
+  for (int i = 0; i < 20000; ++i) many.push_back({numbered("p", i), "c", 0, i + 1});
   chunk(u, many, -20000);
   // A chip standing of every player: each entry looks its row up by id.
   CRecordWriter w;

@@ -5,6 +5,7 @@
 
 #include "ui/markup.h"
 #include "ui/text_measurer.h"
+#include "support/numbered.h"
 
 #include <string>
 #include <vector>
@@ -74,18 +75,27 @@ inline std::string describe(const sf_item_t& item)
     if (i) out += " | ";
     if (r.tab) {
       out += "T";
-      if (!r.str.empty()) out += ":" + r.str.utf8_string();
+      if (!r.str.empty()) {
+        out += ':';
+        out += r.str.utf8_string();
+      }
       continue;
     }
     std::string flags;
     if (r.bold) flags += "b";
     if (r.has_color) flags += wxString::Format("c#%02X%02X%02X", r.color.Red(), r.color.Green(), r.color.Blue()).utf8_string();
-    if (r.is_link()) flags += "l{" + r.target.utf8_string() + "}";
+    if (r.is_link()) {
+      flags += "l{";
+      flags += r.target.utf8_string();
+      flags += '}';
+    }
     if (r.underlined) flags += "u";
-    if (r.is_img) flags += "i" + std::to_string(r.img_idx);
-    else if (r.img_idx != -1) flags += "x" + std::to_string(r.img_idx);
-    if (r.width) flags += "w" + std::to_string(r.width);
-    out += flags + ":" + r.str.utf8_string();
+    if (r.is_img) flags += numbered("i", r.img_idx);
+    else if (r.img_idx != -1) flags += numbered("x", r.img_idx);
+    if (r.width) flags += numbered("w", r.width);
+    out += flags;
+    out += ':';
+    out += r.str.utf8_string();
   }
   return out;
 }
