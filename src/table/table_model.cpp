@@ -877,7 +877,12 @@ void CTableModel::on_action(table_effects_t& fx, const tableEventOut& h)
         v.state.cards.clear();
       }
       sound(fx, "fold.wav");
-      if (a->seat == m_my_seat) hide_buttons(fx);
+      if (a->seat == m_my_seat) {
+        // A seat that carries the sit-out mark keeps its Back button; the
+        // table no longer waits for the player either way.
+        if (!v.state.sitting_out) hide_buttons(fx);
+        fx.push_back({table_effect_kind::leave_turn_list});
+      }
       break;
     case MSG_USER_CHECKED:
       sound(fx, "check.wav");

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "common/skin_path.h"
 #include "net/msg_ids.h"
@@ -106,27 +107,34 @@ TEST_F(HandCourse, FoldToAnyBetLastsOneHand)
   EXPECT_TRUE(m.buttons().any());
 }
 
-// The seat records that take a seat out of the hand or give it back, as
-// a table: the own seat's Back button, "Sit out next hand", the turn list,
-// the to-act mark, the in-hand flag and the history line.
+// The seat records that take a seat out of the hand or give it back, and
+// the own fold, as a table: the own seat's Back button, "Sit out next hand",
+// the turn list, the to-act mark, the dealt-in flag and the history line.
 TEST_F(HandCourse, SeatRecordsFollowTheOwnSeat)
 {
   struct row {
     const char* name;
-    tableEventOut record;
-    bool own;               // the record names Alice's seat (0)
+    std::vector<tableEventOut> records;  // the last one is the record checked
+    bool own;               // the records name Alice's seat (0)
     bool back_button;       // only the return to the game is offered
     int sit_out_next;       // 305 afterwards: 1 ticked, 0 unticked
     bool leaves_turn_list;  // the window leaves the turn list
-    bool still_in_hand;
+    bool dealt_in;
     const char* history;    // a line of the running hand ("" none)
   };
+  const tableEventOut kTurn = header(1045, {0x1 | 0x4 | 0x10, 10, 990, 5});  // the own turn: buttons show
   const row rows[] = {
-      {"sit out", header(1053, {0, 1}), true, true, 1, true, false, "Alice is sitting out\r\n"},
-      {"sit-out mark", header(1053, {0, 3}), true, true, 1, true, true, "Alice is sitting out\r\n"},
-      {"other sits out", header(1053, {1, 1}), false, false, 0, false, false, "Bob is sitting out\r\n"},
-      {"waits for BB", header(1060, {0}), true, false, 0, true, false, ""},
-      {"other waits for BB", header(1060, {1}), false, false, 0, false, false, ""},
+      {"sit out", {header(1053, {0, 1})}, true, true, 1, true, false, "Alice is sitting out\r\n"},
+      {"sit-out mark", {header(1053, {0, 3})}, true, true, 1, true, true, "Alice is sitting out\r\n"},
+      {"other sits out", {header(1053, {1, 1})}, false, false, 0, false, false, "Bob is sitting out\r\n"},
+      {"waits for BB", {header(1060, {0})}, true, false, 0, true, false, ""},
+      {"other waits for BB", {header(1060, {1})}, false, false, 0, false, false, ""},
+      // The own fold: no other table's action brings this one forward.
+      {"own fold", {kTurn, header(1046, {0, 0})}, true, false, 0, true, true, "Alice: folds\r\n"},
+      // A fold after the time-out's sit-out mark keeps the Back button.
+      {"fold after the sit-out mark", {kTurn, header(1053, {0, 3}), header(1046, {0, 0})}, true, true, 1, true, true,
+       "Alice: folds\r\n"},
+      {"other folds", {header(1046, {1, 0})}, false, false, 0, false, true, "Bob: folds\r\n"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -136,11 +144,14 @@ TEST_F(HandCourse, SeatRecordsFollowTheOwnSeat)
     const int seat = r.own ? 0 : 1;
     feed(m, header(1044, {seat, 0, 0, 0, 10}));
     ASSERT_TRUE(m.seat(seat).acting);
-    const table_effects_t fx = feed(m, r.record);
-    EXPECT_EQ(m.seat(seat).acting, r.record.w[0] == 1060);  // 1060 leaves the mark alone
-    EXPECT_EQ(m.seat(seat).dealt_in, r.still_in_hand);
+    table_effects_t fx;
+    for (const tableEventOut& record : r.records) fx = feed(m, record);
+    const tableEventOut& last = r.records.back();
+    EXPECT_EQ(m.seat(seat).acting, last.w[0] == 1060);  // 1060 leaves the mark alone
+    EXPECT_EQ(m.seat(seat).dealt_in, r.dealt_in);
     const auto& words = m.buttons().words;
     EXPECT_EQ(std::count(words.begin(), words.end(), uint32_t(TURN_BACK)) > 0, r.back_button);
+    EXPECT_EQ(m.buttons().any(), r.back_button);  // the turn's action buttons are gone
     EXPECT_EQ(m.option_ticks().sit_out_next, r.sit_out_next == 1);
     EXPECT_EQ(count(fx, table_effect_kind::leave_turn_list) > 0, r.leaves_turn_list);
     const std::string buffer = utf8(m.history().buffer());
