@@ -14,13 +14,13 @@
 inline constexpr std::array<uint32_t, 6> kHistoryCounts = {5, 10, 30, 50, 100, 200};
 inline constexpr int kDefaultHistoryCount = 2;
 
-// A typed hand number: decimal digits only (blanks around them are
-// dropped), 1 to 9223372036854775807. Anything else is refused.
-std::optional<int64_t> parse_hand_id(const wxString& text);
+// A typed hand number: leading blanks, an optional "+", then decimal digits
+// and nothing after them, 1 to 2147483647. Anything else is refused.
+std::optional<int32_t> parse_hand_id(const wxString& text);
 
 struct hh_request_t {
   bool by_hand = true;   // one hand by its number, else the last `count` hands
-  int64_t hand_id = 0;
+  int32_t hand_id = 0;
   uint32_t count = 30;
 };
 

@@ -6,18 +6,26 @@ TEST(HandHistoryRequest, HandIdsAreDigitsOnly)
 {
   const struct {
     const char* text;
-    std::optional<int64_t> id;
+    std::optional<int32_t> id;
   } cases[] = {
       {"123456", 123456},
-      {"  42 ", 42},
-      {"2147483648", 2147483648LL},
-      {"9223372036854775807", INT64_MAX},
-      {"9223372036854775808", std::nullopt},
+      {"  42", 42},
+      {"\t42", 42},
+      {"+7", 7},
+      {" +0042", 42},
+      {"1", 1},
+      {"2147483647", INT32_MAX},
+      {"2147483648", std::nullopt},
+      {"4294967297", std::nullopt},  // 2^32 + 1: no wrap to 1
       {"99999999999999999999999", std::nullopt},
       {"0", std::nullopt},
+      {"+0", std::nullopt},
       {"000", std::nullopt},
       {"-7", std::nullopt},
-      {"+7", std::nullopt},
+      {"+", std::nullopt},
+      {"++7", std::nullopt},
+      {"+ 7", std::nullopt},
+      {"42 ", std::nullopt},  // nothing after the digits
       {"12a", std::nullopt},
       {"1 2", std::nullopt},
       {"", std::nullopt},

@@ -410,7 +410,7 @@ TEST_F(TableDialogs, HandHistoryRequestOpensTheBackendPage)
                 EXPECT_TRUE(d->hand_edit()->IsEnabled());
                 EXPECT_FALSE(d->count_box()->IsEnabled());
                 EXPECT_EQ(d->count_box()->get_string_selection(), "30");
-                d->hand_edit()->set_value("12a");
+                d->hand_edit()->set_value("2147483648");  // one above the largest hand id
                 press(d, wxID_OK);  // the error box runs inside
               });
   script.then([] { return find_shown<CMsgBox>() != nullptr; },
@@ -421,7 +421,7 @@ TEST_F(TableDialogs, HandHistoryRequestOpensTheBackendPage)
   script.then([] { return find_shown<CMsgBox>() == nullptr && find_shown<CDlgHH>() != nullptr; },
               [] {
                 CDlgHH* d = find_shown<CDlgHH>();
-                d->hand_edit()->set_value("123456");
+                d->hand_edit()->set_value("+123456");
                 d->Refresh();
                 d->Update();
                 pump_events();
