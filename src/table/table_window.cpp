@@ -59,14 +59,14 @@ const table_button_t kButtons[] = {
     {BTN_RAISE_ALLIN, "rect_slider_allin", 0, "raise"},
     {ID_TBL_CHK_CHAT, "rect_chk_chat", 1, "qchat"},
     {ID_TBL_CHK_OBSCHAT, "rect_chk_obschat", 1, "qobschat"},
-    {300, "rect_chk_checkcall", 1, "tablebox"},
-    {301, "rect_chk_checkcalln", 1, "tablebox"},
-    {302, "rect_chk_betraise", 1, "tablebox"},
-    {303, "rect_chk_betraisen", 1, "tablebox"},
-    {304, "rect_chk_checkfold", 1, "tablebox"},
-    {ID_TBL_FOLD_ANY, "rect_chk_foldany", 1, "tablebox"},
-    {ID_TBL_SITOUT_NEXT, "rect_chk_sitoutnext", 1, "tablebox"},
-    {ID_TBL_AUTOPOST, "rect_chk_autopost", 1, "tablebox"},
+    {300, "rect_chk_checkcall", 1, "default"},
+    {301, "rect_chk_checkcalln", 1, "default"},
+    {302, "rect_chk_betraise", 1, "default"},
+    {303, "rect_chk_betraisen", 1, "default"},
+    {304, "rect_chk_checkfold", 1, "default"},
+    {ID_TBL_FOLD_ANY, "rect_chk_foldany", 1, "default"},
+    {ID_TBL_SITOUT_NEXT, "rect_chk_sitoutnext", 1, "default"},
+    {ID_TBL_AUTOPOST, "rect_chk_autopost", 1, "default"},
 };
 
 bool is_check_box(int id) { return id >= ID_TBL_PRE_CHECKCALL_ANY && id <= ID_TBL_CHK_OBSCHAT; }
@@ -274,14 +274,14 @@ void CDlgTabl::place_chat()
   // size and keeps showing the newest line when it did.
   const bool bottom = m_chat_box->is_at_bottom();
   m_chat_box->set_font_size(11);
-  wxRect r = skin_rect("table", "rect_chat_list", wxRect(8, 466, 316, 64));
+  wxRect r = skin_rect("table", "rect_listbox_chat", wxRect(8, 466, 316, 64));
   get_scene().scale_rect(r);
   m_chat_box->move(r.x, r.y);
   m_chat_box->set_size(r.width, r.height);
   m_chat_box->init_back();
   m_chat_box->init_scroll_bar();
   if (bottom) m_chat_box->scroll_to_bottom();
-  wxRect e = skin_rect("table", "rect_chat_edit", wxRect(8, 534, 316, 20));
+  wxRect e = skin_rect("table", "rect_edit_chat", wxRect(8, 534, 316, 20));
   get_scene().scale_rect(e);
   m_chat_edit->set_font_size(scene_font_size(12, &get_scene()));
   m_chat_edit->set_rect(e);

@@ -90,7 +90,7 @@ TEST_F(TableAids, SkinRectanglesOfTheTableDoNotOverlap)
   CDlgTabl* w = open();
   const char* keys[] = {
       "rect_btn_mini", "rect_btn_leave", "rect_btn_lobby", "rect_btn_stats", "rect_btn_history",
-      "rect_btn_buyin", "rect_chk_chat", "rect_chk_obschat", "rect_chat_list", "rect_chat_edit",
+      "rect_btn_buyin", "rect_chk_chat", "rect_chk_obschat", "rect_listbox_chat", "rect_edit_chat",
       "rect_btn_timebank", "rect_slider_scroll", "rect_slider_edit", "rect_btn_fold", "rect_btn_checkcall",
       "rect_btn_betraise", "rect_btn_foldshow", "rect_btn_dbetraise", "rect_slider_raise2", "rect_slider_raise3",
       "rect_slider_raise5", "rect_slider_pot", "rect_slider_allin", "rect_chk_checkcall", "rect_chk_checkcalln",
