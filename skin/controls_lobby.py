@@ -1,6 +1,7 @@
-"""Pictures of the lobby window and the login dialog: the lobby's backdrop
-with its panels (header band, money panel, lists, player panel, news boxes,
-button well) and the login dialog's backdrop. The positions match the
+"""Pictures of the lobby window and the login dialog: the lobby's background
+(felt and header band) and its overlay (brand, the frames of the money
+panel, lists, player panel, news boxes and button well, the rim), and the
+login dialog's backdrop. The positions match the
 [lobby] section of ini/lobby.ini."""
 
 W, H = 1000, 700
@@ -12,7 +13,9 @@ def panel(x, y, w, h, fill="#0e2219", opacity="0.72", rim="#c9a227", rim_opacity
 
 
 def lobby_back():
-    body = (
+    """The background (lobbyback.jpg): felt, the menu bar's strip and the
+    header band with its gold rules."""
+    return (
         '<defs><radialGradient id="felt" cx="45%" cy="40%" r="80%">'
         '<stop offset="0" stop-color="#2f6b4c"/><stop offset="0.55" stop-color="#1d4a34"/>'
         '<stop offset="1" stop-color="#0f261b"/></radialGradient>'
@@ -29,6 +32,14 @@ def lobby_back():
         f'<rect y="18" width="{W}" height="120" fill="url(#band)"/>'
         f'<rect y="18" width="{W}" height="1" fill="#c9a227" fill-opacity="0.45"/>'
         f'<rect y="137" width="{W}" height="2" fill="url(#gold)"/>'
+    )
+
+
+def lobby_frame():
+    """The overlay (lobby_t.png), drawn over the background with its
+    transparency: the brand, the panels' frames and the window's rim. A skin
+    frames the lobby here without redrawing its background."""
+    return (
         '<text x="24" y="78" font-family="DejaVu Serif, serif" font-size="30" font-weight="bold" '
         'fill="#f1d36b">Morvask</text>'
         '<text x="26" y="104" font-family="DejaVu Sans, sans-serif" font-size="15" letter-spacing="6" '
@@ -49,7 +60,6 @@ def lobby_back():
         + panel(666, 552, 324, 136, opacity="0.45")
         + f'<rect x="1" y="1" width="{W - 2}" height="{H - 2}" fill="none" stroke="#0a1812" stroke-width="2"/>'
     )
-    return body
 
 
 def login_back(w, h):
@@ -65,6 +75,8 @@ def login_back(w, h):
 
 def PICTURES(svg):
     return [
-        ("lobbyback.png", svg(W, H, lobby_back()), W, H),
+        # PNG data under the name the lobby reads; the format is detected from the content.
+        ("lobbyback.jpg", svg(W, H, lobby_back()), W, H),
+        ("lobby_t.png", svg(W, H, lobby_frame()), W, H),
         ("login.png", svg(400, 250, login_back(400, 250)), 400, 250),
     ]

@@ -75,7 +75,7 @@ std::array<uint8_t, 12> machine_addresses()
 
 }  // namespace
 
-wxString get_lobby_background_path() { return skin_get_path("lobbyback.png"); }
+wxString get_lobby_background_path() { return skin_get_path("lobbyback.jpg"); }
 
 wxBEGIN_EVENT_TABLE(CDlgLobby, CFrameBase)
   EVT_CLOSE(CDlgLobby::OnClose)
@@ -187,8 +187,10 @@ void CDlgLobby::release_sprite(CSceneBitmap*& sprite)
 
 bool CDlgLobby::init_background()
 {
+  // The background, and over it the skin's frame with its transparency.
   set_background_file(get_lobby_background_path());
-  get_scene().set_bg_flags(SCENE_BG_IMAGE);
+  set_overlay_file(skin_get_path("lobby_t.png"));
+  get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_OVERLAY);
   return true;
 }
 

@@ -118,6 +118,56 @@ TEST_F(ClientStart, ConnectsToTheRoomSingleInstanceAndQuitsCleanly)
   close_instance_event();
 }
 
+// A skin that frames the lobby in its overlay (lobby_t.png, drawn with its
+// transparency over lobbyback.jpg): the frame shows around the lobby.
+TEST_F(ClientStart, LobbyDrawsTheSkinsOverlayOverItsBackground)
+{
+  namespace fs = std::filesystem;
+  ASSERT_TRUE(server.start(kTestServerPort));
+  folder = std::make_unique<ClientFolder>(MORVASK_BINARY_DIR, "");
+  // The default skin with an overlay of its own: an 8 px magenta frame.
+  const fs::path gfx = fs::path(folder->path()) / "gfx";
+  const fs::path shipped = fs::path(MORVASK_BINARY_DIR) / "gfx";
+  fs::remove(gfx);
+  fs::create_directory(gfx);
+  for (const auto& entry : fs::directory_iterator(shipped))
+    if (entry.path().filename() != "lobby_t.png") fs::create_symlink(entry.path(), gfx / entry.path().filename());
+  wxImage back;
+  ASSERT_TRUE(back.LoadFile(wxString::FromUTF8((shipped / "lobbyback.jpg").string())));
+  const int w = back.GetWidth(), h = back.GetHeight();
+  wxImage frame(w, h);
+  frame.SetAlpha();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool band = x < 8 || y < 8 || x >= w - 8 || y >= h - 8;
+      frame.SetRGB(x, y, 255, 0, 255);
+      frame.SetAlpha(x, y, band ? 255 : 0);
+    }
+  ASSERT_TRUE(frame.SaveFile(wxString::FromUTF8((gfx / "lobby_t.png").string()), wxBITMAP_TYPE_PNG));
+
+  client = std::make_unique<ClientProcess>(MORVASK_CLIENT, folder->path(), runtime.path());
+  ASSERT_TRUE(client->started());
+  ASSERT_TRUE(client->seen_line("lobby: first frame painted")) << client->errors();
+  const screen_window_t lobby = wait_window_containing("Lobby");
+  ASSERT_NE(lobby.id, 0u);
+  ASSERT_TRUE(wait_screen_still());
+  const wxImage screen = screen_image();
+  auto magenta = [&](int x, int y) {
+    const wxPoint p = lobby.at(x, y);
+    return screen.GetRed(p.x, p.y) > 200 && screen.GetGreen(p.x, p.y) < 60 && screen.GetBlue(p.x, p.y) > 200;
+  };
+  // The frame on the left, right and bottom edges (the menu bar lies over
+  // the top); the background inside it.
+  const int lw = lobby.width, lh = lobby.height;
+  EXPECT_TRUE(magenta(2, lh / 2));
+  EXPECT_TRUE(magenta(lw - 3, lh / 2));
+  EXPECT_TRUE(magenta(lw / 2, lh - 3));
+  EXPECT_FALSE(magenta(lw / 2, 100));
+  save_screen_screenshot("client_lobby_overlay");
+  quit_client();
+  close_instance_event();
+}
+
 TEST_F(ClientStart, FailedStartUndoesEverythingAndSaysWhy)
 {
   // A folder with the skin and the catalogs but without badwords.def: the

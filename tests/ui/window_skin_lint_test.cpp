@@ -1,5 +1,5 @@
 // The default skin and the shipped dialog layout hold what the windows read:
-// the lobby's backdrop, and a size for every dialog section.
+// the lobby's background and overlay, and a size for every dialog section.
 #include "common/ini_file.h"
 #include "ui/dialog_layout.h"
 
@@ -21,6 +21,23 @@ TEST(WindowSkinLint, LobbyBackdropIsThere)
   ASSERT_TRUE(back.LoadFile(dir + "/lobby_back.png")) << "gfx/lobby_back.png";
   EXPECT_GE(back.GetWidth(), 640);
   EXPECT_GE(back.GetHeight(), 480);
+  // The lobby's own background and, of its size, the overlay with the
+  // frame: opaque where it draws, transparent where the background shows.
+  wxImage lobby, frame;
+  ASSERT_TRUE(lobby.LoadFile(dir + "/lobbyback.jpg")) << "gfx/lobbyback.jpg";
+  ASSERT_TRUE(frame.LoadFile(dir + "/lobby_t.png")) << "gfx/lobby_t.png";
+  EXPECT_GE(lobby.GetWidth(), 640);
+  EXPECT_GE(lobby.GetHeight(), 480);
+  EXPECT_EQ(frame.GetSize(), lobby.GetSize());
+  ASSERT_TRUE(frame.HasAlpha());
+  int opaque = 0, clear = 0;
+  for (int y = 0; y < frame.GetHeight(); ++y)
+    for (int x = 0; x < frame.GetWidth(); ++x) {
+      opaque += frame.GetAlpha(x, y) == 255;
+      clear += frame.GetAlpha(x, y) == 0;
+    }
+  EXPECT_GT(opaque, 0);
+  EXPECT_GT(clear, 0);
 }
 
 TEST(WindowSkinLint, EveryShippedDialogSectionHasASize)
