@@ -239,6 +239,8 @@ public:
   CSceneBitmap* banner_sprite(banner_id id) const { return m_banner_sprites[size_t(id)]; }
   wxTimer* close_timer() const;
   wxTimer* countdown_timer() const;
+  // Timer 14: the countdown before the first hand ticks on it.
+  wxTimer* start_timer() const;
 
   // --- views, for tests ------------------------------------------------------
   CImageButton* button(int id) const;

@@ -92,6 +92,12 @@ void CDlgTabl::show_start_countdown()
   m_countdown->show_centred_at(p.x, p.y, false);
 }
 
+wxTimer* CDlgTabl::start_timer() const
+{
+  auto it = m_timers.find(TBL_TIMER_COUNTDOWN);
+  return it == m_timers.end() ? nullptr : it->second.get();
+}
+
 void CDlgTabl::countdown_tick()
 {
   if (m_start_seconds > 0) --m_start_seconds;
