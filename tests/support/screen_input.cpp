@@ -190,7 +190,12 @@ bool move_pointer(const wxPoint& at)
 {
   display_ptr display = open_display();
   if (!display) return false;
-  wxUIActionSimulator().MouseMove(at);
+  // Moved by the X server itself: the toolkit's simulator would scale the
+  // point by the scale factor of this program's top-level window, and a
+  // test of another program's windows has none (GTK then warns about a
+  // null widget).
+  XWarpPointer(display.get(), None, DefaultRootWindow(display.get()), 0, 0, 0, 0, at.x, at.y);
+  XFlush(display.get());
   const auto end = clock_type::now() + 10s;
   for (;;) {
     pump_events();
