@@ -188,12 +188,14 @@ void CMyHeaderCtrl::sync()
     show_sprite(c.background, at.x + r.x + r.width - c.background->width(), at.y + r.y);
     const wxString& text = model().column(i)->text;
     // Titles stop short of the sort arrow's place in the sort column, and
-    // of the column's right edge in the others.
-    const int room = std::max(1, r.width - 3 - (i == get_sort_column() ? arrow_w : 0) - 4);
+    // of the column's right edge in the others (the last column's edge is
+    // the scroll bar's): the title's own margin, before its text, counts.
+    text_style_t st("headerctrl");
+    const int margin = st.spacing_in_pixels ? std::clamp(st.hspace, 0, 1000) : 0;
+    const int room = std::max(1, r.width - 3 - margin - (i == get_sort_column() ? arrow_w : 0) - 4);
     if (!c.title || c.rendered != text || c.rendered_width != room) {
       if (c.title) c.title->release();
       c.title = new CSceneBitmap(scene);
-      text_style_t st("headerctrl");
       st.maxw = room;
       render_text(c.title, false, text, st);
       if (!text.empty() && c.title->height() > r.height)
