@@ -4,6 +4,8 @@
 #include "common/codepage.h"
 #include "net/payload.h"
 
+#include <wx/intl.h>
+
 #include <algorithm>
 #include <climits>
 
