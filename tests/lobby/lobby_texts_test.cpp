@@ -6,6 +6,8 @@
 #include "lobby/waitlist.h"
 #include "support/language_fixture.h"
 
+#include <wx/intl.h>
+
 class LobbyTexts : public LanguageTest {};
 
 TEST_F(LobbyTexts, TranslatedInEveryLanguage)
