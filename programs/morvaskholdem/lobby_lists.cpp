@@ -42,34 +42,34 @@ struct column_t {
   int align;
 };
 using columns_t = std::array<column_t, 8>;
-constexpr columns_t kRingColumns = {{{wxTRANSLATE("Table"), 27, 1},
+constexpr columns_t kRingColumns = {{{wxTRANSLATE("Table"), 25, 1},
                                      {wxTRANSLATE("Stakes"), 16, 1},
                                      {wxTRANSLATE("Limit"), 10, 0},
                                      {wxTRANSLATE("Plrs"), 9, 0},
-                                     {wxTRANSLATE("Wait"), 10, 0},
+                                     {wxTRANSLATE("Wait"), 11, 0},
                                      {wxTRANSLATE("Avg Pot"), 14, 2},
                                      {wxTRANSLATE("Plrs/Flop"), 15, 2},
-                                     {wxTRANSLATE("H/Hr"), 9, 2}}};
-constexpr columns_t kStudColumns = {{{wxTRANSLATE("Table"), 27, 1},
+                                     {wxTRANSLATE("H/Hr"), 10, 2}}};
+constexpr columns_t kStudColumns = {{{wxTRANSLATE("Table"), 25, 1},
                                      {wxTRANSLATE("Stakes"), 16, 1},
                                      {wxTRANSLATE("Limit"), 10, 0},
                                      {wxTRANSLATE("Plrs"), 9, 0},
-                                     {wxTRANSLATE("Wait"), 10, 0},
+                                     {wxTRANSLATE("Wait"), 11, 0},
                                      {wxTRANSLATE("Avg Pot"), 14, 2},
                                      {wxTRANSLATE("Plrs/4th"), 15, 2},
-                                     {wxTRANSLATE("H/Hr"), 9, 2}}};
+                                     {wxTRANSLATE("H/Hr"), 10, 2}}};
 constexpr columns_t kSngColumns = {{{wxTRANSLATE("ID"), 8, 2},
                                     {"", 0, 1},
-                                    {wxTRANSLATE("Game"), 46, 1},
-                                    {wxTRANSLATE("Limit"), 7, 0},
+                                    {wxTRANSLATE("Game"), 44, 1},
+                                    {wxTRANSLATE("Limit"), 8, 0},
                                     {wxTRANSLATE("Buy-In"), 17, 0},
                                     {wxTRANSLATE("State"), 16, 0},
                                     {"", 0, 0},
-                                    {wxTRANSLATE("Enroll."), 10, 2}}};
+                                    {wxTRANSLATE("Enroll."), 11, 2}}};
 constexpr columns_t kScheduledColumns = {{{wxTRANSLATE("ID"), 8, 2},
                                           {wxTRANSLATE("Date"), 16, 0},
-                                          {wxTRANSLATE("Game"), 33, 1},
-                                          {wxTRANSLATE("Limit"), 7, 0},
+                                          {wxTRANSLATE("Game"), 32, 1},
+                                          {wxTRANSLATE("Limit"), 8, 0},
                                           {wxTRANSLATE("Buy-In"), 15, 0},
                                           {wxTRANSLATE("State"), 14, 0},
                                           {"", 0, 0},

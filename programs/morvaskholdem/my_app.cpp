@@ -81,7 +81,7 @@ int morvaskholdem_main(int argc, char** argv)
     // The crash handler's own process: show the notice and nothing else.
     wxInitializer init(argc, argv);
     if (!init.IsOk()) return 1;
-    show_crash_notice(notice);
+    show_crash_notice(notice, crash_caption_from_args(argc, argv));
     return 0;
   }
   set_central_european_time();

@@ -546,7 +546,7 @@ void CDlgCashier::build_account_page()
               named_style("cashier_account1"));
   place(m_account1, "pos_account1", PLACE_AT);
   const wxString text =
-      _("[tl200,l180,l115][bFirst name:]\t[bAccount name:]\t[bAccount currency:]") + "  Euro\n" +
+      _("[tl200,l180,l115][bFirst name:]\t[bAccount name:]\t[bAccount currency:]  Euro") + "\n" +
       escape_markup(a.first_name) + "\t" + escape_markup(a.login_name) + "\n\n" +
       _("[bLast name:]\t[bE-mail address:]\t[bAccount balance:]\n") + escape_markup(a.last_name) + "\t" +
       escape_markup(a.email) + "\t" + _("Real money: \t") + bold_money(a.real_money, true) + "\n" + " \t \t" +

@@ -83,7 +83,7 @@ void load_notice_texts()
   points_label = _("Morvask Points");
   points_needed_format = _("%1$s, needed Morvask Points: %2$s");
   points_unlock_format = _("%1$s, %2$s Morvask Points to unlock");
-  set_crash_notice(crash_notice.utf8_str());
+  set_crash_notice(crash_notice.utf8_str(), _("Error").utf8_str());
 }
 
 int install_notice_texts() { return add_texts_changed_hook(load_notice_texts); }

@@ -36,6 +36,7 @@ char platform_line[600];
 // Crash notice, double-buffered so that a language change never leaves a
 // half-written text for a crash at that moment.
 char notice_text[2][8192];
+char notice_caption[2][256];
 std::atomic<int> notice_current{0};
 
 char notice_program[4096] = "/proc/self/exe";
@@ -114,11 +115,11 @@ bool read_word(uintptr_t addr, uint32_t* out)
   return syscall(SYS_read, probe_pipe[0], out, sizeof *out) == static_cast<long>(sizeof *out);
 }
 
-void show_notice(const char* text)
+void show_notice(const char* text, const char* caption)
 {
   if (!notice_enabled.load()) return;
   char* argv[] = {notice_program, const_cast<char*>(crash_notice_flag), const_cast<char*>(text),
-                  nullptr};
+                  const_cast<char*>(caption), nullptr};
   // _Fork runs no fork handlers and is async-signal-safe; the box must not be
   // shown from this process, whose other threads may hold any lock.
   pid_t pid = _Fork();
@@ -252,13 +253,14 @@ void crash_handler(int sig, siginfo_t* si, void* context)
 
   int fd = open(crash_log_name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd < 0) {
-    show_notice("Could not open/create log file!!");
+    show_notice("Could not open/create log file!!", notice_caption[notice_current.load()]);
     _exit(253);
   }
   write_report(fd, sig, si, static_cast<const ucontext_t*>(context));
   close(fd);
 
-  show_notice(notice_text[notice_current.load()]);
+  const int current = notice_current.load();
+  show_notice(notice_text[current], notice_caption[current]);
   _exit(255);
 }
 
@@ -310,10 +312,11 @@ void restore_crash_handler()
   installed = false;
 }
 
-void set_crash_notice(const char* utf8_text)
+void set_crash_notice(const char* utf8_text, const char* utf8_caption)
 {
   int next = 1 - notice_current.load();
   std::snprintf(notice_text[next], sizeof notice_text[next], "%s", utf8_text ? utf8_text : "");
+  std::snprintf(notice_caption[next], sizeof notice_caption[next], "%s", utf8_caption ? utf8_caption : "");
   notice_current.store(next);
 }
 
@@ -332,4 +335,10 @@ const char* crash_notice_from_args(int argc, char** argv)
 {
   if (argc >= 3 && std::strcmp(argv[1], crash_notice_flag) == 0) return argv[2];
   return nullptr;
+}
+
+const char* crash_caption_from_args(int argc, char** argv)
+{
+  if (crash_notice_from_args(argc, argv) && argc >= 4 && argv[3][0]) return argv[3];
+  return "Error";
 }

@@ -26,20 +26,23 @@ void restore_crash_handler();
 // threads' base calls for every thread it starts.
 void crash_thread_init();
 
-// The notice shown after a crash (UTF-8), prepared ahead because nothing may
-// be built inside the handler. Called at every language change; empty until
-// the first call.
-void set_crash_notice(const char* utf8_text);
+// The notice shown after a crash and its box's caption (UTF-8, both in the
+// player's language), prepared ahead because nothing may be built inside the
+// handler. Called at every language change; empty until the first call (an
+// empty caption reads "Error").
+void set_crash_notice(const char* utf8_text, const char* utf8_caption);
 
 // The program that shows the notice: it is started as
-// "<path> --crash-notice <text>". Default "/proc/self/exe" (this program);
+// "<path> --crash-notice <text> <caption>". Default "/proc/self/exe" (this program);
 // nullptr shows no notice (the report is still written).
 void set_crash_notice_program(const char* path);
 
-// When argv asks for the notice ("--crash-notice <text>"), returns its text;
-// else nullptr. Start-up checks this first and then only shows the box.
+// When argv asks for the notice ("--crash-notice <text> <caption>"), returns
+// its text; else nullptr. Start-up checks this first and then only shows the box.
 const char* crash_notice_from_args(int argc, char** argv);
+// The caption of that notice; "Error" when none was given.
+const char* crash_caption_from_args(int argc, char** argv);
 
-// Shows the notice in a plain message box titled "Error" with an OK button.
+// Shows the notice in a plain message box with the caption and an OK button.
 // Needs the toolkit's GUI initialised.
-void show_crash_notice(const char* utf8_text);
+void show_crash_notice(const char* utf8_text, const char* utf8_caption);

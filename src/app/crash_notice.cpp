@@ -5,7 +5,8 @@
 #include <wx/msgdlg.h>
 #include <wx/string.h>
 
-void show_crash_notice(const char* utf8_text)
+void show_crash_notice(const char* utf8_text, const char* utf8_caption)
 {
-  wxMessageBox(wxString::FromUTF8(utf8_text ? utf8_text : ""), "Error", wxOK | wxICON_ERROR);
+  const wxString caption = utf8_caption && *utf8_caption ? wxString::FromUTF8(utf8_caption) : wxString("Error");
+  wxMessageBox(wxString::FromUTF8(utf8_text ? utf8_text : ""), caption, wxOK | wxICON_ERROR);
 }

@@ -187,13 +187,17 @@ void CMyHeaderCtrl::sync()
     // The picture sits at the column's right end, not stretched.
     show_sprite(c.background, at.x + r.x + r.width - c.background->width(), at.y + r.y);
     const wxString& text = model().column(i)->text;
-    // Titles stop short of the sort arrow's place in the sort column, and
-    // of the column's right edge in the others.
-    const int room = std::max(1, r.width - 3 - (i == get_sort_column() ? arrow_w : 0) - 4);
+    // A title's text ends 2 px short of the sort arrow in the sort column
+    // (the arrow stands 4 px from the edge) and of the column's right edge in
+    // the others, which for the last column is the scroll bar's: the text
+    // starts after the title's own margin.
+    text_style_t st("headerctrl");
+    const int margin = st.spacing_in_pixels ? std::clamp(st.hspace, 0, 1000) : 0;
+    const int end = r.width - 2 - (i == get_sort_column() && arrow_w > 0 ? arrow_w + 4 : 0);
+    const int room = std::max(1, end - 3 - margin);
     if (!c.title || c.rendered != text || c.rendered_width != room) {
       if (c.title) c.title->release();
       c.title = new CSceneBitmap(scene);
-      text_style_t st("headerctrl");
       st.maxw = room;
       render_text(c.title, false, text, st);
       if (!text.empty() && c.title->height() > r.height)

@@ -3,6 +3,7 @@
 #include "common/debug.h"
 #include "controls/list_compare.h"
 #include "ui/markup_layout.h"
+#include "ui/text_fit.h"
 
 #include <wx/crt.h>
 #include <wx/defs.h>
@@ -697,7 +698,11 @@ bool ListModel::set_cell(list_row_t& row, int column, const wxString& markup)
     // it): the item that is drawn is parsed again then, pictures and all.
     item = m_measurer ? sf_parse(markup) : sf_parse(markup, sf_image_source());
     width = fit_width(column, item->span);
+    // A cell too narrow for its text is told to the cut observer (the
+    // label-fit checks), with the whole text and the width it needed.
+    const int natural = m_measurer && width > 0 && text_cut_observed() ? sf_get_extent(*item, *m_measurer).x : 0;
     if (m_measurer && width > 0) cut = sf_layout(*item, width, *m_measurer, sf_cut_ellipsis) != nullptr;
+    if (cut && natural > 0) report_text_cut({markup, "list cell cut", width, natural});
     text = sf_to_text(*item);
     cell.span = std::uint8_t(std::clamp(item->span, 1, sf_max_span));
     if (markup.EndsWith(text)) text_from = length - text.length();

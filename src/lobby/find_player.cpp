@@ -47,15 +47,15 @@ find_answer_t parse_find_player(const tableEventOut& h, const void* payload, siz
 
 namespace {
 
-const char* game_name(uint32_t game)
+wxString game_name(uint32_t game)
 {
   switch (game) {
-  case 1: return "Hold'em";
-  case 2: return "Omaha";
-  case 3: return "Omaha H/L";
-  case 4: return "7 card stud";
-  case 5: return "7 card stud H/L";
-  default: return "";
+  case 1: return _("Hold'em");
+  case 2: return _("Omaha");
+  case 3: return _("Omaha H/L");
+  case 4: return _("7 card stud");
+  case 5: return _("7 card stud H/L");
+  default: return wxString();
   }
 }
 
@@ -81,8 +81,7 @@ std::vector<find_line_t> find_player_lines(const find_answer_t& answer, const wx
                                wxString::Format("%" PRIu64, t.id & 0x3ff));
     else
       where = markup_to_plain(t.name);
-    const char* game = game_name(t.game);
-    lines.push_back({"    " + where + " - " + wxString::FromUTF8(game), t.id});
+    lines.push_back({"    " + where + " - " + game_name(t.game), t.id});
   }
   return lines;
 }

@@ -109,9 +109,11 @@ wxString language_switch_target(int index, const wxString& current)
 
 wxString about_text(const wxString& product)
 {
-  wxString text = wxString::Format("/center/[tr150,l5]%s client software:\n \n", product);
-  text += wxString::Format("/left/\tClient build number:\t%d\n", kClientBuild);
-  text += wxString::Format("\tProtocol version:\t%d.%d\n", kProtocolMajor, kProtocolMinor);
+  // The labels are the player's language; the library credits stay as their
+  // authors wrote them.
+  wxString text = "/center/[tr150,l5]" + wxString::Format(_("%s client software:"), product) + "\n \n";
+  text += "/left/\t" + _("Client build number:") + wxString::Format("\t%d\n", kClientBuild);
+  text += "\t" + _("Protocol version:") + wxString::Format("\t%d.%d\n", kProtocolMajor, kProtocolMinor);
   text += " \n/center/This product includes cryptographic software\nwritten by the OpenSSL Project\n";
   text += " \n/center/This product is based in part on the\nwork of the Independent JPEG Group";
   return text;

@@ -273,8 +273,8 @@ close_action_t close_request(int& close_tries, bool connected, bool logged_in)
 
 wxString lobby_title(const wxString& product, bool logged_in, const wxString& login_name)
 {
-  if (logged_in) return product + wxString::Format(_(" Lobby: logged in as %s"), login_name);
-  return product + " " + _("Lobby");
+  if (logged_in) return wxString::Format(_("%1$s Lobby: logged in as %2$s"), product, login_name);
+  return wxString::Format(_("%s Lobby"), product);
 }
 
 wxString version_mismatch_text(int server_major, int server_minor)

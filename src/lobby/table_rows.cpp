@@ -90,18 +90,19 @@ wxArrayString filter_items(int list, int slot)
   a.Add(_("All"));
   if (is_ring_list(list)) {
     if (slot == 0) a.Add(_("Micro")), a.Add(_("Medium")), a.Add(_("High"));
-    if (slot == 1) a.Add("NL"), a.Add("PL"), a.Add("NL & PL"), a.Add("Limit");
+    if (slot == 1)
+      a.Add(_("NL")), a.Add(_("PL")), a.Add(_("NL & PL")), a.Add(wxGETTEXT_IN_CONTEXT("bet filter", "Limit"));
     if (slot == 2) a.Add(_("Headsup")), a.Add("6"), a.Add("8-10");
     return a;
   }
   if (slot == 0 && list == 6) a.Add(_("Headsup")), a.Add("6"), a.Add("8-10"), a.Add("10+");
   if (slot == 0 && list == 7) a.Add(_("In 3 hours")), a.Add(_("Today")), a.Add(_("This week"));
-  if (slot == 1) a.Add("Hold'em"), a.Add("Omaha"), a.Add("Stud");
+  if (slot == 1) a.Add(_("Hold'em")), a.Add(_("Omaha")), a.Add(_("Stud"));
   if (slot == 2) {
     const wxString limit = money_to_text(500, true);
     a.Add(_("Freeroll"));
     a.Add(wxString::Format(_("Under %s"), limit));
-    a.Add(wxString::Format("Over %s", limit));
+    a.Add(wxString::Format(_("Over %s"), limit));
     a.Add(_("MP tourneys"));
   }
   if (slot == 3) a.Add(_("Announced")), a.Add(_("Registering")), a.Add(_("Running")), a.Add(wxGETTEXT_IN_CONTEXT("tourney state", "Finished")), a.Add(_("Cancelled"));

@@ -59,13 +59,12 @@ wxString chat_cards(const std::vector<uint8_t>& cards, bool pictures)
 
 std::vector<wxString> shown_hand_lines(const shown_hand_t& s)
 {
-  wxString line = wxString::Format(_("%1$s has %2$s"), s.name, s.hand_text);
-  if (s.kind == showdown_kind::lower_kicker) line += _(" - lower kicker");
+  wxString hand = s.hand_text;
+  if (s.kind == showdown_kind::lower_kicker) hand += _(" - lower kicker");
   const wxString kicker = rank_name(s.kicker_rank, true);
-  if (s.kind == showdown_kind::kicker_win && !kicker.empty()) line += wxString::Format(_(" - %s kicker"), kicker);
-  if (!s.hilo) return {line};
-  // A blank keeps "for hi" off the hand's last word.
-  line += " " + _("for hi");
+  if (s.kind == showdown_kind::kicker_win && !kicker.empty()) hand += wxString::Format(_(" - %s kicker"), kicker);
+  if (!s.hilo) return {wxString::Format(_("%1$s has %2$s"), s.name, hand)};
+  const wxString line = wxString::Format(_("%1$s has %2$s for hi"), s.name, hand);
   const wxString low = s.low_found ? wxString::Format(_("%1$s has %2$s for lo"), s.name, s.low_text)
                                    : wxString::Format(_("%1$s has no low hand"), s.name);
   return {line, low};

@@ -68,7 +68,7 @@ wxString level_part(const pokerTableState& t, const tourneyLevelInfo& l)
   const money_t amounts[] = {l.ante, l.small_blind, l.big_blind, l.small_bet, l.big_bet};
   const bool decimals = list_needs_decimals(amounts, std::size(amounts), cents);
   const auto text = [&](money_t v) { return money_display_text(v, cents, decimals); };
-  if ((t.flags & TABLE_ANTES) && l.ante != 0) out = wxString::Format(_("Ante %s "), text(l.ante));
+  if ((t.flags & TABLE_ANTES) && l.ante != 0) out = wxString::Format(_("Ante %s"), text(l.ante)) + " ";
   if ((t.flags & TABLE_BLINDS) && t.limit != LIMIT_FIXED)
     out += wxString::Format(_("Blinds %1$s/%2$s"), text(l.small_blind), text(l.big_blind));
   else

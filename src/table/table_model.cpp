@@ -52,13 +52,13 @@ money_t CTableModel::total_pot() const { return clamp_money(int64_t(m_table.pot)
 wxString CTableModel::title() const
 {
   const pokerTableState& t = m_table;
-  const char* game = nullptr;
+  wxString game;
   switch (t.game) {
-    case GAME_HOLDEM: game = " Hold'Em"; break;
-    case GAME_OMAHA: game = " Omaha"; break;
-    case GAME_OMAHA_HILO: game = " Omaha H/L"; break;
-    case GAME_STUD: game = " Stud"; break;
-    case GAME_STUD_HILO: game = " Stud H/L"; break;
+    case GAME_HOLDEM: game = _("Hold'em"); break;
+    case GAME_OMAHA: game = _("Omaha"); break;
+    case GAME_OMAHA_HILO: game = _("Omaha H/L"); break;
+    case GAME_STUD: game = _("Stud"); break;
+    case GAME_STUD_HILO: game = _("Stud H/L"); break;
     default: return wxString();  // the tournament value and unknown games: no title
   }
   wxString limit;
@@ -79,13 +79,16 @@ wxString CTableModel::title() const
   // The table name is the server's mark-up; the title shows its plain text.
   wxString name = strip_markup(t.name);
   if (name.length() > 64) name = name.Left(64);
+  // TRANSLATORS: the kind of game, "No Limit Hold'em": %1$s the limit,
+  // %2$s the game.
+  const wxString kind = wxString::Format(wxGETTEXT_IN_CONTEXT("limit and game", "%1$s %2$s"), limit, game);
   wxString out = name + " - ";
   if (is_stud_game(t.game)) {
-    out += stakes + " Ante " + ante + " - " + limit + game;
+    out += stakes + " " + wxString::Format(_("Ante %s"), ante) + " - " + kind;
   } else {
     const wxString ante_part =
-        tournament && (t.flags & TABLE_ANTES) && t.ante != 0 ? wxString::Format(_("Ante %s "), ante) : wxString();
-    out += stakes + " " + ante_part + "- " + limit + game;
+        tournament && (t.flags & TABLE_ANTES) && t.ante != 0 ? wxString::Format(_("Ante %s"), ante) + " " : wxString();
+    out += stakes + " " + ante_part + "- " + kind;
   }
   if (!cents && !tournament) out += _(" - Play Money");
   if (t.flags & TABLE_PRIVATE) out += _(" - PRIVATE TABLE");

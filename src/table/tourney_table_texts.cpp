@@ -32,18 +32,19 @@ wxString chips_text(money_t amount) { return money_to_text(amount, false); }
 
 limits_up_t limits_up_texts(const pokerTableState& t, const tourneyLevelInfo& l)
 {
-  std::vector<std::pair<wxString, wxString>> items;  // label, amounts
-  if (t.limit == LIMIT_FIXED) items.emplace_back(_("Stakes"), chips_text(l.small_bet) + "/" + chips_text(l.big_bet));
-  if ((t.flags & TABLE_ANTES) && l.ante != 0) items.emplace_back(_("Ante"), chips_text(l.ante));
+  std::vector<wxString> items;
+  if (t.limit == LIMIT_FIXED)
+    items.push_back(wxString::Format(_("Stakes %1$s/%2$s"), chips_text(l.small_bet), chips_text(l.big_bet)));
+  if ((t.flags & TABLE_ANTES) && l.ante != 0) items.push_back(wxString::Format(_("Ante %s"), chips_text(l.ante)));
   if (t.flags & TABLE_BLINDS)
-    items.emplace_back(_("Blinds"), chips_text(l.small_blind) + "/" + chips_text(l.big_blind));
-  if (t.game > 3) items.emplace_back(_("Bringin"), chips_text(l.bring_in));
+    items.push_back(wxString::Format(_("Blinds %1$s/%2$s"), chips_text(l.small_blind), chips_text(l.big_blind)));
+  if (t.game > 3) items.push_back(wxString::Format(_("Bringin %s"), chips_text(l.bring_in)));
   limits_up_t out;
   const wxString title = _("Limits going up");
   out.banner = title + "\n";
   out.dealer = title + ": ";
   for (size_t i = 0; i < items.size(); ++i) {
-    const wxString item = items[i].first + " " + items[i].second;
+    const wxString& item = items[i];
     const bool last_bringin = i + 1 == items.size() && t.game > 3;
     out.banner += item + (last_bringin ? "" : "\n");
     out.dealer += (i ? ", " : "") + item;

@@ -4,6 +4,8 @@
 #include "common/codepage.h"
 #include "net/payload.h"
 
+#include <wx/intl.h>
+
 #include <algorithm>
 #include <climits>
 
@@ -155,14 +157,31 @@ wxString record_text(const std::string& bytes) { return codepage_to_text(localiz
 
 wxString game_name(int32_t game)
 {
-  static const char* const names[] = {"Hold'Em", "Omaha", "Omaha H/L", "Stud", "Stud H/L"};
-  return game >= 1 && game <= 5 ? wxString(names[game - 1]) : wxString();
+  switch (game) {
+    case 1: return _("Hold'em");
+    case 2: return _("Omaha");
+    case 3: return _("Omaha H/L");
+    case 4: return _("Stud");
+    case 5: return _("Stud H/L");
+  }
+  return wxString();
 }
 
 wxString limit_name(int32_t limit)
 {
-  static const char* const names[] = {"No Limit", "Pot Limit", "Limit"};
-  return limit >= 1 && limit <= 3 ? wxString(names[limit - 1]) : wxString();
+  switch (limit) {
+    case 1: return _("No Limit");
+    case 2: return _("Pot Limit");
+    case 3: return _("Fixed Limit");
+  }
+  return wxString();
+}
+
+wxString limit_game_text(const wxString& limit, const wxString& game)
+{
+  // TRANSLATORS: the kind of game, "No Limit Hold'em": %1$s the limit,
+  // %2$s the game.
+  return wxString::Format(wxGETTEXT_IN_CONTEXT("limit and game", "%1$s %2$s"), limit, game);
 }
 
 void apply_registered_delta(tourney_info_t& info, int delta)

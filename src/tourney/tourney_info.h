@@ -166,6 +166,9 @@ wxString record_text(const std::string& bytes);
 // Untranslated enumeration names; empty outside their ranges.
 wxString game_name(int32_t game);
 wxString limit_name(int32_t limit);
+// The kind of game as the info line names it ("No Limit Hold'em"), in the
+// word order of the language.
+wxString limit_game_text(const wxString& limit, const wxString& game);
 
 // The tourney number players see (id >> 10), and a table's number (index + 1).
 inline uint64_t tourney_number(uint64_t tourney_id) { return tourney_id >> 10; }

@@ -36,18 +36,20 @@ wxString on_tables_text(int32_t n)
 // The level items: " Stakes 10/20", " Ante 5", " Blinds 5/10", " Bringin 2".
 wxString level_items(const tourney_info_t& info, bool next)
 {
+  const auto number = [](int32_t v) { return wxString::Format("%d", v); };
   wxString out;
   if (info.limit == 3) {
     out += next ? wxString() : wxString(" ");
-    out += _("Stakes") + " " +
-           wxString::Format("%d/%d", next ? info.next_small_bet : info.small_bet, next ? info.next_big_bet : info.big_bet);
+    out += wxString::Format(_("Stakes %1$s/%2$s"), number(next ? info.next_small_bet : info.small_bet),
+                            number(next ? info.next_big_bet : info.big_bet));
   }
   int32_t ante = next ? info.next_ante : info.ante;
-  if ((info.level_flags & 1) && ante != 0) out += " " + _("Ante") + " " + wxString::Format("%d", ante);
+  if ((info.level_flags & 1) && ante != 0) out += " " + wxString::Format(_("Ante %s"), number(ante));
   if (info.level_flags & 2)
-    out += " " + _("Blinds") + " " + wxString::Format("%d/%d", next ? info.next_sb : info.sb, next ? info.next_bb : info.bb);
+    out += " " + wxString::Format(_("Blinds %1$s/%2$s"), number(next ? info.next_sb : info.sb),
+                                  number(next ? info.next_bb : info.bb));
   if (info.game == 4 || info.game == 5)
-    out += " " + _("Bringin") + " " + wxString::Format("%d", next ? info.next_bring_in : info.bring_in);
+    out += " " + wxString::Format(_("Bringin %s"), number(next ? info.next_bring_in : info.bring_in));
   return out;
 }
 
@@ -159,7 +161,7 @@ wxString name_line_text(const tourney_info_t& info)
 wxString info_line_text(const tourney_info_t& info, int64_t special_total, const tourney_viewer_t& viewer,
                         const wxString& backend_url, uint64_t tourney_id)
 {
-  wxString out = "[b" + _("Info: ") + "]" + limit_name(info.limit) + " " + game_name(info.game) + ", ";
+  wxString out = "[b" + _("Info: ") + "]" + limit_game_text(limit_name(info.limit), game_name(info.game)) + ", ";
   if (info.buyin == 0 && info.fee == 0)
     out += _("Freeroll");
   else if (info.bounty != 0)
@@ -260,7 +262,7 @@ detail_lines_t detail_lines(const tourney_info_t& info, int32_t server_time)
         set(0, wxString::Format("[b" + _("Next break: %s") + "]", format_duration(info.break_mins)));
       else
         set(0, wxString::Format(_("Tourney will resume play %s"), format_duration(info.break_mins)));
-      set(1, _("Level") + wxString::Format(" %d:", info.level) + level_items(info, false));
+      set(1, wxString::Format(_("Level %d:"), info.level) + level_items(info, false));
       set(2, "[b" + _("Next level: ") + "]" + level_items(info, true) + ", " + format_duration(info.level_mins));
       // TRANSLATORS: %1$d players still in, of %2$s ("%d entrants"), %3$s
       // where they sit ("on %d tables").

@@ -34,6 +34,17 @@ wxSize sf_measure(sf_item_t& item, size_t run, text_measurer& m, int x);
 // tallest run (0 without runs).
 wxSize sf_get_extent(sf_item_t& item, text_measurer& m);
 
+// A text pushed past the tab stop it was written for: the n-th tab of a line
+// goes to the line's n-th stop, so the text before it must end short of a
+// left stop (and leave room for the text after a right or centred one).
+// Found when it does not: the stop's position and where the text needed it.
+struct sf_tab_overrun_t {
+  bool found = false;
+  int stop = 0;    // the stop's x
+  int needed = 0;  // the x the stop would have to be at
+};
+sf_tab_overrun_t sf_tab_overrun(sf_item_t& item, text_measurer& m);
+
 // Draws the line at `origin`. box_height -1 puts every run's top at origin.y;
 // another value centres each run vertically in a box of that height.
 // force_colour paints every run in `colour`.

@@ -56,6 +56,32 @@ wxSize sf_get_extent(sf_item_t& item, text_measurer& m)
   return wxSize(saturate(x), height);
 }
 
+sf_tab_overrun_t sf_tab_overrun(sf_item_t& item, text_measurer& m)
+{
+  sf_tab_overrun_t out;
+  long long x = 0, stop = 0;
+  size_t tab = 0;
+  for (size_t i = 0; i < item.subitems.size(); ++i) {
+    const sf_style_t& run = item.subitems[i];
+    if (run.tab && tab < item.tabs.size()) {
+      const sf_tab_t& own = item.tabs[tab++];
+      stop += own.width;
+      // What must fit before the stop: the text so far, and after a right
+      // or centred stop the part of the next text that stands left of it.
+      long long need = x;
+      if ((own.kind == 'r' || own.kind == 'c') && i + 1 < item.subitems.size() && !item.subitems[i + 1].tab) {
+        const int next = sf_measure(item, i + 1, m, saturate(stop)).x;
+        need += own.kind == 'c' ? next / 2 : next;
+        if (need > stop && !out.found) out = {true, saturate(stop), saturate(need)};
+      } else if (x >= stop && !out.found) {
+        out = {true, saturate(stop), saturate(x + 1)};
+      }
+    }
+    x += sf_measure(item, i, m, saturate(x)).x;
+  }
+  return out;
+}
+
 void sf_draw_subitem(const sf_style_t& run, wxPoint at, text_canvas& canvas, const wxColour& colour,
                      bool force_colour, bool show_images)
 {

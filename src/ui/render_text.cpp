@@ -222,9 +222,13 @@ void render_text(CSceneBitmap* sprite, bool small, const wxString& source, text_
     item->align = align;
     // The wrap loop ends: each remainder is shorter, an uncuttable line
     // returns none, and the line cap stops it in any case.
-    if (style.use_ellipses && text_cut_observed()) {
-      const int natural = sf_get_extent(*item, measure).x;
-      if (natural > maxw) report_text_cut({source, "ellipsis", maxw, natural});
+    if (text_cut_observed()) {
+      if (style.use_ellipses) {
+        const int natural = sf_get_extent(*item, measure).x;
+        if (natural > maxw) report_text_cut({source, "ellipsis", maxw, natural});
+      }
+      const sf_tab_overrun_t over = sf_tab_overrun(*item, measure);
+      if (over.found) report_text_cut({source, "past its tab stop", over.stop, over.needed});
     }
     while (item && int(lines.size()) < max_render_lines) {
       std::unique_ptr<sf_item_t> rest =

@@ -221,21 +221,26 @@ TEST_F(CrashHandlerTest, FailedAssertIsReported)
 TEST_F(CrashHandlerTest, NoticeProcessGetsThePreparedText)
 {
   TempDir out;
-  std::string script = out.write("notice.sh", "#!/bin/sh\nprintf '%s|%s' \"$1\" \"$2\" > \"" +
+  std::string script = out.write("notice.sh", "#!/bin/sh\nprintf '%s|%s|%s' \"$1\" \"$2\" \"$3\" > \"" +
                                                   out.file("notice.txt") + "\"\n");
   chmod(script.c_str(), 0755);
-  set_crash_notice("first");
-  set_crash_notice("MorvaskHoldem crashed. Please send the 'morvask.log' file\nto x \xC3\xBC");
+  set_crash_notice("first", "First");
+  // The text and its caption in the player's language (Bulgarian "Error").
+  set_crash_notice("MorvaskHoldem crashed. Please send the 'morvask.log' file\nto x \xC3\xBC",
+                   "\xD0\x93\xD1\x80\xD0\xB5\xD1\x88\xD0\xBA\xD0\xB0");
   int status = run_child([] { write_through(null_pointer); }, script.c_str());
-  set_crash_notice("");
+  set_crash_notice("", "");
   EXPECT_EQ(WEXITSTATUS(status), 255);
   EXPECT_EQ(out.read("notice.txt"),
-            "--crash-notice|MorvaskHoldem crashed. Please send the 'morvask.log' file\nto x \xC3\xBC");
+            "--crash-notice|MorvaskHoldem crashed. Please send the 'morvask.log' file\nto x \xC3\xBC|"
+            "\xD0\x93\xD1\x80\xD0\xB5\xD1\x88\xD0\xBA\xD0\xB0");
 
-  char a0[] = "prog", a1[] = "--crash-notice", a2[] = "text";
-  char* args[] = {a0, a1, a2, nullptr};
+  char a0[] = "prog", a1[] = "--crash-notice", a2[] = "text", a3[] = "Hiba";
+  char* args[] = {a0, a1, a2, a3, nullptr};
   EXPECT_STREQ(crash_notice_from_args(3, args), "text");
   EXPECT_EQ(crash_notice_from_args(2, args), nullptr);
+  EXPECT_STREQ(crash_caption_from_args(4, args), "Hiba");
+  EXPECT_STREQ(crash_caption_from_args(3, args), "Error");  // a notice without its caption
   char b1[] = "--other";
   char* other[] = {a0, b1, a2, nullptr};
   EXPECT_EQ(crash_notice_from_args(3, other), nullptr);

@@ -10,6 +10,7 @@
 #include "support/list_order.h"
 #include "controls/scroll_model.h"
 #include "support/numbered.h"
+#include "ui/text_fit.h"
 
 #include <wx/crt.h>
 #include <wx/image.h>
@@ -361,6 +362,30 @@ TEST_F(ListFixture, CellsAreFittedToTheirColumnsOnce)
   list.set_item_text(0, 2, "[s05a text far too long for one hundred pixels]");
   EXPECT_LE(int(list.get_item_text(0, 2).length()) * 6, 100);
   EXPECT_EQ(list.get_item_markup(0, 1), cut);
+}
+
+// A cell cut to its column is told to the cut observer (the label-fit checks
+// read it): its mark-up, the column's width and the width it needed. A cell
+// that fits is not, and without an observer nothing is measured twice.
+TEST_F(ListFixture, CutCellsAreReportedToTheCutObserver)
+{
+  columns(3);  // 100 px each
+  list.append_item("short");
+  std::vector<text_cut_t> cuts;
+  set_text_cut_observer([&](const text_cut_t& c) { cuts.push_back(c); });
+  list.set_item_text(0, 1, "Ausgeschieden!");  // 14 characters: 84 px
+  EXPECT_TRUE(cuts.empty());
+  list.set_item_text(0, 1, "Ausgeschieden, ausgeschieden");  // 168 px
+  list.set_item_text(0, 2, "[bOut]");
+  set_text_cut_observer({});
+  ASSERT_EQ(cuts.size(), 1u);
+  EXPECT_EQ(cuts[0].text, "Ausgeschieden, ausgeschieden");
+  EXPECT_STREQ(cuts[0].where, "list cell cut");
+  EXPECT_EQ(cuts[0].available, 100);
+  EXPECT_EQ(cuts[0].needed, 168);
+  list.set_item_text(0, 0, "another text far too long for its column");
+  EXPECT_EQ(cuts.size(), 1u);
+  EXPECT_TRUE(list.get_item_text(0, 0).EndsWith("..."));
 }
 
 TEST_F(ListFixture, SelectionFollowsRowsAndSendsTheRightEvents)

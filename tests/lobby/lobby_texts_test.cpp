@@ -1,9 +1,12 @@
 // The lobby's texts in the shipped catalogs.
+#include "lobby/lobby_menus.h"
 #include "lobby/notices.h"
 #include "lobby/session.h"
 #include "lobby/table_rows.h"
 #include "lobby/waitlist.h"
 #include "support/language_fixture.h"
+
+#include <wx/intl.h>
 
 class LobbyTexts : public LanguageTest {};
 
@@ -23,4 +26,27 @@ TEST_F(LobbyTexts, TranslatedInEveryLanguage)
   EXPECT_EQ(row_cells(t).cells[5].text, "Beendet");
   EXPECT_TRUE(enrolled_tourneys_text({int64_t(1) << 10}).EndsWith("Möchten Sie wirklich gehen?"));
   EXPECT_EQ(lobby_title("Morvask Hold'em", true, "ann"), "Morvask Hold'em Lobby: angemeldet als ann");
+}
+
+// The filter boxes say what the tabs and the other items say: no English
+// game, limit or amount word in another language.
+TEST_F(LobbyTexts, FilterItemsInTheLanguage)
+{
+  ASSERT_TRUE(set_language("bg"));
+  const wxArrayString games = filter_items(7, 1);
+  ASSERT_EQ(games.size(), 4u);
+  EXPECT_EQ(games[3], wxString::FromUTF8("Стъд"));
+  EXPECT_EQ(games[3], _("Stud"));  // the tab's own word
+  EXPECT_EQ(filter_items(1, 1)[3], wxString::FromUTF8("NL и PL"));
+  EXPECT_EQ(lobby_title("MorvaskHoldem", false, ""), wxString::FromUTF8("Лоби на MorvaskHoldem"));
+  ASSERT_TRUE(set_language("hu"));
+  const wxArrayString buyins = filter_items(7, 2);
+  ASSERT_EQ(buyins.size(), 5u);
+  EXPECT_TRUE(buyins[2].EndsWith(" alatt")) << buyins[2];
+  EXPECT_TRUE(buyins[3].EndsWith(" felett")) << buyins[3];
+  EXPECT_EQ(filter_items(1, 1)[4], "Fix limit");
+  ASSERT_TRUE(set_language("de"));
+  const wxString about = about_text("MorvaskHoldem");
+  EXPECT_TRUE(about.StartsWith("/center/[tr150,l5]MorvaskHoldem Client-Software:\n")) << about;
+  EXPECT_NE(about.find("\tProtokollversion:\t1.32\n"), wxString::npos) << about;
 }

@@ -317,7 +317,7 @@ TEST_F(HandCourse, TournamentStakesAtTheNextHand)
   EXPECT_EQ(t.bring_in, 0);
   EXPECT_EQ(m.betting().bet_unit, 40);
   EXPECT_GT(count(fx, table_effect_kind::title), 0);
-  EXPECT_EQ(utf8(m.title()), "Oak - Blinds 20/40 - No Limit Hold'Em");
+  EXPECT_EQ(utf8(m.title()), "Oak - Blinds 20/40 - No Limit Hold'em");
   const std::string head = utf8(m.history().buffer());
   EXPECT_NE(head.find("Hold'em No Limit - Level 2 (20/40) - "), std::string::npos) << head;
 
@@ -411,16 +411,16 @@ TEST_F(HandCourse, TitleWording)
     const char* title;
   };
   const row rows[] = {
-      {5 << 10, 1, 1, 0x40, 0, 0, "Oak - Blinds 5/10 - No Limit Hold'Em - Play Money"},
+      {5 << 10, 1, 1, 0x40, 0, 0, "Oak - Blinds 5/10 - No Limit Hold'em - Play Money"},
       {5 << 10, 2, 2, 0x40, 0, 0, "Oak - Blinds 5/10 - Pot Limit Omaha - Play Money"},
       {5 << 10, 3, 3, 0x40, 0, 0, "Oak - Stakes 10/20 - Fixed Limit Omaha H/L - Play Money"},
       {5 << 10, 3, 1, 0x00, 0, 0, "Oak - Stakes 10/20 - No Limit Omaha H/L - Play Money"},
       {5 << 10, 4, 3, 0x20, 2, 0, "Oak - Stakes 10/20 Ante 2 - Fixed Limit Stud - Play Money"},
       {5 << 10, 5, 3, 0x21, 200, 0, "Oak - Stakes 0.10EUR/0.20EUR Ante \xe2\x82\xac" "2 - Fixed Limit Stud H/L"},
       {5 << 10, 1, 1, 0x45, 0, 2,
-       "Oak - Blinds 0.05EUR/0.10EUR - No Limit Hold'Em - PRIVATE TABLE - NO ALLIN PROTECTION"},
-      {(5 << 10) | 1, 1, 1, 0x60, 3, 0, "Oak - Blinds 5/10 Ante 3 - No Limit Hold'Em"},
-      {5 << 10, 1, 1, 0x60, 3, 0, "Oak - Blinds 5/10 - No Limit Hold'Em - Play Money"},
+       "Oak - Blinds 0.05EUR/0.10EUR - No Limit Hold'em - PRIVATE TABLE - NO ALLIN PROTECTION"},
+      {(5 << 10) | 1, 1, 1, 0x60, 3, 0, "Oak - Blinds 5/10 Ante 3 - No Limit Hold'em"},
+      {5 << 10, 1, 1, 0x60, 3, 0, "Oak - Blinds 5/10 - No Limit Hold'em - Play Money"},
       {5 << 10, 7, 1, 0x40, 0, 0, ""},
   };
   for (const row& r : rows) {

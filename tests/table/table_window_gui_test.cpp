@@ -103,7 +103,7 @@ TEST_F(TableWindow, HiddenUntilTheSnapshotThenDrawsTheSeats)
   EXPECT_EQ(w->skin_section(), "table6");
   EXPECT_TRUE(w->backdrop_ready());
   EXPECT_EQ(w->get_scene().screen().width(), 800);
-  EXPECT_NE(w->GetTitle().Find("Oak - Blinds 5/10 - No Limit Hold'Em - Play Money"), wxNOT_FOUND)
+  EXPECT_NE(w->GetTitle().Find("Oak - Blinds 5/10 - No Limit Hold'em - Play Money"), wxNOT_FOUND)
       << w->GetTitle();
   // Alice sits at the bottom (place 0), Bob at the next place; free seats
   // show their "open seat" picture only, seats beyond six nothing.

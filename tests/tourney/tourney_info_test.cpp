@@ -276,11 +276,11 @@ TEST(TourneyRecord, SmallRecordsKeepFieldsCurrent)
 
 TEST(TourneyRecord, EnumerationNames)
 {
-  EXPECT_EQ(game_name(1), "Hold'Em");
+  EXPECT_EQ(game_name(1), "Hold'em");
   EXPECT_EQ(game_name(5), "Stud H/L");
   EXPECT_EQ(game_name(0), "");
   EXPECT_EQ(game_name(6), "");
-  EXPECT_EQ(limit_name(3), "Limit");
+  EXPECT_EQ(limit_name(3), "Fixed Limit");
   EXPECT_EQ(limit_name(-1), "");
 }
 

@@ -34,6 +34,40 @@ TEST(MarkupMeasure, TabStops)
   EXPECT_EQ(sf_get_tab(none, 7).kind, 'l');
 }
 
+// A text pushed past the stop its tab was written for (the n-th tab, the
+// n-th stop): a label as wide as its left stop or wider, a label that a
+// right-aligned text after its stop would overlap. Tabs beyond the stops
+// take the default step and are free.
+TEST(MarkupMeasure, TextPushedPastItsTabStop)
+{
+  fake_measurer m;  // 7 px a character, bold 8
+  const struct {
+    const char* line;
+    bool found;
+    int stop, needed;
+  } cases[] = {
+      {"[tl120][bOffener Bonus:]\tx", false, 0, 0},             // 112 px
+      {"[tl120][bAusstehender Bonus:]\tx", true, 120, 153},     // 152 px
+      {"[tl120][bPending bonus::]\tx", true, 120, 121},         // 120 px: the stop is passed
+      {"[tl100,l50]ab\t[bfar too long a text]\tx", true, 150, 253},  // the second stop
+      {"[tr150,l5]\tClient build:\t109", false, 0, 0},          // 91 px right of 150
+      {"[tr150,l5]\tClient build number, long:\t109", true, 150, 182},
+      {"[tc100]ab\tcdefgh", false, 0, 0},
+      {"[tc100]abcdefghijklm\tcdefgh", true, 100, 112},          // 91 + 21 over the centre
+      {"[tl50]ab\tcd\tfar beyond the stops\tx", false, 0, 0},
+      {"no stops at all\tx", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto item = parse(c.line);
+    const sf_tab_overrun_t over = sf_tab_overrun(*item, m);
+    EXPECT_EQ(over.found, c.found);
+    if (!c.found) continue;
+    EXPECT_EQ(over.stop, c.stop);
+    EXPECT_EQ(over.needed, c.needed);
+  }
+}
+
 TEST(MarkupMeasure, RunsPicturesAndFixedWidths)
 {
   fake_measurer m;

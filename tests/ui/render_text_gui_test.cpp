@@ -5,6 +5,7 @@
 #include "scene/scene_bitmap.h"
 #include "ui/digit_text.h"
 #include "ui/render_text.h"
+#include "ui/text_fit.h"
 
 #include "skin_fixture.h"
 #include "support/gui_app.h"
@@ -132,6 +133,29 @@ TEST_F(RenderText, WrapOrEllipsisAtTheWidthLimit)
   // The cut line ends in "...": three separate ink blobs at its right end.
   const auto [lo, hi] = ink_columns(cut.mask, 0, cut.h);
   EXPECT_GT(hi, lo);
+}
+
+// A label wider than the tab stop its value was written for pushes the value
+// to the next stop, out of line with the rows below: the cut observer hears
+// of it, for the line that sets the stops and for the lines that inherit
+// them. Labels short of their stop are not reported.
+TEST_F(RenderText, TextPastItsTabStopIsReported)
+{
+  std::vector<text_cut_t> cuts;
+  set_text_cut_observer([&](const text_cut_t& c) { cuts.push_back(c); });
+  render("[tl300][bName:]\tvalue\n[bBalance:]\t10", plain());
+  EXPECT_TRUE(cuts.empty());
+  render("[tl40][bA label far too wide:]\tvalue", plain());
+  ASSERT_EQ(cuts.size(), 1u);
+  EXPECT_STREQ(cuts[0].where, "past its tab stop");
+  EXPECT_EQ(cuts[0].available, 40);
+  EXPECT_GT(cuts[0].needed, 40);
+  const wxString inherited = "[tl120][bName:]\tvalue\n[bA label far, far too wide for the stop above:]\tvalue";
+  render(inherited, plain());
+  set_text_cut_observer({});
+  ASSERT_EQ(cuts.size(), 2u);
+  EXPECT_EQ(cuts[1].text, inherited);
+  EXPECT_EQ(cuts[1].available, 120);
 }
 
 TEST_F(RenderText, AlignmentPrefixesHoldForTheFollowingLines)
