@@ -87,7 +87,9 @@ TEST_F(TableInfo, CountdownRakeAndBannersFollowTheSnapshot)
     SCOPED_TRACE(c.name);
     const std::optional<wxString> text = start_countdown_text(c.seconds);
     EXPECT_EQ(text.has_value(), c.countdown.has_value());
-    if (text && c.countdown) EXPECT_EQ(text->utf8_string(), *c.countdown);
+    if (text && c.countdown) {
+      EXPECT_EQ(text->utf8_string(), *c.countdown);
+    }
 
     CDlgTabl* w = open(c.id);
     // A countdown runs already: the snapshot's own values replace it.
