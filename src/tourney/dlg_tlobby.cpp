@@ -163,9 +163,11 @@ void CDlgTLobby::create_controls()
   m_table_player_list = make_tourney_list(
       *this, {ID_TLOBBY_TABLE_PLAYERS, skin_rect(kSection, "rect_player_list", none), false,
               columns(table_player_titles(), {62, 40}, {TLIST_ALIGN_LEFT, TLIST_ALIGN_RIGHT})});
+  // The rank column, sorted, holds its title beside the sort arrow in
+  // every language ("Място").
   m_player_list = make_tourney_list(
       *this, {ID_TLOBBY_PLAYERS, skin_rect(kSection, "rect_finished_list", none), true,
-              columns(player_titles(), {62, 40, 40}, {TLIST_ALIGN_LEFT, TLIST_ALIGN_CENTRE, TLIST_ALIGN_RIGHT})});
+              columns(player_titles(), {56, 40, 46}, {TLIST_ALIGN_LEFT, TLIST_ALIGN_CENTRE, TLIST_ALIGN_RIGHT})});
   m_player_list->set_sort(2, true);
   m_table_list->on_selected = [this] { on_table_selected(); };
   m_table_list->on_activated = [this] { on_table_activated(); };

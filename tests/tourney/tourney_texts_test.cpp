@@ -177,11 +177,11 @@ TEST_F(TourneyTexts, TwoCountsInEveryLanguage)
       {"ro", 5, "5 participanți la 5 mese", "Au rămas 5 din 5 participanți, la 5 mese"},
       {"ro", 20, "20 de participanți la 2 mese", "Au rămas 20 din 20 de participanți, la 2 mese"},
       {"ro", 101, "101 participanți la 1 masă", "Au rămas 101 din 101 participanți, la 1 masă"},
-      {"hu", 1, "1 nevező 101 asztalnál", "A(z) 1 nevező közül 1 maradt, 101 asztalnál"},
-      {"hu", 2, "2 nevező 20 asztalnál", "A(z) 2 nevező közül 2 maradt, 20 asztalnál"},
-      {"hu", 5, "5 nevező 5 asztalnál", "A(z) 5 nevező közül 5 maradt, 5 asztalnál"},
-      {"hu", 20, "20 nevező 2 asztalnál", "A(z) 20 nevező közül 20 maradt, 2 asztalnál"},
-      {"hu", 101, "101 nevező 1 asztalnál", "A(z) 101 nevező közül 101 maradt, 1 asztalnál"},
+      {"hu", 1, "1 nevező 101 asztalnál", "1 nevező közül 1 maradt, 101 asztalnál"},
+      {"hu", 2, "2 nevező 20 asztalnál", "2 nevező közül 2 maradt, 20 asztalnál"},
+      {"hu", 5, "5 nevező 5 asztalnál", "5 nevező közül 5 maradt, 5 asztalnál"},
+      {"hu", 20, "20 nevező 2 asztalnál", "20 nevező közül 20 maradt, 2 asztalnál"},
+      {"hu", 101, "101 nevező 1 asztalnál", "101 nevező közül 101 maradt, 1 asztalnál"},
       {"de", 1, "Wir haben 1 Teilnehmer an 101 Tischen", "1 Teilnehmer, noch 1 im Spiel, an 101 Tischen"},
       {"de", 2, "Wir haben 2 Teilnehmer an 20 Tischen", "2 Teilnehmer, noch 2 im Spiel, an 20 Tischen"},
       {"de", 5, "Wir haben 5 Teilnehmer an 5 Tischen", "5 Teilnehmer, noch 5 im Spiel, an 5 Tischen"},
@@ -436,7 +436,7 @@ TEST_F(TourneyTexts, LevelAndGameInTheLanguagesOwnWords)
   i.big_bet = 40;
   i.bring_in = 7;
   ASSERT_TRUE(set_language("de"));
-  EXPECT_EQ(detail_lines(i, 0).text[1], "Level 4: Einsätze 20/40 Ante 5 Bring-in 7");
+  EXPECT_EQ(detail_lines(i, 0).text[1], wxString::FromUTF8("Level 4: Einsätze 20/40 Ante 5 Bring-in 7"));
   EXPECT_TRUE(info_line_text(i, 0, guest, "", 9216).StartsWith("[bInfo: ]Fixed Limit Stud H/L, "));
 }
 
