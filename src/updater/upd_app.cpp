@@ -111,7 +111,7 @@ bool CMyApp::OnInit()
       break;
     case lock_state::failed:
       debug_print("%s\n", lock_error.c_str());
-      m_dialogs.message(_("The updater cannot lock its installation folder."), _("Fatal error"));
+      m_dialogs.message(_("The updater cannot lock its installation directory."), _("Fatal error"));
       return false;
   }
   if (argc == 3 && argv[2] == "update") return second_phase(dir, std::string(argv[1].utf8_str()));

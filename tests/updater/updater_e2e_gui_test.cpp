@@ -172,7 +172,13 @@ protected:
       if (allow_root) ::setenv("MORVASK_UPDATER_ALLOW_ROOT", "1", 1);
       // The toolkit's own leaks would replace the exit status under test.
       ::setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
-      for (auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
+      // "NAME=value" sets a variable, a bare "NAME" removes it.
+      for (auto& e : env) {
+        if (e.find('=') == std::string::npos)
+          ::unsetenv(e.c_str());
+        else
+          ::putenv(const_cast<char*>(e.c_str()));
+      }
       if (::chdir(dir.path().c_str()) != 0) _exit(126);
       const std::string exe = install + "/morvaskupdater";
       ::execl(exe.c_str(), "morvaskupdater", static_cast<char*>(nullptr));
@@ -717,12 +723,18 @@ TEST_F(UpdaterE2E, WithoutADisplayTheUpdaterEndsWithStatusOne)
 {
   HttpsTestServer server(serve(release.routes()));
   ASSERT_TRUE(server.start());
-  run_result r = run(entry(server), {"DISPLAY=", "WAYLAND_DISPLAY="}, 30s);
-  EXPECT_EQ(r.status, exit_cannot_start) << r.output;
-  EXPECT_NE(r.output.find("DISPLAY"), std::string::npos) << r.output;  // the toolkit says why
-  EXPECT_TRUE(server.requests().empty());
-  EXPECT_EQ(read_file(install + "/a/b.dat"), "stale data");
-  EXPECT_FALSE(fs::exists(install + "/marker.txt"));
+  // With the X11 back end named (as the tests run) and with none, when GTK
+  // stops at its first style context without a display.
+  for (const char* backend : {"GDK_BACKEND=x11", "GDK_BACKEND"}) {
+    SCOPED_TRACE(backend);
+    run_result r = run(entry(server), {"DISPLAY=", "WAYLAND_DISPLAY", backend}, 30s);
+    EXPECT_EQ(r.status, exit_cannot_start) << r.output;
+    EXPECT_NE(r.output.find("DISPLAY"), std::string::npos) << r.output;  // the toolkit says why
+    EXPECT_EQ(r.output.find("CRITICAL"), std::string::npos) << r.output;
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(read_file(install + "/a/b.dat"), "stale data");
+    EXPECT_FALSE(fs::exists(install + "/marker.txt"));
+  }
 }
 
 TEST_F(UpdaterE2E, ABodyOverTheCapIsDamagedAndTriedOncePerEntry)
