@@ -10,12 +10,14 @@
 // the list is in CONTRIBUTING.md).
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "updater/install_lock.h"
 #include "updater/upd_app.h"
 
 namespace {
@@ -23,12 +25,12 @@ namespace {
 #ifdef MORVASK_UPDATER_TEST_HOOKS
 // Test build: questions are answered by MORVASK_UPDATER_ANSWER ("yes", the
 // default, or "no") and boxes go to standard output, so no one has to
-// click; MORVASK_UPDATER_SERVERS, MORVASK_UPDATER_STALL_S,
-// MORVASK_UPDATER_GRACE_MS, MORVASK_UPDATER_MIN_RATE and
-// MORVASK_UPDATER_LIST_TIMEOUT_MS replace the room's update servers, the
-// stall time-out and the download deadlines (so a test of a slow server
-// takes seconds); MORVASK_UPDATER_ALLOW_ROOT lets it run as root (test
-// machines do).
+// click; MORVASK_UPDATER_SERVERS replaces the room's update servers;
+// MORVASK_UPDATER_STALL_S and MORVASK_UPDATER_STALL_BYTES (the stall rule),
+// MORVASK_UPDATER_ATTEMPT_LIMIT_S, MORVASK_UPDATER_LIST_TIMEOUT_MS and
+// MORVASK_UPDATER_MAX_BODY replace the download limits (so a test of a slow
+// server takes seconds, and one of an oversized file needs no 256 MiB);
+// MORVASK_UPDATER_ALLOW_ROOT lets it run as root (test machines do).
 class test_dialogs : public upd::upd_dialogs {
 public:
   bool confirm(const wxString& text, const wxString& caption, upd::upd_question) override
@@ -50,10 +52,11 @@ public:
 void adjust(upd::download_settings_t& s)
 {
   if (const char* v = std::getenv("MORVASK_UPDATER_SERVERS")) s.servers = upd::split_server_list(v);
-  if (const char* v = std::getenv("MORVASK_UPDATER_STALL_S")) s.low_speed_time_s = std::atol(v);
-  if (const char* v = std::getenv("MORVASK_UPDATER_GRACE_MS")) s.rate_grace_ms = std::atol(v);
-  if (const char* v = std::getenv("MORVASK_UPDATER_MIN_RATE")) s.min_rate = std::atol(v);
+  if (const char* v = std::getenv("MORVASK_UPDATER_STALL_S")) s.stall_window_s = std::atol(v);
+  if (const char* v = std::getenv("MORVASK_UPDATER_STALL_BYTES")) s.stall_bytes = std::atol(v);
+  if (const char* v = std::getenv("MORVASK_UPDATER_ATTEMPT_LIMIT_S")) s.attempt_limit_s = std::atol(v);
   if (const char* v = std::getenv("MORVASK_UPDATER_LIST_TIMEOUT_MS")) s.list_timeout_ms = std::atol(v);
+  if (const char* v = std::getenv("MORVASK_UPDATER_MAX_BODY")) s.max_body = std::strtoull(v, nullptr, 10);
 }
 #endif
 
@@ -61,7 +64,15 @@ void adjust(upd::download_settings_t& s)
 
 int main(int argc, char** argv)
 {
+  // Before any thread: the lock a previous phase of a self-update handed on.
+  upd::claim_inherited_lock();
   std::signal(SIGPIPE, SIG_IGN);
+  // The toolkit's own messages go to standard error. Its default target
+  // shows them in a message box, which without a display (when the
+  // toolkit's start is what failed) stops the program with a trap
+  // instead of the exit status below. The updater's own boxes are its
+  // dialogs'.
+  delete wxLog::SetActiveTarget(new wxLogStderr);
   if (!upd::download_global_init()) {
     std::fprintf(stderr, "cannot initialise libcurl\n");
     return upd::UPD_EXIT_CANNOT_START;

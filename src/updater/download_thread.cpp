@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -41,11 +42,12 @@ struct transfer_t {
   int64_t total = 0;  // announced length; 0 when not announced
   std::string path;   // the job's remote path, for progress texts
   upd_event_sink* sink = nullptr;
-  const download_settings_t* settings = nullptr;
   std::chrono::steady_clock::time_point started{};
   std::chrono::steady_clock::time_point last_progress{};
+  uint64_t max_body = 0;  // larger bodies are refused
+  std::unique_ptr<stall_watch_t> watch;
   bool too_large = false;
-  bool too_slow = false;
+  bool stalled = false;
 };
 
 std::atomic<bool> g_stop{false};
@@ -55,7 +57,7 @@ size_t write_callback(char* data, size_t size, size_t count, void* user)
   auto* t = static_cast<transfer_t*>(user);
   size_t n = size * count;
   if (n == 0) return 0;
-  if (t->body.size() + n > max_body_size) {
+  if (t->body.size() + n > t->max_body) {
     t->too_large = true;
     return 0;
   }
@@ -101,8 +103,8 @@ int xferinfo_callback(void* user, curl_off_t, curl_off_t now, curl_off_t, curl_o
   if (g_stop.load()) return 1;
   auto* t = static_cast<transfer_t*>(user);
   auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t->started);
-  if (upd::too_slow(*t->settings, elapsed.count(), int64_t(now))) {
-    t->too_slow = true;
+  if (t->watch->stalled(elapsed.count(), int64_t(now))) {
+    t->stalled = true;
     return 1;
   }
   return 0;
@@ -112,6 +114,8 @@ int xferinfo_callback(void* user, curl_off_t, curl_off_t now, curl_off_t, curl_o
 upd_failure failure_of(CURLcode rc)
 {
   switch (rc) {
+    case CURLE_FILESIZE_EXCEEDED:  // the announced length is over the cap
+      return UPD_FAIL_DAMAGED;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
@@ -209,11 +213,15 @@ protected:
       transfer_t t;
       t.path = job.remote_path;
       t.sink = &m_sink;
-      t.settings = &m_settings;
       bool ok = attempt(curl, server, job, t);
       if (g_stop.load()) break;
       if (!ok) {
-        failover.failed();
+        // What arrived was unusable, as a damaged download is: the next
+        // entry gets its one try. Anything else may pass on this one.
+        if (m_last_failure == UPD_FAIL_DAMAGED)
+          failover.store_failed();
+        else
+          failover.failed();
         continue;
       }
       std::string held, error;
@@ -269,9 +277,6 @@ private:
     // HTTP/1.1, so the length header comes as "Content-Length: ".
     curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, m_settings.connect_timeout_s);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_settings.low_speed_time_s);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(max_body_size));
   }
 
   bool attempt(CURL* curl, const update_server_t& server, const download_job_t& job, transfer_t& t)
@@ -288,19 +293,26 @@ private:
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-    // The list has a deadline of its own; every download one that grows
-    // with what has arrived (too_slow).
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, job.keep_in_memory ? m_settings.list_timeout_ms : 0L);
+    // A bound for the whole attempt (the list's own, shorter); stalls are
+    // the progress callback's.
+    const long limit_ms = job.keep_in_memory ? m_settings.list_timeout_ms : m_settings.attempt_limit_s * 1000;
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::max(limit_ms, 0L));
+    // A body announced over the cap is refused on its headers; one that
+    // comes without a length, by the write callback.
+    t.max_body = job.keep_in_memory ? m_settings.max_list_body : m_settings.max_body;
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.max_body));
+    t.watch = std::make_unique<stall_watch_t>(int64_t(m_settings.stall_window_s) * 1000, m_settings.stall_bytes);
     m_errbuf[0] = 0;
     t.started = std::chrono::steady_clock::now();
     CURLcode rc = curl_easy_perform(curl);
     curl_easy_setopt(curl, CURLOPT_CONNECT_TO, nullptr);
     if (rc != CURLE_OK) {
-      m_last_failure = t.too_large ? UPD_FAIL_DAMAGED : failure_of(rc);
-      if (t.too_slow)
-        m_last_error = "download too slow";
+      const bool too_large = t.too_large || rc == CURLE_FILESIZE_EXCEEDED;
+      m_last_failure = too_large ? UPD_FAIL_DAMAGED : failure_of(rc);
+      if (t.stalled)
+        m_last_error = "download stalled";
       else
-        m_last_error = t.too_large ? "download too large" : (m_errbuf[0] ? m_errbuf : curl_easy_strerror(rc));
+        m_last_error = too_large ? "download too large" : (m_errbuf[0] ? m_errbuf : curl_easy_strerror(rc));
       debug_print("transfer failed: %s\n", m_last_error.c_str());
       return false;
     }
@@ -407,11 +419,22 @@ bool failover_t::next_attempt()
   return m_cursor < m_entries;
 }
 
-bool too_slow(const download_settings_t& settings, int64_t elapsed_ms, int64_t received)
+stall_watch_t::stall_watch_t(int64_t window_ms, int64_t min_bytes)
+    : m_window_ms(window_ms), m_min_bytes(min_bytes), m_step_ms(std::max<int64_t>(1, window_ms / 16))
 {
-  if (settings.min_rate <= 0 || elapsed_ms <= settings.rate_grace_ms) return false;
-  // received / min_rate seconds are allowed past the grace time.
-  return (elapsed_ms - settings.rate_grace_ms) * settings.min_rate > received * 1000;
+  m_samples.push_back({0, 0});
+}
+
+bool stall_watch_t::stalled(int64_t elapsed_ms, int64_t received)
+{
+  if (m_window_ms <= 0 || m_min_bytes <= 0) return false;
+  if (elapsed_ms - m_samples.back().at_ms >= m_step_ms) m_samples.push_back({elapsed_ms, received});
+  // The newest sample at least a window old is where the window starts.
+  const int64_t cutoff = elapsed_ms - m_window_ms;
+  size_t drop = 0;
+  while (drop + 1 < m_samples.size() && m_samples[drop + 1].at_ms <= cutoff) ++drop;
+  m_samples.erase(m_samples.begin(), m_samples.begin() + ptrdiff_t(drop));
+  return m_samples.front().at_ms <= cutoff && received - m_samples.front().received < m_min_bytes;
 }
 
 bool download_global_init() { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }

@@ -3,9 +3,9 @@
 // and reports to an event sink (the window) with wxPokerEvent notifications.
 //
 // Transfers are HTTPS only (redirects too), trust only the built-in CA list,
-// speak HTTP/1.1, time out when connecting, stalling or trickling (each
-// download has a deadline that grows with what it has received, the list
-// one of its own besides), and stop at once on connect_close().
+// speak HTTP/1.1, time out when connecting or stalling (too few bytes in a
+// window of time) or past a bound per attempt, and stop at once on
+// connect_close().
 #pragma once
 
 #include <cstddef>
@@ -72,20 +72,47 @@ struct download_settings_t {
   std::vector<std::string> servers;  // "host:port:vhost", in order
   std::string root = ".";            // the installation directory
   long connect_timeout_s = 15;
-  long low_speed_time_s = 30;        // below 1 byte/s for this long: a stall
-  // A download must average min_rate bytes a second after a grace time
-  // (which covers connecting): one of n bytes must end within
-  // rate_grace_ms + n / min_rate seconds, so a server that trickles is left
-  // for the next one.
-  long rate_grace_ms = 60000;
-  long min_rate = 4096;
-  long list_timeout_ms = 120000;     // the whole update list, per attempt
+  // A transfer stalls, and fails, when fewer than stall_bytes bytes arrived
+  // in the last stall_window_s seconds (waiting for the reply included):
+  // 2 KiB in 30 s is about 70 bytes a second, so a link that still moves
+  // data, however slowly, goes on, and one that dribbles a byte a second
+  // is left for the next server after half a minute.
+  long stall_window_s = 30;
+  long stall_bytes = 2048;
+  // What one attempt at a file may take in all, so a server that keeps just
+  // above the stall rate cannot hold the updater for ever: 4 hours. A 5 MB
+  // file at 2 KB/s takes 43 minutes, at 500 B/s under 3 hours.
+  long attempt_limit_s = 4 * 3600;
+  // The update list, a few KiB, has a bound of its own per attempt.
+  long list_timeout_ms = 120000;
+  // What a response may bring before it is refused: a file, and the list
+  // (refused as it arrives, before it is held whole).
+  uint64_t max_body = max_body_size;
+  uint64_t max_list_body = max_list_body_size;
   std::string ca_pem;                // empty: the built-in CA list
 };
 
-// Whether a download that has run `elapsed_ms` and received `received`
-// bytes is slower than the settings allow.
-bool too_slow(const download_settings_t& settings, int64_t elapsed_ms, int64_t received);
+// Tells a stalled transfer: fewer than `min_bytes` bytes arrived within the
+// last `window_ms` milliseconds. Fed the elapsed time and the bytes so far
+// as the transfer goes; keeps a few samples (one per window / 16), so it
+// judges the last window to within a sixteenth of it, a little in the
+// transfer's favour.
+class stall_watch_t {
+public:
+  stall_watch_t(int64_t window_ms, int64_t min_bytes);
+  // True when the transfer has stalled.
+  bool stalled(int64_t elapsed_ms, int64_t received);
+
+private:
+  struct sample_t {
+    int64_t at_ms;
+    int64_t received;
+  };
+  int64_t m_window_ms;
+  int64_t m_min_bytes;
+  int64_t m_step_ms;
+  std::vector<sample_t> m_samples;  // oldest first
+};
 
 // Once in main(), before any thread starts.
 bool download_global_init();

@@ -11,6 +11,8 @@
 #include <filesystem>
 
 #include "common/debug.h"
+#include "updater/install_lock.h"
+#include "updater/update_files.h"
 
 namespace upd {
 
@@ -72,7 +74,7 @@ bool replace_updater(const std::string& my_dir, const std::string& my_name, cons
     return false;
   }
   const std::string dest = my_name.substr(4);
-  const std::string tmp = dest + ".new";
+  std::string tmp;
   int dir = ::open(my_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) {
     error = std::string("cannot open '") + my_dir + "': " + std::strerror(errno);
@@ -84,10 +86,12 @@ bool replace_updater(const std::string& my_dir, const std::string& my_name, cons
     ::close(dir);
     return false;
   }
-  ::unlinkat(dir, tmp.c_str(), 0);
-  int out = ::openat(dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0755);
+  // A copy of this run's own; copies a killed run left are removed only
+  // under the installation lock.
+  if (install_lock_covers(dir)) remove_stale_files(dir, dest, ".new");
+  int out = create_unique_file(dir, dest, ".new", 0755, tmp);
   if (out < 0) {
-    error = std::string("cannot create '") + tmp + "': " + std::strerror(errno);
+    error = std::string("cannot create a copy of '") + dest + "': " + std::strerror(errno);
     ::close(in);
     ::close(dir);
     return false;
@@ -113,7 +117,7 @@ bool replace_updater(const std::string& my_dir, const std::string& my_name, cons
   return ok;
 }
 
-void exec_program(int fd, const std::string& shown_path, const std::vector<std::string>& argv)
+void exec_program(int fd, const std::string& shown_path, const std::vector<std::string>& argv, int hand_on_fd)
 {
   // Sockets, pipes and files of this process are not the next program's.
   if (::syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC) != 0) {
@@ -125,9 +129,22 @@ void exec_program(int fd, const std::string& shown_path, const std::vector<std::
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  // The environment is built here rather than changed with setenv: other
+  // threads of the toolkit may be reading it.
+  const std::string lock_entry = std::string(lock_fd_variable) + "=" + std::to_string(hand_on_fd);
+  const std::string lock_prefix = std::string(lock_fd_variable) + "=";
+  std::vector<char*> env;
+  for (char** e = environ; e && *e; ++e)
+    if (std::strncmp(*e, lock_prefix.c_str(), lock_prefix.size()) != 0) env.push_back(*e);
+  if (hand_on_fd >= 0) {
+    ::fcntl(hand_on_fd, F_SETFD, 0);
+    env.push_back(const_cast<char*>(lock_entry.c_str()));
+  }
+  env.push_back(nullptr);
   debug_print("exec '%s'\n", shown_path.c_str());
-  ::fexecve(fd, args.data(), environ);
+  ::fexecve(fd, args.data(), env.data());
   int saved = errno;
+  if (hand_on_fd >= 0) ::fcntl(hand_on_fd, F_SETFD, FD_CLOEXEC);
   debug_print("exec '%s' failed: %s\n", shown_path.c_str(), std::strerror(saved));
   errno = saved;
 }

@@ -10,6 +10,7 @@
 #include "common/debug.h"
 #include "common/ini_file.h"
 #include "room_config.h"
+#include "updater/install_lock.h"
 #include "updater/self_update.h"
 
 namespace upd {
@@ -69,7 +70,8 @@ bool CMyApp::second_phase(const std::string& dir, const std::string& target)
   const std::string name = my_name.substr(4), path = "./" + name;
   int fd = open_installed_file(dir, name, error);
   if (fd >= 0) {
-    exec_program(fd, path, {path});
+    // The restarted updater keeps the lock.
+    exec_program(fd, path, {path}, install_lock_fd());
     ::close(fd);
   } else {
     debug_print("%s\n", error.c_str());
@@ -92,9 +94,28 @@ bool CMyApp::OnInit()
     m_dialogs.message(_("The updater must not be run as root."), _("Fatal error"));
     return false;
   }
+  // One updater per installation, from here until the client takes our
+  // place: before anything is deleted, downloaded or replaced.
+  const std::string my_name = get_my_name();
+  std::string lock_error;
+  switch (take_install_lock(dir, my_name, lock_error)) {
+    case lock_state::held:
+      break;
+    case lock_state::busy:
+      m_exit_status = UPD_EXIT_BUSY;
+      m_dialogs.message(_("The updater is already running."), _("Error"));
+      return false;
+    case lock_state::not_writable:
+      // Nothing can be written here, by us or by another updater.
+      debug_print("installation folder not writable: no lock\n");
+      break;
+    case lock_state::failed:
+      debug_print("%s\n", lock_error.c_str());
+      m_dialogs.message(_("The updater cannot lock its installation directory."), _("Fatal error"));
+      return false;
+  }
   if (argc == 3 && argv[2] == "update") return second_phase(dir, std::string(argv[1].utf8_str()));
 
-  const std::string my_name = get_my_name();
   ::unlink(("tmp_" + my_name).c_str());
   debug_print("normal start...\n");
 

@@ -9,6 +9,7 @@
 
 #include "common/debug.h"
 #include "room_config.h"
+#include "updater/install_lock.h"
 #include "updater/self_update.h"
 
 namespace upd {
@@ -228,7 +229,7 @@ void CUpdController::launch()
     return;
   }
   const std::string path = "./" + program_name;
-  m_host.exec(fd, path, {path});
+  m_host.exec(fd, path, {path}, false);
   ::close(fd);
   m_host.message(wxString::Format(_("Could not start %s"), shown), _("Error"));
 }
@@ -269,7 +270,7 @@ void process_update_list(CUpdController& c, const char* text, size_t size)
           reject(wxString::Format(_("The update list names a file outside the installation: '%s'"), printable(name)));
           return;
         }
-        if (name == c.own_name() || name == "tmp_" + c.own_name()) {
+        if (name == c.own_name() || name == "tmp_" + c.own_name() || name == lock_file_name(c.own_name())) {
           reject(wxString::Format(_("The update list names the updater's own file: '%s'"), printable(name)));
           return;
         }
@@ -372,7 +373,7 @@ void update_updater(CUpdController& c)
   if (fd < 0) debug_print("%s\n", error.c_str());
   if (fd >= 0 && same_digest(fd_md5(fd), c.updater_digest)) {
     debug_print("buf0='%s', buf1='%s'\n", new_path.c_str(), old_path.c_str());
-    c.host().exec(fd, new_path, {new_path, old_path, "update"});
+    c.host().exec(fd, new_path, {new_path, old_path, "update"}, true);
   }
   if (fd >= 0) ::close(fd);
   ::unlink(c.local_path(tmp).c_str());

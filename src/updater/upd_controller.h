@@ -44,6 +44,7 @@ enum upd_exit : int {
   UPD_EXIT_CLIENT = 7,         // the program to start is missing, altered or cannot be run
   UPD_EXIT_SELF_UPDATE = 8,    // the new updater could not be started or put in place
   UPD_EXIT_CANCELLED = 9,      // the player cancelled or declined the update
+  UPD_EXIT_BUSY = 10,          // another updater is running in this installation
 };
 
 enum class upd_area { whole, file_bar, total_bar };
@@ -62,8 +63,9 @@ public:
   virtual void close_window() = 0;
   // Stops the downloads and replaces the process with the program open on
   // fd (`path` names it in messages); returns only on failure. The caller
-  // keeps and closes fd.
-  virtual void exec(int fd, const std::string& path, const std::vector<std::string>& argv) = 0;
+  // keeps and closes fd. With `hand_on_lock` (the next program is the
+  // updater's new copy) the installation lock passes to it.
+  virtual void exec(int fd, const std::string& path, const std::vector<std::string>& argv, bool hand_on_lock) = 0;
 };
 
 class CUpdController {
@@ -143,8 +145,9 @@ private:
 
 // Parses the list and schedules the downloads (see the .cpp); may close the
 // window. A list is refused whole when a name in "files" or the program
-// section is unsafe, names the updater's own file (only the self-update
-// replaces the updater) or appears a second time in either section.
+// section is unsafe, names the updater's own file or its lock file (only
+// the self-update replaces the updater) or appears a second time in either
+// section.
 void process_update_list(CUpdController& c, const char* text, size_t size);
 // The first phase of the self-update: checks "tmp_<own name>" against the
 // listed digest and replaces the process with the file it checked

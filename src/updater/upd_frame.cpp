@@ -7,6 +7,7 @@
 #include "common/debug.h"
 #include "room_config.h"
 #include "scene/frames.h"
+#include "updater/install_lock.h"
 #include "updater/self_update.h"
 #include "updater/upd_background.xpm"
 
@@ -243,11 +244,11 @@ void CUpdFrame::close_window()
   CallAfter([this] { Close(); });
 }
 
-void CUpdFrame::exec(int fd, const std::string& path, const std::vector<std::string>& argv)
+void CUpdFrame::exec(int fd, const std::string& path, const std::vector<std::string>& argv, bool hand_on_lock)
 {
   // No thread and no transfer may outlive the process image.
   connect_close();
-  exec_program(fd, path, argv);
+  exec_program(fd, path, argv, hand_on_lock ? install_lock_fd() : -1);
 }
 
 }  // namespace upd

@@ -80,7 +80,7 @@ private:
   void message(const wxString& text, const wxString& caption) override;
   void repaint(upd_area area) override;
   void close_window() override;
-  void exec(int fd, const std::string& path, const std::vector<std::string>& argv) override;
+  void exec(int fd, const std::string& path, const std::vector<std::string>& argv, bool hand_on_lock) override;
 
   class launch_timer : public wxTimer {
   public:

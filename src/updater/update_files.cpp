@@ -1,7 +1,9 @@
 #include "updater/update_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <openssl/evp.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "common/debug.h"
+#include "updater/install_lock.h"
 
 namespace upd {
 
@@ -181,6 +184,65 @@ bool produce(const std::string& data, bool compressed, uint64_t limit, Sink&& si
 
 }  // namespace
 
+int create_unique_file(int dir_fd, const std::string& base, const std::string& suffix, unsigned mode,
+                       std::string& name)
+{
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char random[6];
+    if (::getrandom(random, sizeof random, 0) != ssize_t(sizeof random)) {
+      // Without the kernel's randomness: the process id and the clock.
+      unsigned long long x = (unsigned long long)::getpid() * 2654435761u ^ (unsigned long long)::clock() ^
+                             (unsigned long long)attempt << 40;
+      for (unsigned char& r : random) {
+        r = (unsigned char)x;
+        x = x * 6364136223846793005ull + 1442695040888963407ull;
+      }
+    }
+    std::string candidate = base + ".~";
+    for (unsigned char r : random) candidate += letters[r % 62];
+    candidate += suffix;
+    int fd = ::openat(dir_fd, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      name = candidate;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool is_unique_file_of(const std::string& entry, const std::string& base, const std::string& suffix)
+{
+  const size_t n = base.size() + 2 + 6 + suffix.size();
+  if (entry.size() != n || entry.compare(0, base.size(), base) != 0 || entry.compare(base.size(), 2, ".~") != 0 ||
+      entry.compare(n - suffix.size(), suffix.size(), suffix) != 0)
+    return false;
+  for (size_t i = base.size() + 2; i < base.size() + 8; ++i)
+    if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
+  return true;
+}
+
+void remove_stale_files(int dir_fd, const std::string& base, const std::string& suffix)
+{
+  int fd = ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* d = ::fdopendir(fd);
+  if (!d) {
+    ::close(fd);
+    return;
+  }
+  std::vector<std::string> stale;
+  while (dirent* e = ::readdir(d))
+    if (is_unique_file_of(e->d_name, base, suffix)) stale.push_back(e->d_name);
+  ::closedir(d);
+  for (const std::string& name : stale) {
+    debug_print("removing '%s', left by a run that was stopped\n", name.c_str());
+    ::unlinkat(dir_fd, name.c_str(), 0);
+  }
+}
+
 uint64_t inflated_limit(uint64_t compressed, bool keep_in_memory)
 {
   if (keep_in_memory) return max_list_size;
@@ -346,10 +408,12 @@ bool store_download(const std::string& root, const download_job_t& job, const st
   }
   fd_closer dir_closer(dir_fd);
 
-  const std::string part = file + ".part";
   const mode_t mode = job.executable ? 0755 : 0644;
-  ::unlinkat(dir_fd, part.c_str(), 0);  // a stale one from an interrupted run
-  int fd = ::openat(dir_fd, part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  // A part file of this run's own: another process's is never touched,
+  // unless the installation lock says no other updater runs.
+  if (install_lock_covers(root_fd)) remove_stale_files(dir_fd, file, ".part");
+  std::string part;
+  int fd = create_unique_file(dir_fd, file, ".part", mode, part);
   if (fd < 0) {
     error = "cannot create '" + name + "': " + std::strerror(errno);
     kind = store_fault::local;

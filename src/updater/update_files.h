@@ -1,6 +1,7 @@
 // What the updater knows about files: the download job, the checks on the
 // names an update list may give, MD5 digests, and confined storing of a
-// download (inflated into "<name>.part", checked, then renamed into place).
+// download (inflated into a part file of its own, checked, then renamed into
+// place).
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,10 @@ struct download_job_t {
 
 // Limits of what a download may become.
 inline constexpr uint64_t max_list_size = 1u << 20;                 // the update list, inflated
+// The list as it arrives: a list of max_list_size compresses to about that
+// or less, so anything much larger is refused while it arrives, before it
+// is held whole.
+inline constexpr uint64_t max_list_body_size = 4u << 20;
 inline constexpr uint64_t max_body_size = 256ull << 20;             // a response body
 inline constexpr uint64_t max_file_size = 512ull << 20;             // an inflated file
 inline constexpr uint64_t file_inflate_ratio = 20;                  // ... or this many times its download
@@ -58,6 +63,19 @@ bool same_digest(const std::string& have, const std::string& digest);
 // The file's digest equals `digest`, letter case ignored.
 bool is_file_current(const std::string& file, const std::string& digest);
 
+// Creates a new, empty file "<base>.~<six random letters or digits><suffix>"
+// in dir_fd (O_EXCL, never through a link) with `mode`, its name in `name`:
+// no other process can be writing to it. Returns the descriptor
+// (close-on-exec), or -1 with errno set.
+int create_unique_file(int dir_fd, const std::string& base, const std::string& suffix, unsigned mode,
+                       std::string& name);
+// Whether `entry` is such a file of `base`.
+bool is_unique_file_of(const std::string& entry, const std::string& base, const std::string& suffix);
+// Removes the files of `base` that create_unique_file made in dir_fd: only
+// for a process that holds the installation lock, when they can only be
+// left by a run that was killed.
+void remove_stale_files(int dir_fd, const std::string& base, const std::string& suffix);
+
 // Why a download could not be stored: its data was damaged, too large or
 // not the listed file, or the installation could not take it.
 enum class store_fault { none, data, local };
@@ -66,7 +84,9 @@ enum class store_fault { none, data, local };
 //   - local names ending exactly in ".gz" are inflated (zlib or gzip) and
 //     stored without it; anything else is stored as received;
 //   - to a file: missing directories are made 0755 without following links,
-//     the data goes to "<name>.part" (0755 for executables, else 0644), every
+//     the data goes to a part file of this run's own, "<name>.~XXXXXX.part"
+//     (0755 for executables, else 0644; parts a killed run left are removed
+//     first when this process holds the installation lock), every
 //     write and the end of the stream are checked, the file is synced, its
 //     MD5 compared with job.md5, and only then renamed over <name>;
 //   - in memory (held != null): the inflated bytes go to *held.

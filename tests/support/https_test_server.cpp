@@ -124,7 +124,10 @@ bool HttpsTestServer::send(TlsConnection& conn, const HttpResponse& response)
   if (response.chunked)
     out += "Transfer-Encoding: chunked\r\n";
   else if (has_body)
-    out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+    out += "Content-Length: " +
+           (response.announced_length >= 0 ? std::to_string(response.announced_length)
+                                            : std::to_string(response.body.size())) +
+           "\r\n";
   out += "\r\n";
   if (!conn.write_all(out.data(), out.size())) return false;
   if (!has_body) return true;

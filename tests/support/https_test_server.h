@@ -27,6 +27,7 @@ struct HttpResponse {
   bool chunked = false;  // no Content-Length: the body in chunks
   bool hang = false;     // send nothing until the client goes or the server stops
   int trickle_bytes_per_s = 0;  // > 0: a (not chunked) body goes out a byte at a time at this rate
+  long long announced_length = -1;  // >= 0: the Content-Length sent instead of the body's (a lie)
 };
 
 // "Sun, 06 Nov 1994 08:49:37 GMT"

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -66,25 +67,66 @@ TEST(UpdateServers, UrlsKeepTheServerAndEncodeThePath)
   EXPECT_EQ(make_url(named, "/a?b#c%d"), "https://update.example:443/a%3Fb%23c%25d");
 }
 
-TEST(DownloadDeadline, GrowsWithWhatHasArrived)
+namespace {
+
+// Feeds a watch with the default stall rule a transfer that receives
+// `bytes_at(ms)` bytes by each moment, polled every 100 ms as libcurl's
+// progress callback is at most; returns when it stalled (-1: never, within
+// `until_ms`).
+int64_t stall_time(const std::function<int64_t(int64_t)>& bytes_at, int64_t until_ms)
 {
-  download_settings_t s;
-  s.rate_grace_ms = 1000;
-  s.min_rate = 100;  // bytes a second
+  const download_settings_t s;
+  stall_watch_t watch(s.stall_window_s * 1000, s.stall_bytes);
+  for (int64_t ms = 0; ms <= until_ms; ms += 100)
+    if (watch.stalled(ms, bytes_at(ms))) return ms;
+  return -1;
+}
+
+}  // namespace
+
+TEST(UpdaterStallRule, SlowSteadyLinksFinishAndStalledOnesFail)
+{
+  const download_settings_t s;
+  const int64_t five_mb = 5000000;
   struct {
-    int64_t elapsed_ms, received;
-    bool slow;
+    const char* what;
+    std::function<int64_t(int64_t)> bytes_at;
+    int64_t until_ms;
+    bool stalls;
   } cases[] = {
-      {0, 0, false},       {1000, 0, false},    {1001, 0, true},          {2000, 100, false},
-      {2001, 100, true},   {11000, 1000, false}, {11010, 1000, true},     {3600000, 1 << 20, false}, {3600000, 300000, true},
-      {500, 1 << 30, false},
+      // 5 MB at 2 KB/s: 2,441 s, within the bound of one attempt.
+      // (until the last byte has come: the transfer ends there)
+      {"5 MB at 2 KB/s", [](int64_t ms) { return ms * 2048 / 1000; }, five_mb * 1000 / 2048, false},
+      {"5 MB at 500 B/s", [](int64_t ms) { return ms / 2; }, five_mb * 2, false},
+      {"100 B/s", [](int64_t ms) { return ms / 10; }, 600000, false},
+      {"2 KiB at once every 25 s", [](int64_t ms) { return (ms / 25000 + 1) * 2048; }, 600000, false},
+      {"nothing at all", [](int64_t) { return int64_t(0); }, 600000, true},
+      {"1 byte a second", [](int64_t ms) { return ms / 1000; }, 600000, true},
+      {"60 B/s", [](int64_t ms) { return ms * 60 / 1000; }, 600000, true},
+      {"fast, then nothing", [](int64_t ms) { return std::min<int64_t>(ms * 100000, 1 << 24); }, 600000, true},
+      {"2 KiB at once every 40 s", [](int64_t ms) { return (ms / 40000 + 1) * 2048; }, 600000, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.elapsed_ms) + " ms, " + std::to_string(c.received) + " bytes");
-    EXPECT_EQ(too_slow(s, c.elapsed_ms, c.received), c.slow);
+    SCOPED_TRACE(c.what);
+    const int64_t at = stall_time(c.bytes_at, c.until_ms);
+    if (!c.stalls) {
+      EXPECT_EQ(at, -1);
+      continue;
+    }
+    ASSERT_NE(at, -1);
+    // No sooner than the first moment whose last 30 s brought too little,
+    // and no later than a sixteenth of the window after it.
+    const int64_t window = s.stall_window_s * 1000;
+    int64_t first = window;
+    while (c.bytes_at(first) - c.bytes_at(first - window) >= s.stall_bytes) first += 100;
+    EXPECT_GE(at, first);
+    EXPECT_LE(at, first + window / 16 + 200);
   }
-  s.min_rate = 0;  // no rate asked
-  EXPECT_FALSE(too_slow(s, 3600000, 0));
+  // A 5 MB file at 2 KB/s also fits the bound of one attempt.
+  EXPECT_GT(s.attempt_limit_s, five_mb / 2048);
+  // No rule (a window or byte count of 0): nothing stalls.
+  stall_watch_t off(0, 2048);
+  EXPECT_FALSE(off.stalled(3600000, 0));
 }
 
 TEST(Failover, FiveOnTheFirstEntryThenOneOnEachOther)
@@ -219,7 +261,7 @@ protected:
     s.servers = std::move(servers);
     s.root = dir.path();
     s.connect_timeout_s = 5;
-    s.low_speed_time_s = 1;
+    s.stall_window_s = 1;
     s.ca_pem = read_ca("ca.pem");
     return s;
   }
@@ -401,7 +443,7 @@ TEST_F(DownloadThreadTest, CloseEndsAnIdleOrBusyThreadPromptly)
   HttpsTestServer stalled([&](const HttpRequest&) { return hang; });
   ASSERT_TRUE(stalled.start());
   download_settings_t s = settings({entry(stalled)});
-  s.low_speed_time_s = 60;
+  s.stall_window_s = 60;
   ASSERT_TRUE(connect_start(s, events));
   enqueue_download(job("/f.gz", "f.gz"));
   for (int i = 0; i < 200 && stalled.requests().empty(); ++i) std::this_thread::sleep_for(10ms);

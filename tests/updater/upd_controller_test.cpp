@@ -37,9 +37,10 @@ public:
     ++closes;
     if (ctrl && ctrl->state() != upd_state::closed && ctrl->on_close()) ctrl->launch();
   }
-  void exec(int fd, const std::string& path, const std::vector<std::string>& argv) override
+  void exec(int fd, const std::string& path, const std::vector<std::string>& argv, bool hand_on_lock) override
   {
     execs.push_back(path);
+    locks_handed_on.push_back(hand_on_lock);
     exec_argv = argv;
     exec_digests.push_back(fd_md5(fd));
   }
@@ -48,6 +49,7 @@ public:
   std::vector<download_job_t> jobs;
   std::vector<std::string> questions, messages, execs, exec_argv, exec_digests;
   std::vector<bool> answers;
+  std::vector<bool> locks_handed_on;
   std::vector<upd_area> repaints;
   std::function<void()> during_question;
   int closes = 0;
@@ -116,6 +118,7 @@ TEST_F(ControllerTest, AllCurrentStartsTheLastExecutableWithoutAQuestion)
   EXPECT_EQ(ctrl.program_name, "client");
   EXPECT_EQ(host.execs, (std::vector<std::string>{"./client"}));
   EXPECT_EQ(host.exec_argv, (std::vector<std::string>{"./client"}));
+  EXPECT_EQ(host.locks_handed_on, (std::vector<bool>{false}));  // the client never holds the lock
   // What runs is the file that was digested.
   EXPECT_EQ(host.exec_digests, (std::vector<std::string>{md5_of("client v1")}));
   // The fake exec returns, as a failed one would.
@@ -258,6 +261,7 @@ TEST_F(ControllerTest, UpdaterFirstQueuesOnlyTheUpdater)
   ctrl.on_event(file_done());
   EXPECT_EQ(host.execs, (std::vector<std::string>{"./tmp_morvaskupdater"}));
   EXPECT_EQ(host.exec_argv, (std::vector<std::string>{"./tmp_morvaskupdater", "./morvaskupdater", "update"}));
+  EXPECT_EQ(host.locks_handed_on, (std::vector<bool>{true}));  // the new updater keeps it
   // exec "failed" (the fake returns): the copy is removed and a box shown.
   EXPECT_FALSE(std::filesystem::exists(dir.file("tmp_morvaskupdater")));
   EXPECT_EQ(host.messages.back(), "Fatal error: Error updating the updater !");
@@ -325,6 +329,8 @@ TEST_F(ControllerTest, ListsNamingTheUpdatersFileOrANameTwiceAreRejectedWhole)
       {"the updater as a file", "[files]\nmorvaskupdater" + d + "[executables_gtk]\nclient" + d,
        "names the updater's own file: 'morvaskupdater'"},
       {"its temporary copy", "[files]\ntmp_morvaskupdater" + d, "names the updater's own file"},
+      // Replaced by a download, the lock would be on a file no one opens.
+      {"its lock file", "[files]\nmorvaskupdater.lock" + d, "names the updater's own file: 'morvaskupdater.lock'"},
       {"a name in both sections", "[files]\nclient" + d + "[executables_gtk]\nclient" + d,
        "names 'client' more than once"},
       {"a name twice in one section", "[files]\na/b" + d + "c" + d + "a/b" + d, "names 'a/b' more than once"},

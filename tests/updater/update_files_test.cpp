@@ -4,10 +4,13 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "support/temp_dir.h"
+#include "updater/install_lock.h"
 #include "updater/update_files.h"
 #include "updater_fixtures.h"
 
@@ -211,6 +214,63 @@ TEST_F(StoreTest, HeldDownloadsAreAssembledAndCapped)
   // Over 1 MiB inflated: refused.
   EXPECT_FALSE(store_download(dir.path(), job, gzip(std::string((1u << 20) + 1, 'a')), &held, error));
   EXPECT_EQ(held, text);
+}
+
+TEST_F(StoreTest, UpdaterPartFilesAreEachRunsOwn)
+{
+  make_dirs();
+  std::string data;
+  for (unsigned x = 1; data.size() < (1u << 20); x = x * 1103515245u + 12345u) data += char(x >> 23);
+  const std::string gz = gzip(data), md5 = md5_hex(data.data(), data.size());
+
+  // Two runs storing the same file at once: each writes its own part file
+  // and renames it into place, so both succeed and the file is whole.
+  std::atomic<int> failures{0};
+  auto run = [&] {
+    for (int i = 0; i < 10; ++i) {
+      download_job_t job;
+      job.local_name = "big.dat.gz";
+      job.md5 = md5;
+      std::string why;
+      if (!store_download(install, job, gz, nullptr, why)) ++failures;
+    }
+  };
+  std::thread a(run), b(run);
+  a.join();
+  b.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_TRUE(dir.read("install/big.dat") == data);
+  EXPECT_TRUE(no_part_files());
+
+  // Another run's part file is never touched, neither by a store that
+  // succeeds nor by one that fails.
+  dir.write("install/big.dat.~Other1.part", "another run is writing this");
+  ASSERT_TRUE(store("big.dat.gz", gz, md5)) << error;
+  EXPECT_FALSE(store("big.dat.gz", gzip("tampered"), md5));
+  EXPECT_EQ(dir.read("install/big.dat.~Other1.part"), "another run is writing this");
+
+  // Under the installation lock no other updater runs: what a killed run
+  // left is removed, and only that.
+  dir.write("install/big.dat.part", "a listed file");
+  dir.write("install/big.dat.~abc.part", "a listed file");
+  dir.write("install/other.dat.~Other2.part", "left for other.dat");
+  std::string lock_error;
+  ASSERT_EQ(take_install_lock(install, "upd", lock_error), lock_state::held) << lock_error;
+  ASSERT_TRUE(store("big.dat.gz", gz, md5)) << error;
+  release_install_lock();
+  EXPECT_FALSE(std::filesystem::exists(install + "/big.dat.~Other1.part"));
+  EXPECT_EQ(dir.read("install/big.dat.part"), "a listed file");
+  EXPECT_EQ(dir.read("install/big.dat.~abc.part"), "a listed file");
+  EXPECT_EQ(dir.read("install/other.dat.~Other2.part"), "left for other.dat");
+  EXPECT_TRUE(dir.read("install/big.dat") == data);
+
+  // A lock on another folder does not count.
+  dir.write("install/big.dat.~Other3.part", "another run");
+  std::filesystem::create_directories(dir.path() + "/elsewhere");
+  ASSERT_EQ(take_install_lock(dir.path() + "/elsewhere", "upd", lock_error), lock_state::held);
+  ASSERT_TRUE(store("big.dat.gz", gz, md5)) << error;
+  release_install_lock();
+  EXPECT_TRUE(std::filesystem::exists(install + "/big.dat.~Other3.part"));
 }
 
 TEST(InflateLimit, SmallFilesGetAFloorLargeOnesACeiling)

@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -43,6 +45,7 @@ enum : int {
   exit_client = 7,
   exit_self_update = 8,
   exit_cancelled = 9,
+  exit_busy = 10,
 };
 
 std::string md5_of(const std::string& s) { return upd::md5_hex(s.data(), s.size()); }
@@ -58,7 +61,20 @@ struct run_result {
   pid_t pid = 0;
   int status = -1;  // exit status, or -1 when it had to be killed
   std::string output;
+  long max_rss_kib = 0;  // the peak resident size of the program it ran last (VmHWM)
 };
+
+// The peak resident size of the program a process runs now (0 when it is
+// gone). A forked child's own figure in rusage would count the pages it
+// shared with the test before its exec.
+long vm_hwm_kib(pid_t pid)
+{
+  std::istringstream status(read_file("/proc/" + std::to_string(pid) + "/status"));
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
 
 // A release: what the update server offers.
 struct release_t {
@@ -139,8 +155,14 @@ protected:
   run_result run(const std::string& servers, std::vector<std::string> env = {},
                  std::chrono::seconds limit = 90s)
   {
-    run_result r;
-    const std::string out = dir.file("out.txt");
+    return finish(launch(servers, env), limit);
+  }
+
+  // Starts the updater (its output in `out_name` of the test's folder).
+  pid_t launch(const std::string& servers, std::vector<std::string> env = {},
+               const std::string& out_name = "out.txt")
+  {
+    const std::string out = dir.file(out_name);
     pid_t pid = fork();
     if (pid == 0) {
       int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -150,16 +172,32 @@ protected:
       if (allow_root) ::setenv("MORVASK_UPDATER_ALLOW_ROOT", "1", 1);
       // The toolkit's own leaks would replace the exit status under test.
       ::setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
-      for (auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
+      // "NAME=value" sets a variable, a bare "NAME" removes it.
+      for (auto& e : env) {
+        if (e.find('=') == std::string::npos)
+          ::unsetenv(e.c_str());
+        else
+          ::putenv(const_cast<char*>(e.c_str()));
+      }
       if (::chdir(dir.path().c_str()) != 0) _exit(126);
       const std::string exe = install + "/morvaskupdater";
       ::execl(exe.c_str(), "morvaskupdater", static_cast<char*>(nullptr));
       _exit(127);
     }
+    outputs[pid] = out;
+    return pid;
+  }
+
+  // Waits for a launched updater (killing it after the time limit).
+  run_result finish(pid_t pid, std::chrono::seconds limit = 90s)
+  {
+    run_result r;
     r.pid = pid;
     auto deadline = std::chrono::steady_clock::now() + limit;
     int status = 0;
     for (;;) {
+      // The last figure before it ends (a zombie has none).
+      if (long hwm = vm_hwm_kib(pid)) r.max_rss_kib = hwm;
       pid_t w = ::waitpid(pid, &status, WNOHANG);
       if (w == pid) {
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -172,7 +210,7 @@ protected:
       }
       std::this_thread::sleep_for(20ms);
     }
-    r.output = read_file(out);
+    r.output = read_file(outputs[pid]);
     return r;
   }
 
@@ -209,6 +247,7 @@ protected:
   std::string v1, client_stub;
   release_t release;
   bool allow_root = true;
+  std::map<pid_t, std::string> outputs;
 };
 
 int mode_of(const std::string& path)
@@ -267,7 +306,7 @@ TEST_F(UpdaterE2E, SelfUpdateRestartsAndThenStartsTheClient)
   EXPECT_EQ(upd::file_md5(install + "/morvaskupdater"), md5_of(v2));
   EXPECT_EQ(mode_of(install + "/morvaskupdater"), 0755);
   EXPECT_FALSE(fs::exists(install + "/tmp_morvaskupdater"));
-  EXPECT_FALSE(fs::exists(install + "/morvaskupdater.new"));
+  for (auto& e : fs::directory_iterator(install)) EXPECT_NE(e.path().extension(), ".new") << e.path();
   const size_t phase2 = r.output.find("updating :):)");
   ASSERT_NE(phase2, std::string::npos) << r.output;
   EXPECT_NE(r.output.find("normal start...", phase2), std::string::npos);
@@ -451,8 +490,9 @@ TEST_F(UpdaterE2E, ListsNamingTheUpdaterOrANameTwiceAreRefused)
 
 TEST_F(UpdaterE2E, ATricklingServerIsLeftForTheNextOne)
 {
-  // 5 bytes a second: never a stall, but the list would take minutes and
-  // the file hours. The deadlines are shortened for the test.
+  // 5 bytes a second: the list would take minutes and the file hours. The
+  // limits are shortened for the test: the list's own bound, the stall rule
+  // (100 bytes in 2 s) and the bound of an attempt (with no stall rule).
   std::string noise;
   for (unsigned x = 1; noise.size() < 4000; x = x * 1103515245u + 12345u) noise += char(x >> 24);
   release.files["a/b.dat"] = noise;
@@ -463,7 +503,9 @@ TEST_F(UpdaterE2E, ATricklingServerIsLeftForTheNextOne)
   };
   const std::vector<case_t> cases = {
       {"the list", "/updates/updates.def.gz", {"MORVASK_UPDATER_LIST_TIMEOUT_MS=2000"}},
-      {"a file", "/files/a/b.dat.gz", {"MORVASK_UPDATER_GRACE_MS=1500", "MORVASK_UPDATER_MIN_RATE=1000"}},
+      {"a file that stalls", "/files/a/b.dat.gz", {"MORVASK_UPDATER_STALL_S=2", "MORVASK_UPDATER_STALL_BYTES=100"}},
+      {"a file past the bound of an attempt", "/files/a/b.dat.gz",
+       {"MORVASK_UPDATER_STALL_S=0", "MORVASK_UPDATER_ATTEMPT_LIMIT_S=2"}},
   };
   for (const case_t& c : cases) {
     SCOPED_TRACE(c.what);
@@ -531,5 +573,240 @@ TEST_F(UpdaterE2E, EachFailureEndsWithItsOwnExitStatus)
     EXPECT_EQ(upd::file_md5(install + "/morvaskupdater"), md5_of(v1));
     write(install + "/a/b.dat", "stale data");
     fs::remove(install + "/client");
+  }
+}
+
+namespace {
+
+// Serves `routes`, holding back the `nth` request for `held_path` until
+// release() (or a minute passes).
+class held_server {
+public:
+  held_server(std::map<std::string, HttpResponse> routes, std::string held_path, int nth)
+      : m_routes(std::move(routes)), m_held_path(std::move(held_path)), m_nth(nth),
+        m_server([this](const HttpRequest& req) { return answer(req); })
+  {
+  }
+  ~held_server() { release(); }
+  bool start() { return m_server.start(); }
+  void release()
+  {
+    {
+      std::lock_guard<std::mutex> lock(m_lock);
+      m_released = true;
+    }
+    m_cv.notify_all();
+  }
+  // Waits until the held request has come.
+  bool wait_held()
+  {
+    std::unique_lock<std::mutex> lock(m_lock);
+    return m_cv.wait_for(lock, 60s, [&] { return m_holding; });
+  }
+  HttpsTestServer& server() { return m_server; }
+
+private:
+  HttpResponse answer(const HttpRequest& req)
+  {
+    if (req.target == m_held_path) {
+      std::unique_lock<std::mutex> lock(m_lock);
+      if (++m_seen == m_nth) {
+        m_holding = true;
+        m_cv.notify_all();
+        m_cv.wait_for(lock, 60s, [&] { return m_released; });
+      }
+    }
+    return serve(m_routes)(req);
+  }
+
+  std::map<std::string, HttpResponse> m_routes;
+  std::string m_held_path;
+  int m_nth;
+  std::mutex m_lock;
+  std::condition_variable m_cv;
+  int m_seen = 0;
+  bool m_holding = false;
+  bool m_released = false;
+  HttpsTestServer m_server;
+};
+
+size_t requests_for(const HttpsTestServer& server, const std::string& path)
+{
+  size_t n = 0;
+  for (const HttpRequest& q : server.requests()) n += q.target == path;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(UpdaterE2E, ASecondUpdaterOnTheSameInstallationIsRefused)
+{
+  // A larger file, so a second run would have had the time to meddle.
+  std::string big;
+  for (unsigned x = 7; big.size() < (4u << 20); x = x * 1103515245u + 12345u) big += char(x >> 23);
+  struct case_t {
+    const char* what;
+    bool self_update;
+    std::string held_path;
+    int nth;
+  };
+  const std::vector<case_t> cases = {
+      // The first one is downloading a file.
+      {"while it downloads", false, "/files/a/b.dat.gz", 1},
+      // The first one has replaced itself: the restarted updater asks for
+      // the list again, holding the lock its temporary copy handed on.
+      {"after its self-update", true, "/updates/updates.def.gz", 2},
+  };
+  for (const case_t& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(install + "/marker.txt");
+    fs::remove(install + "/client");
+    write(install + "/a/b.dat", "stale data");
+    write(install + "/morvaskupdater", v1, 0755);
+    release_t rel = release;
+    rel.files["a/b.dat"] = big;
+    const std::string v2 = v1 + "\n# version 2\n";
+    if (c.self_update) rel.updater = v2;
+    held_server held(rel.routes(), c.held_path, c.nth);
+    ASSERT_TRUE(held.start());
+    const std::string servers = entry(held.server());
+    const pid_t first = launch(servers, {}, "first.txt");
+    ASSERT_TRUE(held.wait_held());
+
+    run_result second = run(servers, {}, 30s);
+    EXPECT_EQ(second.status, exit_busy) << second.output;
+    EXPECT_NE(second.output.find("box: Error: The updater is already running.\n"), std::string::npos)
+        << second.output;
+    EXPECT_EQ(requests_for(held.server(), "/updates/updates.def.gz"), c.self_update ? 2u : 1u);
+    // (In the self-update the file came before the new updater.)
+    if (!c.self_update) {
+      EXPECT_EQ(read_file(install + "/a/b.dat"), "stale data");
+    }
+
+    held.release();
+    run_result r = finish(first);
+    expect_client_started(r);
+    EXPECT_EQ(upd::file_md5(install + "/a/b.dat"), md5_of(big));
+    EXPECT_EQ(upd::file_md5(install + "/morvaskupdater"), md5_of(c.self_update ? v2 : v1));
+    for (auto& e : fs::recursive_directory_iterator(install)) {
+      EXPECT_NE(e.path().extension(), ".part") << e.path();
+      EXPECT_NE(e.path().extension(), ".new") << e.path();
+      EXPECT_NE(e.path().filename().string().rfind("tmp_", 0), 0u) << e.path();
+    }
+  }
+}
+
+TEST_F(UpdaterE2E, ASteadySlowLinkFinishes)
+{
+  // About 6 KB at under 500 bytes a second, never pausing: some 15 s. The
+  // stall rule is shortened for the test (256 bytes in 2 s, which the link
+  // always beats). A deadline of a grace time plus 1 s per min_rate bytes,
+  // as the updater once had (these two variables shortened it in its test
+  // build), fails this link on every attempt: 2 s + 6 s for the file.
+  std::string noise;
+  for (unsigned x = 3; noise.size() < 6000; x = x * 1103515245u + 12345u) noise += char(x >> 24);
+  release.files["a/b.dat"] = noise;
+  auto routes = release.routes();
+  routes["/files/a/b.dat.gz"].trickle_bytes_per_s = 500;
+  HttpsTestServer slow(serve(routes));
+  ASSERT_TRUE(slow.start());
+  run_result r = run(entry(slow),
+                     {"MORVASK_UPDATER_STALL_S=2", "MORVASK_UPDATER_STALL_BYTES=256", "MORVASK_UPDATER_GRACE_MS=2000",
+                      "MORVASK_UPDATER_MIN_RATE=1000"},
+                     60s);
+  expect_client_started(r);
+  EXPECT_EQ(read_file(install + "/a/b.dat"), noise);
+  EXPECT_EQ(requests_for(slow, "/files/a/b.dat.gz"), 1u);
+}
+
+TEST_F(UpdaterE2E, WithoutADisplayTheUpdaterEndsWithStatusOne)
+{
+  HttpsTestServer server(serve(release.routes()));
+  ASSERT_TRUE(server.start());
+  // With the X11 back end named (as the tests run) and with none, when GTK
+  // stops at its first style context without a display.
+  for (const char* backend : {"GDK_BACKEND=x11", "GDK_BACKEND"}) {
+    SCOPED_TRACE(backend);
+    run_result r = run(entry(server), {"DISPLAY=", "WAYLAND_DISPLAY", backend}, 30s);
+    EXPECT_EQ(r.status, exit_cannot_start) << r.output;
+    EXPECT_NE(r.output.find("DISPLAY"), std::string::npos) << r.output;  // the toolkit says why
+    EXPECT_EQ(r.output.find("CRITICAL"), std::string::npos) << r.output;
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(read_file(install + "/a/b.dat"), "stale data");
+    EXPECT_FALSE(fs::exists(install + "/marker.txt"));
+  }
+}
+
+TEST_F(UpdaterE2E, ABodyOverTheCapIsDamagedAndTriedOncePerEntry)
+{
+  // A real 2 MiB file; the test build's cap is set to 1 MiB for the body
+  // that comes without a length (the real cap is 256 MiB).
+  std::string noise;
+  for (unsigned x = 5; noise.size() < (2u << 20); x = x * 1103515245u + 12345u) noise += char(x >> 23);
+  release.files["a/b.dat"] = noise;
+  struct case_t {
+    const char* what;
+    std::function<void(HttpResponse&)> spoil;
+    std::vector<std::string> env;
+  };
+  const std::vector<case_t> cases = {
+      {"announced over the 256 MiB cap", [](HttpResponse& r) { r.announced_length = (256ll << 20) + 1; }, {}},
+      {"sent without a length past the cap", [](HttpResponse& r) { r.chunked = true; },
+       {"MORVASK_UPDATER_MAX_BODY=1048576"}},
+  };
+  for (const case_t& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto routes = release.routes();
+    c.spoil(routes["/files/a/b.dat.gz"]);
+    HttpsTestServer a(serve(routes)), b(serve(routes));
+    ASSERT_TRUE(a.start() && b.start());
+    run_result r = run(entry(a) + ";" + entry(b), c.env, 60s);
+    expect_untouched(r);
+    EXPECT_EQ(r.status, exit_damaged) << r.output;
+    EXPECT_NE(r.output.find("download too large"), std::string::npos) << r.output;
+    EXPECT_EQ(requests_for(a, "/files/a/b.dat.gz"), 1u);
+    EXPECT_EQ(requests_for(b, "/files/a/b.dat.gz"), 1u);
+  }
+}
+
+TEST_F(UpdaterE2E, AnOversizedListIsRefusedBeforeItIsHeldWhole)
+{
+  // 64 MiB of junk as the list, with and without a length: refused at its
+  // few MiB, once on each entry. Held whole, it would raise the updater's
+  // peak size by its 64 MiB and more; a list of 3 MiB (refused too, as it
+  // is no gzip) gives the size to compare with.
+  auto junk = [](size_t size) {
+    auto body = std::make_shared<std::string>(size, '\0');
+    for (size_t i = 0; i < size; ++i) (*body)[i] = char(i * 2654435761u >> 24);
+    return body;
+  };
+  auto list_server = [](std::shared_ptr<const std::string> body, bool chunked) {
+    return std::make_unique<HttpsTestServer>([body, chunked](const HttpRequest&) {
+      HttpResponse r;
+      r.body = *body;
+      r.chunked = chunked;
+      return r;
+    });
+  };
+  const std::string list_path = "/updates/updates.def.gz";
+  auto small = list_server(junk(3u << 20), false);
+  ASSERT_TRUE(small->start());
+  run_result baseline = run(entry(*small), {}, 60s);
+  expect_untouched(baseline);
+  EXPECT_EQ(baseline.status, exit_damaged) << baseline.output;
+
+  const auto huge = junk(64u << 20);
+  for (bool chunked : {false, true}) {
+    SCOPED_TRACE(chunked ? "without a length" : "with its length");
+    auto a = list_server(huge, chunked), b = list_server(huge, chunked);
+    ASSERT_TRUE(a->start() && b->start());
+    run_result r = run(entry(*a) + ";" + entry(*b), {}, 60s);
+    expect_untouched(r);
+    EXPECT_EQ(r.status, exit_damaged) << r.output;
+    EXPECT_NE(r.output.find("download too large"), std::string::npos) << r.output;
+    EXPECT_EQ(requests_for(*a, list_path), 1u);
+    EXPECT_EQ(requests_for(*b, list_path), 1u);
+    EXPECT_LT(r.max_rss_kib, baseline.max_rss_kib + 24 * 1024)
+        << "peak " << r.max_rss_kib << " KiB, with a small list " << baseline.max_rss_kib << " KiB";
   }
 }
