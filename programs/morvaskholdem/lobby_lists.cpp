@@ -347,7 +347,8 @@ void CDlgLobby::fill_tables(int list, const std::vector<uint64_t>& touched)
   const wxString shown = list_shown_key(l->model());
   l->hold_repaints(true);
   const bool removed = fill_table_list(l->model(), m_table_map, list, touched, filter_selection(list),
-                                       get_server_time(), m_colours[0], m_colours[1]);
+                                       get_server_time(), m_colours[0], m_colours[1],
+                                       &m_list_cents[size_t(list - 1)]);
   l->hold_repaints(false);
   if (removed && selected && l->find_item_by_id(selected) < 0) show_table_players(0);
   if (list_shown_key(l->model()) != shown) l->Refresh();
@@ -395,6 +396,8 @@ void CDlgLobby::show_table_players(uint64_t id)
       const int row = m_player_list->append_item(r.col0, false);
       m_player_list->set_item_text(row, 1, r.col1);
       m_player_list->set_item_text(row, 2, r.col2);
+      m_player_list->set_item_sort(row, 1, r.sort1);
+      m_player_list->set_item_sort(row, 2, r.sort2);
       m_player_list->set_item_group(row, r.group, &m_colours[2]);
     }
   }

@@ -74,6 +74,12 @@ void CDlgLobby::empty_lists()
     list->delete_all_items(true);
   }
   m_list_pending.fill(false);
+  // No row counts towards a column's decimals any more.
+  m_list_cents.fill(list_cents_t{});
+  m_table_map.for_each([](lobby_table_t& r, auto*, void*) {
+    r.cents = 0;
+    return true;
+  });
   debug_print("lobby: lists emptied (%d rows)\n", rows);
   show_table_players(0);
   // No row is selected any more.

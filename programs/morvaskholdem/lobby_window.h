@@ -303,6 +303,7 @@ private:
   CServerClock m_clock;
   CSeatOffers m_seat_offers;
   table_map_t m_table_map;
+  std::array<list_cents_t, kListCount> m_list_cents{};  // each list's rows with cents, per money column
   CListRequests m_list_requests;
   jackpot_values_t m_jackpot;
   int m_active_tables = 0;

@@ -5,6 +5,7 @@
 #include "app/local_time.h"
 #include "common/codepage.h"
 #include "account/notice_texts.h"
+#include "common/typed_amount.h"
 #include "ui/markup.h"
 
 namespace {
@@ -18,13 +19,15 @@ check_result_t fail(const wxString& message, cashier_field focus, cashier_field 
   return r;
 }
 
-wxString money(money_t cents) { return money_to_text(cents, true); }
+wxString money(money_t cents, bool decimals = false) { return money_display_text(cents, true, decimals); }
 
 }  // namespace
 
 check_result_t check_deposit(const deposit_form_t& form, money_t max_deposit)
 {
-  const money_t a = text_to_money(form.amount, true);
+  const typed_amount_t typed = read_typed_amount(form.amount, true);
+  if (!typed.ok) return fail(typed.error, cashier_field::amount);
+  const money_t a = typed.value;
   if (a < kMinDeposit)
     return fail(wxString::Format(_("You cannot deposit less than %s!"), money(kMinDeposit)), cashier_field::amount);
   if (a % 100 != 0) return fail(_("Please use whole amount!"), cashier_field::amount);
@@ -58,7 +61,9 @@ check_result_t check_deposit(const deposit_form_t& form, money_t max_deposit)
 
 check_result_t check_withdraw(const withdraw_form_t& form, money_t real_money, money_t card_cashout_limit)
 {
-  const money_t w = text_to_money(form.amount, true);
+  const typed_amount_t typed = read_typed_amount(form.amount, true);
+  if (!typed.ok) return fail(typed.error, cashier_field::amount);
+  const money_t w = typed.value;
   const bool balance_checked = form.method == CASH_CARD || form.method == CASH_NETELLER || form.method == CASH_C2P;
   if (balance_checked && real_money < w)
     return fail(_("You do not have sufficient funds for this transaction!"), cashier_field::amount);
@@ -112,8 +117,10 @@ wxString preview_text(int tab, int cash_method, money_t amount)
     return wxString::Format(_("Your account will be credited with [b%s]"), money(deposit_credit(amount)));
   if (tab == TAB_WITHDRAW) {
     const cashout_preview_t p = cashout_preview(cash_method, amount);
+    const money_t both[] = {p.debited, p.received};
+    const bool even = list_needs_decimals(both, 2, true);
     return wxString::Format(_("/right/Your account will be debited with [b%1$s]\nand you will receive [b%2$s]"),
-                            money(p.debited), money(p.received));
+                            money(p.debited, even), money(p.received, even));
   }
   return " ";
 }
@@ -267,16 +274,19 @@ std::vector<cashier_field> fields_cleared_after_send(int method)
 wxString bonus_line_text(const cashier_info_t& info)
 {
   if (info.bonus_amount == -2) return wxString();
+  // The amounts of the bonus lines stand together: cents for all or none.
+  const money_t amounts[] = {info.bonus_amount, info.total_bonuses, info.total_locked};
+  const bool even = list_needs_decimals(amounts, 3, true);
   wxString text;
   if (info.bonus_kind == 1) {
     text = _("[tl120][bPending bonus:]\t");
     if (info.bonus_amount == -1) return text + _("None");
-    text += wxString::Format(points_needed_format, money(info.bonus_amount), money_to_text(info.bonus_points, false));
+    text += wxString::Format(points_needed_format, money(info.bonus_amount, even), number_text(info.bonus_points));
   } else {
     text = _("[tl120][bLocked bonus:]\t");
-    text += wxString::Format(points_unlock_format, money(info.bonus_amount), money_to_text(info.bonus_points, false));
+    text += wxString::Format(points_unlock_format, money(info.bonus_amount, even), number_text(info.bonus_points));
   }
-  text += "\n" + wxString::Format(_("[bTotal bonuses:]\t%s"), money(info.total_bonuses));
-  text += wxString::Format(_("\n[bTotal locked:]\t%s"), money(info.total_locked));
+  text += "\n" + wxString::Format(_("[bTotal bonuses:]\t%s"), money(info.total_bonuses, even));
+  text += wxString::Format(_("\n[bTotal locked:]\t%s"), money(info.total_locked, even));
   return text;
 }

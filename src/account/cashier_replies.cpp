@@ -20,7 +20,7 @@ constexpr money_t kWeekLimit = 300000;
 constexpr money_t kMonthLimit = 1000000;
 constexpr int kMaxRegisteredCards = 2;
 
-wxString money(money_t cents) { return money_to_text(cents, true); }
+wxString money(money_t cents) { return money_display_text(cents, true); }
 
 // The payload as one text, escaped for the box.
 wxString status_message(const void* payload, size_t size)

@@ -5,6 +5,7 @@
 #include "common/debug.h"
 #include "common/money_text.h"
 #include "common/skin_path.h"
+#include "common/typed_amount.h"
 #include "controls/combo_box.h"
 #include "controls/control_factory.h"
 #include "controls/image_button.h"
@@ -42,9 +43,10 @@ text_style_t named_style(const char* name, int maxw = 0)
   return s;
 }
 
-wxString bold_money(money_t amount, bool currency)
+// As the lobby shows it; `decimals` for amounts shown beside others with cents.
+wxString bold_money(money_t amount, bool currency, bool decimals = false)
 {
-  return wxString::Format("[b%s]", escape_markup(money_to_text(amount, currency)));
+  return wxString::Format("[b%s]", escape_markup(money_display_text(amount, currency, decimals)));
 }
 
 }  // namespace
@@ -542,6 +544,9 @@ void CDlgCashier::build_static_sprites()
 void CDlgCashier::build_account_page()
 {
   const cashier_account_t a = m_lobby.account();
+  // The two balances in euros stand one above the other: cents for both or neither.
+  const money_t euros[] = {a.real_money, a.tourney_money};
+  const bool even = list_needs_decimals(euros, 2, true);
   text_sprite(m_account1, _("[tl200,l180,l150][bPersonal information:]\t\t[bAccount information:]"),
               named_style("cashier_account1"));
   place(m_account1, "pos_account1", PLACE_AT);
@@ -549,8 +554,8 @@ void CDlgCashier::build_account_page()
       _("[tl200,l180,l115][bFirst name:]\t[bAccount name:]\t[bAccount currency:]  Euro") + "\n" +
       escape_markup(a.first_name) + "\t" + escape_markup(a.login_name) + "\n\n" +
       _("[bLast name:]\t[bE-mail address:]\t[bAccount balance:]\n") + escape_markup(a.last_name) + "\t" +
-      escape_markup(a.email) + "\t" + _("Real money: \t") + bold_money(a.real_money, true) + "\n" + " \t \t" +
-      _("Tourney money: \t") + bold_money(a.tourney_money, true) + "\n" + " \t \t" + _("Play money: \t") +
+      escape_markup(a.email) + "\t" + _("Real money: \t") + bold_money(a.real_money, true, even) + "\n" + " \t \t" +
+      _("Tourney money: \t") + bold_money(a.tourney_money, true, even) + "\n" + " \t \t" + _("Play money: \t") +
       bold_money(a.play_money, false) + "\n" + _("[bMailing address:]") + " \t \t" + points_label + ": \t" +
       bold_money(a.points, false) + "\n";
   text_sprite(m_account2, text, named_style("cashier_account2"));
@@ -1107,7 +1112,9 @@ void CDlgCashier::OnText(wxCommandEvent& event)
   for (const auto& f : m_forms)
     for (const auto& [which, t] : f->fields)
       if (which == cashier_field::amount && event.GetId() == t->GetId()) {
-        update_preview(text_to_money(t->get_value(), true));
+        // What cannot be read previews as nothing; OK tells why.
+        const typed_amount_t typed = read_typed_amount(t->get_value(), true);
+        update_preview(typed.ok ? typed.value : 0);
         return;
       }
   event.Skip();

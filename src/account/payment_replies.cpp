@@ -114,7 +114,7 @@ cashier_result_t deposit_status(const deposit_status_t& t, const tableEventOut& 
 {
   const int status = h.w[1];
   debug_print("%s: status=%d\n", t.name, status);
-  const wxString amount = money_to_text(h.w[2], true);
+  const wxString amount = money_display_text(h.w[2], true);
   const wxString ref = reference_text(h, 3);
   approved = status == t.approved;
   const wxString text = wxString::Format(wxGetTranslation(approved ? t.approved_text : t.failed_text), amount, ref);
@@ -153,7 +153,7 @@ cashier_result_t OnSrv_MBWithdraw(const tableEventOut& h) { return result_from_t
 
 cashier_result_t OnSrv_MBDepositStatus(const tableEventOut& h)
 {
-  const wxString amount = money_to_text(h.w[2], true);
+  const wxString amount = money_display_text(h.w[2], true);
   const wxString ref = reference_text(h, 3);
   cashier_result_t r = error_result(unknown_error_text());
   switch (h.w[1]) {

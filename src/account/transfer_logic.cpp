@@ -5,13 +5,21 @@
 #include <algorithm>
 
 #include "account/notice_texts.h"
+#include "common/typed_amount.h"
 #include "ui/markup.h"
 
 transfer_check_t check_transfer(const wxString& amount_text, const wxString& name, const wxString& city,
                                 bool real_money, money_t limit, money_t real_balance)
 {
   transfer_check_t r;
-  r.amount = text_to_money(amount_text, real_money);
+  const typed_amount_t typed = read_typed_amount(amount_text, real_money);
+  if (!typed.ok) {
+    r.amount = -1;
+    r.message = typed.error;
+    r.focus = transfer_field::amount;
+    return r;
+  }
+  r.amount = typed.value;
   bool in_bounds = r.amount >= 1;
   if (in_bounds && real_money) in_bounds = r.amount <= std::min(limit, real_balance);
   if (!in_bounds) {
@@ -37,14 +45,14 @@ transfer_check_t check_transfer(const wxString& amount_text, const wxString& nam
 
 wxString transfer_limit_caption(money_t limit, bool real_money)
 {
-  if (real_money) return wxString::Format(_("Real money transfer (limit: %s)"), money_to_text(limit, true));
+  if (real_money) return wxString::Format(_("Real money transfer (limit: %s)"), money_display_text(limit, true));
   return _("Play money transfer (no limit)");
 }
 
 wxString transfer_confirmation(money_t amount, bool real_money, const wxString& name, const wxString& city)
 {
   return wxString::Format(_("Please confirm the following transfer:\n/center/Amount: %1$s\nTransfer to: %2$s (%3$s)"),
-                          money_to_text(amount, real_money), escape_markup(name), escape_markup(city));
+                          money_display_text(amount, real_money), escape_markup(name), escape_markup(city));
 }
 
 cashier_result_t transfer_lookup_failure(int reason)

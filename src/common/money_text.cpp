@@ -80,6 +80,9 @@ void set_text_language(const wxString& code)
 
 wxString text_language() { return g_language; }
 
+wxUniChar number_group_mark() { return g_marks.group; }
+wxUniChar number_decimal_mark() { return g_marks.decimal; }
+
 wxString money_to_text(money_t amount, bool cents)
 {
   return format_amount(amount, cents, wxString(euro_sign), wxString());

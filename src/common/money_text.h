@@ -15,6 +15,11 @@ using money_t = int32_t;
 // language selection sets it. "en" until then.
 void set_text_language(const wxString& code);
 wxString text_language();
+// The marks of the current language's numbers on screen: the group mark
+// (',' English, '.' German and Romanian, a no-break space Hungarian and
+// Bulgarian) and the decimal mark ('.' English, ',' the others).
+wxUniChar number_group_mark();
+wxUniChar number_decimal_mark();
 
 // The euro sign inside the program (code pages are applied only at the
 // byte boundary).
@@ -27,8 +32,9 @@ wxString money_to_text_eur(money_t amount, bool cents);
 // Numbers and amounts as the screen shows them, in the language's usual
 // writing: digits grouped in threes ("1,234,567" in English, "1.234.567" in
 // German and Romanian, "1 234 567" with a no-break space in Hungarian and
-// Bulgarian) and its decimal mark ("12.50", "12,50"). Files and edit fields
-// keep the plain forms above.
+// Bulgarian) and its decimal mark ("12.50", "12,50"). Edit fields show the
+// same forms (read_typed_amount reads them back); files and the wire keep
+// the plain forms above.
 wxString number_text(long long n);
 // `decimals`: whole euros too with two decimals ("€400.00"), for an amount
 // shown beside others that have cents. Chips never have decimals.

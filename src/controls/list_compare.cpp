@@ -1,5 +1,7 @@
 #include "controls/list_compare.h"
 
+#include "common/money_text.h"
+
 #include <wx/crt.h>
 
 #include <limits>
@@ -41,9 +43,20 @@ bool cell_number(const wxChar* text, std::size_t length, std::int64_t& value)
   constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
   std::int64_t v = 0;
   bool digits = false, clamped = false;
+  // The screen groups digits ("1,234" English, "1.234" German, "1 234"
+  // Hungarian): a group mark of the current language behind a digit and
+  // before exactly three digits is passed over.
+  const wxChar group = wxChar(number_group_mark().GetValue());
+  auto three_digits_at = [&](size_t k) {
+    if (k + 3 > n) return false;
+    for (size_t d = k; d < k + 3; ++d)
+      if (at(d) < '0' || at(d) > '9') return false;
+    return k + 3 == n || at(k + 3) < '0' || at(k + 3) > '9';
+  };
   for (; i < n; ++i) {
     const wxChar c = at(i);
     if (c == kEuro) continue;
+    if (c == group && digits && three_digits_at(i + 1)) continue;
     if (c < '0' || c > '9') break;  // "/" ends the number as well
     digits = true;
     const int d = c - '0';

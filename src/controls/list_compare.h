@@ -9,9 +9,18 @@
 #include <cstddef>
 #include <cstdint>
 
+// A value as a cell's sort value, where 0 means none: 0 and above one
+// more (saturating), negative values as they are, so the order holds.
+inline int list_sort_value(long long v)
+{
+  if (v < 0) return v < -2147483647LL ? -2147483647 : int(v);
+  return v >= 2147483647LL ? 2147483647 : int(v + 1);
+}
+
 // The leading number of a cell text as the list reads it: the euro sign
 // removed, the text cut at its first "/", then leading blanks, an optional
-// sign and at least one digit; the rest is ignored. Clamped to 64 bits.
+// sign and at least one digit, grouped or not by the current language's
+// group mark; the rest (decimals too) is ignored. Clamped to 64 bits.
 // False when the text has no leading number.
 bool cell_number(const wxString& text, std::int64_t& value);
 bool cell_number(const wxChar* text, std::size_t length, std::int64_t& value);

@@ -190,9 +190,13 @@ CMyTextValidator digits_validator(wxString* bound, int max_length)
 
 CMyTextValidator money_validator(wxString* bound, bool real_money, bool with_cents)
 {
-  wxString chars = kDigits;
-  if (real_money && with_cents) chars << "." << wxUniChar(euro_sign);
-  return including(bound, real_money ? 7 : 12, chars);
+  // The marks go in as typed, in every language and on chips too: the
+  // amount reader (read_typed_amount) judges them, and refuses with a
+  // reason what it cannot read. A mark dropped here would change the
+  // amount's magnitude without a word ("10,50" becoming 1050).
+  wxString chars = kDigits + ".," + " " + wxUniChar(0x00A0);
+  if (real_money && with_cents) chars << wxUniChar(euro_sign);
+  return including(bound, real_money ? 14 : 16, chars);
 }
 
 CMyTextValidator alnum_validator(wxString* bound)

@@ -94,6 +94,7 @@ CMyTextValidator email_validator(wxString* bound);
 CMyTextValidator free_text_validator(wxString* bound, int max_length);
 // max_length < 0: no limit.
 CMyTextValidator digits_validator(wxString* bound, int max_length);
-// Real money: 7 characters, else 12; with cents also '.' and the euro sign.
+// Digits, the decimal and group marks of every language (',', '.', blanks);
+// real money: 14 characters, else 16; with cents also the euro sign.
 CMyTextValidator money_validator(wxString* bound, bool real_money, bool with_cents);
 CMyTextValidator alnum_validator(wxString* bound);

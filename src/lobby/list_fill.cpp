@@ -62,10 +62,24 @@ std::vector<int> rows_of(const ListModel& l, const std::vector<uint64_t>& ids, c
 }  // namespace
 
 bool fill_table_list(ListModel& l, table_map_t& map, int list, std::vector<uint64_t> touched,
-                     const filter_sel_t& sel, int32_t server_time, const wxColour& real, const wxColour& play)
+                     const filter_sel_t& sel, int32_t server_time, const wxColour& real, const wxColour& play,
+                     list_cents_t* cents)
 {
   l.set_auto_update(false, false);
+  const bool whole = touched.empty();
   fill_plan_t plan = plan_fill_tables(map, list, std::move(touched), sel, server_time);
+  // The money columns' tally: what each row written or taken out brings or
+  // takes away, before any row is written with the columns' decimals.
+  uint8_t decimals = 0;
+  if (cents) {
+    auto tally = [cents](lobby_table_t& r, uint8_t now) {
+      for (int c = 0; c < 3; ++c) cents->rows[c] += ((now >> c) & 1) - ((r.cents >> c) & 1);
+      r.cents = now;
+    };
+    for (lobby_table_t* r : plan.write) tally(*r, r->deleted ? uint8_t(0) : row_cents(*r));
+    for (lobby_table_t* r : plan.remove) tally(*r, 0);
+    decimals = cents->columns();
+  }
   const bool ring = is_ring_list(list);
   // Each table is read once more here, while it is at hand: its id, and
   // a table that leaves is marked out of the list. Rows are then found by
@@ -109,7 +123,7 @@ bool fill_table_list(ListModel& l, table_map_t& map, int list, std::vector<uint6
       r->row = kRowNone;
       continue;
     }
-    row_cells_t cells = row_cells(*r);
+    row_cells_t cells = row_cells(*r, decimals);
     if (row < 0) {
       // Column 0 is written only when the row is made (a rename keeps it).
       wxString texts[8];
@@ -144,5 +158,10 @@ bool fill_table_list(ListModel& l, table_map_t& map, int list, std::vector<uint6
   // All in one pass: one by one, each would close up every order behind it.
   const bool removed = l.delete_items(doomed, false) > 0;
   l.set_auto_update(true, true);
+  if (cents && decimals != cents->shown) {
+    cents->shown = decimals;
+    // A column's need for decimals changed: its other rows follow.
+    if (!whole) return fill_table_list(l, map, list, {}, sel, server_time, real, play, cents) || removed;
+  }
   return removed;
 }

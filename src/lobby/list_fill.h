@@ -20,6 +20,10 @@ inline uint64_t heading_row_id(int group) { return ~uint64_t(0) - uint64_t(group
 // Rebuilds `list` (1-7) in `rows` from the map: every record of the list
 // when `touched` is empty, else only those. Real-money rows get the colour
 // `real`, play-money rows `play`. Each record's in_list and row follow the
-// list. True when rows left the list.
+// list. True when rows left the list. `cents`, the list's tally of rows
+// with cents in its money columns: such a column shows two decimals on
+// every row or on none (when the need changes, every row is written
+// again); without it each row decides for itself.
 bool fill_table_list(ListModel& rows, table_map_t& map, int list, std::vector<uint64_t> touched,
-                     const filter_sel_t& sel, int32_t server_time, const wxColour& real, const wxColour& play);
+                     const filter_sel_t& sel, int32_t server_time, const wxColour& real, const wxColour& play,
+                     list_cents_t* cents = nullptr);

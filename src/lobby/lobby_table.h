@@ -67,6 +67,9 @@ struct lobby_table_t {
   wxString user_list_note;
   std::vector<table_player_t> waiting_list;
   int32_t observers = 0;
+  // The money columns of its row that have cents (list_cents_t), counted
+  // in its list's tally while the row is in the list.
+  uint8_t cents = 0;
 
   // Resets what a dropped connection invalidates; id, name, list, stakes
   // and the other counters stay.

@@ -7,6 +7,7 @@
 #include <wx/intl.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <ctime>
 
 bool filter_table(const lobby_table_t& r, const filter_sel_t& s, int32_t server_time)
@@ -186,7 +187,50 @@ wxString int_text(int64_t v)
 
 }  // namespace
 
-row_cells_t row_cells(const lobby_table_t& r)
+namespace {
+
+bool has_cents(int32_t v) { return v % 100 != 0; }
+
+// The average pot as the list shows it: cut to whole euros above one.
+int32_t shown_avg_pot(int32_t v) { return v / 100 != 0 ? (v / 100) * 100 : v; }
+
+// Amounts read together, with decimals on all when `decimals` or when one has cents.
+wxString joined_amounts(std::initializer_list<money_t> amounts, bool cents, bool decimals, wxChar separator)
+{
+  decimals = decimals || list_needs_decimals(amounts.begin(), amounts.size(), cents);
+  wxString out;
+  for (const money_t* a = amounts.begin(); a != amounts.end(); ++a) {
+    if (a != amounts.begin()) out += separator;
+    out += money_display_text(*a, cents, decimals);
+  }
+  return out;
+}
+
+}  // namespace
+
+uint8_t row_cents(const lobby_table_t& r)
+{
+  uint8_t mask = 0;
+  if (is_tourney_list(r.list)) {
+    const int32_t b = r.seated, f = r.waiting, k = r.flop_percent;
+    if ((b != 0 || f != 0) && !(r.flags & 0x8) && (has_cents(b) || has_cents(f) || has_cents(k))) mask |= kCentsBuyIn;
+    return mask;
+  }
+  if (!r.real_money) return 0;
+  const bool fixed = r.limit == 3;
+  if (has_cents(fixed ? r.small_bet : r.small_blind) || has_cents(fixed ? r.big_bet : r.big_blind))
+    mask |= kCentsStakes;
+  if (has_cents(shown_avg_pot(r.avg_pot))) mask |= kCentsAvgPot;
+  return mask;
+}
+
+uint8_t list_cents_t::columns() const
+{
+  return uint8_t((rows[0] > 0 ? kCentsStakes : 0) | (rows[1] > 0 ? kCentsAvgPot : 0) |
+                 (rows[2] > 0 ? kCentsBuyIn : 0));
+}
+
+row_cells_t row_cells(const lobby_table_t& r, uint8_t decimals)
 {
   row_cells_t out;
   auto& c = out.cells;
@@ -197,14 +241,15 @@ row_cells_t row_cells(const lobby_table_t& r)
     c[3] = {bet_type_text(r.limit), 0};
     const int32_t b = r.seated, f = r.waiting, k = r.flop_percent;
     wxString buyin;
+    const bool even = decimals & kCentsBuyIn;
     if (b == 0 && f == 0)
       buyin = "Freeroll";
     else if (r.flags & 0x8)
-      buyin = wxString::Format("%d + %d MPs", b, f);
+      buyin = number_text(b) + " + " + number_text(f) + " MPs";
     else if (k != 0)
-      buyin = even_amounts({b - k, k, f}, true, "+");
+      buyin = joined_amounts({b - k, k, f}, true, even, L'+');
     else
-      buyin = even_amounts({b, f}, true, "+");
+      buyin = joined_amounts({b, f}, true, even, L'+');
     c[4] = {buyin, plus_one(b)};
     c[5] = {tourney_state_text(r), 0};
     c[6] = {"", 0};
@@ -217,14 +262,15 @@ row_cells_t row_cells(const lobby_table_t& r)
   }
   c[0] = {wxString(r.locked ? L"[i0300]" : L"[i0301]") + r.name, 0};
   const bool fixed = r.limit == 3;
-  c[1] = {even_amounts({fixed ? r.small_bet : r.small_blind, fixed ? r.big_bet : r.big_blind}, r.real_money, "/"),
+  c[1] = {joined_amounts({fixed ? r.small_bet : r.small_blind, fixed ? r.big_bet : r.big_blind}, r.real_money,
+                          r.real_money && (decimals & kCentsStakes), L'/'),
           plus_one(r.big_bet)};
   c[2] = {bet_type_text(r.limit), 0};
   c[3] = {int_text(r.seated) + L'/' + int_text(r.max_seats), r.seated};
   c[4] = {int_text(r.waiting), plus_one(r.waiting)};
-  int32_t v = r.avg_pot;
-  if (v / 100 != 0) v = (v / 100) * 100;
-  c[5] = {v == 0 ? wxString() : money_display_text(v, r.real_money), plus_one(r.avg_pot)};
+  const int32_t v = shown_avg_pot(r.avg_pot);
+  c[5] = {v == 0 ? wxString() : money_display_text(v, r.real_money, r.real_money && (decimals & kCentsAvgPot)),
+          plus_one(r.avg_pot)};
   c[6] = {r.flop_percent == 0 ? wxString() : int_text(r.flop_percent) + L'%', r.flop_percent};
   c[7] = {r.hands_per_hour == 0 ? wxString() : int_text(r.hands_per_hour), r.hands_per_hour};
   out.group = r.real_money ? kGroupReal : kGroupPlay;

@@ -53,9 +53,23 @@ struct row_cells_t {
   int group = kGroupReal;
   bool real_colour = true;  // col_realtable, else col_playtable
 };
+// The money columns of a list: each shows two decimals on every row when
+// some row of the list has cents in it, else on none.
+enum : uint8_t { kCentsStakes = 1, kCentsAvgPot = 2, kCentsBuyIn = 4 };
+// The columns of a record's row that have cents.
+uint8_t row_cents(const lobby_table_t& r);
+// The rows of one list with cents in each money column, kept by the fills,
+// and the columns its rows were last written with decimals.
+struct list_cents_t {
+  int rows[3] = {};
+  uint8_t shown = 0;
+  uint8_t columns() const;
+};
+
 // The cells of a record's row; column 0 is written only when the row is
-// created. Room-authored names stay mark-up.
-row_cells_t row_cells(const lobby_table_t& r);
+// created. Room-authored names stay mark-up. `decimals`: the money columns
+// (kCents*) written with two decimals whatever the row's own amounts.
+row_cells_t row_cells(const lobby_table_t& r, uint8_t decimals = 0);
 
 // A rebuild of list L (`touched` empty: every record of the list).
 struct fill_plan_t {

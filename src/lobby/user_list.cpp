@@ -1,5 +1,6 @@
 #include "lobby/user_list.h"
 
+#include "controls/list_compare.h"
 #include "net/payload.h"
 #include "ui/markup.h"
 
@@ -119,7 +120,7 @@ std::vector<panel_row_t> panel_rows(const lobby_table_t& table)
     if (p.name.empty()) continue;
     rows.push_back({escape_markup(p.name), escape_markup(p.city),
                     escape_markup(money_display_text(p.amount, table.real_money, decimals)), s,
-                    kPanelGroupSeated});
+                    kPanelGroupSeated, 0, list_sort_value(p.amount)});
   }
   if (!table.waiting_list.empty()) {
     rows.push_back({wxString::Format("[b%s]", _("  Waiting:")), "", "", 0, kPanelGroupWaitingHeading});
@@ -130,8 +131,8 @@ std::vector<panel_row_t> panel_rows(const lobby_table_t& table)
     }
   }
   rows.push_back({"", "", "", 0, kPanelGroupBlank});
-  rows.push_back({wxString::Format("[b%s]", _("  Observers:")), wxString::Format("%d", table.observers), "",
-                  table.observers, kPanelGroupObservers});
+  rows.push_back({wxString::Format("[b%s]", _("  Observers:")), number_text(table.observers), "",
+                  table.observers, kPanelGroupObservers, list_sort_value(table.observers), 0});
   return rows;
 }
 

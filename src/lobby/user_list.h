@@ -43,6 +43,9 @@ struct panel_row_t {
   wxString col0, col1, col2;
   int64_t data = 0;
   int group = 0;
+  // Sort values of columns 1 and 2 (list_sort_value; 0 none): the grouped
+  // amounts and counts sort by value, not by their text.
+  int sort1 = 0, sort2 = 0;
   bool operator==(const panel_row_t&) const = default;
 };
 inline constexpr int kPanelGroupSeated = 0;

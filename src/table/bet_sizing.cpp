@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/typed_amount.h"
 #include "table/table_state.h"
 
 const std::array<int32_t, kRaiseStepCount> raise_steps = {
@@ -76,8 +77,9 @@ int raise_slider_position(const raise_limits_t& l, money_t increment)
 std::optional<money_t> typed_raise_increment(const raise_limits_t& l, const wxString& text,
                                              bool real_money, money_t base)
 {
-  const money_t total = text_to_money(text, real_money);
-  if (total < 0) return std::nullopt;
+  const typed_amount_t typed = read_typed_amount(text, real_money);
+  if (!typed.ok) return std::nullopt;
+  const money_t total = typed.value;
   const int64_t increment = int64_t(total) - base;
   // The last raise's size is offered even outside the range; "no last
   // raise" (0) is no amount to offer.

@@ -21,6 +21,7 @@ struct buyin_t {
   money_t least = 0;        // the smallest amount: the minimum, or 1 when adding chips
   money_t max_button = 0;   // what button 1002 enters
   bool real_money = false;
+  bool decimals = false;    // every amount of the dialog with cents (some has them), or none
   bool password_table = false;
   bool adding = false;      // the player is already seated
   wxString info;            // mark-up text of the dialog's head

@@ -10,7 +10,7 @@ namespace {
 // An amount of a dealer line, bold, with a Hungarian suffix when asked.
 wxString bold_amount(money_t amount, bool cents, const wxString& suffix = wxString())
 {
-  return "[b" + escape_markup(money_to_text(amount, cents) + suffix) + "]";
+  return "[b" + escape_markup(money_display_text(amount, cents) + suffix) + "]";
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ void CDlgBuyIn::post_initialize()
   m_info->SetLabel(m_buyin.info);
   m_or_use->SetLabel(_("or use"));
   m_max->SetLabel(m_buyin.max_label);
-  m_amount_text = money_to_text(m_buyin.start, m_buyin.real_money);
+  m_amount_text = money_display_text(m_buyin.start, m_buyin.real_money, m_buyin.decimals);
   if (!m_buyin.can_buy) {
     m_max->Enable(false);
     m_amount_edit->Enable(false);
@@ -120,7 +120,7 @@ void CDlgBuyIn::OnButton(wxCommandEvent& event)
 {
   switch (event.GetId()) {
     case ID_BUYIN_MAX:
-      m_amount_edit->set_value(money_to_text(m_buyin.max_button, m_buyin.real_money));
+      m_amount_edit->set_value(money_display_text(m_buyin.max_button, m_buyin.real_money, m_buyin.decimals));
       ok_check();
       break;
     case ID_BUYIN_FREE_CHIPS:

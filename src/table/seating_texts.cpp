@@ -21,7 +21,7 @@ seat_refusal_t seat_refusal_texts(int32_t reason, money_t amount, bool cents)
       break;
     case 5: r.box = _("The seat was taken!"); break;
     case 6: {
-      const wxString min = "[b" + escape_markup(money_to_text(amount, cents)) + "]";
+      const wxString min = "[b" + escape_markup(money_display_text(amount, cents)) + "]";
       r.box = wxString::Format(_("You cannot rejoin this table\nwith less than %s!"), min);
       r.dealer = wxString::Format(_("You cannot rejoin this table with less than %s!"), min);
       break;
@@ -41,7 +41,7 @@ added_money_t added_money_lines(const wxString& name, money_t amount, bool tourn
 {
   added_money_t out;
   const wxString who = escape_markup(name);
-  const wxString shown = escape_markup(money_to_text(amount, cents));
+  const wxString shown = escape_markup(money_display_text(amount, cents));
   const wxString hh = hh_name(name);
   if (tournament) {
     const bool rebuy = rebuy_kind == 1;

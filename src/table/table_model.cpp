@@ -400,7 +400,7 @@ void CTableModel::on_seat_record(table_effects_t& fx, const tableEventOut& h, co
       m_table.pot = add_money(m_table.pot, -int64_t(u->amount));
       history(hh_uncalled_bet_line(v.state.name, u->amount, real_money()));
       say(fx, uncalled_bet_dealer_line(escape_markup(v.state.name), u->amount, real_money()));
-      v.set_timed_status("-> " + money_to_text(u->amount, real_money()) + " <-", kTimedStatusSeconds);
+      v.set_timed_status("-> " + money_display_text(u->amount, real_money()) + " <-", kTimedStatusSeconds);
       fx.push_back({table_effect_kind::seat, u->seat});
       fx.push_back({table_effect_kind::pots});
       return;

@@ -11,7 +11,7 @@ namespace {
 
 wxString amount_to(money_t amount, bool cents)
 {
-  return money_to_text(amount, cents) + hu_number_suffix(amount, cents, false);
+  return money_display_text(amount, cents) + hu_number_suffix(amount, cents, false);
 }
 
 }  // namespace
@@ -53,12 +53,12 @@ wxString CTableModel::preaction_text(int index) const
   switch (b.label) {
     case preaction_label::call_any: return _("Call any");
     case preaction_label::check_call_any: return _("Check/Call any");
-    case preaction_label::call_amount: return wxString::Format(_("Call %s"), money_to_text(b.amount, cents));
+    case preaction_label::call_amount: return wxString::Format(_("Call %s"), money_display_text(b.amount, cents));
     case preaction_label::check: return _("Check");
     case preaction_label::raise_any: return _("Raise any");
     case preaction_label::bet_raise_any: return _("Bet/Raise any");
     case preaction_label::raise_to: return wxString::Format(_("Raise to %s"), amount_to(b.amount, cents));
-    case preaction_label::bet_amount: return wxString::Format(_("Bet %s"), money_to_text(b.amount, cents));
+    case preaction_label::bet_amount: return wxString::Format(_("Bet %s"), money_display_text(b.amount, cents));
     case preaction_label::check_fold: return _("Check/Fold");
   }
   return wxString();

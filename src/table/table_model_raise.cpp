@@ -6,7 +6,7 @@ wxString CTableModel::raise_total_text() const
 {
   const turn_context_t ctx = turn_context();
   const int64_t total = int64_t(ctx.in_front) + m_turn.call_amount + m_turn.raise_amount;
-  return money_to_text(clamp_money(total), real_money());
+  return money_display_text(clamp_money(total), real_money());
 }
 
 std::optional<int> CTableModel::type_raise(const wxString& text, table_effects_t& fx)

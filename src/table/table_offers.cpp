@@ -11,7 +11,7 @@ constexpr int32_t kTourneyPaidInPoints = 0x08;
 
 wxString bold_amount(money_t amount, bool cents)
 {
-  return "[b" + escape_brackets(money_to_text(amount, cents)) + "]";
+  return "[b" + escape_brackets(money_display_text(amount, cents)) + "]";
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ uint32_t header_u32(const tableEventOut& h, int byte)
   return v;
 }
 
-wxString chips_text(money_t amount) { return money_to_text(amount, false); }
+wxString chips_text(money_t amount) { return money_display_text(amount, false); }
 
 }  // namespace
 
@@ -103,9 +103,9 @@ std::optional<rebuy_result_t> rebuy_result_text(int32_t result, int32_t chips, c
                                           unsigned(std::clamp<int64_t>(t.rebuy_price, 0, UINT_MAX))),
                                  chips_text(t.rebuy_price));
       } else if (t.rebuy_extra != 0 && seat_chips == chips) {
-        price = money_to_text(t.rebuy_price, true);  // rebought without chips: the whole price
+        price = money_display_text(t.rebuy_price, true);  // rebought without chips: the whole price
       } else {
-        price = money_to_text(clamp_money(int64_t(t.rebuy_price) - t.rebuy_extra), true);
+        price = money_display_text(clamp_money(int64_t(t.rebuy_price) - t.rebuy_extra), true);
       }
       const unsigned n = unsigned(std::max<int32_t>(chips, 0));
       r.text = wxString::Format(rebuy ? wxPLURAL("You have rebought %1$d chip for %2$s", "You have rebought %1$d chips for %2$s", n)
@@ -174,11 +174,11 @@ finished_texts_t player_finished_texts(const player_finished_t& f, const wxStrin
       out.history += wxString::Format(" and won %s MP\r\n", format_money(f.prize, false));
       break;
     case 2:
-      out.box += wxString::Format(_("Congratulations, you won %s TDs."), escape_markup(money_to_text(f.prize, true)));
+      out.box += wxString::Format(_("Congratulations, you won %s TDs."), escape_markup(money_display_text(f.prize, true)));
       out.history += wxString::Format(" and won %s TD\r\n", format_money(f.prize, true));
       break;
     default:
-      out.box += wxString::Format(_("Congratulations, you won %s."), escape_markup(money_to_text(f.prize, true)));
+      out.box += wxString::Format(_("Congratulations, you won %s."), escape_markup(money_display_text(f.prize, true)));
       out.history += wxString::Format(" and won %s\r\n", format_money(f.prize, true));
       break;
   }

@@ -30,7 +30,7 @@ namespace {
 
 wxString amount_to(money_t amount, bool cents)
 {
-  return money_to_text(amount, cents) + hu_number_suffix(amount, cents, false);
+  return money_display_text(amount, cents) + hu_number_suffix(amount, cents, false);
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ action_buttons_t make_action_buttons(uint32_t flags, const turn_state_t& turn, c
     b.labels[1] = _("Check");
   } else if (flags & TURN_CALL) {
     b.words[1] = TURN_CALL;
-    b.labels[1] = wxString::Format(_("Call\n%s"), money_to_text(turn.call_amount, ctx.cents));
+    b.labels[1] = wxString::Format(_("Call\n%s"), money_display_text(turn.call_amount, ctx.cents));
   } else if (flags & TURN_ANTE) {
     b.words[1] = TURN_ANTE;
     // TRANSLATORS: an action button: two lines at most.
@@ -85,7 +85,7 @@ action_buttons_t make_action_buttons(uint32_t flags, const turn_state_t& turn, c
   // Button 207.
   if (flags & TURN_BET) {
     b.words[2] = TURN_BET;
-    b.labels[2] = wxString::Format(_("Bet\n%s"), money_to_text(bet_total, ctx.cents));
+    b.labels[2] = wxString::Format(_("Bet\n%s"), money_display_text(bet_total, ctx.cents));
   } else if (flags & TURN_RAISE) {
     b.words[2] = TURN_RAISE;
     b.labels[2] = wxString::Format(_("Raise to\n%s"), amount_to(bet_total, ctx.cents));
@@ -116,7 +116,7 @@ action_buttons_t make_action_buttons(uint32_t flags, const turn_state_t& turn, c
   }
   if (flags & TURN_BET_DOUBLE) {
     b.words[4] = TURN_BET_DOUBLE;
-    b.labels[4] = wxString::Format(_("Bet\n%s"), money_to_text(double_wire_amount(TURN_BET_DOUBLE, ctx), ctx.cents));
+    b.labels[4] = wxString::Format(_("Bet\n%s"), money_display_text(double_wire_amount(TURN_BET_DOUBLE, ctx), ctx.cents));
   } else if (flags & TURN_RAISE_DOUBLE) {
     b.words[4] = TURN_RAISE_DOUBLE;
     b.labels[4] = wxString::Format(_("Raise to\n%s"), amount_to(double_wire_amount(TURN_RAISE_DOUBLE, ctx), ctx.cents));

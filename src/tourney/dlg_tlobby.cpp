@@ -3,6 +3,7 @@
 
 #include "common/debug.h"
 #include "common/money_text.h"
+#include "controls/list_compare.h"
 #include "common/skin_path.h"
 #include "controls/image_button.h"
 #include "controls/msg_box.h"
@@ -340,9 +341,9 @@ void CDlgTLobby::mirror_tables()
   for (const ttable_row_t& t : m_state.tables().rows()) {
     const int number = int(t.table_id & 0x3ff);
     rows.push_back({t.table_id,
-                    {t.label, wxString::Format("%d", t.players), number_text(t.min_chips),
-                     number_text(t.max_chips)},
-                    {number, t.players, t.min_chips, t.max_chips},
+                    {t.label, number_text(t.players), number_text(t.min_chips), number_text(t.max_chips)},
+                    // Values, not texts: a grouped number reads "1.500" or "1 500".
+                    {number, list_sort_value(t.players), list_sort_value(t.min_chips), list_sort_value(t.max_chips)},
                     0,
                     0});
   }
@@ -354,7 +355,7 @@ void CDlgTLobby::show_table_players(uint64_t table_id)
   const tourney_table_users_t entry = lobby_cache().get_table_users(table_id);
   std::vector<tlist_row_t> rows;
   for (const table_player_row_t& r : table_player_rows(entry))
-    rows.push_back({uint64_t(rows.size()), {r.name, r.chips}, {}, r.group, r.data});
+    rows.push_back({uint64_t(rows.size()), {r.name, r.chips}, {0, r.sort}, r.group, r.data});
   m_table_player_list->set_rows(std::move(rows));
   const wxString& wanted = m_state.find().find_user_name();
   if (!wanted.empty()) {

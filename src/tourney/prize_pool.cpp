@@ -97,10 +97,10 @@ wxString format_amount(const tourney_info_t& info, money_t amount, bool real, bo
   return money_display_text(amount, real, decimals);
 }
 
-wxString format_buyin_amount(const tourney_info_t& info, money_t amount, bool real)
+wxString format_buyin_amount(const tourney_info_t& info, money_t amount, bool real, bool decimals)
 {
   if (real && (info.flags & TFLAG_BUYIN_POINTS)) return points_text(amount);
-  return money_display_text(amount, real);
+  return money_display_text(amount, real, decimals);
 }
 
 wxString escape_link_field(const wxString& text)

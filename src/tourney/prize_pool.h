@@ -45,7 +45,7 @@ prize_pool_t compute_prize_pool(const tourney_info_t& info, const std::vector<pa
 // `decimals` (an amount of a list where some have cents).
 wxString format_amount(const tourney_info_t& info, money_t amount, bool real, bool decimals = false);
 // A buy-in or fee: the same with the buy-in points flag (0x8).
-wxString format_buyin_amount(const tourney_info_t& info, money_t amount, bool real);
+wxString format_buyin_amount(const tourney_info_t& info, money_t amount, bool real, bool decimals = false);
 
 // "|" as "\|", so that a text can stand as one field of a link code.
 wxString escape_link_field(const wxString& text);

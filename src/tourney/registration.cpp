@@ -122,16 +122,20 @@ registration_box_t registration_text(const tourney_info_t& info, const balances_
   registration_box_t box;
   wxString& t = box.text;
   t = _("Available balance") + ":\n";
-  if (info.flags & TFLAG_BUYIN_POINTS)
+  // The box shows its euro amounts as the lobby does: cents on all or none.
+  const bool points = (info.flags & TFLAG_BUYIN_POINTS) != 0;
+  const money_t euros[] = {balances.real_money, balances.tourney_money, info.buyin, info.fee};
+  const bool even = !points && list_needs_decimals(euros, 4, true);
+  if (points)
     t += escape_markup(points_name) + ": " + bold(format_buyin_amount(info, balances.points, true)) + "\n \n";
   else
-    t += _("Real money account") + ": " + bold(money_to_text(balances.real_money, true)) + "\n" + _("Tourney money") +
-         ": " + bold(money_to_text(balances.tourney_money, true)) + "\n \n";
+    t += _("Real money account") + ": " + bold(money_display_text(balances.real_money, true, even)) + "\n" +
+         _("Tourney money") + ": " + bold(money_display_text(balances.tourney_money, true, even)) + "\n \n";
 
   const bool enough = balance_enough(info, balances);
   if (info.buyin != 0 || info.fee != 0) {
-    t += "/center/" + _("Buyin") + ": " + bold(format_buyin_amount(info, info.buyin, true)) + " + " +
-         bold(format_buyin_amount(info, info.fee, true)) + "\n \n";
+    t += "/center/" + _("Buyin") + ": " + bold(format_buyin_amount(info, info.buyin, true, even)) + " + " +
+         bold(format_buyin_amount(info, info.fee, true, even)) + "\n \n";
     if (!enough) {
       t += _("You don't have enough balance\nto register for this tourney!\n \n");
       box.style = 516;

@@ -3,6 +3,7 @@
 #include "common/codepage.h"
 #include "common/debug.h"
 #include "common/money_text.h"
+#include "controls/list_compare.h"
 #include "net/payload.h"
 #include "ui/markup.h"
 
@@ -184,10 +185,11 @@ std::vector<table_player_row_t> table_player_rows(const tourney_table_users_t& e
   for (int seat = 0; seat < kTourneySeats; ++seat) {
     const table_player_t& p = entry.seats[size_t(seat)];
     if (p.name.empty()) continue;
-    rows.push_back({escape_markup(p.name), money_display_text(p.amount, false), seat, 0});
+    rows.push_back({escape_markup(p.name), money_display_text(p.amount, false), seat, 0, list_sort_value(p.amount)});
   }
   rows.push_back({wxString(), wxString(), 0, 3});
-  rows.push_back({"[b" + _("  Observers:") + "]", wxString::Format("%d", entry.observers), entry.observers, 4});
+  rows.push_back({"[b" + _("  Observers:") + "]", number_text(entry.observers), entry.observers, 4,
+                  list_sort_value(entry.observers)});
   return rows;
 }
 

@@ -132,6 +132,7 @@ struct table_player_row_t {
   wxString chips;
   int data = 0;
   int group = 0;
+  int sort = 0;  // column 1 sorts by value (chips, observers) + 1; 0 none
 };
 std::vector<table_player_row_t> table_player_rows(const tourney_table_users_t& entry);
 

@@ -14,6 +14,7 @@
 #include "app/language.h"
 #include "app/settings.h"
 #include "common/codepage.h"
+#include "common/money_text.h"
 #include "common/ini_cache.h"
 #include "common/skin_path.h"
 #include "controls/image_button.h"
@@ -38,6 +39,7 @@
 #include "ui/skin_rep.h"
 
 #include <gtest/gtest.h>
+#include <wx/intl.h>
 #include <wx/uiaction.h>
 
 #include <cstring>
@@ -386,6 +388,58 @@ TEST_F(AccountRoom, CashierDepositsWithdrawsClaimsAndTransfers)
   cashier->Close();
   pump_events();
   EXPECT_EQ(lobby.cashier, nullptr);
+}
+
+// A German player types amounts as German writes them, with real keys: the
+// decimal comma is read as one ("10,50" is ten euros fifty, under the
+// smallest withdrawal, and is refused naming the bounds in German writing;
+// nothing is sent), and "50,00" reaches the room as 5000 cents, which it
+// records. Chips typed with decimals are refused by the same reader (see
+// the buy-in at the table).
+TEST_F(AccountRoom, TypedGermanWithdrawalReachesTheRoomInCents)
+{
+  ASSERT_TRUE(set_language("de"));
+  load_notice_texts();
+  auto* cashier = new CDlgCashier(lobby);
+  lobby.cashier = cashier;
+  cashier->Show();
+  ASSERT_TRUE(run_until([&] { return cashier->ok_button()->IsEnabled() && cashier->cards().size() == 2; }, 10000));
+  ASSERT_NO_FATAL_FAILURE(click_tab(TAB_WITHDRAW));
+  click_logo(CASH_CARD);
+  ASSERT_TRUE(run_until([&] { return cashier->card_cashout_limit() == 100000; }, 10000));
+  ASSERT_TRUE(wait_painted(cashier));
+  CMyTextCtrl* amount = cashier->field(CASH_CARD, cashier_field::amount);
+  ASSERT_NO_FATAL_FAILURE(click_and_replace(cashier->field(CASH_CARD, cashier_field::card_number), "4111111111111111"));
+  ASSERT_NO_FATAL_FAILURE(click_and_replace(amount, "10,50"));
+  ASSERT_NO_FATAL_FAILURE(click_on(cashier->ok_button()));
+  const wxString bounds = wxString::Format(_("You cannot cashout less than %1$s or more than %2$s!"),
+                                           wxString(euro_sign) + "50", wxString(euro_sign) + "1.000");
+  ASSERT_TRUE(wait_box(_("Error"), bounds)) << (lobby.boxes.empty() ? wxString() : lobby.boxes.back().text);
+  EXPECT_EQ(sent_count(MSG_WC_WITHDRAW2), 0u);
+
+  // A comma and two decimals: fifty euros, the preview in German writing.
+  ASSERT_NO_FATAL_FAILURE(click_and_replace(amount, "50,00", 40));
+  EXPECT_TRUE(cashier->preview_markup().Contains(wxString(euro_sign) + "50,00]")) << cashier->preview_markup();
+  EXPECT_TRUE(cashier->preview_markup().Contains(wxString(euro_sign) + "46,15]")) << cashier->preview_markup();
+  cashier->Refresh();
+  cashier->Update();
+  pump_events();
+  save_window_screenshot(cashier, "cashier_typed_withdraw_de");
+  ASSERT_NO_FATAL_FAILURE(click_on(cashier->ok_button()));
+  EXPECT_TRUE(lobby.saw_box(_("Confirm cashout"), wxString(euro_sign) + "50"));
+  ASSERT_TRUE(wait_box(_("Success"), "W77."));
+  bool sent = false;
+  for (const ClientRecord& r : server.received())
+    if (int(uint32_t(r.header.w[0]) & ~kPayloadFlag) == MSG_WC_WITHDRAW2) {
+      ASSERT_GE(r.payload.size(), 4u);
+      uint32_t cents = 0;
+      std::memcpy(&cents, r.payload.data(), 4);
+      EXPECT_EQ(cents, 5000u);
+      sent = true;
+    }
+  EXPECT_TRUE(sent);
+  cashier->Close();
+  pump_events();
 }
 
 TEST_F(AccountRoom, AccountIsRefusedThenCreatedAndActivated)

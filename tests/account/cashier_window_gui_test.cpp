@@ -78,7 +78,11 @@ void press_key(CMyTextCtrl* field, int key, const wxString& value_after)
   ASSERT_TRUE(pump_until([&] { return field->get_value() == value_after; })) << field->get_value();
 }
 
-wxString money_of(money_t cents) { return "[b" + money_to_text(cents, true) + "]"; }
+// As the screen shows it; `decimals` for an amount beside one with cents.
+wxString money_of(money_t cents, bool decimals = false)
+{
+  return "[b" + money_display_text(cents, true, decimals) + "]";
+}
 
 tableEventOut out_record(int msg)
 {
@@ -474,8 +478,10 @@ TEST_F(CashierWindow, PreviewFollowsTheAmountTypedForEveryFeeKind)
     if (c.tab == TAB_DEPOSIT) {
       EXPECT_EQ(preview, "Your account will be credited with " + money_of(c.first));
     } else {
-      EXPECT_EQ(preview, "/right/Your account will be debited with " + money_of(c.first) + "\nand you will receive " +
-                             money_of(c.second));
+      // The two amounts stand together: cents on both or neither.
+      const bool even = c.first % 100 != 0 || c.second % 100 != 0;
+      EXPECT_EQ(preview, "/right/Your account will be debited with " + money_of(c.first, even) +
+                             "\nand you will receive " + money_of(c.second, even));
     }
     CSceneBitmap* s = cashier->preview_sprite();
     ASSERT_NE(s, nullptr);

@@ -326,14 +326,21 @@ TEST(TextRules, EveryKindOfField)
       {"digits: digit", digits_validator(nullptr, 3), '7', 2, true},
       {"digits: full", digits_validator(nullptr, 3), '7', 3, false},
       {"digits without a limit", digits_validator(nullptr, -1), '7', 1000000, true},
-      {"play chips: point", money_validator(nullptr, false, false), '.', 0, false},
-      {"play chips: 12", money_validator(nullptr, false, false), '1', 12, false},
-      {"play chips: 11", money_validator(nullptr, false, false), '1', 11, true},
+      // The marks reach the amount reader, which judges them (chips too).
+      {"play chips: point", money_validator(nullptr, false, false), '.', 0, true},
+      {"play chips: comma", money_validator(nullptr, false, false), ',', 3, true},
+      {"play chips: space", money_validator(nullptr, false, false), ' ', 1, true},
+      {"play chips: euro", money_validator(nullptr, false, false), euro, 0, false},
+      {"play chips: 16", money_validator(nullptr, false, false), '1', 16, false},
+      {"play chips: 15", money_validator(nullptr, false, false), '1', 15, true},
       {"real money with cents: point", money_validator(nullptr, true, true), '.', 0, true},
+      {"real money with cents: comma", money_validator(nullptr, true, true), ',', 2, true},
+      {"real money with cents: no-break space", money_validator(nullptr, true, true), 0x00A0, 1, true},
       {"real money with cents: euro", money_validator(nullptr, true, true), euro, 6, true},
-      {"real money with cents: 7", money_validator(nullptr, true, true), '1', 7, false},
+      {"real money with cents: 14", money_validator(nullptr, true, true), '1', 14, false},
       {"real money with cents: letter", money_validator(nullptr, true, true), 'e', 0, false},
-      {"real money without cents: point", money_validator(nullptr, true, false), '.', 0, false},
+      {"real money with cents: minus", money_validator(nullptr, true, true), '-', 0, false},
+      {"real money without cents: euro", money_validator(nullptr, true, false), euro, 0, false},
       {"alnum: hyphen", alnum_validator(nullptr), '-', 0, false},
       {"alnum: letter", alnum_validator(nullptr), 'Q', 0, true},
       {"alnum: digit", alnum_validator(nullptr), '0', 29, true},
@@ -358,7 +365,7 @@ TEST(TextRules, PasteIsFilteredAndCutToTheRoomLeft)
   const text_rule_t digits = digits_validator(nullptr, -1).rule();
   EXPECT_EQ(digits.filter("12ab34\r\n", 0), "1234");
   const text_rule_t money = money_validator(nullptr, true, true).rule();
-  EXPECT_EQ(money.filter(wxString::FromUTF8("1,5.25 \xE2\x82\xAC EUR"), 0), wxString::FromUTF8("15.25\xE2\x82\xAC"));
+  EXPECT_EQ(money.filter(wxString::FromUTF8("1,5.25 \xE2\x82\xAC EUR"), 0), wxString::FromUTF8("1,5.25 \xE2\x82\xAC "));
   const text_rule_t free = free_text_validator(nullptr, 100).rule();
   EXPECT_EQ(free.filter(wxString::FromUTF8("line one\r\nline\ttwo \xD0\xB6"), 0), "line onelinetwo ");
 }

@@ -20,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/language.h"
 #include "common/ini_cache.h"
 #include "morvask_gameserver/game_script.h"
 #include "net/connect_thread.h"
@@ -161,7 +162,7 @@ TEST_F(TableSeating, SeatClickBuyInDialogAndTheSeatRequest)
   WhenShown<CDlgBuyIn> answer([&](CDlgBuyIn& d) {
     ASSERT_TRUE(wait_painted(&d));
     // Oak: buy-in 100 to 1000, small blind 5; the server asks for 400.
-    EXPECT_EQ(utf8(d.button(ID_BUYIN_MAX)->GetLabel()), "Maximum (1000)");
+    EXPECT_EQ(utf8(d.button(ID_BUYIN_MAX)->GetLabel()), "Maximum (1,000)");
     EXPECT_EQ(utf8(d.amount_edit()->get_value()), "400");
     EXPECT_FALSE(d.password_edit()->IsShown());
     EXPECT_TRUE(d.button(wxID_OK)->IsEnabled());
@@ -181,7 +182,7 @@ TEST_F(TableSeating, SeatClickBuyInDialogAndTheSeatRequest)
     ASSERT_NO_FATAL_FAILURE(click_and_replace(d.amount_edit(), "2500"));
     ASSERT_NO_FATAL_FAILURE(press(&d, wxID_OK));
     ASSERT_TRUE(run_until([&] { return !error.empty(); }, 10000));
-    EXPECT_NE(utf8(error).find("may not exceed 1000"), std::string::npos);
+    EXPECT_NE(utf8(error).find("may not exceed 1,000"), std::string::npos);
     // Then the amount typed by real key presses over it, and Enter.
     ASSERT_NO_FATAL_FAILURE(click_and_replace(d.amount_edit(), "600", 30));
     checked = true;
@@ -364,6 +365,55 @@ TEST_F(TableSeating, TakesASeatInTheDevelopmentRoom)
   EXPECT_EQ(recs[1].header.w[5], 600);
   EXPECT_TRUE(recs[1].had_length);
   EXPECT_EQ(recs[1].payload, std::string(1, '\0'));
+}
+
+// A Hungarian player buys in with real keys, writing numbers as Hungarian
+// does: "410,50" chips are refused with the message that chips are whole,
+// and nothing goes out; "450,00" reaches the room as 450 chips.
+TEST_F(TableSeating, TypedHungarianBuyInReachesTheRoomAsWholeChips)
+{
+  ASSERT_TRUE(set_language("hu"));
+  struct EnglishAgain {
+    ~EnglishAgain() { set_language("en"); }
+  } english_again;
+  DevRoom room(lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()), "table_seat.txt");
+  ASSERT_TRUE(room.started) << room.error;
+  bool clicked = false, seated = false;
+  wxString refusal;
+  size_t records_at_refusal = 0;
+  WhenShown<CDlgBuyIn> answer([&](CDlgBuyIn& d) {
+    ASSERT_TRUE(wait_painted(&d));
+    d.set_error_box([&](CDlgBuyIn&, const wxString& text, const wxString&) { refusal = text; });
+    ASSERT_NO_FATAL_FAILURE(click_and_replace(d.amount_edit(), "410,50"));
+    ASSERT_NO_FATAL_FAILURE(press(&d, wxID_OK));
+    ASSERT_TRUE(run_until([&] { return !refusal.empty(); }, 10000));
+    records_at_refusal = room.table_records().size();
+    save_window_screenshot(&d, "buyin_typed_hu");
+    ASSERT_NO_FATAL_FAILURE(click_and_replace(d.amount_edit(), "450,00", 30));
+    ASSERT_NO_FATAL_FAILURE(press(&d, wxID_OK));
+  });
+  const bool played = room.play([&](CDlgTabl& w) {
+    if (!w.IsShown()) return;
+    if (!clicked) {
+      clicked = true;
+      click_seat(w, 2);
+    }
+    if (!seated && w.model().my_seat() == 2) {
+      seated = true;
+      w.set_asker([](const wxString&, const wxString&, int, int) { return 5103; });
+      w.Close();
+    }
+  });
+  EXPECT_TRUE(played) << room.error;
+  EXPECT_TRUE(seated);
+  EXPECT_EQ(refusal, wxString::Format(_("Chips are whole numbers. Type the number of chips without decimals, as %s."),
+                                      "410"));
+  EXPECT_EQ(records_at_refusal, 1u);  // only the reservation: the refused amount never left
+  const std::vector<ClientRecord> recs = room.table_records();
+  ASSERT_EQ(recs.size(), 3u);
+  EXPECT_EQ(int(uint32_t(recs[1].header.w[0]) & 0x7fffffff), 55);
+  EXPECT_EQ(recs[1].header.w[4], 1);
+  EXPECT_EQ(recs[1].header.w[5], 450);
 }
 
 TEST_F(TableSeating, TournamentTableInTheDevelopmentRoom)

@@ -4,6 +4,9 @@
 #include "net/payload.h"
 #include "support/language_fixture.h"
 
+#include "controls/list_model.h"
+#include "common/money_text.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -220,6 +223,43 @@ TEST_F(TourneyTables, TablePlayerRows)
   EXPECT_EQ(rows[3].name, "[b  Observers:]");
   EXPECT_EQ(rows[3].chips, "2");
   EXPECT_EQ(rows[3].data, 2);
+}
+
+// The chips of the selected table's players sort by value in every
+// language, grouped as the screen shows them ("1.500" below "800" as text).
+TEST_F(TourneyTables, SortTablePlayerChipsByValueInEveryLanguage)
+{
+  tourney_table_users_t e;
+  e.table_id = 5121;
+  e.observers = 3;
+  e.seats[0] = {"a", "c", 1500};
+  e.seats[1] = {"b", "c", 800};
+  e.seats[2] = {"c", "c", 1234567};
+  e.seats[3] = {"d", "c", 999};
+  for (const char* code : {"en", "de", "ro", "hu", "bg"}) {
+    SCOPED_TRACE(code);
+    set_text_language(code);
+    ListModel list;
+    list.set_client_size(300, 200);
+    list.add_column("name", 1);
+    list.add_column("chips", 1);
+    list.set_auto_update(false, false);
+    // As the window hands them to its list: texts, sort values, group.
+    for (const table_player_row_t& r : table_player_rows(e)) {
+      const int row = list.append_item(r.name, false);
+      list.set_item_text(row, 1, r.chips);
+      list.set_item_sort(row, 1, r.sort);
+      list.set_item_group(row, r.group);
+      list.set_item_id(row, uint64_t(r.data));
+    }
+    list.set_auto_update(true, true);
+    list.set_sort(1, true);
+    std::vector<uint64_t> seats;
+    for (int i = 0; i < list.get_item_count(); ++i)
+      if (list.get_item_group(i) == 0) seats.push_back(list.get_item_id(i));
+    EXPECT_EQ(seats, (std::vector<uint64_t>{1, 3, 0, 2}));
+  }
+  set_text_language("en");
 }
 
 TEST_F(TourneyTables, TablesRequestThrottle)
