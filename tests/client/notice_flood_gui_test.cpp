@@ -73,8 +73,8 @@ protected:
     ping.w[1] = tag;
     const auto start = clock_type::now();
     server.send_record(ping);
-    while (records_of(server, 1141).size() <= before && clock_type::now() < start + timeout)
-      server.wait_for_records(server.received().size() + 1, 10ms);
+    // Reading the client's output meanwhile: a full pipe would stop it.
+    while (records_of(server, 1141).size() <= before && clock_type::now() < start + timeout) client->read_for(5ms);
     return std::chrono::duration_cast<ms>(clock_type::now() - start);
   }
 };
@@ -85,7 +85,7 @@ protected:
 // boxes open.
 TEST_P(ClientFlood, FloodOfOneNoticeKindKeepsOneBoxAndTheClientAnswers)
 {
-  const flood_kind_t& kind = flood_kinds()[GetParam()];
+  const flood_kind_t kind = flood_kinds()[GetParam()];
   ASSERT_NO_FATAL_FAILURE(start_logged_in("ana"));
   if (kind.table) {
     // The room's snapshot of the table (its answer to a join) opens the window.
@@ -110,7 +110,8 @@ TEST_P(ClientFlood, FloodOfOneNoticeKindKeepsOneBoxAndTheClientAnswers)
     for (int i = 0; i < kBatch; ++i) batch.insert(batch.end(), one.begin(), one.end());
     server.send_bytes(std::move(batch));
     trips.push_back(round_trip(sent / kBatch + 1, 30s));
-    ASSERT_LT(trips.back(), 30s) << "the client stopped answering after " << sent + kBatch << " records";
+    ASSERT_LT(trips.back(), 30s) << "the client stopped answering after " << sent + kBatch << " records\n"
+                                 << client->errors();
     most_boxes = std::max(most_boxes, windows_titled(kind.caption));
     most_windows = std::max(most_windows, int(screen_windows().size()));
   }
