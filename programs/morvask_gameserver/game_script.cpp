@@ -33,20 +33,23 @@ bool parse_number(const std::string& token, int64_t& value)
   return errno == 0 && *end == '\0' && value >= INT32_MIN && value <= int64_t(UINT32_MAX);
 }
 
-// The escapes \0 \n \\ of a text payload, then code page 1250 (runs between
-// NULs converted apart, so that escaped NULs survive).
-std::string wire_text(const std::string& rest)
+// The escapes \0 \n \\ (and \" inside str="...") of a text payload, then
+// code page 1250 (runs between NULs converted apart, so that escaped NULs
+// survive). Any other backslash is a mistake of the scenario's author (a
+// lone one would silently vanish): false.
+bool wire_text(const std::string& rest, std::string& out)
 {
   std::string unescaped;
   for (size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i] == '\\' && i + 1 < rest.size()) {
+    if (rest[i] == '\\') {
+      if (i + 1 >= rest.size()) return false;
       const char c = rest[++i];
+      if (c != '0' && c != 'n' && c != '\\' && c != '"') return false;
       unescaped += c == '0' ? '\0' : c == 'n' ? '\n' : c;
     } else {
       unescaped += rest[i];
     }
   }
-  std::string out;
   size_t start = 0;
   for (;;) {
     const size_t nul = unescaped.find('\0', start);
@@ -55,7 +58,7 @@ std::string wire_text(const std::string& rest)
     out += '\0';
     start = nul + 1;
   }
-  return out;
+  return true;
 }
 
 // "u32=5 u64=0x1001 str=\"name\" ...": little-endian values and texts.
@@ -74,7 +77,7 @@ bool parse_fields(const std::string& rest, std::string& out)
       size_t end = i + 1;
       while (end < rest.size() && rest[end] != '"') end += rest[end] == '\\' ? 2 : 1;
       if (end >= rest.size()) return false;
-      out += wire_text(rest.substr(i + 1, end - i - 1));
+      if (!wire_text(rest.substr(i + 1, end - i - 1), out)) return false;
       out += '\0';
       i = end + 1;
       continue;
@@ -123,10 +126,7 @@ bool parse_payload(const std::string& text, std::string& out)
     }
     return true;
   }
-  if (kind == "text") {
-    out += wire_text(rest);
-    return true;
-  }
+  if (kind == "text") return wire_text(rest, out);
   if (kind == "fields") return parse_fields(rest, out);
   return false;
 }
@@ -172,7 +172,7 @@ bool parse_game_script(const std::string& text, std::vector<script_step_t>& step
     } else if (tokens[0] == "reply_if") {
       // The text is the one token that is not a number.
       if (tokens.size() < 5) return fail("usage: reply_if <client msg> <offset> <text> <msg> [w1 .. w7]");
-      step.if_text = tokens[3] == "*" ? std::string() : wire_text(tokens[3]);
+      if (tokens[3] != "*" && !wire_text(tokens[3], step.if_text)) return fail("bad text: " + tokens[3]);
       tokens.erase(tokens.begin() + 3);
     }
     std::vector<int64_t> nums;

@@ -32,7 +32,8 @@
 //                                      only the first that matches answers
 //
 // A payload is "hex <digits>", "text <rest of line>" (code page 1250, with
-// the escapes \0 \n \\; no NUL is added) or "fields" followed by
+// the escapes \0 \n \\, and \" inside str="..."; any other backslash is an
+// error; no NUL is added) or "fields" followed by
 // little-endian values: u8=N u16=N u32=N u64=N and str="text" (code page
 // 1250, NUL-terminated; the escapes of text). The numbers "now", "now+N" and
 // "now-N" stand for the time in seconds since 1970 when the scenario is read.

@@ -118,10 +118,7 @@ void CDlgLobby::OnSrv_Broadcast(const tableEventOut& h, const char* p, uint32_t 
   case broadcast_target_t::lobby_box:
     debug_print("s='%s'\n", static_cast<const char*>(text.utf8_str()));
     // One box at a time: a flood replaces it now and then, never piles up.
-    if (m_broadcasts.arrive(broadcast_lobby_text(text), m_broadcast_box.get() != nullptr))
-      show_broadcast_box(broadcast_lobby_text(text));
-    else if (!m_broadcast_timer.IsRunning())
-      m_broadcast_timer.StartOnce(CBroadcastBox::kReplaceAfterMs);
+    show_message_box(this, broadcast_lobby_text(text), _("Broadcast Message"), 0);
     break;
   case broadcast_target_t::windows: {
     const wxScopedCharBuffer bytes = text.utf8_str();
@@ -138,19 +135,6 @@ void CDlgLobby::OnSrv_Broadcast(const tableEventOut& h, const char* p, uint32_t 
   }
   case broadcast_target_t::nothing: break;
   }
-}
-
-void CDlgLobby::show_broadcast_box(const wxString& text)
-{
-  if (CMsgBox* old = m_broadcast_box.get()) old->Destroy();
-  m_broadcast_box = open_message_box(this, text, _("Broadcast Message"), 0);
-  debug_print("lobby: broadcast box (%d since the last answer)\n", m_broadcasts.received());
-}
-
-void CDlgLobby::OnBroadcastTimer(wxTimerEvent&)
-{
-  if (m_closing) return;
-  if (const auto text = m_broadcasts.due()) show_broadcast_box(*text);
 }
 
 // Record 1093 (MSG_HIGH_HAND): word 1 the kind, 2-3 the card mask, 4 the

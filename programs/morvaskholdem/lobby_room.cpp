@@ -120,6 +120,15 @@ void CDlgLobby::OnSrv_requestSeatWaiting(const tableEventOut& h)
   const lobby_table_t* table = find_table(h.id());
   if (!table) return;
   get_table_presence(h.id())->state = 0;
+  if (m_seat_question_open) {
+    debug_print("lobby: seat offer while one is asked: dropped\n");
+    return;
+  }
+  struct asking_t {
+    bool& open;
+    explicit asking_t(bool& o) : open(o) { open = true; }
+    ~asking_t() { open = false; }
+  } asking(m_seat_question_open);
   const notice_box_t box = seat_offer_box(markup_to_plain(table->name));
   const int seat = h.w[3];
   const money_t min_buyin = h.w[4];

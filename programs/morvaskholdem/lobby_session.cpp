@@ -241,6 +241,11 @@ void CDlgLobby::OnSrv_EnrolledTourneys(const tableEventOut& h, const char* p, ui
 {
   const std::vector<int64_t> ids = parse_enrolled_ids(p, n);
   if (h.w[1] == 1) {
+    m_leave_wait.stop();
+    if (m_leave_wait_over) {
+      debug_print("lobby: late answer about the tourneys dropped\n");
+      return;
+    }
     const wxString text = enrolled_tourneys_text(ids);
     if (text.empty() || my_message_box(this, text, _("Confirm leave"), MB_YES_RESULTS | MB_ICON_ASK) == wxID_YES)
       do_exit();
@@ -366,10 +371,22 @@ void CDlgLobby::OnClose(wxCloseEvent& event)
   }
   if (event.CanVeto()) event.Veto();
   switch (close_request(m_close_tries, m_connected, is_logged_in())) {
-  case close_action_t::ask_server: send(enrolled_tourneys_request(1), {}); break;
+  case close_action_t::ask_server:
+    send(enrolled_tourneys_request(1), {});
+    m_leave_wait.start_once(kLeaveAnswerWaitMs);
+    debug_print("lobby: asked the room about the player's tourneys\n");
+    break;
   case close_action_t::do_exit: do_exit(); break;
   case close_action_t::nothing: break;
   }
+}
+
+void CDlgLobby::on_leave_answer_late()
+{
+  if (m_closing) return;
+  m_leave_wait_over = true;
+  debug_print("lobby: the room did not answer about the tourneys: leaving\n");
+  do_exit();
 }
 
 void CDlgLobby::request_close()

@@ -42,7 +42,6 @@ constexpr int kNewsStartDelayMs = 500;  // after the first frame
 enum {
   ID_LIST_TIMER = 1,
   ID_KEEPALIVE_TIMER = 12,
-  ID_BROADCAST_TIMER = 13,
 };
 
 // The lobby's buttons: id, label (catalog), skin rectangle, button style.
@@ -82,7 +81,6 @@ wxBEGIN_EVENT_TABLE(CDlgLobby, CFrameBase)
   EVT_SERVER(CDlgLobby::OnServerEvent)
   EVT_TIMER(ID_LIST_TIMER, CDlgLobby::OnListTimer)
   EVT_TIMER(ID_KEEPALIVE_TIMER, CDlgLobby::OnKeepAliveTimer)
-  EVT_TIMER(ID_BROADCAST_TIMER, CDlgLobby::OnBroadcastTimer)
   EVT_BUTTON(wxID_ANY, CDlgLobby::OnButton)
   EVT_MENU(CDlgLobby::ID_EXIT, CDlgLobby::OnButton)
 wxEND_EVENT_TABLE()
@@ -94,9 +92,9 @@ CDlgLobby::CDlgLobby()
       m_news_start_timer([this] {
         if (m_news) m_news->start_downloads();
       }),
+      m_leave_wait([this] { on_leave_answer_late(); }),
       m_keepalive_timer(this, ID_KEEPALIVE_TIMER)
 {
-  m_broadcast_timer.SetOwner(this, ID_BROADCAST_TIMER);
   init_table_map(m_table_map);
   lobby_table_link().set_lobby(&m_session, &m_account, &m_balances);
   lobby_table_link().set_room(this);
@@ -166,8 +164,8 @@ CDlgLobby::~CDlgLobby()
   m_list_timer.Stop();
   m_clock_timer.stop();
   m_news_start_timer.stop();
+  m_leave_wait.stop();
   m_keepalive_timer.Stop();
-  m_broadcast_timer.Stop();
   m_session.wipe_credentials();
   release_sprite(m_server_time_label);
   release_sprite(m_clock_sprite);

@@ -284,12 +284,6 @@ private:
   int64_t m_clock_minute = INT64_MIN;
   void release_sprite(CSceneBitmap*& sprite);
   CMyBase* owner_for(uint64_t table_id);
-  // The broadcast box: one on the screen at most (replaced, not piled up).
-  void show_broadcast_box(const wxString& text);
-  void OnBroadcastTimer(wxTimerEvent&);
-  CBroadcastBox m_broadcasts;
-  wxWeakRef<CMsgBox> m_broadcast_box;
-  wxTimer m_broadcast_timer;
   // The window a notice about a table or the account goes over: the table's
   // window when open, else the open cashier, else the lobby.
   CMyBase* notice_owner_for(uint64_t table_id);
@@ -320,6 +314,9 @@ private:
   bool m_notify_logged_in = false;
   bool m_relogin_pending = false;  // a re-login after a reconnect is on its way: menus logged-out
   int m_close_tries = 0;
+  // A seat offer from a waiting list (54) is being asked: one question at a
+  // time, a repeated offer meanwhile is neither asked nor declined.
+  bool m_seat_question_open = false;
   int m_records = 0;
 
   wxTimer m_list_timer;
@@ -327,6 +324,11 @@ private:
   CQuietTimer m_clock_timer;
   // The first news and banner downloads, a moment after the first frame.
   CQuietTimer m_news_start_timer;
+  // The exit asked the room about the player's tourneys (1122 mode 1) and
+  // waits for the answer this long at most.
+  CQuietTimer m_leave_wait;
+  bool m_leave_wait_over = false;  // it ran out: a late answer is dropped
+  void on_leave_answer_late();
   wxTimer m_keepalive_timer;
   CDlgProgress* m_progress = nullptr;
   std::array<CImageButton*, 9> m_buttons{};

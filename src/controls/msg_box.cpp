@@ -2,6 +2,7 @@
 
 #include "common/skin_path.h"
 #include "controls/image_button.h"
+#include "controls/notice_gate.h"
 #include "scene/my_scene.h"
 #include "scene/scene_bitmap.h"
 #include "scene/text_style.h"
@@ -226,15 +227,23 @@ int run_box(CMsgBox* box, CMyBase* owner)
 }
 }  // namespace
 
+// Every entry point goes through the gate (notice_gate.h): one box of a
+// kind at a time, however often a server record asks for it.
 int my_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style)
 {
-  return run_box(new CMsgBox(owner, message, caption, style), owner);
+  const msgbox_style_t s = msgbox_style(style);
+  return gated_modal_box(owner, message, caption, style, s.first_result, s.second_result, [&](const wxString& text) {
+    return run_box(new CMsgBox(owner, text, caption, style), owner);
+  });
 }
 
 int my_message_box_timed(CMyBase* owner, const wxString& message, const wxString& caption, int style, int seconds,
                          int result)
 {
-  return run_box(new CMsgBox(owner, message, caption, style, seconds, result), owner);
+  return gated_modal_box(owner, message, caption, style, msgbox_style(style).first_result, result,
+                         [&](const wxString& text) {
+                           return run_box(new CMsgBox(owner, text, caption, style, seconds, result), owner);
+                         });
 }
 
 bool show_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style)
@@ -242,22 +251,29 @@ bool show_message_box(CMyBase* owner, const wxString& message, const wxString& c
   return open_message_box(owner, message, caption, style) != nullptr;
 }
 
+namespace {
+CMsgBox* open_modeless(CMyBase* owner, const wxString& message, const wxString& caption, int style, int seconds)
+{
+  return gated_modeless_box(owner, message, caption, style, [=](const wxString& text) {
+    auto* box = seconds > 0 ? new CMsgBox(owner, text, caption, style, seconds, wxID_CANCEL)
+                            : new CMsgBox(owner, text, caption, style);
+    box->set_modal(false);
+    box->Show();
+    last_modeless() = box;
+    return box;
+  });
+}
+}  // namespace
+
 CMsgBox* open_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style)
 {
-  auto* box = new CMsgBox(owner, message, caption, style);
-  box->set_modal(false);
-  box->Show();
-  last_modeless() = box;
-  return box;
+  return open_modeless(owner, message, caption, style, 0);
 }
 
 bool show_message_box_timed(CMyBase* owner, const wxString& message, const wxString& caption, int style,
                             int seconds)
 {
-  auto* box = new CMsgBox(owner, message, caption, style, seconds, wxID_CANCEL);
-  box->set_modal(false);
-  box->Show();
-  last_modeless() = box;
+  open_modeless(owner, message, caption, style, seconds);
   return true;
 }
 

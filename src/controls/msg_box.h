@@ -78,6 +78,7 @@ public:
   CImageButton* first_button() const { return m_first; }
   CImageButton* second_button() const { return m_second; }
   CSceneBitmap* text_sprite() const { return m_text; }
+  const wxString& message() const { return m_message; }
   const msgbox_layout_t& box_layout() const { return m_layout; }
   const wxSize& icon_size() const { return m_icon_size; }
   const wxImage& icon() const { return m_icon; }
@@ -109,13 +110,17 @@ private:
   std::unique_ptr<wxTimer> m_timer;
 };
 
+// Modal. While a box of the same owner, caption and style runs, no second
+// one opens (notice_gate.h): an OK box's text waits for the open one to be
+// answered, a question answers as its second button (or `result`).
 int my_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style);
 int my_message_box_timed(CMyBase* owner, const wxString& message, const wxString& caption, int style, int seconds,
                          int result);
 // Modeless: the box destroys itself when answered (or timed out).
 bool show_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style);
-// The same, handing back the box (valid until it is answered: hold it in a
-// wxWeakRef) so that the caller can replace it.
+// The same, handing back the box on the screen (valid until it is answered:
+// hold it in a wxWeakRef). While a box of the same owner, caption and style
+// is open, no second one opens: see notice_gate.h.
 CMsgBox* open_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style);
 bool show_message_box_timed(CMyBase* owner, const wxString& message, const wxString& caption, int style,
                             int seconds);

@@ -74,31 +74,6 @@ wxString broadcast_lobby_text(const wxString& text)
   return wxString::Format("[b%s]", escape_markup(text.Left(size_t(bs)) + ": ")) + text.Mid(size_t(bs) + 1);
 }
 
-bool CBroadcastBox::arrive(const wxString& text, bool box_open)
-{
-  if (!box_open && !m_pending) {
-    // The player answered the last box (or none was shown): a fresh start.
-    m_received = 1;
-    return true;
-  }
-  ++m_received;
-  m_newest = text;
-  m_pending = true;
-  return false;
-}
-
-std::optional<wxString> CBroadcastBox::due()
-{
-  if (!m_pending) return std::nullopt;
-  m_pending = false;
-  wxString text = m_newest;
-  m_newest.clear();
-  // The newest text is the one shown; the count tells of the others.
-  const int others = m_received - 1;
-  if (others > 0) text += "\n \n" + wxString::Format(wxPLURAL("(%d more message)", "(%d more messages)", unsigned(others)), others);
-  return text;
-}
-
 wxString tourney_reminder_text(const wxString& plain_name, uint64_t tourney_id, int minutes)
 {
   const wxString num = wxString::Format("%" PRIu64, tourney_id >> 10);

@@ -61,33 +61,6 @@ inline constexpr uint32_t kReminderFlags = 0x50000;
 // The message text of a broadcast payload (bounded NUL search).
 wxString broadcast_payload_text(const void* payload, size_t size);
 
-// The lobby's broadcast box under a flood: at most one box is on the
-// screen. The first broadcast opens it at once; broadcasts that arrive while
-// it is open (or while a replacement is due) are gathered and, when the
-// lobby's short timer runs out, the open box is replaced by one showing the
-// newest text and how many others came since the player last answered.
-class CBroadcastBox {
-public:
-  // A broadcast for the lobby box (its box text). `box_open`: the lobby's
-  // broadcast box is still on the screen. True: show `text` now in a new
-  // box. False: it waits for the timer (start it when it is not running).
-  bool arrive(const wxString& text, bool box_open);
-  // The timer ran out: the text of the box that replaces the open one, or
-  // nothing when no broadcast is waiting.
-  std::optional<wxString> due();
-  bool pending() const { return m_pending; }
-  // Broadcasts since the player last answered the box, the shown one too.
-  int received() const { return m_received; }
-
-  // The shortest time between two boxes.
-  static constexpr int kReplaceAfterMs = 500;
-
-private:
-  wxString m_newest;
-  int m_received = 0;
-  bool m_pending = false;
-};
-
 // Record 1093: the cards of the mask, code 51 down to 0, "Ah Ks ".
 wxString high_hand_cards_text(uint64_t mask);
 // The notice of kinds 0, 1, 2; nothing for any other kind.

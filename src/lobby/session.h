@@ -222,6 +222,10 @@ std::vector<int64_t> parse_enrolled_ids(const void* payload, size_t size);
 // A close request (close box, Exit): what the lobby does with it.
 enum class close_action_t { ask_server, do_exit, nothing };
 close_action_t close_request(int& close_tries, bool connected, bool logged_in);
+// How long the exit waits for the room's answer to ask_server (1122 mode 1)
+// before it goes on as when the room has nothing to confirm: a room that
+// never answers must not keep the player in.
+inline constexpr int kLeaveAnswerWaitMs = 4000;
 
 // Client records of the session.
 tableEventIn keep_alive_record();                    // 1092

@@ -463,6 +463,9 @@ private:
   bool m_raise_open = false;
   bool m_shown_once = false;
   bool m_leaving = false;
+  // The buy-in dialog is open: a record that asks for it again (a flood of
+  // chips added, say) opens no second one inside it.
+  bool m_buyin_open = false;
   int m_handled = 0;
   // Seat menu and notes.
   std::string m_notes_root = ".";

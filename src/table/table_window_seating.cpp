@@ -84,9 +84,15 @@ void CDlgTabl::run_effect(const table_effect_t& e)
   switch (e.kind) {
     case table_effect_kind::message_box: m_ask(e.text, e.caption, e.value, 0); break;
     case table_effect_kind::buy_in: {
+      if (m_buyin_open) {
+        debug_print("table: buy-in dialog already open\n");
+        break;
+      }
       money_t amount = 0;
       wxString password;
+      m_buyin_open = true;
       const int result = m_buyin_runner(*this, e.value, e.amount, amount, password);
+      m_buyin_open = false;
       // The window may have been asked to close while the dialog ran.
       if (!m_leaving) apply(m_model.buy_in_answer(e.seat, e.value, result, amount, password));
       for (size_t i = 0; i < password.length(); ++i) password[i] = ' ';

@@ -285,7 +285,7 @@ TEST_F(ClientSession, BroadcastFloodKeepsOneBoxAndTheClientAnswers)
   ASSERT_EQ(client->count("s='Room\\Message 4999'"), 1) << client->errors();
   // The last replacement shows the newest text and the count of the others.
   const int shown = client->wait_for(
-      [](const std::string& l) { return l == "lobby: broadcast box (5000 since the last answer)"; });
+      [](const std::string& l) { return l == "notice box 'Broadcast Message' replaced (5000 since the last answer)"; });
   EXPECT_GE(shown, 0);
   ASSERT_NE(wait_window("Broadcast Message").id, 0u);
   int boxes = 0;

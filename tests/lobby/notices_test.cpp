@@ -1,5 +1,6 @@
 #include "lobby/notices.h"
 
+#include "controls/notice_gate.h"
 #include "net/msg_ids.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ TEST(Notices, BroadcastSenderIsEscapedAndBold)
 
 TEST(Notices, BroadcastFloodKeepsOneBoxWithTheNewestTextAndACount)
 {
-  CBroadcastBox box;
+  CNoticeGather box;
   // The first opens a box at once.
   EXPECT_TRUE(box.arrive("b0", false));
   bool open = true;

@@ -46,7 +46,11 @@ TEST(GameScript, ParsesCommandsAndRejectsMistakes)
   EXPECT_EQ(steps[7].kind, script_step_t::kClose);
 
   for (const char* bad : {"jump 1", "send", "send 1 2 3 4 5 6 7 8 9", "sleep x", "send 1 : hex 123",
-                          "close : text x", "expect", "raw_length 1"}) {
+                          "close : text x", "expect", "raw_length 1",
+                          // A backslash that is no escape (it used to vanish:
+                          // "Room\Welcome" reached the client as "RoomWelcome").
+                          "send 1117 1 : text Room\\Welcome", "send 1 : text trailing\\",
+                          "send 1 : fields str=\"a\\qb\"", "reply_if 20 0 a\\x 1019"}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(parse_game_script(std::string("sleep 1\n") + bad + "\n", steps, error));
     EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;

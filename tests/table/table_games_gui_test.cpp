@@ -3,10 +3,12 @@
 // window; the player answers every turn with a click on the check or call
 // button and the show-or-muck question with a click on Muck (or mucks by
 // the option). Checked: what the client sent, the dealer lines with their
-// levels, the hand-strength sprite at the showdown, the history file and
-// the chips. A screenshot of each game at its showdown is written.
+// levels, the hand-strength sprite at the showdown, how long the showdown
+// stays before the hand's end clears it, the history file and the chips.
+// A screenshot of each game at its showdown is written.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 
 #include "controls/image_button.h"
@@ -54,6 +56,10 @@ protected:
     bool seen = false;
     wxString strength;
     bool strength_sprite = false;
+    // From the window's taking of the last award (48) to its taking of the
+    // hand's end (1043), which clears the table: how long the showdown stayed.
+    std::chrono::steady_clock::time_point last_award;
+    std::chrono::milliseconds shown{0};
   };
 
   // Plays one scenario; the client's table records.
@@ -71,8 +77,11 @@ protected:
         // The hand's end is seen just before the window handles it: the
         // showdown as the player saw it.
         w.Bind(wxEVT_SERVER, [&, pw = &w](wxServerEvent& e) {
+          if ((e.get_record()->w[0] & 0x7fffffff) == MSG_POT_WON) at_end.last_award = std::chrono::steady_clock::now();
           if ((e.get_record()->w[0] & 0x7fffffff) == MSG_HAND_END && !at_end.seen) {
             at_end.seen = true;
+            at_end.shown = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                 at_end.last_award);
             at_end.strength = pw->strength_text();
             at_end.strength_sprite = pw->strength_sprite() != nullptr;
             const std::string name = std::string("table_") + game.game + "_showdown";
@@ -150,6 +159,9 @@ TEST_P(EveryGame, PlaysToItsShowdownOverTls)
   EXPECT_EQ(utf8(at_end.strength), game.strength);
   EXPECT_EQ(at_end.strength_sprite, *game.strength != '\0');
   EXPECT_EQ(clicks, game.asks_show_muck ? 1 : 0);
+  // The room leaves the showdown on the table for seconds, not the award
+  // animation's one second, before the hand's end clears it.
+  EXPECT_GE(at_end.shown.count(), 2000);
   for (const ClientRecord& r : sent)
     if ((r.header.w[0] & 0x7fffffff) == MSG_SHOW_MUCK) {
       EXPECT_EQ(r.header.w[3], 0);  // mucked

@@ -63,6 +63,11 @@ def seat(name=b'', chips=0, user_id=7):
     return bytes(b)
 
 
+# Between the last award (48) and the hand's end (1043), as a room paces it:
+# the player sees the winner and the pot go to the winner's stack.
+SHOWDOWN_PAUSE = 'sleep 3000                              # the showdown stays on the table'
+
+
 class Scenario:
     def __init__(self, title, game, limit, flags, **stakes):
         self.lines = ['# ' + line for line in title.strip().split('\n')]
@@ -117,7 +122,9 @@ class Scenario:
         self.pots(pot)
 
     def text(self):
-        return '\n'.join(self.lines + ['send 1043 %d 0' % TABLE,
+        # A room leaves the showdown on the table for a few seconds before the
+        # hand's end clears it.
+        return '\n'.join(self.lines + [SHOWDOWN_PAUSE, 'send 1043 %d 0' % TABLE,
                                        'expect 22 600000'.ljust(40) + ' # LEAVE_TABLE when the player closes the table']) + '\n'
 
 

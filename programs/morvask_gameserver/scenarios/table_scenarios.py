@@ -88,6 +88,7 @@ def tourney_scenario():
     print('send 1047 5123 0 2')
     print('send 45 5123 0 0 1 : hex 77010000')
     print('send 48 5123 0 1 0 : hex 0000000077010000')
+    print('sleep 3000                        # the award stays on the table before the hand ends')
     print('send 1043 5123 0')
     print('sleep 1000')
     print('send 1073 5123 0 2 16             # PLAYER_FINISHED: Dan (seat 2) in 16th place, no prize (packed: place in bytes 16-17)')

@@ -1,0 +1,206 @@
+// What a long session throws at the client, as a player meets it: a room
+// that floods one kind of notice (thousands of records that each open a
+// box), and a room that never answers the question the exit asks.
+#include "support/client_room.h"
+#include "support/gui_app.h"
+#include "support/screen_input.h"
+
+#include "lobby/session.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using clock_type = std::chrono::steady_clock;
+using ms = std::chrono::milliseconds;
+
+// One kind of notice: the record that opens it and the caption of its box.
+struct flood_kind_t {
+  const char* name;
+  int msg;
+  std::vector<int32_t> words;  // words 1 to 7
+  std::string payload;
+  const char* caption;
+  // A record of a table: its window is opened first (the development
+  // room's first Hold'em table, "Carpati 1", id 0x110000).
+  bool table = false;
+};
+
+std::vector<flood_kind_t> flood_kinds()
+{
+  std::string one_tourney(8, '\0');
+  one_tourney[1] = 0x14;  // tournament id 0x1400: #5
+  return {
+      {"HighHand", 1093, {1, 0, 0x00880000, 10, 0}, "", "Jackpot Notification"},
+      {"Bonus", 1145, {2500, 0, 2}, "", "Information"},
+      {"PlayChipsAdded", 1061, {0, 0, 1000}, "", "Information"},
+      {"PlayChipsRefused", 20055, {0, 0, 3, 1}, "", "Error"},
+      {"TourneySeating", 1102, {0x1400, 0}, "", "Tourney Seating"},
+      {"ForgotPassword", 1083, {1}, "", "Error"},
+      {"BountyWon", 1143, {0, 0, 5000}, std::string("Bob\n", 5), "Congratulations"},
+      {"VerifyEmail", 1082, {1}, "", "Error"},
+      {"AccountDataError", 20053, {}, "", "Error"},
+      {"DuplicateAccount", 1134, {1}, "", "Error"},
+      {"LoginFailed", 20047, {1}, "", "Error"},
+      {"ConfirmLeave", 1122, {1}, one_tourney, "Confirm leave"},
+      {"TableSeatRefused", 70, {0x110000, 0, -2}, "", "Error", true},
+  };
+}
+
+int windows_titled(const std::string& title)
+{
+  int n = 0;
+  for (const screen_window_t& w : screen_windows()) n += w.title == title;
+  return n;
+}
+
+class ClientFlood : public ClientRoomTest, public testing::WithParamInterface<size_t> {
+protected:
+  // The client's answer to a ping sent now: how long it took (or the
+  // timeout when none came).
+  ms round_trip(int32_t tag, ms timeout)
+  {
+    const size_t before = records_of(server, 1141).size();
+    tableEventOut ping = server_record(1141);
+    ping.w[1] = tag;
+    const auto start = clock_type::now();
+    server.send_record(ping);
+    // Reading the client's output meanwhile: a full pipe would stop it.
+    while (records_of(server, 1141).size() <= before && clock_type::now() < start + timeout) client->read_for(5ms);
+    return std::chrono::duration_cast<ms>(clock_type::now() - start);
+  }
+};
+
+// 5,000 records of one notice kind from the room, in batches with a ping
+// after each: the client keeps one box of the kind (a few windows in all),
+// answers the ping promptly all through, and quits on SIGTERM with the
+// boxes open.
+TEST_P(ClientFlood, FloodOfOneNoticeKindKeepsOneBoxAndTheClientAnswers)
+{
+  const flood_kind_t kind = flood_kinds()[GetParam()];
+  ASSERT_NO_FATAL_FAILURE(start_logged_in("ana"));
+  if (kind.table) {
+    // The room's snapshot of the table (its answer to a join) opens the window.
+    for (const script_step_t& step : room_scenario("lobby_room.txt"))
+      if (step.kind == script_step_t::kReply && step.reply_to == 21)
+        server.send_bytes(encode_server_record(step.header, step.payload.data(), uint32_t(step.payload.size())));
+    ASSERT_NE(wait_window_containing("Carpati 1").id, 0u) << client->errors();
+  }
+  const int windows_before = int(screen_windows().size());
+  const ms quiet = round_trip(0, 10s);
+  ASSERT_LT(quiet, 10s) << "no answer to a ping before the flood";
+
+  constexpr int kFlood = 5000, kBatch = 100;
+  tableEventOut h = server_record(kind.msg);
+  for (size_t i = 0; i < kind.words.size() && i < 7; ++i) h.w[i + 1] = kind.words[i];
+  const std::vector<uint8_t> one =
+      encode_server_record(h, kind.payload.empty() ? nullptr : kind.payload.data(), uint32_t(kind.payload.size()));
+  std::vector<ms> trips;
+  int most_boxes = 0, most_windows = 0;
+  for (int sent = 0; sent < kFlood; sent += kBatch) {
+    std::vector<uint8_t> batch;
+    for (int i = 0; i < kBatch; ++i) batch.insert(batch.end(), one.begin(), one.end());
+    server.send_bytes(std::move(batch));
+    trips.push_back(round_trip(sent / kBatch + 1, 30s));
+    ASSERT_LT(trips.back(), 30s) << "the client stopped answering after " << sent + kBatch << " records\n"
+                                 << client->errors();
+    most_boxes = std::max(most_boxes, windows_titled(kind.caption));
+    most_windows = std::max(most_windows, int(screen_windows().size()));
+  }
+  ASSERT_NE(wait_window(kind.caption).id, 0u) << "no box of the kind at all";
+  save_screen_screenshot(std::string("client_flood_") + kind.name);
+  std::vector<ms> sorted = trips;
+  std::sort(sorted.begin(), sorted.end());
+  const ms median = sorted[sorted.size() / 2], worst = sorted.back();
+  std::fprintf(stderr, "%s: %zu pings, round trip median %lld ms, worst %lld ms, %d boxes, %d windows (%d before)\n",
+               kind.name, trips.size(), static_cast<long long>(median.count()),
+               static_cast<long long>(worst.count()), most_boxes, most_windows, windows_before);
+  RecordProperty("round_trip_median_ms", int(median.count()));
+  RecordProperty("round_trip_worst_ms", int(worst.count()));
+  EXPECT_LE(most_boxes, 1);
+  EXPECT_LE(most_windows, windows_before + 3);
+  // Every record was handled (the ping after the last batch came back),
+  // and the client answered promptly all through.
+  EXPECT_LE(median, 100ms);
+  EXPECT_LE(worst, 1000ms);
+
+  const auto quit = clock_type::now();
+  quit_client();
+  EXPECT_LT(clock_type::now() - quit, 20s);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClientFlood, ClientFlood, testing::Range(size_t(0), flood_kinds().size()),
+                         [](const testing::TestParamInfo<size_t>& info) { return flood_kinds()[info.param].name; });
+
+// The exit asks the room about the player's tourneys (1122 mode 1).
+class ClientExit : public ClientRoomTest {
+protected:
+  // The client logged in against the development room's lobby, whose
+  // answer to the exit's question is left out when `silent`.
+  void start(bool silent)
+  {
+    ASSERT_TRUE(server.start(kTestServerPort));
+    std::vector<script_step_t> answers;
+    for (const script_step_t& step : room_scenario("lobby_room.txt")) {
+      if (step.kind == script_step_t::kWaitClient) break;
+      const bool exit_answer = step.kind == script_step_t::kReply && step.reply_to == 1122 && step.match_value == 1;
+      if (silent && exit_answer) continue;
+      answers.push_back(step);
+    }
+    std::string error;
+    ASSERT_TRUE(run_game_script(server, answers, error)) << error;
+    folder = std::make_unique<ClientFolder>(MORVASK_BINARY_DIR, "[registry]\nlast_loginname=ana\n");
+    client = std::make_unique<ClientProcess>(MORVASK_CLIENT, folder->path(), runtime.path());
+    ASSERT_TRUE(client->started());
+    ASSERT_TRUE(log_in(*client)) << client->errors();
+  }
+  // A click on the lobby's Exit button (the skin's rect_btn_exit); how long
+  // the client took to end, or -1 s when it did not end within `limit`.
+  ms click_exit(ms limit)
+  {
+    const screen_window_t lobby = wait_window_containing("Lobby: logged in as ana");
+    EXPECT_GT(lobby.width, 0);
+    const auto start = clock_type::now();
+    EXPECT_TRUE(click_at(lobby.at(886 + 48, 650 + 14)));
+    EXPECT_TRUE(server.wait_for_message(1122));
+    const int rc = client->wait_exit(limit);
+    if (rc < 0) return ms(-1000);
+    EXPECT_EQ(rc, 0) << client->errors();
+    return std::chrono::duration_cast<ms>(clock_type::now() - start);
+  }
+};
+
+// A room that never answers the exit's question: the exit goes on after the
+// bounded wait, as when the room has nothing to confirm.
+TEST_F(ClientExit, SilentRoomExitEndsAfterTheBoundedWait)
+{
+  ASSERT_NO_FATAL_FAILURE(start(true));
+  const ms took = click_exit(30s);
+  ASSERT_GE(took.count(), 0) << "the client is still waiting for the room";
+  EXPECT_GE(took, ms(kLeaveAnswerWaitMs));
+  EXPECT_GE(client->index_of("lobby: the room did not answer about the tourneys: leaving"), 0);
+  // The exit asked once; the question went out as mode 1.
+  const std::vector<ClientRecord> asked = records_of(server, 1122);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back().header.w[1], 1);
+}
+
+// The development room answers the question as a room does (nothing to
+// confirm): one click on Exit ends the client at once, without the wait.
+TEST_F(ClientExit, DevelopmentRoomAnswersTheExitsQuestion)
+{
+  ASSERT_NO_FATAL_FAILURE(start(false));
+  const ms took = click_exit(30s);
+  ASSERT_GE(took.count(), 0) << "the client did not end";
+  EXPECT_EQ(client->index_of("lobby: the room did not answer about the tourneys: leaving"), -1);
+}
+
+}  // namespace
