@@ -14,8 +14,13 @@
 #include <wx/dcclient.h>
 
 #include <algorithm>
+#include <climits>
+#include <utility>
 
 namespace {
+
+// The smallest size a title is drawn in to fit its column.
+constexpr int kMinTitleHeight = 9;
 
 CMyScene* scene_of(CMyListCtrl* list)
 {
@@ -187,14 +192,33 @@ void CMyHeaderCtrl::sync()
     // The picture sits at the column's right end, not stretched.
     show_sprite(c.background, at.x + r.x + r.width - c.background->width(), at.y + r.y);
     const wxString& text = model().column(i)->text;
-    // Titles stop short of the sort arrow's place in the sort column, and
-    // of the column's right edge in the others.
-    const int room = std::max(1, r.width - 3 - (i == get_sort_column() ? arrow_w : 0) - 4);
+    // The title's picture stands 3 px into the column, its text a margin
+    // further on; the text stops 2 px short of the sort arrow in the sort
+    // column, and 3 px short of the column's right edge in the others.
+    text_style_t st("headerctrl");
+    const int margin = st.spacing_in_pixels ? st.hspace : 0;
+    const int room =
+        std::max(1, i == get_sort_column() ? r.width - arrow_w - 4 - 2 - 3 - margin : r.width - 3 - 3 - margin);
     if (!c.title || c.rendered != text || c.rendered_width != room) {
       if (c.title) c.title->release();
       c.title = new CSceneBitmap(scene);
-      text_style_t st("headerctrl");
       st.maxw = room;
+      // A title too wide for its column (a short word in a narrow column)
+      // is drawn a size smaller until it fits, every letter still there;
+      // only below the smallest size is it cut. The trial runs are not
+      // reported as cut texts.
+      {
+        auto observer = set_text_cut_observer({});
+        text_style_t one_line = st;
+        one_line.maxw = INT_MAX;
+        render_text(c.title, false, text, one_line);
+        while (c.title->width() - 2 * margin > st.maxw && one_line.height > kMinTitleHeight) {
+          --one_line.height;
+          render_text(c.title, false, text, one_line);
+        }
+        st.height = one_line.height;
+        set_text_cut_observer(std::move(observer));
+      }
       render_text(c.title, false, text, st);
       if (!text.empty() && c.title->height() > r.height)
         report_text_cut({text, "wrapped out of its box", r.height, c.title->height()});
