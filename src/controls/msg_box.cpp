@@ -135,10 +135,6 @@ void CMsgBox::build(CMyBase* owner)
     blend_onto(get_scene().backdrop(), m_icon, m_icon_pos.x, m_icon_pos.y);
   }
   Show();
-  // The box's own window holds the keyboard focus within the box (it has
-  // no field), so that Enter and Escape reach it once the box is the
-  // active window; a modal run makes it that (show_modal).
-  SetFocus();
   Refresh(false);
   Update();
 }

@@ -60,11 +60,6 @@ int run_modal_loop(CDlgBase* dialog)
   wxWeakRef<wxWindow> parent(dialog->GetParent());
   if (parent) parent->Enable(false);
   dialog->Show(true);
-  // The dialog takes the keyboard as it opens, so that Enter and Escape
-  // answer it without a first click: a window manager gives a new window
-  // the focus, but the bare X server leaves it with the window under the
-  // pointer (often the owner, now disabled, where keys go nowhere).
-  dialog->Raise();
   dialog->Refresh();
   dialog->Update();
 

@@ -12,17 +12,14 @@
 #include "common/skin_path.h"
 #include "scene/scene_bitmap.h"
 #include "support/gui_app.h"
-#include "support/real_keys.h"
 #include "support/screenshot.h"
 #include "support/skinned_test_windows.h"
-#include "support/window_manager.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/stopwatch.h>
-#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
@@ -627,80 +624,5 @@ TEST_F(Controls, ToolTipOpensAfterItsDelayWithoutTheFocus)
   pump_events();
   tip2.reset();
 }
-
-// A box that opens while the player's pointer rests on the lobby takes the
-// keyboard: a real Enter answers it without a first click, on the bare X
-// server (where the keyboard follows the pointer until a window takes it)
-// and under a window manager.
-class MessageBoxKeyboard : public Controls, public WithWindowManager {
-protected:
-  void SetUp() override
-  {
-    if (!start_window_manager()) return;
-    Controls::SetUp();
-  }
-  void TearDown() override
-  {
-    Controls::TearDown();
-    stop_window_manager();
-  }
-};
-
-TEST_P(MessageBoxKeyboard, EnterAnswersTheBoxAsItOpens)
-{
-  if (HasFailure()) return;
-  lobby->Raise();
-  ASSERT_TRUE(wait_painted(lobby));
-  wxUIActionSimulator sim;
-  const wxPoint rest = lobby->ClientToScreen(wxPoint(8, 8));
-  sim.MouseMove(rest);
-  pump_while_not([&] { return wxGetMousePosition() == rest; }, 5000);
-  pump_while_not([&] { return lobby->IsActive(); }, 3000);
-
-  enum { waiting, sent } phase = waiting;
-  wxStopWatch since;
-  bool forced = false;
-  std::function<void()> poll = [&] {
-    CMsgBox* box = nullptr;
-    for (wxWindow* w : wxTopLevelWindows)
-      if (auto* b = dynamic_cast<CMsgBox*>(w); b && b->modal_loop() && !b->IsBeingDeleted()) box = b;
-    if (!box) {
-      wxTheApp->CallAfter(poll);
-      return;
-    }
-    if (phase == waiting) {
-      if (!box->IsShownOnScreen()) {
-        wxTheApp->CallAfter(poll);
-        return;
-      }
-      // Time for a window manager to hand the keyboard over; nothing on
-      // the box is touched.
-      wxStopWatch settle;
-      while (!box->IsActive() && settle.Time() < 2000) {
-        pump_events();
-        wxMilliSleep(5);
-      }
-      wait_painted(box);
-      save_window_screenshot(box, "message_box_login_failed_" + window_manager_name({GetParam(), 0}));
-      sim.Char(WXK_RETURN);
-      phase = sent;
-      since.Start();
-    } else if (since.Time() > 5000) {
-      forced = true;
-      box->answer(ID_MSGBOX_SECOND);
-      return;
-    }
-    wxTheApp->CallAfter(poll);
-  };
-  wxTheApp->CallAfter(poll);
-  const int answer = my_message_box(lobby,
-                                    "Login failed. Note that passwords and player names are case-sensitive, and make "
-                                    "sure that your email address has been verified.",
-                                    "Login", 0x10);
-  EXPECT_FALSE(forced) << "Enter did not reach the box";
-  EXPECT_EQ(answer, 5100);
-}
-
-INSTANTIATE_TEST_SUITE_P(WindowManager, MessageBoxKeyboard, MORVASK_WINDOW_MANAGERS);
 
 }  // namespace
