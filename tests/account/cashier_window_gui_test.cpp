@@ -548,9 +548,9 @@ TEST_F(CashierWindow, LayoutFileControlsShowWithTheirPages)
   pump_events();
   EXPECT_TRUE(save_window_screenshot(cashier, "cashier_withdraw_choice"));
   EXPECT_TRUE(cashier->window_text().sprite()->is_visible());
-  // The cashier's logo belongs to the account page alone.
+  // The cashier's "CASHIER" heading stands above the tabs on every page.
   ASSERT_NE(cashier->cashier_logo_sprite(), nullptr);
-  EXPECT_FALSE(cashier->cashier_logo_sprite()->is_visible());
+  EXPECT_TRUE(cashier->cashier_logo_sprite()->is_visible());
   wxCommandEvent tab0(wxEVT_COMMAND_LEFT_CLICK, cashier->tabs()->GetId());
   cashier->tabs()->select_tab(0);
   tab0.SetEventObject(cashier->tabs());
