@@ -20,6 +20,7 @@ namespace {
 constexpr int kNewsTimerId = 16;
 constexpr int kNewsPeriodMs = 30000;
 constexpr int kNewsFadeMs = 200;
+constexpr int kNewsFadeGapMs = 20;
 constexpr int kBannerFadeMs = 600;
 // The title leaves room for the two arrows in the box's top-right corner.
 constexpr int kTitleArrowRoom = 56;
@@ -98,11 +99,13 @@ void CLobbyNews::redraw()
   for (auto* n = m_fading.first(); n; n = n->next) n->data->release();
   m_fading.clear();
   // 3. The item shown fades out.
+  bool fading_out = false;
   for (CSceneBitmap** s : {&m_title_sprite, &m_body_sprite}) {
     if (!*s) continue;
     if ((*s)->is_visible()) {
       (*s)->fade_out(1, kNewsFadeMs);
       m_fading.append(*s);
+      fading_out = true;
     } else {
       (*s)->release();
     }
@@ -120,8 +123,11 @@ void CLobbyNews::redraw()
   render_text(m_body_sprite, false, m_current->data.body, body_style);
   m_title_sprite->set_layer(LAYER_PANELS);
   m_body_sprite->set_layer(LAYER_PANELS);
-  m_title_sprite->fade_in_at(m_position.x, m_position.y, 1, kNewsFadeMs);
-  m_body_sprite->fade_in_at(m_position.x, m_position.y + 25, 1, kNewsFadeMs);
+  // The new item comes once the old one has gone: both at half strength in
+  // one place would read as the text drawn twice over itself.
+  const int delay = fading_out ? kNewsFadeMs + kNewsFadeGapMs : 1;
+  m_title_sprite->fade_in_at(m_position.x, m_position.y, delay, kNewsFadeMs);
+  m_body_sprite->fade_in_at(m_position.x, m_position.y + 25, delay, kNewsFadeMs);
 }
 
 void CLobbyNews::turn(bool forward)

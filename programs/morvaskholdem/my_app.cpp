@@ -226,7 +226,7 @@ int MyApp::OnExit()
 int MyApp::FilterEvent(wxEvent& event)
 {
   if (event.GetEventType() != wxEVT_CHAR) return Event_Skip;
-  return offer_typed_key(event, wxGetActiveWindow());
+  return offer_typed_key(event);
 }
 
 void MyApp::start_signal_waiter()

@@ -681,8 +681,10 @@ void CDlgCashier::update_visibility()
   show_sprite(m_method_logo[3], v.method_logo == CASH_CARD);
   m_ok->Show(v.ok);
 
+  // The window's heading stands above the tabs on every page.
+  show_sprite(m_cashier_logo, true);
   // Account page.
-  for (CSceneBitmap* s : {m_account1, m_account2, m_player, m_text1, m_cashier_logo, m_bonusinfo, m_text2})
+  for (CSceneBitmap* s : {m_account1, m_account2, m_player, m_text1, m_bonusinfo, m_text2})
     show_sprite(s, v.account_page);
   for (auto* g : {&m_grp_player, &m_grp_account, &m_grp_bonus, &m_grp_claim}) (*g)->Show(v.account_page);
   m_request_play->Show(v.account_page);

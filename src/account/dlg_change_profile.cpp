@@ -16,7 +16,7 @@ namespace {
 
 // The texts of the layout section, for the catalog.
 [[maybe_unused]] const char* const kLayoutTexts[] = {
-    wxTRANSLATE("Enter Password"), wxTRANSLATE("Current password:"), wxTRANSLATE("New password:"),
+    wxTRANSLATE("Change Profile"), wxTRANSLATE("Current password:"), wxTRANSLATE("New password:"),
     wxTRANSLATE("Confirm new password:"), wxTRANSLATE("E-mail address:"),
     wxTRANSLATE("Change your password here. The e-mail address stays as it is."),
 };
@@ -32,7 +32,7 @@ wxEND_EVENT_TABLE()
 CDlgChangeProfile::CDlgChangeProfile(CMyBase* owner, CAccountHost& host) : m_host(host)
 {
   set_layout_section("dlgchprofile");
-  Create(owner ? owner->get_window() : nullptr, wxID_ANY, _("Enter Password"), wxDefaultPosition, wxDefaultSize,
+  Create(owner ? owner->get_window() : nullptr, wxID_ANY, _("Change Profile"), wxDefaultPosition, wxDefaultSize,
          wxDEFAULT_DIALOG_STYLE, "frame");
   m_waiter = CWaiterRegistration(MSG_CHANGE_PROFILE, this);
 }

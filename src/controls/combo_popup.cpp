@@ -118,10 +118,12 @@ CMyComboBoxPopup::CMyComboBoxPopup(CMyBase* owner, const wxRect& rect, int selec
   m_list->SetItemCount(size_t(std::max(rows, 0)));
   m_list->SetFocus();
   m_list->init(selection);
+  m_outside = std::make_unique<CComboOutsideClick>(*this);
 }
 
 CMyComboBoxPopup::~CMyComboBoxPopup()
 {
+  m_outside.reset();
   m_list->disarm();
   if (CComboPopupHost* host = std::exchange(m_host, nullptr)) host->popup_gone(this);
 }
@@ -186,4 +188,28 @@ void CMyComboBoxPopup::detach()
   m_closed = true;
   m_list->disarm();
   Destroy();
+}
+
+// --- presses outside ------------------------------------------------------------
+
+CComboOutsideClick::CComboOutsideClick(CMyComboBoxPopup& popup) : m_popup(popup) { wxEvtHandler::AddFilter(this); }
+
+CComboOutsideClick::~CComboOutsideClick() { wxEvtHandler::RemoveFilter(this); }
+
+int CComboOutsideClick::FilterEvent(wxEvent& event)
+{
+  const wxEventType t = event.GetEventType();
+  if (t != wxEVT_LEFT_DOWN && t != wxEVT_RIGHT_DOWN && t != wxEVT_MIDDLE_DOWN && t != wxEVT_LEFT_DCLICK &&
+      t != wxEVT_RIGHT_DCLICK)
+    return Event_Skip;
+  auto* w = dynamic_cast<wxWindow*>(event.GetEventObject());
+  if (!w || m_popup.is_closed()) return Event_Skip;
+  for (wxWindow* p = w; p; p = p->GetParent())
+    if (p == &m_popup) return Event_Skip;  // inside: the list's own press
+  // Closed at once, so that what the press reaches next (a field taking
+  // the focus) comes after the combo box took it back; the combo box's drop
+  // button knows that its press closed the list. The filter stays (idle)
+  // until the pop-up is deleted, never inside the filter walk.
+  m_popup.focus_lost();
+  return Event_Skip;
 }

@@ -10,9 +10,11 @@
 
 #include <wx/colour.h>
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
 #include <wx/font.h>
 #include <wx/vlbox.h>
 
+#include <memory>
 #include <vector>
 
 class CMyBase;
@@ -76,6 +78,20 @@ private:
   wxFont m_font;  // made once, not per row
 };
 
+// Closes the open pop-up on a press anywhere outside it. A window manager
+// takes the keyboard from the list when the player clicks another window,
+// which closes it by the focus loss; the bare X server moves no focus on a
+// click, so the pop-up watches the program's presses itself.
+class CComboOutsideClick : public wxEventFilter {
+public:
+  explicit CComboOutsideClick(CMyComboBoxPopup& popup);
+  ~CComboOutsideClick() override;
+  int FilterEvent(wxEvent& event) override;
+
+private:
+  CMyComboBoxPopup& m_popup;
+};
+
 class CMyComboBoxPopup : public wxDialog {
 public:
   // `rect` on the screen; `selection` is the combo box's (the result of a
@@ -93,7 +109,8 @@ public:
   // close does anything: the focus loss the host's reaction causes, or a
   // second Escape, finds it closed.
   void close(bool pick);
-  // The list lost the focus: a close without pick.
+  // The list lost the focus, or the player pressed a mouse button outside
+  // the pop-up: a close without pick.
   void focus_lost();
   bool closed_by_focus_loss() const { return m_focus_lost; }
   void forward_key(wxKeyEvent& event);
@@ -116,4 +133,5 @@ private:
   CComboPopupHost* m_host;
   bool m_closed = false;
   bool m_focus_lost = false;
+  std::unique_ptr<CComboOutsideClick> m_outside;  // idle once closed
 };

@@ -14,8 +14,13 @@
 #include <wx/dcclient.h>
 
 #include <algorithm>
+#include <climits>
+#include <utility>
 
 namespace {
+
+// The smallest size a title is drawn in to fit its column.
+constexpr int kMinTitleHeight = 9;
 
 CMyScene* scene_of(CMyListCtrl* list)
 {
@@ -199,6 +204,22 @@ void CMyHeaderCtrl::sync()
       if (c.title) c.title->release();
       c.title = new CSceneBitmap(scene);
       st.maxw = room;
+      // A title too wide for its column (a short word in a narrow column)
+      // is drawn a size smaller until it fits, every letter still there;
+      // only below the smallest size is it cut. The trial runs are not
+      // reported as cut texts.
+      {
+        auto observer = set_text_cut_observer({});
+        text_style_t one_line = st;
+        one_line.maxw = INT_MAX;
+        render_text(c.title, false, text, one_line);
+        while (c.title->width() - 2 * margin > st.maxw && one_line.height > kMinTitleHeight) {
+          --one_line.height;
+          render_text(c.title, false, text, one_line);
+        }
+        st.height = one_line.height;
+        set_text_cut_observer(std::move(observer));
+      }
       render_text(c.title, false, text, st);
       if (!text.empty() && c.title->height() > r.height)
         report_text_cut({text, "wrapped out of its box", r.height, c.title->height()});

@@ -13,6 +13,8 @@
 #include <wx/dcclient.h>
 #include <wx/notebook.h>
 
+#include <algorithm>
+
 CMyTabCtrl::CMyTabCtrl() { m_tab_image.load(skin_get_path("tabctrl.png")); }
 
 CMyTabCtrl::~CMyTabCtrl()
@@ -86,7 +88,9 @@ void CMyTabCtrl::render_tab(int i)
   render_text(s.label, false, title, normal);
   text_style_t high("tabctrlh");
   render_text(s.label_h, false, title, high);
-  const int w = s.label->width();
+  // The tab holds its title in either look: the highlighted one is bold,
+  // and wider, and would touch the tab's frame.
+  const int w = std::max(s.label->width(), s.label_h->width());
   m_strip.set_width(i, w);
   if (m_tab_image.is_ok() && w > 0) {
     const int h = m_tab_image.height();

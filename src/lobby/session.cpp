@@ -174,7 +174,7 @@ login_refusal_t CLoginSession::on_login_failed(int reason)
   debug_print("login failed(): reason: %d, disable_relogin=%d\n", reason, int(relogin_blocked));
   switch (reason) {
     case 1:
-      out.message = _("Login failed. Note that passwords and player names are case-sensitive,\nand make sure that "
+      out.message = _("Login failed. Note that passwords and player names are case-sensitive, and make sure that "
                       "your email address has been verified.");
       out.clear_saved_password = true;
       break;

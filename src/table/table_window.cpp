@@ -803,6 +803,9 @@ void CDlgTabl::OnSlider(wxScrollEvent& event)
 void CDlgTabl::OnButton(wxCommandEvent& event)
 {
   const int id = event.GetId();
+  // The button took the keyboard with the press; once its work is done
+  // (an action button hides), the keys typed next go to the chat.
+  CallAfter(&CDlgTabl::keep_typing_target);
   if ((id >= ID_TBL_FOLD && id <= ID_TBL_DOUBLE) || id == ID_TBL_LEAVE || id == ID_TBL_TIMEBANK ||
       id == ID_TBL_LOBBY || id == ID_TBL_MINI || is_quick_button(id) || is_check_box(id))
     click(id);

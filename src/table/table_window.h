@@ -303,6 +303,8 @@ private:
   // POKER_EVT_KEY: a character typed anywhere in the window goes to the chat.
   void OnKey(wxPokerEvent& event);
   void OnActivate(wxActivateEvent& event);
+  // After a click on a button the keys typed next still reach the chat.
+  void keep_typing_target();
   // Folding while checking is free: true when the player still wants to.
   bool confirm_fold();
   // --- the seats under the pointer (table_window_hover.cpp) ---------------------

@@ -51,6 +51,20 @@ void CDlgTabl::OnActivate(wxActivateEvent& event)
   event.Skip();
 }
 
+// A button takes the keyboard focus with a press. When it then goes (an
+// action button hides once its action is sent), the window is left without
+// a focused control, and the toolkit hands typed keys to no one: neither the
+// program's key filter nor the chat would see them. The chat edit takes the
+// focus instead, as it does when the window becomes active. A shown control
+// with the focus keeps it: OnKey moves what is typed there into the chat.
+void CDlgTabl::keep_typing_target()
+{
+  if (m_leaving || !m_chat_edit || !m_chat_edit->IsShown()) return;
+  wxWindow* focus = wxWindow::FindFocus();
+  if (focus && (focus->IsShownOnScreen() || wxGetTopLevelParent(focus) != this)) return;
+  m_chat_edit->SetFocus();
+}
+
 bool CDlgTabl::confirm_fold()
 {
   const action_buttons_t asked = m_model.buttons();

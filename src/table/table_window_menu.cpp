@@ -120,6 +120,9 @@ void CDlgTabl::open_seat_menu(int seat, const wxPoint& at)
     menu.append(item.id, item.label);
     if (!item.enabled) menu.enable(item.id, false);
   }
+  // The menu covers the seat: its tool tip would stay over the menu until
+  // the pointer moved.
+  hide_tooltip();
   m_seat_popup->popup(at);
   Refresh(false);
 }

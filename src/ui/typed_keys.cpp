@@ -15,3 +15,5 @@ int offer_typed_key(wxEvent& event, wxWindow* active)
   key.ResumePropagation(wxEVENT_PROPAGATE_MAX);
   return active->GetEventHandler()->ProcessEvent(key) ? wxEventFilter::Event_Processed : wxEventFilter::Event_Skip;
 }
+
+int offer_typed_key(wxEvent& event) { return offer_typed_key(event, wxGetActiveWindow()); }

@@ -12,3 +12,6 @@ class wxWindow;
 // `active` kept the key, else Event_Skip (also for every other event type
 // and when no window is active).
 int offer_typed_key(wxEvent& event, wxWindow* active);
+// The same for the window the program finds active (what its event filter
+// uses).
+int offer_typed_key(wxEvent& event);

@@ -193,6 +193,9 @@ TEST_F(CashierWindow, CardDepositFromFieldsToRecord)
   cards({"4821", "ab12", "0042", "7777"});
   cashier->select_tab(TAB_DEPOSIT);
   EXPECT_TRUE(cashier->visibility().deposit_choice);
+  // The window's "CASHIER" heading stays above the tabs on every page.
+  ASSERT_NE(cashier->cashier_logo_sprite(), nullptr);
+  EXPECT_TRUE(cashier->cashier_logo_sprite()->is_visible());
 
   // A press on one logo and a release on another selects nothing.
   CSceneBitmap* mb = cashier->logo_sprite(DEP_MB);
@@ -208,6 +211,7 @@ TEST_F(CashierWindow, CardDepositFromFieldsToRecord)
   EXPECT_EQ(cashier->card_label(0), "1st registered card: **** **** **** 4821");
   EXPECT_EQ(cashier->card_label(1), "2nd registered card: **** **** **** 0042");
   EXPECT_TRUE(cashier->ok_button()->IsShown());
+  EXPECT_TRUE(cashier->cashier_logo_sprite()->is_visible());
 
   CMyTextCtrl* amount = cashier->field(DEP_CARD, cashier_field::amount);
   type(amount, "50");
@@ -550,9 +554,9 @@ TEST_F(CashierWindow, LayoutFileControlsShowWithTheirPages)
   pump_events();
   EXPECT_TRUE(save_window_screenshot(cashier, "cashier_withdraw_choice"));
   EXPECT_TRUE(cashier->window_text().sprite()->is_visible());
-  // The cashier's logo belongs to the account page alone.
+  // The cashier's "CASHIER" heading stands above the tabs on every page.
   ASSERT_NE(cashier->cashier_logo_sprite(), nullptr);
-  EXPECT_FALSE(cashier->cashier_logo_sprite()->is_visible());
+  EXPECT_TRUE(cashier->cashier_logo_sprite()->is_visible());
   wxCommandEvent tab0(wxEVT_COMMAND_LEFT_CLICK, cashier->tabs()->GetId());
   cashier->tabs()->select_tab(0);
   tab0.SetEventObject(cashier->tabs());

@@ -593,11 +593,11 @@ TEST_F(ClientStart, ProfileChangeRefusedThenMadeForgetsTheRememberedPassword)
   ASSERT_NE(lobby.id, 0u);
   ASSERT_TRUE(open_menu(*client, lobby.at(titles[1] + 8, 8))) << client->errors();
   ASSERT_TRUE(click_at(lobby.at(titles[1] + 30, 17 + 3 * 19 + 9)));
-  ASSERT_NE(wait_window("Enter Password").id, 0u) << client->errors();
+  ASSERT_NE(wait_window("Change Profile").id, 0u) << client->errors();
 
   // The room refuses the current password "wrong1".
   const wxPoint current_password(194 + 30, 42 + 12);
-  ASSERT_TRUE(type_into("Enter Password", current_password, "wrong1\tn3wpass1\tn3wpass1", false));
+  ASSERT_TRUE(type_into("Change Profile", current_password, "wrong1\tn3wpass1\tn3wpass1", false));
   save_screen_screenshot("client_profile_dialog");
   send_keys("", true);
   ASSERT_TRUE(client->next_line("profile: answer 0")) << client->errors();
@@ -614,7 +614,7 @@ TEST_F(ClientStart, ProfileChangeRefusedThenMadeForgetsTheRememberedPassword)
   ASSERT_TRUE(wait_window_gone("Error"));
 
   // The right password, typed over the wrong one.
-  ASSERT_TRUE(type_into("Enter Password", current_password, "", false));
+  ASSERT_TRUE(type_into("Change Profile", current_password, "", false));
   {
     wxUIActionSimulator sim;
     sim.Char(WXK_END);

@@ -12,6 +12,7 @@
 #include "support/real_keys.h"
 #include "support/skinned_test_windows.h"
 #include "support/x11_windows.h"
+#include "support/window_manager.h"
 #include "ui/dlg_base.h"
 #include "ui/modal_stack.h"
 #include "ui/skin_rep.h"
@@ -343,5 +344,61 @@ TEST_F(ComboBox, PopUpOpensAtItsBoxOnTheScreen)
     pump_events();
   }
 }
+
+// A player opens a filter's list and clicks elsewhere in the window: the
+// list closes and keeps the choice it had; a click where the list stood
+// then chooses nothing. On the bare X server a click moves no keyboard
+// focus, so the list cannot wait for a focus loss.
+class ComboBoxClickOutside : public ComboBox, public WithWindowManager {
+protected:
+  void SetUp() override
+  {
+    if (!start_window_manager()) return;
+    ComboBox::SetUp();
+  }
+  void TearDown() override
+  {
+    ComboBox::TearDown();
+    stop_window_manager();
+  }
+};
+
+TEST_P(ComboBoxClickOutside, AClickOutsideTheOpenListClosesIt)
+{
+  if (HasFailure()) return;
+  CMyComboBox* c = combo(0x10, {"One", "Two", "Three", "Four", "Five"});
+  c->set_selection(1);
+  dlg->Raise();
+  pump_events();
+  wxUIActionSimulator sim;
+  auto click_screen = [&](const wxPoint& at) {
+    sim.MouseMove(at);
+    pump_while_not([&] { return wxGetMousePosition() == at; }, 5000);
+    sim.MouseClick();
+  };
+  const wxRect br = c->drop_button()->GetScreenRect();
+  click_screen(wxPoint(br.x + br.width / 2, br.y + br.height / 2));
+  ASSERT_TRUE(pump_while_not([&] { return c->popup_open(); }, 5000)) << "the click opened no pop-up";
+  const wxRect list = c->popup()->GetScreenRect();
+  ASSERT_TRUE(wait_painted(c->popup()));
+  // A click on the window's own background, beside the list.
+  const wxRect owner = dlg->GetScreenRect();
+  const wxPoint beside(list.GetRight() + 40, list.y + list.height / 2);
+  ASSERT_TRUE(owner.Contains(beside));
+  wxMilliSleep(600);  // two clicks never make a double click
+  click_screen(beside);
+  EXPECT_TRUE(pump_while_not([&] { return !c->popup_open(); }, 5000)) << "the list stayed open";
+  EXPECT_EQ(c->get_selection(), 1);
+  save_window_screenshot(dlg, std::string("combo_closed_by_click_outside_") + window_manager_name({GetParam(), 0}));
+  // Where the list stood, a click chooses nothing.
+  wxMilliSleep(600);
+  click_screen(wxPoint(list.x + 20, list.y + 3 * 15 + 7));
+  for (int i = 0; i < 10; ++i) pump_events();
+  EXPECT_FALSE(c->popup_open());
+  EXPECT_EQ(c->get_selection(), 1);
+  EXPECT_EQ(c->get_value(), "Two");
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, ComboBoxClickOutside, MORVASK_WINDOW_MANAGERS);
 
 }  // namespace

@@ -118,6 +118,13 @@ TEST_F(TabsMenus, TabStripSelectsPagesAndQueuesItsEvents)
   EXPECT_FALSE(tabs->tab_sprite(1, 0)->is_visible());
   EXPECT_TRUE(tabs->tab_sprite(1, 1)->is_visible());
   EXPECT_GT(tabs->tab_sprite(0, 0)->width(), 0);
+  // Each tab holds its title in the bold look of the selected tab too,
+  // margins and all ("Player Transfer" touched its frame).
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GE(tabs->tab_rect(i).width, tabs->tab_sprite(i, 2)->width());
+    EXPECT_GE(tabs->tab_rect(i).width, tabs->tab_sprite(i, 1)->width());
+  }
 
   // a click on tab 1: click, then the page change; pages swap
   const wxRect t1 = tabs->tab_rect(1);

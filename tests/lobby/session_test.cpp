@@ -358,6 +358,11 @@ TEST_F(Login, RefusalMatrix)
     fresh.on_login_ok("bob");
     const login_refusal_t out = fresh.on_login_failed(r.reason);
     EXPECT_TRUE(out.message.StartsWith(r.text_start)) << r.reason << " " << out.message;
+    // The long refusal is one paragraph: the box wraps it, and a break of
+    // its own after the box's wrap left a stub line.
+    if (r.reason == 1) {
+      EXPECT_FALSE(out.message.Contains("\n")) << out.message;
+    }
     EXPECT_EQ(out.clear_saved_password, r.clear_password) << r.reason;
     EXPECT_TRUE(out.show_box);
     EXPECT_EQ(out.owner_table_id, 77u);

@@ -297,8 +297,13 @@ TEST_F(TableDialogs, SkinnedSeatMenuOpensOnARightClickAndChoosesByClick)
   };
   auto open = [&] { return w->seat_popup() && w->seat_popup()->is_open(); };
 
+  sim.MouseMove(w->ClientToScreen(bob));
+  ASSERT_TRUE(pump_until([&] { return w->has_tooltip(); }));  // Bob's tool tip, under way
   right_click(bob);
   ASSERT_TRUE(pump_until(open));
+  // The menu goes over the seat: the seat's tool tip goes at once, not
+  // when the pointer next moves.
+  EXPECT_FALSE(w->has_tooltip());
   CMyMenu& menu = w->seat_popup()->menu();
   ASSERT_EQ(menu.count(), 7);  // note, chat, picture, a separator, three place items
   EXPECT_EQ(menu.item(1)->label, "Disable player chat");
