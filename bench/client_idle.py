@@ -7,6 +7,10 @@ measures:
     up to then, its resident memory 10 s after the start;
   - idle CPU of the lobby logged out (client_start.txt: the room only keeps
     the link alive) over SECONDS;
+
+In every run the room's web site serves the lobby's news and banners over
+HTTPS, as LOCAL_TEST's site (the banner turns every 30 s: SECONDS should
+span two turns at least; the default 65 s does);
   - idle CPU of the lobby logged in (lobby_room.txt, logged in through the
     dialog, the pointer resting on the table list) over SECONDS;
   - idle CPU with one table open (the same client afterwards: the first
@@ -15,19 +19,23 @@ measures:
     resting on the table's felt, the lobby behind it) over SECONDS.
 
     bench/client_idle.py INSTALL_DIR [OTHER_INSTALL_DIR] [--runs N] [--seconds S] [--startup]
+                         [--no-logged-out]
 
 --startup measures the start-up figures only (no idle periods), each start
-on a display of its own (a fresh Xvfb).
+on a display of its own (a fresh Xvfb). --no-logged-out leaves out the
+logged-out idle period (start-up is still measured).
 
 With two installed trees (say, before and after a change) the runs
 alternate between them; the medians of each are printed with every run's
 figures. When PokerTH is installed (`pokerth` on the PATH) its start-up is
 measured in the same alternation (exec to its first painted window, its
 splash, and to its start window; the CPU of its process tree up to the
-first; RSS of the tree after 10 s); it is never required (/usr/games is
-searched too). Without a DISPLAY the
-script runs itself again under xvfb-run. Goals: idle CPU <= 0.3 % of a
-core; first frame and RSS no worse than PokerTH's."""
+first; RSS of the tree after 10 s), and then its idle CPU at its start
+window over SECONDS (idle_pct); it is never required (/usr/games is
+searched too). Without a DISPLAY the script runs itself again under
+xvfb-run. The machine's load average is printed with every run. Goals:
+idle CPU logged in and with a table open <= 0.15 % of a core and at most
+3x PokerTH's idle; first frame and RSS no worse than PokerTH's."""
 
 import os
 import shutil
@@ -97,7 +105,7 @@ def lobby_origin(install):
 
 def logged_out_run(install, seconds, watch):
     folder = client_folder(install, "idle", "mv-idle")
-    room, _ = start_room(install, "client_start.txt")
+    room, _ = start_room(install, "client_start.txt", web=True)
     client = None
     try:
         started = time.monotonic()
@@ -135,7 +143,7 @@ def open_first_table(install, lines, pointer):
 
 def logged_in_run(install, seconds):
     folder = client_folder(install, "idle", "mv-idle")
-    room, _ = start_room(install, "lobby_room.txt")
+    room, _ = start_room(install, "lobby_room.txt", web=True)
     client = None
     try:
         client, lines = start_client(folder, client_env("mv-idle"))
@@ -159,7 +167,7 @@ def logged_in_run(install, seconds):
         stop(room)
 
 
-def pokerth_run(watch):
+def pokerth_run(watch, seconds=0.0):
     """PokerTH's start-up, seen on the screen as the client's: exec to its
     first painted top-level window (its splash) and to the second (its start
     window); the CPU of its process tree up to the first, RSS after 10 s."""
@@ -183,20 +191,30 @@ def pokerth_run(watch):
             return None
         time.sleep(max(0.0, started + 10 - time.monotonic()))
         mem = smaps_rollup(proc.pid)
-        return {"first_frame_ms": 1000 * frame, "start_window_ms": 1000 * (main_window or float("nan")),
-                "cpu_to_frame_ms": 1000 * cpu_frame, "rss_10s_mib": tree_rss_mib(proc.pid),
-                "private_dirty_mib": mem.get("Private_Dirty", float("nan")),
-                "anon_mib": mem.get("Anonymous", float("nan"))}
+        out = {"first_frame_ms": 1000 * frame, "start_window_ms": 1000 * (main_window or float("nan")),
+               "cpu_to_frame_ms": 1000 * cpu_frame, "rss_10s_mib": tree_rss_mib(proc.pid),
+               "private_dirty_mib": mem.get("Private_Dirty", float("nan")),
+               "anon_mib": mem.get("Anonymous", float("nan"))}
+        if seconds > 0:
+            # Its start window, left alone: the reference for the idle figures.
+            time.sleep(2.0)
+            cpu0, t0 = tree_cpu_seconds(proc.pid), time.monotonic()
+            time.sleep(seconds)
+            out["idle_pct"] = 100.0 * (tree_cpu_seconds(proc.pid) - cpu0) / (time.monotonic() - t0)
+        return out
     finally:
         stop(proc)
 
 
 def main():
     args = list(sys.argv[1:])
-    runs, seconds = 5, 60.0
+    runs, seconds = 5, 65.0
     only_startup = "--startup" in args
     if only_startup:
         args.remove("--startup")
+    skip_logged_out = "--no-logged-out" in args
+    if skip_logged_out:
+        args.remove("--no-logged-out")
     if "--runs" in args:
         i = args.index("--runs")
         runs = int(args[i + 1])
@@ -207,7 +225,7 @@ def main():
         del args[i:i + 2]
     installs = [os.path.abspath(a) for a in args] or [os.path.join(os.path.dirname(__file__), "..", "dist")]
     under_xvfb(__file__, [*installs, "--runs", str(runs), "--seconds", str(seconds)]
-               + (["--startup"] if only_startup else []))
+               + (["--startup"] if only_startup else []) + (["--no-logged-out"] if skip_logged_out else []))
     for install in installs:
         if not os.path.exists(os.path.join(install, "morvaskholdem")):
             raise SystemExit(f"no installed client in {install}")
@@ -220,21 +238,31 @@ def main():
                 with FreshDisplay() as fresh:
                     r = logged_out_run(install, 0, fresh)
             else:
-                r = logged_out_run(install, seconds, watch)
+                r = logged_out_run(install, 0 if skip_logged_out else seconds, watch)
                 r.update(logged_in_run(install, seconds))
             results[install].append(r)
-            print(f"run {run + 1} {install}: " + ", ".join(f"{k} {v:.2f}" for k, v in r.items()), flush=True)
+            print(f"run {run + 1} {install}: " + ", ".join(f"{k} {v:.2f}" for k, v in r.items())
+                  + f"; load {os.getloadavg()[0]:.1f}", flush=True)
         if with_pokerth:
             if only_startup:
                 with FreshDisplay() as fresh:
                     r = pokerth_run(fresh)
             else:
-                r = pokerth_run(watch)
+                r = pokerth_run(watch, seconds)
             if r:
                 results["pokerth"].append(r)
-                print(f"run {run + 1} pokerth: " + ", ".join(f"{k} {v:.2f}" for k, v in r.items()), flush=True)
+                print(f"run {run + 1} pokerth: " + ", ".join(f"{k} {v:.2f}" for k, v in r.items())
+                      + f"; load {os.getloadavg()[0]:.1f}", flush=True)
     if not with_pokerth:
         print("PokerTH is not installed: its start-up is not measured")
+    reference = results.get("pokerth", [])
+    if reference and "idle_pct" in reference[0] and not only_startup:
+        ref = statistics.median(r["idle_pct"] for r in reference)
+        for install in installs:
+            for key in ("idle_in_pct", "idle_table_pct"):
+                mine = statistics.median(r[key] for r in results[install])
+                ratio = f"{mine / ref:.1f}x" if ref > 0 else "n/a"
+                print(f"{install}: {key} median {mine:.3f} % against PokerTH idle {ref:.3f} %: {ratio}")
     for name, rs in results.items():
         if not rs:
             continue

@@ -14,6 +14,7 @@ import threading
 import time
 
 PORT = "34445"
+WEB_PORT = "8444"  # LOCAL_TEST's web site: the lobby's news and banners
 
 
 def rss_mib(pid):
@@ -159,16 +160,22 @@ def client_folder(install, login_name, prefix):
     return folder
 
 
-def start_room(install, scenario):
+def start_room(install, scenario, web=False):
     """The development room on the fixed port playing the scenario (--stay),
-    once it listens; with the lines it writes."""
-    room = subprocess.Popen(["./morvask_gameserver", "--port", PORT, "--stay", scenario], cwd=install,
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
-    lines = Lines(room.stdout)
-    if not lines.wait(f"listening on 127.0.0.1:{PORT}", 10):
+    once it listens; with the lines it writes. With `web`, the room's web
+    site (news and banners over HTTPS) on LOCAL_TEST's port too. A port
+    another run holds is tried again for a while."""
+    args = ["./morvask_gameserver", "--port", PORT, "--stay", scenario] + (["--web", WEB_PORT] if web else [])
+    for _ in range(30):
+        room = subprocess.Popen(args, cwd=install, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                bufsize=1)
+        lines = Lines(room.stdout)
+        if lines.wait(f"listening on 127.0.0.1:{PORT}", 10) and (
+                not web or lines.wait(f"web site on 127.0.0.1:{WEB_PORT}", 5)):
+            return room, lines
         stop(room)
-        raise SystemExit("the development room did not start")
-    return room, lines
+        time.sleep(2.0)
+    raise SystemExit("the development room did not start")
 
 
 def start_client(folder, env):

@@ -2,8 +2,8 @@
 // lobby runs (fill_table_list): the tables arriving as record 1023 deltas,
 // the rows written into an empty list and sorted by every column, rows
 // leaving when a filter narrows the list and arriving when it widens again,
-// one table changing in a full list, new tables announced into a full list,
-// and a switch of the sort column. At 5,000 tables each step should stay
+// one table changing in a full list, the first changes after a full fill,
+// new tables announced into a full list, and a switch of the sort column. At 5,000 tables each step should stay
 // under 50 ms; beyond, each should grow as n log n or better. The first fill
 // of a program, whose memory is all fresh, is measured apart in a process of
 // its own (first_fill_and_sort).
@@ -16,7 +16,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -341,6 +343,36 @@ void one_table_changing(benchmark::State& state)
   }
 }
 BENCHMARK(one_table_changing)->Apply(sizes);
+
+// The first changes after a full fill, one table each (as in
+// one_table_changing, but each run starts from a list just filled): the
+// time of all 48, and in the counters the slowest of them.
+void first_changes_after_fill(benchmark::State& state)
+{
+  const int tables = int(state.range(0));
+  constexpr int kChanges = 48;
+  std::vector<std::pair<tableEventOut, std::string>> changes;
+  for (int i = 0; i < kChanges; ++i)
+    changes.push_back(change_record(int(uint32_t(i) * 7919u % uint32_t(tables)), 1 + i % 9));
+  double slowest_ms = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto filled = std::make_unique<FilledList>(tables);
+    state.ResumeTiming();
+    for (const auto& [h, p] : changes) {
+      const auto start = std::chrono::steady_clock::now();
+      const table_list_t parsed = parse_table_list(h, p.data(), p.size(), {});
+      fill(filled->list, filled->map, kAll, apply_table_list(filled->map, parsed));
+      slowest_ms = std::max(
+          slowest_ms, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.PauseTiming();
+    filled.reset();
+    state.ResumeTiming();
+  }
+  state.counters["slowest_ms"] = slowest_ms;
+}
+BENCHMARK(first_changes_after_fill)->Apply(sizes);
 
 // A click on another column header: the kept order is shown.
 void switch_sort_column(benchmark::State& state)

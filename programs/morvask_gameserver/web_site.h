@@ -5,7 +5,9 @@
 //   /news/bannerlist_L           ->  news/bannerlist_L (else bannerlist_en)
 //   /any/path                    ->  that file below the folder
 // Nothing outside the folder is served ("..", escaped slashes and NUL bytes
-// are refused). Every request is printed on standard output.
+// are refused). Every request is printed on standard output. Connections
+// are kept open between requests; files are sent with their Last-Modified
+// time (If-Modified-Since gets 304) and web_site_cache_control's line.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,10 @@ std::string web_site_file(const std::string& root, const std::string& target);
 
 // The Content-Type of a served file, by its name.
 std::string web_site_content_type(const std::string& file);
+
+// The Cache-Control value of a request target: news texts "no-cache", the
+// banner list fresh for five minutes, banner pictures for a day.
+std::string web_site_cache_control(const std::string& target);
 
 class WebSite {
 public:

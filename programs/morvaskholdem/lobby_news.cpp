@@ -242,31 +242,45 @@ void CLobbyNewsPanel::on_http_result(int id, const std::string& body)
 
 void CLobbyNewsPanel::show_banner(const std::string& bytes)
 {
+  // Nobody sees a fade in a minimised lobby: there the banners change at
+  // once, without the fade's two dozen compositions.
+  const bool seen = m_lobby.IsShown() && !m_lobby.IsIconized();
   // The previous banner fades out even when the new one does not load.
   release(m_old_banner);
   if (m_banner) {
     m_old_banner = m_banner;
     m_banner = nullptr;
-    m_old_banner->fade_out(1, kBannerFadeMs);
+    if (seen) m_old_banner->fade_out(1, kBannerFadeMs);
+    else m_old_banner->hide(true);
   }
-  wxImage image;
-  if (!decode_banner(bytes, image)) {
-    debug_print("lobby: banner refused (%zu bytes)\n", bytes.size());
-    return;
+  auto known = std::find_if(m_decoded.begin(), m_decoded.end(),
+                            [&bytes](const decoded_banner_t& d) { return d.bytes == bytes; });
+  if (known == m_decoded.end()) {
+    wxImage image;
+    if (!decode_banner(bytes, image)) {
+      debug_print("lobby: banner refused (%zu bytes)\n", bytes.size());
+      return;
+    }
+    CMyBitmap mask;
+    if (!mask_from_alpha(image, mask)) mask.create(image.GetWidth(), image.GetHeight(), true, 0);
+    constexpr size_t kKeptBanners = 8;
+    if (m_decoded.size() >= kKeptBanners) m_decoded.erase(m_decoded.begin());
+    m_decoded.push_back({bytes, CMyBitmap(image), mask});
+    known = m_decoded.end() - 1;
   }
-  CMyBitmap mask;
-  if (!mask_from_alpha(image, mask)) mask.create(image.GetWidth(), image.GetHeight(), true, 0);
   auto* sprite = new CSceneBitmap(&m_lobby.get_scene());
-  if (!sprite->set_mybitmaps(CMyBitmap(image), mask, false, false, true)) {
+  if (!sprite->set_mybitmaps(known->image, known->mask, false, false, true)) {
     sprite->release();
     return;
   }
+  const int w = known->image.width(), h = known->image.height();
   sprite->set_layer(LAYER_PANELS);
   const wxPoint centre = m_lobby.skin_pos("lobby", "pos_news3", wxPoint(0, 0));
-  const int x = centre.x - image.GetWidth() / 2, y = centre.y - image.GetHeight() / 2;
-  sprite->fade_in_at(x, y, 1, kBannerFadeMs);
+  const int x = centre.x - w / 2, y = centre.y - h / 2;
+  if (seen) sprite->fade_in_at(x, y, 1, kBannerFadeMs);
+  else sprite->show_at(x, y, true);
   m_banner = sprite;
-  debug_print("lobby: banner %dx%d at %d,%d\n", image.GetWidth(), image.GetHeight(), x, y);
+  debug_print("lobby: banner %dx%d at %d,%d\n", w, h, x, y);
 }
 
 void CLobbyNewsPanel::on_tick()

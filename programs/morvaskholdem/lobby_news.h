@@ -7,6 +7,7 @@
 
 #include "common/clist.h"
 #include "lobby/lobby_news.h"
+#include "scene/my_bitmap.h"
 
 #include <wx/event.h>
 #include <wx/gdicmn.h>
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 class CDlgLobby;
 class CMyBase;
@@ -105,6 +107,13 @@ private:
   wxTimer m_timer;
   CNewsTicker m_ticker;
   CBannerCursor m_banners;
+  // The banners decoded so far, by their bytes: the list comes round every
+  // few minutes, and an unchanged picture is not decoded again.
+  struct decoded_banner_t {
+    std::string bytes;
+    CMyBitmap image, mask;
+  };
+  std::vector<decoded_banner_t> m_decoded;
   CSceneBitmap* m_banner = nullptr;
   CSceneBitmap* m_old_banner = nullptr;
   wxPoint m_down;

@@ -4,6 +4,7 @@
 #include "account/s3d_page.h"
 #include "app/crash_handler.h"
 #include "app/badwords.h"
+#include "app/deferred_writes.h"
 #include "app/language.h"
 #include "app/local_time.h"
 #include "app/settings.h"
@@ -36,6 +37,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -124,7 +126,11 @@ void MyApp::abandon_start()
     m_main_frame = nullptr;
   }
   if (m_step >= step_t::skin) skin_done();
-  if (m_step >= step_t::crash_handler) restore_crash_handler();
+  if (m_step >= step_t::crash_handler) {
+    settings_defer_commits({});
+    deferred_writes_stop();
+    restore_crash_handler();
+  }
   if (m_step >= step_t::instance) close_instance_event();
   stop_signal_waiter();
   m_step = step_t::none;
@@ -143,6 +149,10 @@ bool MyApp::OnInit()
   // 2. Crash handler (the notice process was handled in main()).
   install_crash_handler();
   m_step = step_t::crash_handler;
+  // Settings and notes are written on a thread of their own, a burst of
+  // changes once, after the event that made them.
+  deferred_writes_start();
+  settings_defer_commits([](std::function<void()> commit) { wxTheApp->CallAfter(std::move(commit)); });
   start_signal_waiter();
   // 3. The skin folder of the working directory.
   const wxString gfx = wxFileName::GetCwd() + wxFileName::GetPathSeparator() + "gfx";
@@ -215,6 +225,9 @@ int MyApp::OnExit()
   install_tourney_link(nullptr);
   main_frame_close();
   m_main_frame = nullptr;
+  // The last settings changes and notes reach the disk before the end.
+  settings_defer_commits({});
+  deferred_writes_stop();
   restore_crash_handler();
   close_instance_event();
   stop_signal_waiter();

@@ -1,5 +1,7 @@
 #include "app/crash_handler.h"
 
+#include "app/deferred_writes.h"
+
 #include "platform/alt_signal_stack.h"
 #include "room_config.h"
 
@@ -253,11 +255,14 @@ void crash_handler(int sig, siginfo_t* si, void* context)
 
   int fd = open(crash_log_name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd < 0) {
+    deferred_writes_flush_in_crash();
     show_notice("Could not open/create log file!!", notice_caption[notice_current.load()]);
     _exit(253);
   }
   write_report(fd, sig, si, static_cast<const ucontext_t*>(context));
   close(fd);
+  // Settings and notes still on their way to the disk land now.
+  deferred_writes_flush_in_crash();
 
   const int current = notice_current.load();
   show_notice(notice_text[current], notice_caption[current]);

@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include "app/deferred_writes.h"
 #include "common/hex.h"
 #include "common/ini_cache.h"
 
@@ -12,10 +13,30 @@ namespace {
 wxString g_file = "settings.ini";
 bool g_private_set = false;
 
+// Deferred writes: changes since the last commit, and whether a commit is
+// already on its way.
+settings_scheduler_t g_scheduler;
+bool g_dirty = false;
+bool g_commit_posted = false;
+
+bool on_change()
+{
+  g_dirty = true;
+  if (!g_scheduler) return settings_commit();
+  if (g_commit_posted) return true;
+  g_commit_posted = true;
+  g_scheduler([] {
+    g_commit_posted = false;
+    settings_commit();
+  });
+  return true;
+}
+
 const wxString& file()
 {
   if (!g_private_set) {
     ini_set_private(g_file);  // it holds the remembered password and player names
+    ini_defer_saves(g_file, on_change);
     g_private_set = true;
   }
   return g_file;
@@ -76,6 +97,20 @@ bool settings_set(const wxString& key, const wxString& value, const wxString& se
   return ini_set(file(), settings_encode_name(section), settings_encode_name(key), value);
 }
 
+void settings_defer_commits(settings_scheduler_t scheduler)
+{
+  if (!scheduler) settings_commit();
+  g_scheduler = std::move(scheduler);
+}
+
+bool settings_commit()
+{
+  if (!g_dirty) return true;
+  g_dirty = false;
+  // Owner-only: it holds the remembered password and player names.
+  return deferred_write(ini_path_bytes(file()), ini_cached_text(file()), 0600);
+}
+
 bool settings_delete(const wxString& key, const wxString& section)
 {
   return ini_delete(file(), settings_encode_name(section), settings_encode_name(key));
@@ -83,7 +118,11 @@ bool settings_delete(const wxString& key, const wxString& section)
 
 ini_section_t settings_get_section(const wxString& section)
 {
-  ini_file_t disk = load_ini_file(file());
+  // What the disk holds once the writes under way have landed.
+  settings_commit();
+  std::string queued;
+  ini_file_t disk = deferred_pending(ini_path_bytes(file()), queued) ? parse_ini_text(queued.data(), queued.size())
+                                                                     : load_ini_file(file());
   ini_section_t result;
   const ini_section_t* found = disk.find_section(settings_encode_name(section));
   if (!found) return result;
@@ -95,6 +134,8 @@ ini_section_t settings_get_section(const wxString& section)
 
 void settings_use_file(const wxString& name)
 {
+  settings_commit();
+  ini_defer_saves(g_file, {});
   g_file = name;
   g_private_set = false;
 }

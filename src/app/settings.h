@@ -1,6 +1,11 @@
 // The player's settings file "settings.ini" in the working directory, read
-// through the ini cache and rewritten whole (atomically, owner-only) on
-// every change. GUI thread only.
+// through the ini cache and rewritten whole (atomically, owner-only, through
+// app/deferred_writes.h). GUI thread only.
+//
+// Writes: by default every change is written at once. The program defers
+// them (settings_defer_commits): a burst of changes made in one go becomes
+// one write, done on the writing thread; the program commits what is left
+// before it ends.
 //
 // Sections: "registry" (language, last_loginname, last_password, opt_*,
 // opt_deck_id, filter_%d_%d, dealer_level, prefseat_%d), "<login>_chat" and
@@ -15,6 +20,7 @@
 #include "common/ini_file.h"
 
 #include <ctime>
+#include <functional>
 #include <vector>
 
 #include <wx/string.h>
@@ -22,8 +28,20 @@
 // The value, or "" when missing.
 wxString settings_get(const wxString& key, const wxString& section);
 // Stores the value and rewrites the file; false when it cannot be written
-// (the value still holds for this run).
+// (the value still holds for this run). With commits deferred the write
+// comes later and this is true.
 bool settings_set(const wxString& key, const wxString& value, const wxString& section);
+
+// Runs a function later on the GUI thread, once the event being handled is
+// done (the program passes the toolkit's CallAfter).
+using settings_scheduler_t = std::function<void(std::function<void()>)>;
+// With a scheduler, changes are written once per burst: the first change
+// asks the scheduler for a commit and later ones join it. An empty scheduler
+// commits what is left and goes back to a write per change.
+void settings_defer_commits(settings_scheduler_t scheduler);
+// Hands the changes not yet written to the writer (app/deferred_writes.h);
+// false when that write was done at once and failed.
+bool settings_commit();
 // False when the key is missing.
 bool settings_delete(const wxString& key, const wxString& section);
 // The first section of that name as the disk holds it now (not the cache),

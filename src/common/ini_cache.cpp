@@ -94,9 +94,18 @@ CList<wxString>& unsaved_files()
   return list;
 }
 
+// Files whose saves their owner does (ini_defer_saves).
+std::unordered_map<wxString, std::function<bool()>>& deferred_files()
+{
+  static std::unordered_map<wxString, std::function<bool()>> map;
+  return map;
+}
+
 bool save(const ini_cache_entry_t& entry)
 {
-  const bool ok = save_ini_file(entry.file, entry.contents, mode_of(entry.file));
+  const auto deferred = deferred_files().find(entry.file);
+  const bool ok = deferred != deferred_files().end() ? deferred->second()
+                                                     : save_ini_file(entry.file, entry.contents, mode_of(entry.file));
   auto* unsaved = unsaved_files().find(entry.file);
   if (!ok && !unsaved) unsaved_files().append(entry.file);
   if (ok && unsaved) unsaved_files().remove(unsaved);
@@ -126,6 +135,16 @@ void ini_set_private(const wxString& file)
 }
 
 void ini_cache_clear() { cache().clear(); }
+
+void ini_defer_saves(const wxString& file, std::function<bool()> changed)
+{
+  if (changed) deferred_files()[file] = std::move(changed);
+  else deferred_files().erase(file);
+}
+
+std::string ini_cached_text(const wxString& file) { return format_ini_text(get_cached_ini(file).contents); }
+
+std::string ini_path_bytes(const wxString& file) { return std::string(file.utf8_str()); }
 
 wxString ini_get(const wxString& file, const wxString& section, const wxString& key)
 {

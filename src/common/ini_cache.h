@@ -11,6 +11,8 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <functional>
+#include <string>
 #include <unordered_map>
 
 struct ini_cache_entry_t {
@@ -51,6 +53,18 @@ ini_cache_entry_t& get_cached_ini(const wxString& file);
 // Saves of `file` (this exact name) write it owner-only (0600): files that
 // hold player data. The mark stays for the rest of the run.
 void ini_set_private(const wxString& file);
+
+// Saves of `file` (this exact name) are left to its owner: ini_set and
+// ini_delete change only the cached copy and call `changed`, which arranges
+// the write (ini_cached_text gives its bytes) and returns what they return:
+// false when a write it did at once failed. An empty function goes back to
+// a save at every change.
+void ini_defer_saves(const wxString& file, std::function<bool()> changed);
+
+// The bytes a save of the cached copy of `file` writes, and the file's name
+// as the system takes it.
+std::string ini_cached_text(const wxString& file);
+std::string ini_path_bytes(const wxString& file);
 
 // Drops every cached file (at shut-down, and in tests); names marked
 // private stay private.

@@ -4,12 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <openssl/ssl.h>
+#include <openssl/x509_vfy.h>
+
 #include <atomic>
+#include <cctype>
+#include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "common/debug.h"
 #include "common/whole_file.h"
@@ -51,6 +58,38 @@ size_t http_write_callback(char* data, size_t size, size_t count, void* user)
     buffer->data.append(data, n);
   } catch (const std::bad_alloc&) {
     return 0;  // fails the transfer
+  }
+  return n;
+}
+
+// What a response says of how long its body stays fresh: "Cache-Control:
+// max-age=N" (no-store and no-cache make it stale at once). Read from the
+// headers of each transfer; -1 when the server said nothing.
+struct freshness_t {
+  long max_age_s = -1;
+};
+
+size_t http_header_callback(char* data, size_t size, size_t count, void* user)
+{
+  auto* fresh = static_cast<freshness_t*>(user);
+  const size_t n = size * count;
+  std::string line(data, n);
+  for (char& c : line) c = char(std::tolower(static_cast<unsigned char>(c)));
+  // A new response (after a redirect, or a 100 Continue) starts afresh.
+  if (line.compare(0, 5, "http/") == 0) fresh->max_age_s = -1;
+  if (line.compare(0, 14, "cache-control:") != 0) return n;
+  if (line.find("no-store") != std::string::npos || line.find("no-cache") != std::string::npos) {
+    fresh->max_age_s = 0;
+    return n;
+  }
+  const size_t at = line.find("max-age=");
+  if (at != std::string::npos) {
+    const char* digits = line.c_str() + at + 8;
+    if (std::isdigit(static_cast<unsigned char>(*digits))) {
+      const long long v = std::strtoll(digits, nullptr, 10);
+      // A day at most: a copy is asked for again at least once a day.
+      fresh->max_age_s = long(std::min<long long>(v, 24 * 3600));
+    }
   }
   return n;
 }
@@ -127,7 +166,7 @@ void http_set_time_condition(CURL* curl, const wxString& url)
 
 // Writes the body under a temporary name and renames it into place, so a
 // crash never leaves a truncated file that a later 304 would replay.
-void write_cache_file(const wxString& path, const std::string& body, time_t file_time)
+bool write_cache_file(const wxString& path, const std::string& body, time_t file_time)
 {
   std::error_code ec;
   std::filesystem::path dir(std::string(http_cache_dir().utf8_str()));
@@ -139,7 +178,7 @@ void write_cache_file(const wxString& path, const std::string& body, time_t file
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     debug_print("http cache: cannot create '%s'\n", temp.c_str());
-    return;
+    return false;
   }
   size_t done = 0;
   while (done < body.size()) {
@@ -154,10 +193,26 @@ void write_cache_file(const wxString& path, const std::string& body, time_t file
   timespec times[2] = {{file_time, 0}, {file_time, 0}};
   if (ok) futimens(fd, times);
   if (close(fd) != 0) ok = false;
-  if (!ok || rename(temp.c_str(), final_path.c_str()) != 0) unlink(temp.c_str());
+  if (!ok || rename(temp.c_str(), final_path.c_str()) != 0) {
+    unlink(temp.c_str());
+    return false;
+  }
+  return true;
 }
 
-void http_deliver(CURL* curl, const wxString& url, std::unique_ptr<http_buffer_t> buffer, int id)
+void post_body(std::unique_ptr<http_buffer_t> buffer, int id)
+{
+  wxPokerEvent event(POKER_EVT_HTTP);
+  event.set_value(id);
+  event.set_object<http_buffer_t>(std::shared_ptr<const http_buffer_t>(std::move(buffer)));
+  // Through the lobby's gate: once the lobby is closing the event (and the
+  // body with it) is dropped here.
+  main_frame_post(event);
+}
+
+// True when the cache file of `url` now holds what the server says is the
+// resource (stored afresh, or confirmed unchanged).
+bool http_deliver(CURL* curl, const wxString& url, std::unique_ptr<http_buffer_t> buffer, int id)
 {
   long status = 0;
   long unmet = 0;
@@ -169,43 +224,100 @@ void http_deliver(CURL* curl, const wxString& url, std::unique_ptr<http_buffer_t
   bool from_cache = false;
   if (buffer->data.empty() && (status == 304 || unmet)) {
     // Not modified (or a 200 whose date curl found not newer): the stored copy.
-    if (!cacheable || !read_whole_file(std::string(path.utf8_str()), buffer->data)) return;
+    if (!cacheable || !read_whole_file(std::string(path.utf8_str()), buffer->data)) return false;
     from_cache = true;
   } else if (status < 200 || status > 299) {
     // Error pages are neither delivered nor cached: the lobby would show
     // them, and a cached one would be replayed by later 304s.
     debug_print("http: status %ld for '%s'\n", status, static_cast<const char*>(url.utf8_str()));
-    return;
+    return false;
   }
-  if (buffer->data.empty()) return;
+  if (buffer->data.empty()) return false;
 
+  bool stored = from_cache;
   if (!from_cache && cacheable) {
     curl_off_t file_time = -1;
     curl_lib()->easy_getinfo(curl, CURLINFO_FILETIME_T, &file_time);
-    write_cache_file(path, buffer->data, file_time >= 0 ? static_cast<time_t>(file_time) : time(nullptr));
+    stored = write_cache_file(path, buffer->data, file_time >= 0 ? static_cast<time_t>(file_time) : time(nullptr));
   }
-
-  wxPokerEvent event(POKER_EVT_HTTP);
-  event.set_value(id);
-  event.set_object<http_buffer_t>(std::shared_ptr<const http_buffer_t>(std::move(buffer)));
-  // Through the lobby's gate: once the lobby is closing the event (and the
-  // body with it) is dropped here.
-  main_frame_post(event);
+  post_body(std::move(buffer), id);
+  return stored;
 }
 
-// Beside the system's store, the room's own CAs (the built-in list): a room
-// may serve its web site under the CA of its game servers.
-CURLcode add_room_cas(CURL*, void* ssl_ctx, void* pem)
+// Copies of cacheable URLs that the server said stay fresh for a while:
+// until then they are delivered from the cache without asking the server.
+// The HTTP thread's own.
+class fresh_copies_t {
+public:
+  using clock = std::chrono::steady_clock;
+
+  void confirmed(const std::string& url, long max_age_s)
+  {
+    if (max_age_s > 0) m_until[url] = clock::now() + std::chrono::seconds(max_age_s);
+    else m_until.erase(url);
+  }
+  // The cached body while it is fresh; false when the server must be asked.
+  bool take(const std::string& url, const wxString& request_url, http_buffer_t& body)
+  {
+    const auto it = m_until.find(url);
+    if (it == m_until.end()) return false;
+    wxString path;
+    if (clock::now() < it->second && http_cache_path(request_url, path) &&
+        read_whole_file(std::string(path.utf8_str()), body.data) && !body.data.empty())
+      return true;
+    m_until.erase(it);
+    body.data.clear();
+    return false;
+  }
+
+private:
+  std::unordered_map<std::string, clock::time_point> m_until;
+};
+
+// The trusted CAs, built once for the thread's life: libcurl makes a new TLS
+// context for every connection, and each one is handed this store instead
+// of reading and decoding the certificate files again.
+struct x509_store_deleter {
+  void operator()(X509_STORE* store) const { X509_STORE_free(store); }
+};
+using x509_store_ptr = std::unique_ptr<X509_STORE, x509_store_deleter>;
+
+// The system's store and, beside it, the room's own CAs (the built-in list):
+// a room may serve its web site under the CA of its game servers. With a
+// test PEM, only its CAs.
+x509_store_ptr make_ca_store(const std::string& test_pem)
 {
-  const auto* text = static_cast<const std::string*>(pem);
-  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_ctx));
-  if (store && !text->empty()) store_load_ca_pem(store, text->data(), text->size());
+  x509_store_ptr store(X509_STORE_new());
+  if (!store) return store;
+  if (test_pem.empty()) {
+    if (X509_STORE_set_default_paths(store.get()) != 1) debug_print("http: the system's CA store cannot be read\n");
+    const std::string room = embedded_ca_text();
+    if (!room.empty()) store_load_ca_pem(store.get(), room.data(), room.size());
+  } else {
+    store_load_ca_pem(store.get(), test_pem.data(), test_pem.size());
+  }
+  return store;
+}
+
+// Every new connection's context takes the shared store, with the
+// verification flags libcurl set on the context's own (so verification is
+// exactly what libcurl asks for; only the CAs come from our store).
+CURLcode use_shared_store(CURL*, void* ssl_ctx, void* shared)
+{
+  auto* ctx = static_cast<SSL_CTX*>(ssl_ctx);
+  auto* store = static_cast<X509_STORE*>(shared);
+  if (const X509_STORE* own = SSL_CTX_get_cert_store(ctx))
+    X509_STORE_set_flags(store, X509_VERIFY_PARAM_get_flags(X509_STORE_get0_param(own)));
+  if (X509_STORE_up_ref(store) != 1) return CURLE_SSL_CACERT_BADFILE;
+  SSL_CTX_set_cert_store(ctx, store);
   return CURLE_OK;
 }
 
-void set_options(CURL* curl, curl_blob* ca, const std::string* room_cas)
+void set_options(CURL* curl, X509_STORE* store, freshness_t* fresh)
 {
   curl_lib()->easy_setopt(curl, CURLOPT_WRITEFUNCTION, http_write_callback);
+  curl_lib()->easy_setopt(curl, CURLOPT_HEADERFUNCTION, http_header_callback);
+  curl_lib()->easy_setopt(curl, CURLOPT_HEADERDATA, fresh);
   // The progress callback only watches the stop flag; nothing is printed.
   curl_lib()->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_lib()->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, http_progress_callback);
@@ -218,12 +330,15 @@ void set_options(CURL* curl, curl_blob* ca, const std::string* room_cas)
   curl_lib()->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_lib()->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_lib()->easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(http_max_body));
-  if (ca) {
-    curl_lib()->easy_setopt(curl, CURLOPT_CAINFO_BLOB, ca);
-  } else {
-    curl_lib()->easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, add_room_cas);
-    curl_lib()->easy_setopt(curl, CURLOPT_SSL_CTX_DATA, room_cas);
-  }
+  // No CA files of libcurl's own: every context gets the shared store.
+  curl_lib()->easy_setopt(curl, CURLOPT_CAINFO, static_cast<const char*>(nullptr));
+  curl_lib()->easy_setopt(curl, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+  curl_lib()->easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, use_shared_store);
+  curl_lib()->easy_setopt(curl, CURLOPT_SSL_CTX_DATA, store);
+  // The connection (and the TLS session) is kept between transfers, which
+  // come tens of seconds apart; libcurl's default lets it go after 118 s.
+  curl_lib()->easy_setopt(curl, CURLOPT_MAXAGE_CONN, 600L);
+  curl_lib()->easy_setopt(curl, CURLOPT_SSL_SESSIONID_CACHE, 1L);
 }
 
 class CHTTPThread : public CMyThread {
@@ -248,10 +363,11 @@ protected:
     const std::unique_ptr<CURL, curl_easy_deleter> curl(curl_lib()->easy_init());
     if (!multi || !curl) return;
     const multi_registration registration(multi.get());
-    std::string ca_pem = g_ca_pem;
-    curl_blob ca{ca_pem.data(), ca_pem.size(), CURL_BLOB_COPY};
-    const std::string room_cas = ca_pem.empty() ? embedded_ca_text() : std::string();
-    set_options(curl.get(), ca_pem.empty() ? nullptr : &ca, &room_cas);
+    const x509_store_ptr store = make_ca_store(g_ca_pem);
+    if (!store) return;
+    freshness_t fresh;
+    fresh_copies_t fresh_copies;
+    set_options(curl.get(), store.get(), &fresh);
 
     lock.lock();
     for (;;) {
@@ -263,14 +379,21 @@ protected:
 
       auto buffer = std::make_unique<http_buffer_t>();
       std::string url(request.url.utf8_str());
+      if (fresh_copies.take(url, request.url, *buffer)) {
+        // Still fresh: no connection, no request.
+        post_body(std::move(buffer), request.id);
+        lock.lock();
+        continue;
+      }
       curl_lib()->easy_setopt(curl.get(), CURLOPT_WRITEDATA, buffer.get());
       curl_lib()->easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
       http_set_time_condition(curl.get(), request.url);
+      fresh = freshness_t();
       CURLcode rc = perform(multi.get(), curl.get());
       if (rc != CURLE_OK)
         debug_print("http: '%s': %s\n", url.c_str(), curl_lib()->easy_strerror(rc));
-      else if (!g_stop.load())
-        http_deliver(curl.get(), request.url, std::move(buffer), request.id);
+      else if (!g_stop.load() && http_deliver(curl.get(), request.url, std::move(buffer), request.id))
+        fresh_copies.confirmed(url, fresh.max_age_s);
 
       lock.lock();
     }

@@ -3,10 +3,15 @@
 // POKER_EVT_HTTP with value = the request id and the body as its object
 // (event.get_object<http_buffer_t>()), freed with the last copy of the event.
 // Responses go through the disk cache of http_cache.h with conditional
-// requests: an unchanged resource (304) is delivered from the cache.
+// requests: an unchanged resource (304) is delivered from the cache. A
+// cached copy the server said stays fresh ("Cache-Control: max-age=N", a day
+// at most) is delivered from the cache without asking the server until that
+// time has passed (the first request of a run always asks).
 //
 // Servers are verified against the system's store and the room's built-in
-// CAs (net/ca_loader.h).
+// CAs (net/ca_loader.h), read once into one store that every connection
+// shares. One transfer handle serves every request, so the connection and
+// its TLS session are kept between transfers.
 //
 // Failed requests (transfer error, time-out, status other than 2xx or 304,
 // body over http_max_body, empty body) deliver nothing; the requester is not

@@ -182,6 +182,12 @@ void CMyScene::hide(CSceneBitmap* sprite, bool refresh)
   if (sprite && sprite->m_visible) recompose(sprite, false, refresh);
 }
 
+void CMyScene::restyle(CSceneBitmap* sprite)
+{
+  if (!sprite || !sprite->m_visible || !sprite->m_node || sprite->m_scene != this) return;
+  recompose_area(sprite->rect(), true);
+}
+
 void CMyScene::replace(CSceneBitmap* shown, CSceneBitmap* hidden, bool refresh)
 {
   const bool take = shown && shown->m_visible && shown->m_node && shown->m_scene == this;

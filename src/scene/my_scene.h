@@ -76,6 +76,9 @@ public:
   // registered, already visible (show) or already hidden (hide).
   void show(CSceneBitmap* sprite, bool refresh);
   void hide(CSceneBitmap* sprite, bool refresh);
+  // A visible sprite drawn differently where it stands (its transparency
+  // changed): its rectangle composed once, in one pass, and repainted.
+  void restyle(CSceneBitmap* sprite);
   // Hides `shown` and shows `hidden` (placed already) in one pass over both
   // rectangles: a label whose text changed is composed once, not once to
   // take the old picture away and once more to put the new one. Either may

@@ -169,13 +169,14 @@ void CSceneBitmap::hide(bool refresh)
   take_tooltip_down();
 }
 
-void CSceneBitmap::set_transparency(std::uint8_t t, bool refresh)
+void CSceneBitmap::set_transparency(std::uint8_t t, bool)
 {
   m_transparency = t;
-  if (m_visible) {
-    hide(true);
-    show(refresh);
-  }
+  if (!m_visible) return;
+  // Each step of a fade: the sprite's rectangle composed once (not taken
+  // away and composed again) and repainted.
+  if (m_scene) m_scene->restyle(this);
+  take_tooltip_down();
 }
 
 void CSceneBitmap::show_at(int x, int y, bool refresh)

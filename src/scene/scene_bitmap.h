@@ -79,7 +79,8 @@ public:
   // Hides; unless SBF_HIT_WHEN_HIDDEN, also takes down the window's tool tip
   // when it shows one of this sprite's hot regions.
   void hide(bool refresh = true);
-  // A visible sprite is hidden and shown again to blend the new value.
+  // A visible sprite's rectangle is composed again with the new value and
+  // repainted (whatever `refresh` says, as it always was).
   void set_transparency(std::uint8_t t, bool refresh = true);
   // Anchored placement (position scaled by the scene's factor, the origin
   // added unscaled), then show. A visible sprite only moves its rectangle.

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "app/deferred_writes.h"
 #include "common/debug.h"
 
 namespace fs = std::filesystem;
@@ -24,20 +26,6 @@ size_t utf8_prefix(const std::string& s, size_t limit)
   // Step back over continuation bytes to the start of the cut character.
   while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
   return n;
-}
-
-bool write_all(int fd, const std::string& data)
-{
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t w = ::write(fd, data.data() + done, data.size() - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += size_t(w);
-  }
-  return true;
 }
 
 }  // namespace
@@ -68,18 +56,24 @@ std::string note_path(const std::string& root, const wxString& login, const wxSt
 
 wxString read_note(const std::string& path)
 {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return wxString();
-  char buf[kNoteMaxBytes];
-  size_t got = 0;
-  while (got < sizeof buf) {
-    const ssize_t r = ::read(fd, buf + got, sizeof buf - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    got += size_t(r);
+  std::string bytes;
+  if (deferred_pending(path, bytes)) {
+    // Saved a moment ago and still on its way to the disk.
+    bytes.resize(std::min(bytes.size(), kNoteMaxBytes));
+  } else {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return wxString();
+    char buf[kNoteMaxBytes];
+    size_t got = 0;
+    while (got < sizeof buf) {
+      const ssize_t r = ::read(fd, buf + got, sizeof buf - got);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) break;
+      got += size_t(r);
+    }
+    ::close(fd);
+    bytes.assign(buf, got);
   }
-  ::close(fd);
-  std::string bytes(buf, got);
   bytes.resize(std::strlen(bytes.c_str()));  // up to the first NUL
   // A file cut at 256 bytes may end inside a character.
   const bool cut = bytes.size() == kNoteMaxBytes;
@@ -115,18 +109,6 @@ bool write_note(const std::string& root, const wxString& login, const wxString& 
     debug_print("write_note(): cannot make the notes folder\n");
     return false;
   }
-  const std::string target = note_path(root, login, player);
-  std::string temp = target + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // 0600
-  if (fd < 0) {
-    debug_print("write_note(): cannot create the note\n");
-    return false;
-  }
-  const bool ok = write_all(fd, note_bytes(text)) && ::fsync(fd) == 0 && ::rename(temp.c_str(), target.c_str()) == 0;
-  ::close(fd);
-  if (!ok) {
-    ::unlink(temp.c_str());
-    debug_print("write_note(): the note was not saved\n");
-  }
-  return ok;
+  // Written on the writing thread (app/deferred_writes.h), owner-only.
+  return deferred_write(note_path(root, login, player), note_bytes(text), 0600);
 }

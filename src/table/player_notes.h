@@ -32,6 +32,8 @@ wxString read_note(const std::string& path);
 std::string note_bytes(const wxString& text);
 
 // Writes the note whole (a temporary file renamed over the old one, owner
-// read and write only), making the folders first. False when it could not
-// be written; the old note then stays.
+// read and write only), making the folders first; the write itself is done
+// on the writing thread of app/deferred_writes.h when it runs, and read_note
+// sees the new note at once. False when the folders cannot be made, or a
+// write done at once failed; the old note then stays.
 bool write_note(const std::string& root, const wxString& login, const wxString& player, const wxString& text);

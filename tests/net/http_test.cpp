@@ -47,6 +47,14 @@ HttpResponse site(const HttpRequest& r)
     }
     res.headers.push_back({"Last-Modified", http_date(last_modified)});
     res.body = path == "/bAnner.png" ? std::string("\x89PNG\0\1", 6) : "hello news";
+  } else if (path == "/fresh.png") {
+    res.headers.push_back({"Last-Modified", http_date(last_modified)});
+    res.headers.push_back({"Cache-Control", "public, max-age=60"});
+    if (r.header("if-modified-since") == http_date(last_modified)) {
+      res.status = 304;
+      return res;
+    }
+    res.body = "fresh picture";
   } else if (path == "/undated.txt") {
     res.body = "no date";
   } else if (path == "/gone") {
@@ -181,6 +189,52 @@ TEST_F(HttpTest, CacheCycleWithConditionalRequests)
   finish_with_sentinel();
   expected.push_back({999, "end"});
   EXPECT_EQ(delivered(), expected);
+}
+
+// The idle lobby's banners: every transfer goes over one kept connection
+// (one TLS handshake), and a copy the server called fresh is delivered from
+// the cache without asking again, while one without is asked each time.
+TEST_F(HttpTest, OneConnectionForAllAndFreshCopiesAreNotAskedAgain)
+{
+  for (int i = 0; i < 3; ++i) {
+    download("/news.txt", 10 + i);
+    download("/fresh.png", 20 + i);
+  }
+  finish_with_sentinel();
+  const auto got = delivered();
+  ASSERT_EQ(got.size(), 7u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(got[size_t(2 * i)], std::make_pair(10 + i, std::string("hello news")));
+    EXPECT_EQ(got[size_t(2 * i + 1)], std::make_pair(20 + i, std::string("fresh picture")));
+  }
+  int news = 0, fresh = 0;
+  for (const HttpRequest& r : server.requests()) {
+    news += r.target == "/news.txt";
+    fresh += r.target == "/fresh.png";
+  }
+  EXPECT_EQ(news, 3);
+  EXPECT_EQ(fresh, 1);
+  EXPECT_EQ(server.handshakes(), 1);
+}
+
+// A fresh copy whose cache file went away is asked for again.
+TEST_F(HttpTest, FreshCopyWithoutItsCacheFileIsAskedAgain)
+{
+  download("/fresh.png", 1);
+  finish_with_sentinel();
+  ASSERT_TRUE(std::filesystem::remove(cache_file("/fresh.png")));
+  download("/fresh.png", 2);
+  ASSERT_TRUE(frame->wait_until([](const auto& events) {
+    for (const auto& e : events)
+      if (auto* p = dynamic_cast<const wxPokerEvent*>(e.get()); p && p->get_value() == 2) return true;
+    return false;
+  }));
+  int fresh = 0;
+  for (const HttpRequest& r : server.requests()) fresh += r.target == "/fresh.png";
+  EXPECT_EQ(fresh, 2);
+  const auto got = delivered();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[2], std::make_pair(2, std::string("fresh picture")));
 }
 
 TEST_F(HttpTest, UndatedResponseIsStoredWithDownloadTime)

@@ -340,6 +340,35 @@ TEST(MyScene, RefreshAndOddSprites)
   s->release();
 }
 
+// A step of a fade (a visible sprite's transparency changing) composes and
+// repaints the sprite's rectangle once, and the screen is what a full
+// composition gives.
+TEST(MyScene, TransparencyStepRepaintsItsRectangleOnce)
+{
+  FakeOwner owner;
+  CMyScene scene(&owner);
+  init_screen(scene, 40, 30);
+  CSceneBitmap* below = make_sprite(&scene, 20, 20, 0x336699);
+  below->show_at(0, 0);
+  CSceneBitmap* banner = make_sprite(&scene, 12, 6, 0xF0E0D0);
+  banner->set_layer(LAYER_PANELS);
+  banner->show_at(10, 8);
+  owner.invalidated.clear();
+  for (std::uint8_t t : {250, 230, 120, 0}) {
+    banner->set_transparency(t);
+    ASSERT_EQ(owner.invalidated.size(), 1u) << int(t);
+    EXPECT_EQ(owner.invalidated[0], wxRect(10, 8, 12, 6));
+    EXPECT_TRUE(same_pixels(scene.screen(), full_recomposition(scene))) << int(t);
+    owner.invalidated.clear();
+  }
+  banner->hide(true);
+  owner.invalidated.clear();
+  banner->set_transparency(40);  // hidden: nothing is composed
+  EXPECT_TRUE(owner.invalidated.empty());
+  banner->release();
+  below->release();
+}
+
 // What is recomposed without refresh is kept as damage, clipped to the
 // screen, until the window takes it to invalidate the batch at once; a
 // refresh invalidates at once and leaves no damage.

@@ -47,6 +47,8 @@ public:
   std::string url(const std::string& path) const;
 
   std::vector<HttpRequest> requests() const;
+  // TLS handshakes completed (one per connection).
+  int handshakes() const { return m_tls.handshakes(); }
 
 private:
   void serve(TlsConnection& conn);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "app/deferred_writes.h"
 #include "app/settings.h"
 #include "support/temp_dir.h"
 #include "table/seat_menu.h"
@@ -60,6 +61,19 @@ TEST(PlayerNotes, WrittenWholeOwnerOnlyAndReadBackPerLogin)
   // A notes folder that cannot be made loses the edit, nothing else.
   dir.write("blocked/notes", "a file where the folder should be");
   EXPECT_FALSE(write_note(dir.file("blocked"), "A", "Bob", "x"));
+}
+
+// As in the program, notes written on the writing thread: the new note is
+// read back at once, even before it lands, and is on the disk afterwards.
+TEST(PlayerNotes, NotesWrittenOnTheWritingThreadReadBackAtOnce)
+{
+  TempDir dir;
+  ASSERT_TRUE(deferred_writes_start());
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(write_note(dir.path(), "A", "Bob", wxString::Format("note %d", i)));
+  EXPECT_EQ(read_note(note_path(dir.path(), "A", "Bob")), "note 19");
+  deferred_writes_stop();
+  EXPECT_EQ(dir.read("notes/41/426F62"), "note 19");
+  EXPECT_EQ(read_note(note_path(dir.path(), "A", "Bob")), "note 19");
 }
 
 TEST(PlayerNotes, OnlyTheFirst256BytesAreReadAndSavedNotesFitThem)

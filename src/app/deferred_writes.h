@@ -1,0 +1,47 @@
+// Whole-file writes of player data (the settings file, player notes) done on
+// a thread of their own, so that the GUI thread never waits for the disk.
+//
+// Each write replaces the whole file (a temporary file in the same folder,
+// written, flushed to the disk with fsync and renamed over the old one).
+// Writes of one file that queue up before the thread takes them become one
+// write of the newest contents; the thread also waits a moment after the
+// first write of a burst, so that a burst of changes is one write.
+//
+// Nothing is lost at the end: `deferred_writes_stop` (normal exit) writes
+// everything still queued before it returns, and the crash handler calls
+// `deferred_writes_flush_in_crash`, which writes the newest queued contents
+// of every file with async-signal-safe calls only.
+//
+// Without the thread (before `deferred_writes_start`, after the stop, in
+// tools and headless tests) every write is done at once by the caller.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+// Starts the writing thread; false when it runs already or cannot start.
+bool deferred_writes_start();
+// Writes what is queued, then ends the thread (shut-down).
+void deferred_writes_stop();
+bool deferred_writes_running();
+
+// Queues the whole new contents of `path`, which is written with the
+// permissions `mode`. Returns false only when the write was done at once
+// (no thread) and failed. Any thread.
+bool deferred_write(const std::string& path, std::string bytes, mode_t mode);
+
+// The newest contents queued for `path` and not yet on the disk: true and
+// `bytes` set, or false when the disk holds the newest. Any thread.
+bool deferred_pending(const std::string& path, std::string& bytes);
+
+// Returns once everything queued before the call is on the disk.
+void deferred_writes_flush();
+
+// Files written so far (each one write, with its fsync).
+std::uint64_t deferred_write_count();
+
+// Crash handler only: writes the newest queued contents of every file that
+// is not yet on the disk, with async-signal-safe calls, without locks.
+void deferred_writes_flush_in_crash();

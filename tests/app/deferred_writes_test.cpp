@@ -1,0 +1,145 @@
+// Settings written as the program writes them: on the writing thread, once
+// per burst of changes, and nothing lost at a normal end or in a crash.
+#include "app/deferred_writes.h"
+
+#include "app/crash_handler.h"
+#include "app/settings.h"
+#include "common/ini_cache.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+class DeferredSettings : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    ini_cache_clear();
+    settings_use_file(dir.file("settings.ini"));
+    ASSERT_TRUE(deferred_writes_start());
+    // The program's scheduler runs a commit after the event being handled;
+    // here the test runs them when it chooses.
+    settings_defer_commits([this](std::function<void()> f) { posted.push_back(std::move(f)); });
+  }
+  void TearDown() override
+  {
+    settings_defer_commits({});
+    deferred_writes_stop();
+    ini_cache_clear();
+    settings_use_file("settings.ini");
+  }
+  void run_posted()
+  {
+    auto calls = std::move(posted);
+    posted.clear();
+    for (auto& f : calls) f();
+  }
+  std::string disk() const { return dir.read("settings.ini"); }
+
+  TempDir dir;
+  std::vector<std::function<void()>> posted;
+};
+
+TEST_F(DeferredSettings, BurstOfChangesIsOneWriteAfterTheBurst)
+{
+  const uint64_t before = deferred_write_count();
+  // Blocking 3,000 players' chat one after another in one go.
+  for (int i = 0; i < 3000; ++i)
+    ASSERT_TRUE(settings_set(wxString::Format("player%d", i), "blocked", settings_chat_section("alice")));
+  EXPECT_EQ(settings_get("player2999", "alice_chat"), "blocked");  // in effect at once
+  EXPECT_EQ(posted.size(), 1u);  // one commit asked for the whole burst
+  EXPECT_EQ(deferred_write_count(), before);
+  EXPECT_EQ(disk(), "");
+
+  run_posted();
+  deferred_writes_flush();
+  EXPECT_EQ(deferred_write_count(), before + 1);
+  const std::string text = disk();
+  EXPECT_NE(text.find("\nplayer0=blocked\n"), std::string::npos);
+  EXPECT_NE(text.find("\nplayer2999=blocked\n"), std::string::npos);
+  struct stat st {};
+  ASSERT_EQ(stat(dir.file("settings.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  // The next burst is the next write; the section read from the disk sees
+  // what was just changed even before it lands.
+  ASSERT_TRUE(settings_set("player7", "on", "alice_chat"));
+  ASSERT_TRUE(settings_delete("player8", "alice_chat"));
+  const ini_section_t section = settings_get_section("alice_chat");
+  EXPECT_EQ(section.entries.count(), 2999);
+  run_posted();
+  deferred_writes_flush();
+  EXPECT_LE(deferred_write_count(), before + 2);
+  EXPECT_NE(disk().find("\nplayer7=on\n"), std::string::npos);
+  EXPECT_EQ(disk().find("\nplayer8="), std::string::npos);
+}
+
+TEST_F(DeferredSettings, NormalEndWritesWhatIsLeft)
+{
+  ASSERT_TRUE(settings_set("language", "de", "registry"));
+  ASSERT_TRUE(settings_set_option("opt_sound", false));
+  // The program ends before its event loop runs the commit: shut-down
+  // commits and stops the writer, which writes before it ends.
+  settings_defer_commits({});
+  deferred_writes_stop();
+  EXPECT_EQ(disk(), "\n[registry]\nlanguage=de\nopt_sound=0\n");
+  ini_cache_clear();  // the next start
+  EXPECT_EQ(settings_language(), "de");
+}
+
+// A child process changes a setting and faults at once, while the write is
+// still queued (the writer waits for the rest of a burst): the crash handler
+// writes it.
+TEST_F(DeferredSettings, CrashHandlerWritesWhatIsQueued)
+{
+  settings_defer_commits({});
+  deferred_writes_stop();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.path().c_str()) != 0) _exit(1);
+    set_crash_notice_program(nullptr);
+    install_crash_handler();
+    if (!deferred_writes_start()) _exit(2);
+    settings_set("last_loginname", "alice", "registry");
+    settings_set("language", "bg", "registry");
+    raise(SIGSEGV);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+  EXPECT_NE(dir.read(crash_log_name).find("An unhandled exception"), std::string::npos) << dir.read(crash_log_name);
+  EXPECT_EQ(disk(), "\n[registry]\nlast_loginname=alice\nlanguage=bg\n");
+  struct stat st {};
+  EXPECT_NE(stat(dir.file("settings.ini.crash").c_str(), &st), 0);  // renamed into place
+  ASSERT_TRUE(deferred_writes_start());  // for TearDown
+}
+
+// Many files in flight at once (more than the writer's slots), each written
+// with its newest contents.
+TEST(DeferredWrites, ManyFilesEachGetTheirNewestContents)
+{
+  TempDir dir;
+  ASSERT_TRUE(deferred_writes_start());
+  for (int round = 0; round < 3; ++round)
+    for (int i = 0; i < 100; ++i)
+      ASSERT_TRUE(deferred_write(dir.file("f" + std::to_string(i)), "round " + std::to_string(round), 0600));
+  std::string pending;
+  if (deferred_pending(dir.file("f99"), pending)) {
+    EXPECT_EQ(pending, "round 2");
+  }
+  deferred_writes_stop();
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(dir.read("f" + std::to_string(i)), "round 2") << i;
+  EXPECT_FALSE(deferred_pending(dir.file("f0"), pending));
+}
+
+}  // namespace
