@@ -49,6 +49,7 @@ enum : int {
   TBL_TIMER_COUNTDOWN = 14, // the countdown before the first hand
   TBL_TIMER_TIME_BANK = 15, // the running time bank counts down
   TBL_TIMER_CLOCK = 16,     // the action clock counts down
+  TBL_TIMER_CHAT = 17,      // chat lines waiting for the records behind them are shown
 };
 
 // Ids of the table window's buttons.
@@ -86,8 +87,17 @@ wxString limit_text(int32_t limit);
 
 class CMyStaticText;
 
+// The backdrop of a table window about to open for this snapshot (the
+// payload of record 1021) starts decoding on a worker thread: the window is
+// built meanwhile and takes the picture when it lays itself out.
+void preload_table_backdrop(const void* payload, size_t size);
+
 class CDlgTabl : public CTableTmpl {
 public:
+  // Chat lines of records handled while more are queued wait at most this
+  // long before they are drawn.
+  static constexpr int kChatFrameMs = 20;
+
   CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_root = wxString());
   ~CDlgTabl() override;
 
@@ -259,6 +269,8 @@ public:
   // The lobby's maintenance notice: the flag and its banner.
   bool set_maintenance(bool on) override;
   int records_handled() const { return m_handled; }
+  // Passes that brought waiting chat lines into the chat box.
+  int chat_passes() const { return m_chat_passes; }
   // The mark-up text the hand-strength sprite shows (empty when none).
   const wxString& strength_text() const { return m_strength_text; }
 
@@ -334,8 +346,9 @@ private:
   void drop_banner();
   // Lines into the chat box at once: only those the box would keep.
   void add_chat_lines(const std::vector<chat_entry_t>& lines);
-  // The chat lines of the burst go in before any later line.
-  void flush_broadcast_chat();
+  // The chat lines waiting to be shown (a burst of broadcasts, the records
+  // handled while more were queued) go into the chat box in one pass.
+  void flush_chat();
   void OnRightDown(wxMouseEvent& event);
   void OnRightUp(wxMouseEvent& event);
   // The skinned seat menu's choice (410..418) for the menu seat.
@@ -479,6 +492,8 @@ private:
   wxPoint m_resize_start;
   CDlgStats* m_stats_dlg = nullptr;  // a child window while open
   wxServerEvent* m_current = nullptr;  // the record being handled, until released
+  bool m_in_record = false;            // a record of the queue is being handled
+  int m_chat_passes = 0;
   std::array<CSceneBitmap*, 4> m_banner_sprites{};  // by banner_id
   buyin_runner_t m_buyin_runner;
 
