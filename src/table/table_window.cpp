@@ -2,6 +2,8 @@
 
 #include <wx/intl.h>
 
+#include <chrono>
+
 #include "app/entropy.h"
 #include "app/sound.h"
 #include "common/debug.h"
@@ -19,6 +21,7 @@
 #include "net/msg_ids.h"
 #include "net/payload.h"
 #include "net/timer_thread.h"
+#include "platform/quiet_timer.h"
 #include "scene/fonts.h"
 #include "scene/frames.h"
 #include "scene/my_scene.h"
@@ -125,6 +128,7 @@ CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_
   for (int id : {TBL_TIMER_CLOSE, TBL_TIMER_REBUY, TBL_TIMER_BANNER, TBL_TIMER_COUNTDOWN, TBL_TIMER_TIME_BANK, TBL_TIMER_CLOCK,
                  TBL_TIMER_CHAT})
     m_timers[id] = std::make_unique<wxTimer>(this, id);
+  m_yield_timer = std::make_unique<CQuietTimer>([this] { yield_done(); });
   Bind(wxEVT_SERVER, &CDlgTabl::OnServerEvent, this);
   Bind(wxEVT_BUTTON, &CDlgTabl::OnButton, this);
   Bind(wxEVT_TIMER, &CDlgTabl::OnTimer, this);
@@ -145,6 +149,7 @@ CDlgTabl::~CDlgTabl()
 {
   // Nothing may arrive while the members go: the queue stops first.
   queue().stop();
+  m_yield_timer.reset();
   stop_animations();
   remove_all_timers(this);
   for (auto& t : m_timers) t.second->Stop();
@@ -493,6 +498,7 @@ void CDlgTabl::post_initialize()
 void CDlgTabl::OnServerEvent(wxServerEvent& event)
 {
   ++m_handled;
+  start_slice();
   // A dialog a record opens runs later records inside this one.
   const bool outer = m_in_record;
   m_in_record = true;
@@ -521,7 +527,46 @@ void CDlgTabl::OnServerEvent(wxServerEvent& event)
   // The chat lines of the records handled so far are drawn once no record
   // waits behind them (or by the chat timer).
   if (!m_burst.lines.empty() && queue().queued() == 0) flush_chat();
+  end_slice_when_due();
   queue().done(event);
+}
+
+namespace {
+
+int64_t steady_ms()
+{
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+void CDlgTabl::start_slice()
+{
+  if (m_slice_start_ms == 0) m_slice_start_ms = steady_ms();
+}
+
+void CDlgTabl::end_slice_when_due()
+{
+  // No record waits: the main loop runs before the next one comes.
+  if (queue().queued() == 0) {
+    m_slice_start_ms = 0;
+    return;
+  }
+  if (m_leaving || m_paused_by_anim || m_paused_to_yield || steady_ms() - m_slice_start_ms < kRecordSliceMs) return;
+  m_paused_to_yield = true;
+  queue().pause();
+  // A timer of the main loop: it fires once the loop has drawn and taken
+  // the input that waited.
+  m_yield_timer->start_once(1);
+}
+
+void CDlgTabl::yield_done()
+{
+  m_slice_start_ms = 0;
+  if (!m_paused_to_yield) return;
+  m_paused_to_yield = false;
+  if (!m_leaving && !m_paused_by_anim) queue().resume();
 }
 
 void CDlgTabl::apply(const table_effects_t& fx)

@@ -34,6 +34,7 @@ class wxActivateEvent;
 class wxMouseCaptureLostEvent;
 class CMyScrollBar;
 class wxScrollEvent;
+class CQuietTimer;
 class CSceneBitmap;
 class CTablGamer;
 class wxCloseEvent;
@@ -97,6 +98,11 @@ public:
   // Chat lines of records handled while more are queued wait at most this
   // long before they are drawn.
   static constexpr int kChatFrameMs = 20;
+  // Records are handled one after the other for as long as they wait, all
+  // in one pass of the toolkit's event handling: a flood would keep the
+  // main loop from drawing and from taking input. After this long of
+  // records the next one waits until the main loop has run.
+  static constexpr int kRecordSliceMs = 8;
 
   CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_root = wxString());
   ~CDlgTabl() override;
@@ -507,6 +513,14 @@ private:
   bool m_board_running = false;
   bool m_award_running = false;
   bool m_paused_by_anim = false;
+  // The queue holds its next record until the main loop has run (see
+  // kRecordSliceMs); the slice's start on the steady clock, 0 between slices.
+  bool m_paused_to_yield = false;
+  int64_t m_slice_start_ms = 0;
+  std::unique_ptr<CQuietTimer> m_yield_timer;
+  void start_slice();
+  void end_slice_when_due();
+  void yield_done();
   int m_applying_msg = 0;  // the record whose effects are being applied
   CDealAnimation m_deal_anim;
   std::vector<CSceneBitmap*> m_deal_sprites;  // by flight
