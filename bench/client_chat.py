@@ -18,10 +18,15 @@ Measured per run:
     last line;
   - lines per wall second over the same span;
   - GUI answers: _NET_WM_PING round trips to the table window every 50 ms
-    during the flood (gui_ping.py): the longest, the 99th percentile, and
+    during the flood (every 10 ms with --broadcasts; gui_ping.py): the
+    longest, the 99th percentile, and
     pings not answered within 10 s. Goal: every answer within 50 ms.
 
     bench/client_chat.py INSTALL_DIR [OTHER_INSTALL_DIR] [--runs N] [--lines N] [--unique] [--broadcasts]
+                         [--pace MS]
+
+With --pace the room pauses MS milliseconds after every line (a chat that
+people type: each line comes alone and is drawn on its own).
 
 With --broadcasts the flood is the room's broadcasts to the open tables
 (record 1117 with the table flags, "Admin" and a notice), which the lobby hands
@@ -79,7 +84,7 @@ def escape_text(text):
     return text.replace("\\", "\\\\")
 
 
-def chat_scenario(install, lines, unique, seed, broadcasts=False):
+def chat_scenario(install, lines, unique, seed, broadcasts=False, pace=0):
     """The room's lobby (every answer of lobby_room.txt) and then: the
     player logs in, asks for the first table, and five seconds after its
     snapshot the flood goes to that table."""
@@ -103,6 +108,8 @@ def chat_scenario(install, lines, unique, seed, broadcasts=False):
         if unique:
             text = f"{text} #{i}"
         out.append(f"send 49 {FIRST_TABLE_ID} 0 : text {escape_text(rnd.choice(senders))}\\0{escape_text(text)}\\0")
+        if pace > 0:
+            out.append(f"sleep {pace}")
     out.append(f"send 49 {FIRST_TABLE_ID} 0 : text {senders[0]}")
     path = tempfile.mktemp(prefix="mv-chat-", suffix=".txt")
     with open(path, "w", encoding="cp1250") as f:
@@ -120,8 +127,8 @@ def table_window(watch, pid, deadline):
     raise SystemExit("the table window was not painted")
 
 
-def chat_run(install, lines, unique, watch, seed, broadcasts=False):
-    scenario = chat_scenario(install, lines, unique, seed, broadcasts)
+def chat_run(install, lines, unique, watch, seed, broadcasts=False, pace=0):
+    scenario = chat_scenario(install, lines, unique, seed, broadcasts, pace)
     folder = client_folder(install, "chatter", "mv-chat")
     room, _ = start_room(install, scenario)
     client = None
@@ -140,7 +147,7 @@ def chat_run(install, lines, unique, watch, seed, broadcasts=False):
             raise SystemExit("the table window took too long to paint")
         time.sleep(max(0.0, opened + 3.0 - time.monotonic()))
         cpu0, t0 = cpu_seconds(client.pid), time.monotonic()
-        probe.start(0.05)
+        probe.start(0.01 if broadcasts else 0.05)
         if not out.wait(END_LINE, 600):
             raise SystemExit("the table did not handle every line")
         cpu1, t1 = cpu_seconds(client.pid), time.monotonic()
@@ -164,6 +171,18 @@ def chat_run(install, lines, unique, watch, seed, broadcasts=False):
         os.unlink(scenario)
 
 
+def with_room_port(run, tries=5):
+    """The room's test port is one on the machine: while another program
+    holds it, wait and try again."""
+    for attempt in range(tries):
+        try:
+            return run()
+        except SystemExit as e:
+            if "did not start" not in str(e) or attempt == tries - 1:
+                raise
+            time.sleep(10)
+
+
 def main():
     args = list(sys.argv[1:])
     runs, lines, unique, broadcasts = 5, 5000, "--unique" in args, "--broadcasts" in args
@@ -171,6 +190,11 @@ def main():
         args.remove("--unique")
     if broadcasts:
         args.remove("--broadcasts")
+    pace = 0
+    if "--pace" in args:
+        i = args.index("--pace")
+        pace = int(args[i + 1])
+        del args[i:i + 2]
     if "--runs" in args:
         i = args.index("--runs")
         runs = int(args[i + 1])
@@ -181,7 +205,7 @@ def main():
         del args[i:i + 2]
     installs = [os.path.abspath(a) for a in args] or [os.path.join(os.path.dirname(__file__), "..", "dist")]
     under_xvfb(__file__, [*installs, "--runs", str(runs), "--lines", str(lines)] + (["--unique"] if unique else [])
-               + (["--broadcasts"] if broadcasts else []))
+               + (["--broadcasts"] if broadcasts else []) + ["--pace", str(pace)])
     for install in installs:
         if not os.path.exists(os.path.join(install, "morvaskholdem")):
             raise SystemExit(f"no installed client in {install}")
@@ -190,7 +214,7 @@ def main():
     results = {name: [] for name in installs}
     for run in range(runs):
         for install in installs:
-            r = chat_run(install, lines, unique, watch, seed=run, broadcasts=broadcasts)
+            r = with_room_port(lambda: chat_run(install, lines, unique, watch, seed=run, broadcasts=broadcasts, pace=pace))
             results[install].append(r)
             print(f"run {run + 1} {install}: " + ", ".join(f"{k} {v:.1f}" for k, v in r.items()), flush=True)
     print(f"load at the end: {os.getloadavg()[0]:.1f}")

@@ -163,6 +163,18 @@ def hand_run(install, watch):
         os.unlink(scenario)
 
 
+def with_room_port(run, tries=5):
+    """The room's test port is one on the machine: while another program
+    holds it, wait and try again."""
+    for attempt in range(tries):
+        try:
+            return run()
+        except SystemExit as e:
+            if "did not start" not in str(e) or attempt == tries - 1:
+                raise
+            time.sleep(10)
+
+
 def main():
     args = list(sys.argv[1:])
     runs = 5
@@ -180,7 +192,7 @@ def main():
     results = {name: [] for name in installs}
     for run in range(runs):
         for install in installs:
-            r = hand_run(install, watch)
+            r = with_room_port(lambda: hand_run(install, watch))
             results[install].append(r)
             print(f"run {run + 1} {install}: " + ", ".join(f"{k} {v:.2f}" for k, v in r.items()), flush=True)
     print(f"load at the end: {os.getloadavg()[0]:.1f}")
