@@ -171,7 +171,7 @@ def chat_run(install, lines, unique, watch, seed, broadcasts=False, pace=0):
         os.unlink(scenario)
 
 
-def with_room_port(run, tries=5):
+def with_room_port(run, tries=30):
     """The room's test port is one on the machine: while another program
     holds it, wait and try again."""
     for attempt in range(tries):

@@ -163,7 +163,7 @@ def hand_run(install, watch):
         os.unlink(scenario)
 
 
-def with_room_port(run, tries=5):
+def with_room_port(run, tries=30):
     """The room's test port is one on the machine: while another program
     holds it, wait and try again."""
     for attempt in range(tries):
