@@ -7,6 +7,12 @@
 
 #include "net/wire.h"
 
+namespace {
+// How long the connection waits for the client when no action is queued
+// (and within a scenario's sleep): a new action waits at most this long.
+constexpr std::chrono::milliseconds kIdleWait{20};
+}  // namespace
+
 GameServer::GameServer(std::string cert_file, std::string key_file)
     : m_tls([this](TlsConnection& c) { serve(c); }, std::move(cert_file), std::move(key_file))
 {
@@ -154,10 +160,10 @@ bool GameServer::wait_for_message(int msg, std::chrono::milliseconds timeout) co
 
 // Takes every complete client record off the front of `buffer`. False when a
 // record announces a length beyond the cap (the connection is then dropped).
-bool GameServer::read_records(TlsConnection& conn, std::vector<uint8_t>& buffer)
+bool GameServer::read_records(TlsConnection& conn, std::vector<uint8_t>& buffer, std::chrono::milliseconds wait)
 {
   uint8_t chunk[16384];
-  const int n = conn.read_some(chunk, sizeof chunk, std::chrono::milliseconds(20));
+  const int n = conn.read_some(chunk, sizeof chunk, wait);
   if (n == 0 || n == -1) return false;
   if (n > 0) buffer.insert(buffer.end(), chunk, chunk + n);
   for (;;) {
@@ -211,6 +217,7 @@ void GameServer::serve(TlsConnection& conn)
       }
     }
     bool alive = true;
+    bool more = false;  // further actions wait behind this one
     if (have) {
       switch (a.kind) {
       case Action::kSend: {
@@ -224,7 +231,7 @@ void GameServer::serve(TlsConnection& conn)
       case Action::kPause: {
         // Only the sending pauses: records are still read and answered.
         const auto end = std::chrono::steady_clock::now() + a.delay;
-        while (alive && std::chrono::steady_clock::now() < end) alive = read_records(conn, inbound);
+        while (alive && std::chrono::steady_clock::now() < end) alive = read_records(conn, inbound, kIdleWait);
         break;
       }
       case Action::kCall: a.fn(); break;
@@ -235,9 +242,14 @@ void GameServer::serve(TlsConnection& conn)
       }
       std::lock_guard<std::mutex> lock(m_lock);
       m_busy = false;
+      more = !m_actions.empty();
       m_cv.notify_all();
     }
-    if (alive) alive = read_records(conn, inbound);
+    // Records go out as fast as the client takes them (the socket's buffer
+    // holds back the sending when it does not): between two queued actions
+    // only what the client already sent is read. Only a scenario's sleep
+    // pauses; with nothing queued the wait for the client is the idle wait.
+    if (alive) alive = read_records(conn, inbound, more ? std::chrono::milliseconds(0) : kIdleWait);
     if (!alive) break;
   }
 }

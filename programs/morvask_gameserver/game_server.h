@@ -100,7 +100,9 @@ private:
   // Writes the replies to `rec`; false when the link broke.
   bool answer(TlsConnection& conn, const ClientRecord& rec);
   void serve(TlsConnection& conn);
-  bool read_records(TlsConnection& conn, std::vector<uint8_t>& buffer);
+  // Reads what the client sent, waiting up to `wait` for it (0: only what
+  // has arrived), and answers each complete record.
+  bool read_records(TlsConnection& conn, std::vector<uint8_t>& buffer, std::chrono::milliseconds wait);
 
   TlsServer m_tls;
   mutable std::mutex m_lock;

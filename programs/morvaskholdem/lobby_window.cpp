@@ -30,6 +30,7 @@
 #include <wx/app.h>
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -489,8 +490,10 @@ void CDlgLobby::OnServerEvent(wxServerEvent& event)
     break;
   case route_kind_t::open_table_window:
     // The first snapshot of a table (ring or tournament) opens its window,
-    // which stays hidden until it has read the snapshot.
+    // which stays hidden until it has read the snapshot. Its backdrop is
+    // decoded meanwhile.
     {
+      preload_table_backdrop(event.get_payload(), size_t(std::max(event.get_payload_size(), 0)));
       auto* table = new CDlgTabl(route.target, lobby_table_link());
       if (table->Create(nullptr)) {
         register_table_window(table);

@@ -1,12 +1,17 @@
 #include "app/sound.h"
 
+#include "app/crash_handler.h"
 #include "common/debug.h"
 
 #include <canberra.h>
 #include <dlfcn.h>
 #include <wx/filename.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <type_traits>
 
 namespace {
@@ -46,26 +51,71 @@ struct canberra_lib_t {
   }
 };
 
+// libcanberra is loaded, its context made and every sound started on a
+// thread of its own: the first sound costs tens of milliseconds (the
+// library, the sound server's answer) and each one the decoding of its
+// file, none of which may hold the main loop. A request that comes while
+// the thread is busy replaces the one still waiting (each new sound ends
+// the one before anyway).
 class CCanberraSound : public CSoundBackend {
 public:
+  CCanberraSound() { m_thread = std::thread([this] { run(); }); }
+
   ~CCanberraSound() override
   {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_stop = true;
+    }
+    m_wake.notify_one();
+    m_thread.join();
     if (m_ctx) m_lib.context_destroy(m_ctx);
   }
 
   void cancel() override
   {
-    if (open()) m_lib.context_cancel(m_ctx, effect_id);
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_cancel = true;
+      m_file.reset();
+    }
+    m_wake.notify_one();
   }
 
   void play(const std::string& file) override
   {
-    if (!open()) return;
-    int rc = m_lib.context_play(m_ctx, effect_id, CA_PROP_MEDIA_FILENAME, file.c_str(), nullptr);
-    if (rc != CA_SUCCESS) debug_print("sound: %s: %s\n", file.c_str(), m_lib.strerror(rc));
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_file = file;
+    }
+    m_wake.notify_one();
   }
 
 private:
+  void run()
+  {
+    crash_thread_init();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+      m_wake.wait(lock, [&] { return m_stop || m_cancel || m_file; });
+      if (m_stop) return;
+      const bool cancel = m_cancel;
+      m_cancel = false;
+      std::optional<std::string> file;
+      file.swap(m_file);
+      lock.unlock();
+      if (open()) {
+        if (cancel) m_lib.context_cancel(m_ctx, effect_id);
+        if (file) {
+          const int rc = m_lib.context_play(m_ctx, effect_id, CA_PROP_MEDIA_FILENAME, file->c_str(), nullptr);
+          if (rc != CA_SUCCESS) debug_print("sound: %s: %s\n", file->c_str(), m_lib.strerror(rc));
+        }
+      }
+      lock.lock();
+    }
+  }
+
+  // Sound thread only.
   bool open()
   {
     if (m_ctx) return true;
@@ -80,6 +130,12 @@ private:
   canberra_lib_t m_lib;
   ca_context* m_ctx = nullptr;
   bool m_failed = false;
+  std::mutex m_mutex;  // guards the requests below
+  std::condition_variable m_wake;
+  bool m_stop = false;
+  bool m_cancel = false;
+  std::optional<std::string> m_file;
+  std::thread m_thread;
 };
 
 CCanberraSound* desktop_backend = nullptr;

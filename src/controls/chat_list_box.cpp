@@ -25,6 +25,23 @@ wxFont chat_font(int pixels, bool bold)
                   false, "Arial");
 }
 
+// Draws on the paint context and takes the sizes of texts (where each run
+// goes) from the box's measured sizes.
+class sized_canvas : public text_canvas {
+public:
+  sized_canvas(text_canvas& draw, text_measurer& sizes) : m_draw(draw), m_sizes(sizes) {}
+  wxSize text_extent(const wxString& text, bool bold) override { return m_sizes.text_extent(text, bold); }
+  void draw_text(const wxString& text, int x, int y, bool bold, bool underlined, const wxColour& colour) override
+  {
+    m_draw.draw_text(text, x, y, bold, underlined, colour);
+  }
+  void draw_image(const wxImage& image, int x, int y) override { m_draw.draw_image(image, x, y); }
+
+private:
+  text_canvas& m_draw;
+  text_measurer& m_sizes;
+};
+
 }  // namespace
 
 // clang-format off
@@ -49,7 +66,8 @@ CMyListBox::CMyListBox()
       m_measure_bitmap(2, 2, 24),
       m_measure_dc(m_measure_bitmap),
       m_measurer(m_measure_dc, m_font, m_bold),
-      m_model(m_measurer)
+      m_sizes(m_measurer),
+      m_model(m_sizes)
 {
   m_model.set_inline(skin_chat_inline());
 }
@@ -128,6 +146,16 @@ bool CMyListBox::delete_line(int index)
   return true;
 }
 
+void CMyListBox::delete_first_lines(int n)
+{
+  n = std::min(n, m_model.count());
+  if (n <= 0) return;
+  end_drag();
+  for (int i = 0; i < n; ++i) m_model.delete_line(0);
+  update_scroll_range(true);
+  Refresh(false);
+}
+
 void CMyListBox::clear()
 {
   end_drag();
@@ -143,8 +171,11 @@ void CMyListBox::set_font_size(int pixels)
 {
   const int px = scene_font_size(pixels, m_owner ? &m_owner->get_scene() : nullptr);
   // The measurer holds these objects by reference: assign, never replace.
-  m_font = chat_font(px, false);
+  const wxFont font = chat_font(px, false);
+  if (font == m_font) return;
+  m_font = font;
   m_bold = chat_font(px, true);
+  m_sizes.clear();
 }
 
 void CMyListBox::set_show_images(bool show)
@@ -319,7 +350,8 @@ void CMyListBox::OnPaint(wxPaintEvent& event)
   dc.SetBrush(wxBrush(wxColour(200, 200, 200)));
   dc.DrawRectangle(0, 0, c.x, c.y);
   if (m_owner) m_owner->paint_region(dc, this, GetPosition());
-  wx_text_canvas canvas(dc, m_font, m_bold);
+  wx_text_canvas paint_canvas(dc, m_font, m_bold);
+  sized_canvas canvas(paint_canvas, m_sizes);
   const wxBrush highlight(wxColour(0, 0, 200));
   int y = kInset;
   int line = -1;

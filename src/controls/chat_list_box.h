@@ -13,6 +13,7 @@
 
 #include "controls/chat_list_model.h"
 #include "controls/scroll_bar.h"
+#include "ui/text_extent_cache.h"
 #include "ui/wx_text_canvas.h"
 
 #include <wx/bitmap.h>
@@ -45,6 +46,8 @@ public:
   // A line of plain text: shown as it stands, nothing in it read as mark-up.
   int append_text(const wxString& text, bool refresh = true);
   bool delete_line(int index);
+  // The oldest `n` lines go at once: one scroll range update, one repaint.
+  void delete_first_lines(int n);
   void clear();
   int get_count() const { return m_model.count(); }
   bool set_line_tag(int index, int tag) { return m_model.set_line_tag(index, tag); }
@@ -107,6 +110,10 @@ private:
   wxBitmap m_measure_bitmap;
   wxMemoryDC m_measure_dc;
   wx_text_canvas m_measurer;
+  // Sizes of the texts measured before: a chat says "gl", the same names
+  // and the dealer's same words again and again, and each measurement
+  // shapes the text anew. Cleared when the fonts change.
+  text_extent_cache m_sizes;
   ChatListModel m_model;
   bool m_show_images = true;
   std::function<bool()> m_show_cards;

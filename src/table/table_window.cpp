@@ -2,6 +2,8 @@
 
 #include <wx/intl.h>
 
+#include <chrono>
+
 #include "app/entropy.h"
 #include "app/sound.h"
 #include "common/debug.h"
@@ -17,7 +19,9 @@
 #include "net/connection.h"
 #include "net/events.h"
 #include "net/msg_ids.h"
+#include "net/payload.h"
 #include "net/timer_thread.h"
+#include "platform/quiet_timer.h"
 #include "scene/fonts.h"
 #include "scene/frames.h"
 #include "scene/my_scene.h"
@@ -26,6 +30,7 @@
 #include "table/seat_view.h"
 #include "table/table_offers.h"
 #include "ui/cards_money.h"
+#include "ui/picture_preload.h"
 #include "ui/render_text.h"
 
 namespace {
@@ -120,8 +125,10 @@ CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_
     return seconds > 0 ? my_message_box_timed(this, text, caption, style, seconds, 5104)
                        : my_message_box(this, text, caption, style);
   };
-  for (int id : {TBL_TIMER_CLOSE, TBL_TIMER_REBUY, TBL_TIMER_BANNER, TBL_TIMER_COUNTDOWN, TBL_TIMER_TIME_BANK, TBL_TIMER_CLOCK})
+  for (int id : {TBL_TIMER_CLOSE, TBL_TIMER_REBUY, TBL_TIMER_BANNER, TBL_TIMER_COUNTDOWN, TBL_TIMER_TIME_BANK, TBL_TIMER_CLOCK,
+                 TBL_TIMER_CHAT})
     m_timers[id] = std::make_unique<wxTimer>(this, id);
+  m_yield_timer = std::make_unique<CQuietTimer>([this] { yield_done(); });
   Bind(wxEVT_SERVER, &CDlgTabl::OnServerEvent, this);
   Bind(wxEVT_BUTTON, &CDlgTabl::OnButton, this);
   Bind(wxEVT_TIMER, &CDlgTabl::OnTimer, this);
@@ -142,6 +149,7 @@ CDlgTabl::~CDlgTabl()
 {
   // Nothing may arrive while the members go: the queue stops first.
   queue().stop();
+  m_yield_timer.reset();
   stop_animations();
   remove_all_timers(this);
   for (auto& t : m_timers) t.second->Stop();
@@ -190,10 +198,22 @@ void CDlgTabl::drop(CSceneBitmap*& sprite)
 
 // --- initialisation -------------------------------------------------------------
 
+namespace {
+
+wxString backdrop_file(int seats) { return skin_get_path(wxString::Format("table_%d.jpg", seats)); }
+
+}  // namespace
+
+void preload_table_backdrop(const void* payload, size_t size)
+{
+  CPayloadReader r(payload, size);
+  if (const std::optional<pokerTableState> t = read_table_state(r, 0)) preload_picture(backdrop_file(t->seats));
+}
+
 bool CDlgTabl::init_background()
 {
   if (get_init_count() == 0 || !m_model.has_snapshot()) return false;
-  set_background_file(skin_get_path(wxString::Format("table_%d.jpg", m_model.table().seats)));
+  set_background_file(backdrop_file(m_model.table().seats));
   get_scene().set_bg_flags(SCENE_BG_IMAGE);
   return true;
 }
@@ -290,13 +310,16 @@ void CDlgTabl::place_chat()
 
 void CDlgTabl::add_chat_line(const wxString& markup, int32_t category)
 {
-  flush_broadcast_chat();  // broadcasts received earlier come first
-  if (!m_chat_box || !m_chat_filter.shows(category)) return;
-  const bool bottom = m_chat_box->is_at_bottom();
-  m_chat_box->append_line(markup, true);
-  while (m_chat_box->get_count() > CChatHistory::kMaxShown) m_chat_box->delete_line(0);
-  if (bottom) m_chat_box->scroll_to_bottom();
-  m_chat_box->Refresh();
+  // In arrival order with the broadcast lines not yet drawn.
+  m_burst.lines.push_back(chat_entry_t{markup, category});
+  // A record's lines wait while the records behind it are queued, so a fast
+  // chat is laid out and drawn once per pass, not once per line; the chat
+  // timer shows them one frame later at the latest. Any other line (a
+  // notice, a test's) is shown at once.
+  if (!m_in_record)
+    flush_chat();
+  else if (!m_timers[TBL_TIMER_CHAT]->IsRunning())
+    m_timers[TBL_TIMER_CHAT]->StartOnce(kChatFrameMs);
 }
 
 void CDlgTabl::add_chat_lines(const std::vector<chat_entry_t>& lines)
@@ -306,12 +329,13 @@ void CDlgTabl::add_chat_lines(const std::vector<chat_entry_t>& lines)
   for (const chat_entry_t& l : lines)
     if (m_chat_filter.shows(l.category)) shown.push_back(&l.text);
   if (shown.empty()) return;
+  ++m_chat_passes;
   // Lines the box would drop again at once are not laid out at all.
   const size_t keep = size_t(CChatHistory::kMaxShown);
   const size_t from = shown.size() > keep ? shown.size() - keep : 0;
   const bool bottom = m_chat_box->is_at_bottom();
   for (size_t i = from; i < shown.size(); ++i) m_chat_box->append_line(*shown[i], false);
-  while (m_chat_box->get_count() > CChatHistory::kMaxShown) m_chat_box->delete_line(0);
+  m_chat_box->delete_first_lines(m_chat_box->get_count() - CChatHistory::kMaxShown);
   if (bottom) m_chat_box->scroll_to_bottom();
   m_chat_box->update_scroll_range(false);
   m_chat_box->Refresh();
@@ -320,6 +344,7 @@ void CDlgTabl::add_chat_lines(const std::vector<chat_entry_t>& lines)
 void CDlgTabl::refilter_chat()
 {
   m_burst.lines.clear();  // the history below holds them already
+  m_timers[TBL_TIMER_CHAT]->Stop();
   if (!m_chat_box) return;
   const bool bottom = m_chat_box->is_at_bottom();
   m_chat_box->clear();
@@ -473,6 +498,10 @@ void CDlgTabl::post_initialize()
 void CDlgTabl::OnServerEvent(wxServerEvent& event)
 {
   ++m_handled;
+  start_slice();
+  // A dialog a record opens runs later records inside this one.
+  const bool outer = m_in_record;
+  m_in_record = true;
   const tableEventOut h = *event.get_record();
   const size_t size = size_t(std::max(event.get_payload_size(), 0));
   const before_t before = capture_before(int(uint32_t(h.w[0]) & ~kPayloadFlag));
@@ -494,7 +523,50 @@ void CDlgTabl::OnServerEvent(wxServerEvent& event)
   // The collected bets have left (their flight drew them): the next
   // street's bets make stacks of their own.
   if (before.msg == MSG_COLLECT_BETS && !fx.empty()) m_front_stacks = {};
+  m_in_record = outer;
+  // The chat lines of the records handled so far are drawn once no record
+  // waits behind them (or by the chat timer).
+  if (!m_burst.lines.empty() && queue().queued() == 0) flush_chat();
+  end_slice_when_due();
   queue().done(event);
+}
+
+namespace {
+
+int64_t steady_ms()
+{
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+void CDlgTabl::start_slice()
+{
+  if (m_slice_start_ms == 0) m_slice_start_ms = steady_ms();
+}
+
+void CDlgTabl::end_slice_when_due()
+{
+  // No record waits: the main loop runs before the next one comes.
+  if (queue().queued() == 0) {
+    m_slice_start_ms = 0;
+    return;
+  }
+  if (m_leaving || m_paused_by_anim || m_paused_to_yield || steady_ms() - m_slice_start_ms < kRecordSliceMs) return;
+  m_paused_to_yield = true;
+  queue().pause();
+  // A timer of the main loop: it fires once the loop has drawn and taken
+  // the input that waited.
+  m_yield_timer->start_once(1);
+}
+
+void CDlgTabl::yield_done()
+{
+  m_slice_start_ms = 0;
+  if (!m_paused_to_yield) return;
+  m_paused_to_yield = false;
+  if (!m_leaving && !m_paused_by_anim) queue().resume();
 }
 
 void CDlgTabl::apply(const table_effects_t& fx)

@@ -34,6 +34,7 @@ class wxActivateEvent;
 class wxMouseCaptureLostEvent;
 class CMyScrollBar;
 class wxScrollEvent;
+class CQuietTimer;
 class CSceneBitmap;
 class CTablGamer;
 class wxCloseEvent;
@@ -49,6 +50,7 @@ enum : int {
   TBL_TIMER_COUNTDOWN = 14, // the countdown before the first hand
   TBL_TIMER_TIME_BANK = 15, // the running time bank counts down
   TBL_TIMER_CLOCK = 16,     // the action clock counts down
+  TBL_TIMER_CHAT = 17,      // chat lines waiting for the records behind them are shown
 };
 
 // Ids of the table window's buttons.
@@ -86,8 +88,22 @@ wxString limit_text(int32_t limit);
 
 class CMyStaticText;
 
+// The backdrop of a table window about to open for this snapshot (the
+// payload of record 1021) starts decoding on a worker thread: the window is
+// built meanwhile and takes the picture when it lays itself out.
+void preload_table_backdrop(const void* payload, size_t size);
+
 class CDlgTabl : public CTableTmpl {
 public:
+  // Chat lines of records handled while more are queued wait at most this
+  // long before they are drawn.
+  static constexpr int kChatFrameMs = 20;
+  // Records are handled one after the other for as long as they wait, all
+  // in one pass of the toolkit's event handling: a flood would keep the
+  // main loop from drawing and from taking input. After this long of
+  // records the next one waits until the main loop has run.
+  static constexpr int kRecordSliceMs = 8;
+
   CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_root = wxString());
   ~CDlgTabl() override;
 
@@ -261,6 +277,8 @@ public:
   // The lobby's maintenance notice: the flag and its banner.
   bool set_maintenance(bool on) override;
   int records_handled() const { return m_handled; }
+  // Passes that brought waiting chat lines into the chat box.
+  int chat_passes() const { return m_chat_passes; }
   // The mark-up text the hand-strength sprite shows (empty when none).
   const wxString& strength_text() const { return m_strength_text; }
 
@@ -338,8 +356,9 @@ private:
   void drop_banner();
   // Lines into the chat box at once: only those the box would keep.
   void add_chat_lines(const std::vector<chat_entry_t>& lines);
-  // The chat lines of the burst go in before any later line.
-  void flush_broadcast_chat();
+  // The chat lines waiting to be shown (a burst of broadcasts, the records
+  // handled while more were queued) go into the chat box in one pass.
+  void flush_chat();
   void OnRightDown(wxMouseEvent& event);
   void OnRightUp(wxMouseEvent& event);
   // The skinned seat menu's choice (410..418) for the menu seat.
@@ -486,6 +505,8 @@ private:
   wxPoint m_resize_start;
   CDlgStats* m_stats_dlg = nullptr;  // a child window while open
   wxServerEvent* m_current = nullptr;  // the record being handled, until released
+  bool m_in_record = false;            // a record of the queue is being handled
+  int m_chat_passes = 0;
   std::array<CSceneBitmap*, 4> m_banner_sprites{};  // by banner_id
   buyin_runner_t m_buyin_runner;
 
@@ -499,6 +520,14 @@ private:
   bool m_board_running = false;
   bool m_award_running = false;
   bool m_paused_by_anim = false;
+  // The queue holds its next record until the main loop has run (see
+  // kRecordSliceMs); the slice's start on the steady clock, 0 between slices.
+  bool m_paused_to_yield = false;
+  int64_t m_slice_start_ms = 0;
+  std::unique_ptr<CQuietTimer> m_yield_timer;
+  void start_slice();
+  void end_slice_when_due();
+  void yield_done();
   int m_applying_msg = 0;  // the record whose effects are being applied
   CDealAnimation m_deal_anim;
   std::vector<CSceneBitmap*> m_deal_sprites;  // by flight

@@ -88,7 +88,7 @@ void CDlgTabl::resume_queue()
 {
   if (!m_paused_by_anim || any_anim_running()) return;
   m_paused_by_anim = false;
-  if (!m_leaving) queue().resume();
+  if (!m_leaving && !m_paused_to_yield) queue().resume();
 }
 
 void CDlgTabl::play(const wxString& file, bool force)

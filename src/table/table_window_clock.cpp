@@ -35,6 +35,7 @@ void CDlgTabl::timer_tick(int id)
     case TBL_TIMER_COUNTDOWN: countdown_tick(); break;
     case TBL_TIMER_TIME_BANK: apply(m_model.time_bank_tick()); break;
     case TBL_TIMER_CLOCK: apply(m_model.clock_tick()); break;
+    case TBL_TIMER_CHAT: flush_chat(); break;
     default: break;
   }
 }
@@ -106,8 +107,9 @@ void CDlgTabl::show_broadcast(const wxString& text, int32_t flags)
   CallAfter(&CDlgTabl::flush_broadcasts);
 }
 
-void CDlgTabl::flush_broadcast_chat()
+void CDlgTabl::flush_chat()
 {
+  m_timers[TBL_TIMER_CHAT]->Stop();
   if (m_burst.lines.empty()) return;
   std::vector<chat_entry_t> lines;
   lines.swap(m_burst.lines);
@@ -119,7 +121,7 @@ void CDlgTabl::flush_broadcasts()
   m_burst.scheduled = false;
   if (m_leaving || !m_burst.any) return;
   m_burst.any = false;
-  flush_broadcast_chat();
+  flush_chat();
   drop_banner();
   const wxString banner = m_burst.banner;
   m_burst.banner.clear();

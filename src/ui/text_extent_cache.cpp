@@ -9,3 +9,8 @@ wxSize text_extent_cache::text_extent(const wxString& text, bool bold)
   sizes.emplace(text, size);
   return size;
 }
+
+void text_extent_cache::clear()
+{
+  for (auto& sizes : m_sizes) sizes.clear();
+}

@@ -14,6 +14,8 @@ public:
   explicit text_extent_cache(text_measurer& inner) : m_inner(inner) {}
 
   wxSize text_extent(const wxString& text, bool bold) override;
+  // Forgets every size (the inner measurer's fonts changed in place).
+  void clear();
 
   // Texts kept at most, per font; past it the cache starts again, so that a
   // list of many different names holds no size of each.

@@ -222,4 +222,37 @@ TEST_F(TableHandCourse, BroadcastFloodIsDrawnOnce)
   save_image_screenshot(w->get_scene().screen().image(), "table_broadcast_flood");
 }
 
+// Chat records that come faster than the window handles them: the lines of
+// the records queued together go into the chat box in one pass, in order;
+// a line alone is in the box as soon as its record is handled.
+TEST_F(TableHandCourse, ChatFloodIsLaidOutInPasses)
+{
+  CDlgTabl* w = open();
+  const std::vector<uint8_t> snap = oak_snapshot();
+  feed(w, header(1021), std::string(snap.begin(), snap.end()));
+  w->toggle(ID_TBL_CHK_OBSCHAT);  // the senders are observers
+  CMyListBox* box = w->chat_box();
+  constexpr int kFlood = 600;
+  const int handled = w->records_handled();
+  const int passes = w->chat_passes();
+  for (int i = 0; i < kFlood; ++i) {
+    const std::string payload = std::string("Eve") + '\0' + "line " + std::to_string(i) + '\0';
+    w->enqueue(event_of(scripted_record{header(49), payload}));
+  }
+  ASSERT_TRUE(pump_until([&] { return w->records_handled() == handled + kFlood; }, 60000));
+  EXPECT_EQ(box->get_count(), CChatHistory::kMaxShown);
+  EXPECT_EQ(line(*box, box->get_count() - 1), "Eve (observer): line " + std::to_string(kFlood - 1));
+  EXPECT_EQ(line(*box, 0), "Eve (observer): line " + std::to_string(kFlood - CChatHistory::kMaxShown));
+  for (int i = 1; i < box->get_count(); ++i)
+    ASSERT_EQ(line(*box, i), "Eve (observer): line " + std::to_string(kFlood - CChatHistory::kMaxShown + i));
+  // Fewer passes than lines: the chat timer splits a flood into a pass per
+  // frame at most, however slow the machine.
+  EXPECT_LT(w->chat_passes() - passes, kFlood / 2);
+
+  // One record alone: its line is there once it is handled.
+  const std::string alone("Eve\0alone\0", 10);
+  feed(w, header(49), alone);
+  EXPECT_EQ(line(*box, box->get_count() - 1), "Eve (observer): alone");
+}
+
 }  // namespace

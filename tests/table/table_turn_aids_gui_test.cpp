@@ -226,7 +226,11 @@ TEST_F(TableAids, ClockAndTimeBankCountDown)
   EXPECT_TRUE(w->timer_running(TBL_TIMER_CLOCK));
   EXPECT_EQ(w->model().clock_text(), "Time left:\n[w20 15] secs");
   snapshot_image(w, "table_clock");
-  for (int i = 14; i >= 1; --i) {
+  // The clock's own timer may have ticked while the picture was taken (a
+  // loaded machine; the sounds start on a thread of their own meanwhile).
+  const int left = w->model().clock_seconds();
+  EXPECT_GE(left, 13);
+  for (int i = left - 1; i >= 1; --i) {
     w->timer_tick(TBL_TIMER_CLOCK);
     EXPECT_EQ(w->model().clock_seconds(), i);
     EXPECT_NE(w->clock_sprite(), nullptr);

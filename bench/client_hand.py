@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""A table opened and a hand played through the installed client and the
+development room over TLS, under a virtual display, with the client's main
+loop probed from outside all the while.
+
+Each run starts the room and the client (not logged in: the player
+watches). The room sends the snapshot of the six-seat table "Oak" (Alice
+and Bob seated), which opens the table window; three seconds later one hand
+of NL Hold'em 5/10 is played out (blinds, hole cards, a call, every street
+checked, both hands shown, the pot awarded, the hand's end) with a few chat
+lines, as fast as the client takes the records. A last chat record without
+its message tells, once the table has handled it, that every record before
+it was handled (animations included: they hold the table's records back).
+
+Measured per run:
+  - first frame: from the client's reading the snapshot (its "lobby: record
+    1021" line) to the table window on the screen with its picture;
+  - the main loop while the table opens: _NET_WM_PING round trips to the
+    lobby window every 10 ms from before the snapshot to the first frame
+    (gui_ping.py; the lobby and the table share the main loop): the longest;
+  - the main loop during the hand: round trips every 10 ms to the table
+    window from one second after its first frame to the end of the hand:
+    the longest, and how many took longer than 16 ms;
+  - the CPU of the whole client process over the hand (every thread).
+
+    bench/client_hand.py INSTALL_DIR [OTHER_INSTALL_DIR] [--runs N]
+
+With two installed trees the runs alternate between them; the medians and
+ranges of each are printed after every run's figures, with the machine's
+load at the start and at the end. A round trip also holds the X server's
+and this script's own delays: on a loaded machine compare the trees in the
+same run. Goals: first frame within 50 ms of the join, no main-loop stall
+over 16 ms after the first frame."""
+
+import os
+import statistics
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "programs", "morvask_gameserver",
+                                "scenarios"))
+from gui_ping import GuiPing  # noqa: E402
+from installed_client import client_env, client_folder, cpu_seconds, start_client, start_room, stop, under_xvfb  # noqa: E402
+from screen_frame import ScreenWatch  # noqa: E402
+import table_games  # noqa: E402
+from table_games import TABLE, cards, packed, seat, table_state  # noqa: E402
+
+END_LINE = "table: chat record without its message dropped"
+
+
+class Hand:
+    def __init__(self):
+        self.lines = []
+
+    def send(self, msg, words, payload=None):
+        line = "send %d %d 0" % (msg, TABLE)
+        if words:
+            line += " " + " ".join(str(w) for w in words)
+        if payload:
+            line += " : " + payload
+        self.lines.append(line)
+
+    def chat(self, name, text):
+        self.send(49, [], "text %s\\0%s\\0" % (name, text))
+
+    def round_checked(self, pot):
+        self.send(1044, [1, 0, 0, 0, 10])
+        self.send(1047, [1])
+        self.send(1044, [0, 0, 0, 0, 10])
+        self.send(1047, [0])
+        self.send(45, [0, 1], "hex " + pot.to_bytes(4, "little").hex())
+
+
+def hand_scenario():
+    # As client_start.txt: no version record (so no login dialog), the
+    # keep-alives answered.
+    snap = table_state(1, 1, 0x40) + seat(b"Alice", 1000) + seat(b"Bob", 1000, 8) + seat() * 4
+    h = Hand()
+    h.lines += ["reply 1092 0 0 1092", "wait_client 600000", "sleep 2500"]
+    h.send(1021, [], "hex " + snap.hex())
+    h.lines.append("sleep 3000")
+    h.send(1030, [101, 100, 0, 3])
+    h.send(1055, [0, 5])
+    h.send(1056, [1, 10])
+    h.send(1031, [packed([])])
+    h.chat("Alice", "gl")
+    h.send(1044, [0, 0, 10, 10, 10])
+    h.send(1048, [0, 5])
+    h.send(1044, [1, 0, 10, 10, 10])
+    h.send(1047, [1])
+    h.send(45, [0, 1], "hex " + (20).to_bytes(4, "little").hex())
+    for msg, shown in ((1034, "Ks 9h 4c"), (1035, "3s"), (1036, "Jd")):
+        h.send(msg, [packed(cards(shown))])
+        h.round_checked(20)
+    h.chat("Bob", "nice")
+    h.send(46, [1, packed(cards("Ah Ad")), packed([])])
+    h.send(46, [0, packed(cards("7c 2d")), packed([])])
+    h.send(48, [1, "0x000000"], "hex " + (1).to_bytes(4, "little").hex() + (20).to_bytes(4, "little").hex())
+    h.chat("Alice", "nh")
+    h.send(1043, [])
+    h.send(49, [], "text Bob")  # no message: the table says it dropped it
+    path = tempfile.mktemp(prefix="mv-hand-", suffix=".txt")
+    with open(path, "w") as f:
+        f.write("\n".join(h.lines) + "\n")
+    return path
+
+
+def wait_windows(watch, pid, count, deadline, poll=0.002):
+    """The client's painted top-level windows once there are `count`."""
+    while time.monotonic() < deadline:
+        windows = watch.painted_windows({pid})
+        if len(windows) >= count:
+            return windows, time.monotonic()
+        time.sleep(poll)
+    raise SystemExit(f"the client painted {count} window(s) late")
+
+
+def hand_run(install, watch):
+    scenario = hand_scenario()
+    folder = client_folder(install, "watcher", "mv-hand")
+    room, _ = start_room(install, scenario)
+    client = None
+    try:
+        client, out = start_client(folder, client_env("mv-hand"))
+        started = time.monotonic()
+        (lobby, *_), _ = wait_windows(watch, client.pid, 1, started + 30, 0.05)
+        open_probe = GuiPing(lobby)
+        open_probe.start(0.01)
+        # The snapshot comes 2.5 s after the link.
+        line = out.wait_prefix("lobby: record 1021", 30)
+        if not line:
+            raise SystemExit("no snapshot came")
+        joined = next(t for t, l in out.snapshot() if l.startswith("lobby: record 1021"))
+        windows, framed = wait_windows(watch, client.pid, 2, joined + 20)
+        opening = open_probe.stop()
+        open_probe.close()
+        table = next(w for w in windows if w != lobby)
+        time.sleep(1.0)
+        probe = GuiPing(table)
+        probe.start(0.01)
+        time.sleep(max(0.0, joined + 2.0 - time.monotonic()))
+        cpu0 = cpu_seconds(client.pid)
+        if not out.wait(END_LINE, 120):
+            raise SystemExit("the hand did not end")
+        cpu1 = cpu_seconds(client.pid)
+        trips = probe.stop()
+        probe.close()
+        if client.poll() is not None:
+            raise SystemExit("the client ended")
+        return {
+            "first_frame_ms": (framed - joined) * 1000.0,
+            "open_ping_max_ms": max(opening) if opening else float("nan"),
+            "hand_ping_max_ms": max(trips) if trips else float("nan"),
+            "hand_pings_over_16ms": float(sum(1 for t in trips if t > 16.0)),
+            "hand_pings": float(len(trips)),
+            "hand_cpu_s": cpu1 - cpu0,
+        }
+    finally:
+        stop(client)
+        stop(room)
+        os.unlink(scenario)
+
+
+def with_room_port(run, tries=30):
+    """The room's test port is one on the machine: while another program
+    holds it, wait and try again."""
+    for attempt in range(tries):
+        try:
+            return run()
+        except SystemExit as e:
+            if "did not start" not in str(e) or attempt == tries - 1:
+                raise
+            time.sleep(10)
+
+
+def main():
+    args = list(sys.argv[1:])
+    runs = 5
+    if "--runs" in args:
+        i = args.index("--runs")
+        runs = int(args[i + 1])
+        del args[i:i + 2]
+    installs = [os.path.abspath(a) for a in args] or [os.path.join(os.path.dirname(__file__), "..", "dist")]
+    under_xvfb(__file__, [*installs, "--runs", str(runs)])
+    for install in installs:
+        if not os.path.exists(os.path.join(install, "morvaskholdem")):
+            raise SystemExit(f"no installed client in {install}")
+    print(f"load at the start: {os.getloadavg()[0]:.1f}", flush=True)
+    watch = ScreenWatch()
+    results = {name: [] for name in installs}
+    for run in range(runs):
+        for install in installs:
+            r = with_room_port(lambda: hand_run(install, watch))
+            results[install].append(r)
+            print(f"run {run + 1} {install}: " + ", ".join(f"{k} {v:.2f}" for k, v in r.items()), flush=True)
+    print(f"load at the end: {os.getloadavg()[0]:.1f}")
+    for name, rs in results.items():
+        keys = rs[0].keys()
+        print(f"median of {len(rs)} runs, {name}: " +
+              ", ".join(f"{k} {statistics.median(r[k] for r in rs):.2f} "
+                        f"[{min(r[k] for r in rs):.2f}-{max(r[k] for r in rs):.2f}]" for k in keys))
+
+
+if __name__ == "__main__":
+    main()
