@@ -32,12 +32,12 @@ TEST(CashierChecks, DepositChecksInOrder)
       {"20 passes", {DEP_CARD, "20", card, "123"}, 100000, "", F::none, F::none},
       {"19 names the smallest amount", {DEP_CARD, "19", card, "123"}, 100000, "You cannot deposit less than \u20ac20!", F::amount, F::none},
       {"empty amount", {DEP_MB, "", }, 100000, "You cannot deposit less than \u20ac20!", F::amount, F::none},
-      {"not an amount", {DEP_MB, "abc"}, 100000, "You cannot deposit less than \u20ac20!", F::amount, F::none},
+      {"not an amount: the form expected", {DEP_MB, "abc"}, 100000, "Type the amount as 10.50.", F::amount, F::none},
       {"cents", {DEP_MB, "20.50"}, 100000, "Please use whole amount!", F::amount, F::none},
       {"max passes", {DEP_MB, "1000"}, 100000, "", F::none, F::none},
-      {"one unit more", {DEP_MB, "1001"}, 100000, "You cannot deposit more than \u20ac1000!", F::amount, F::none},
+      {"one unit more", {DEP_MB, "1001"}, 100000, "You cannot deposit more than \u20ac1,000!", F::amount, F::none},
       {"no information yet", {DEP_MB, "20"}, 0, "You cannot deposit more than \u20ac0!", F::amount, F::none},
-      {"overflowing amount", {DEP_MB, "99999999999"}, 100000, "You cannot deposit less than \u20ac20!", F::amount, F::none},
+      {"overflowing amount", {DEP_MB, "99999999999"}, 100000, "Type the amount as 10.50.", F::amount, F::none},
       {"6-digit card", {DEP_CARD, "20", "411111", "1"}, 100000, "You must enter your card number!", F::card_number, F::none},
       {"21-digit card", {DEP_CARD, "20", wxString('4', 21), "1"}, 100000, "You must enter your card number!", F::card_number, F::none},
       {"empty CVV", {DEP_CARD, "20", card, ""}, 100000, "You must enter the CVV2/Security Card Code!", F::cvv, F::none},
@@ -72,7 +72,7 @@ struct withdraw_case_t {
 TEST(CashierChecks, WithdrawalChecksInOrder)
 {
   using F = cashier_field;
-  const char* bounds = "You cannot cashout less than \u20ac50 or more than \u20ac1000!";
+  const char* bounds = "You cannot cashout less than \u20ac50 or more than \u20ac1,000!";
   const wxString card = "4111111111111111";
   const withdraw_case_t cases[] = {
       {"card above the balance, before the bounds", {CASH_CARD, "2000", card}, 100, 0, "You do not have sufficient funds for this transaction!", F::amount},
@@ -83,7 +83,7 @@ TEST(CashierChecks, WithdrawalChecksInOrder)
       {"exactly 100000", {CASH_NETELLER, "1000", "", "", "123456789012"}, 1000000, 0, "", F::none},
       {"4999", {CASH_NETELLER, "49.99", "", "", "123456789012"}, 1000000, 0, bounds, F::amount},
       {"100001", {CASH_NETELLER, "1000.01", "", "", "123456789012"}, 1000000, 0, bounds, F::amount},
-      {"not an amount", {CASH_MB, "x", "", "a@b.c"}, 1000000, 0, bounds, F::amount},
+      {"not an amount", {CASH_MB, "x", "", "a@b.c"}, 1000000, 0, "Type the amount as 10.50.", F::amount},
       {"card number", {CASH_CARD, "100", "123456"}, 1000000, 0, "You must enter your card number!", F::card_number},
       {"empty e-mail", {CASH_MB, "100", "", ""}, 1000000, 0, "Email to withraw to cannot be empty!", F::email},
       {"Neteller account", {CASH_NETELLER, "100", "", "", "1"}, 1000000, 0, "Neteller netaccount should have 12 digits!", F::account},
@@ -116,7 +116,7 @@ TEST(CashierChecks, PreviewWithFees)
   EXPECT_EQ(deposit_credit(2000), 2000);
   EXPECT_EQ(preview_text(TAB_DEPOSIT, 0, 1999), "Your account will be credited with [b" + E + "0]");
   EXPECT_EQ(preview_text(TAB_WITHDRAW, CASH_CARD, 5000),
-            "/right/Your account will be debited with [b" + E + "50]\nand you will receive [b" + E + "46.15]");
+            "/right/Your account will be debited with [b" + E + "50.00]\nand you will receive [b" + E + "46.15]");
   EXPECT_EQ(preview_text(TAB_ACCOUNT, 0, 5000), " ");
 }
 
@@ -268,7 +268,7 @@ TEST(TransferChecks, AmountThenNameThenCity)
       {"100.01", "Bob", "Pecs", true, 20000, 10000, "Amount is out of bounds!", transfer_field::amount},
       {"0", "", "", true, 20000, 10000, "Amount is out of bounds!", transfer_field::amount},
       {"", "", "", true, 20000, 10000, "Amount is out of bounds!", transfer_field::amount},
-      {"x1", "", "", true, 20000, 10000, "Amount is out of bounds!", transfer_field::amount},
+      {"x1", "", "", true, 20000, 10000, "Type the amount as 10.50.", transfer_field::amount},
       {"999999", "Bob", "Pecs", false, 0, 0, "", transfer_field::none},
       {"10", " \t ", "Pecs", true, 20000, 10000, "Please enter the player name!", transfer_field::name},
       {"10", "Bob", "  ", true, 20000, 10000, "Please enter the player's city!", transfer_field::city},

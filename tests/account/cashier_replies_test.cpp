@@ -70,7 +70,7 @@ TEST_F(CashierReplies, CardProcessorResultTables)
              {{0, "Your deposit has been recorded.\nYour reference ID for this transaction is W7", "Success", 2052, true},
               {1, unknown, "Error", 516, true},
               {-3, "The deposit amount cannot be less than the minimum!", "Error", 516, true},
-              {-5, "/center/You cannot deposit more than the available limits:\n\u20ac1000/day\n\u20ac3000/week\n\u20ac10000/month", "Error", 516, true},
+              {-5, "/center/You cannot deposit more than the available limits:\n\u20ac1,000/day\n\u20ac3,000/week\n\u20ac10,000/month", "Error", 516, true},
               {-7, "Unknown card type", "Error", 516, true},
               {-8, "You have too many attempts in the last 24 hours!", "Error", 516, true},
               {-9, "We cannot accept payments from this country!", "Error", 516, true},
@@ -90,7 +90,7 @@ TEST_F(CashierReplies, CardProcessorResultTables)
               {-8, "In order to be able to withdraw to this card,...", "Error", 516, true},
               {-9, "Your card you tried to withdraw to is not registered!", "Error", 516, true},
               {-10, "Your card is not registered and you already have 2 cards registered!", "Error", 516, true},
-              {-11, "/center/You cannot cashout more than the available limits:\n\u20ac1000/day...", "Error", 516, true},
+              {-11, "/center/You cannot cashout more than the available limits:\n\u20ac1,000/day...", "Error", 516, true},
               {-1, unknown, "Error", 516, true},
               {5, unknown, "Error", 516, true}});
   check_rows("1125", OnSrv_TKVRWithdraw, MSG_TKVR_WITHDRAW,
@@ -133,11 +133,11 @@ TEST_F(CashierReplies, FinalDepositStatuses)
 {
   const std::string msg = "Declined [by] bank";
   cashier_result_t ok = OnSrv_TKVRDepositStatus(header(MSG_TKVR_DEPOSIT_STATUS, 2, 150000, 7), nullptr, 0);
-  EXPECT_EQ(ok.text, wxString::FromUTF8("Your deposit of \u20ac1500 has been approved.\nReference ID: TKVR7\nThank you for playing with us!"));
+  EXPECT_EQ(ok.text, wxString::FromUTF8("Your deposit of \u20ac1,500 has been approved.\nReference ID: TKVR7\nThank you for playing with us!"));
   EXPECT_EQ(ok.caption, "Deposit success");
   EXPECT_EQ(ok.style, 4);
   cashier_result_t no = OnSrv_TKVRDepositStatus(header(MSG_TKVR_DEPOSIT_STATUS, 3, 150050, 7), msg.data(), msg.size());
-  EXPECT_EQ(no.text, wxString::FromUTF8("Your deposit of \u20ac1500.50 has been cancelled.\nReference ID: TKVR7\nStatus message: Declined \\[by\\] bank"));
+  EXPECT_EQ(no.text, wxString::FromUTF8("Your deposit of \u20ac1,500.50 has been cancelled.\nReference ID: TKVR7\nStatus message: Declined \\[by\\] bank"));
   EXPECT_EQ(no.caption, "Deposit failed");
   EXPECT_EQ(no.style, 516);
   EXPECT_EQ(OnSrv_WCDepositStatus(header(MSG_WC_DEPOSIT_STATUS, 5, 100, 1), nullptr, 0).caption, "Deposit success");

@@ -47,7 +47,7 @@ TEST(ListCompare, CellTextTable)
       {"1/2", "5/10", -1},                  // numbers before the slash
       {"3/10", "3/4", 0},
       {"\xE2\x82\xAC" "100", "99", 1},       // the euro sign is dropped
-      {"\xE2\x82\xAC" "1,000", "\xE2\x82\xAC" "2", -1},  // "1,000" reads 1: the rest is ignored
+      {"\xE2\x82\xAC" "1,000", "\xE2\x82\xAC" "2", 1},  // the group mark of the language (English) is passed over
       {"12abc", "11", 1},
       {"  -7", "-8", 1},                     // blanks and a sign
       {"+5", "5", 0},
