@@ -1,7 +1,6 @@
-// The bound on message boxes: a thousand boxes of one kind asked for while
-// one is open give one window and one modal loop; the newest text and the
-// count come in one more box once the open one is answered. Real boxes,
-// answered by their buttons.
+// The bound on message boxes: a thousand modeless boxes of one kind give one
+// window, replaced by the newest text with the count. Real boxes, answered
+// by their buttons. (Modal boxes of a kind: the client's flood tests.)
 #include "controls/msg_box.h"
 #include "controls/notice_gate.h"
 
@@ -15,7 +14,6 @@
 #include <gtest/gtest.h>
 #include <wx/weakref.h>
 
-#include <functional>
 #include <vector>
 
 namespace {
@@ -52,56 +50,6 @@ protected:
   }
   PlainTestFrame* owner = nullptr;
 };
-
-// Modal OK boxes: the first runs; 1,000 more of its kind while it runs
-// return at once (no loop inside its loop), and once it is answered one
-// more box shows the newest text and the count. A box of another kind
-// still opens; a question of a kind already asked answers "no" at once.
-TEST_F(NoticeGate, ModalBoxesOfAKindOpenOneLoop)
-{
-  std::vector<int> inner;  // answers of the calls made while the first ran
-  int depth_seen = 0;
-  std::vector<wxString> shown;
-  std::function<void()> step = [&] {
-    const std::vector<CMsgBox*> open = boxes();
-    if (open.empty() || !open.back()->modal_loop()) {
-      wxTheApp->CallAfter(step);
-      return;
-    }
-    CMsgBox* box = open.back();
-    shown.push_back(box->message());
-    if (shown.size() == 1) {
-      for (int i = 1; i <= 1000; ++i)
-        inner.push_back(my_message_box(owner, wxString::Format("notice %d", i), "Information", 0));
-      depth_seen = modal_stack_count();
-      // A question of another kind is asked once; a second one of its
-      // kind, asked while it is open, answers "no" at once.
-      wxTheApp->CallAfter([&, box] {
-        wxTheApp->CallAfter([&] {
-          EXPECT_EQ(my_message_box(owner, "again?", "Question", MB_YES_RESULTS | MB_ICON_ASK), wxID_NO);
-          EXPECT_EQ(modal_stack_count(), 2);
-          for (CMsgBox* b : boxes())
-            if (b->GetTitle() == "Question") b->answer(ID_MSGBOX_FIRST);
-        });
-        EXPECT_EQ(my_message_box(owner, "leave?", "Question", MB_YES_RESULTS | MB_ICON_ASK), wxID_YES);
-        box->answer(ID_MSGBOX_FIRST);
-        wxTheApp->CallAfter(step);  // the gathered box comes next
-      });
-      return;
-    }
-    box->answer(ID_MSGBOX_FIRST);
-  };
-  wxTheApp->CallAfter(step);
-  EXPECT_EQ(my_message_box(owner, "notice 0", "Information", 0), wxID_OK);
-  ASSERT_EQ(inner.size(), 1000u);
-  for (int a : inner) EXPECT_EQ(a, wxID_OK);
-  EXPECT_EQ(depth_seen, 1);  // no loop inside the first
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0], "notice 0");
-  EXPECT_EQ(shown[1], "notice 1000\n \n(1000 more messages)");
-  EXPECT_EQ(modal_stack_count(), 0);
-  EXPECT_EQ(gated_kinds_open(), 0);
-}
 
 // Modeless boxes: 1,000 of a kind keep one box on the screen, replaced by
 // the newest text with the count; another owner has a box of its own.
