@@ -85,7 +85,7 @@ TEST(BuyIn, OkCheckOfTheTypedAmount)
   const buyin_t seat = make_buyin(table(400, 2000, 10), -1, 0, 1500);
   const buyin_t adding = make_buyin(table(400, 2000, 10), 1800, 0, 1500);
   const buyin_t real = make_buyin(table(400, 2000, 10, LIMIT_NO, true), -1, 0, 1500);
-  const std::string invalid = "After this, your money at the table\nmust be at least 400 but may not exceed 2000!\n";
+  const std::string invalid = "After this, your money at the table\nmust be at least 400 but may not exceed 2,000!\n";
   struct Case {
     const buyin_t* b;
     const char* typed;
