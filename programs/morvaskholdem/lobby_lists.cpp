@@ -68,9 +68,9 @@ constexpr columns_t kSngColumns = {{{wxTRANSLATE("ID"), 8, 2},
                                     {wxTRANSLATE("Enroll."), 11, 2}}};
 constexpr columns_t kScheduledColumns = {{{wxTRANSLATE("ID"), 8, 2},
                                           {wxTRANSLATE("Date"), 16, 0},
-                                          {wxTRANSLATE("Game"), 32, 1},
+                                          {wxTRANSLATE("Game"), 30, 1},
                                           {wxTRANSLATE("Limit"), 8, 0},
-                                          {wxTRANSLATE("Buy-In"), 15, 0},
+                                          {wxTRANSLATE("Buy-In"), 17, 0},
                                           {wxTRANSLATE("State"), 14, 0},
                                           {"", 0, 0},
                                           {wxTRANSLATE("Plrs"), 7, 2}}};
@@ -169,7 +169,7 @@ void CDlgLobby::create_table_list(int index, bool shown)
     combo->set_font_size(10);
     m_filter_combos[size_t(index)][size_t(slot)] = combo;
     auto label = std::make_unique<CMyStaticText>();
-    label->Create(this, wxID_ANY, wxString(), wxPoint(r.x - 55, r.y), wxSize(50, r.height), ST_ALIGN_RIGHT | ST_VCENTRE,
+    label->Create(this, wxID_ANY, wxString(), wxPoint(r.x - 55, r.y), wxSize(52, r.height), ST_ALIGN_RIGHT | ST_VCENTRE,
                   "lobby_filter");
     m_filter_labels[size_t(index)][size_t(slot)] = std::move(label);
   }

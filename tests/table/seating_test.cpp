@@ -37,11 +37,11 @@ TEST(BuyIn, NumbersOfTheDialog)
   };
   const Case cases[] = {
       {"seat, balance below the maximum", table(400, 2000, 10), -1, 0, 1500, 500, 400, 2000, 400, 1500,
-       "Use all (1500)", true, false},
+       "Use all (1,500)", true, false},
       {"seat, balance above the maximum", table(400, 2000, 10), -1, 0, 3000, 500, 400, 2000, 400, 2000,
-       "Maximum (2000)", true, false},
+       "Maximum (2,000)", true, false},
       {"fixed limit suggests 50 small bets", table(100, 5000, 10, LIMIT_FIXED), -1, 0, 9000, 1000, 100, 5000, 100,
-       5000, "Maximum (5000)", true, false},
+       5000, "Maximum (5,000)", true, false},
       {"the server's minimum raises both bounds", table(400, 300, 1), -1, 600, 450, 450, 600, 600, 600, 450,
        "Use all (450)", false, true},
       {"adding chips: room to the maximum", table(400, 2000, 10), 1800, 0, 1500, 500, 400, 2000, 1, 200,
@@ -69,8 +69,8 @@ TEST(BuyIn, InfoTextNamesTheBoundsInBold)
 {
   const buyin_t play = make_buyin(table(400, 2000, 10), -1, 0, 1500);
   EXPECT_EQ(utf8(play.info),
-            "\nTo play at this table, you need at least [b400] chips.\nYou are able to use [b1500] chips.\n"
-            "The maximum for this table is [b2000] chips.");
+            "\nTo play at this table, you need at least [b400] chips.\nYou are able to use [b1,500] chips.\n"
+            "The maximum for this table is [b2,000] chips.");
   // Fixed limit: "no maximum", though the same bound is checked.
   const buyin_t fixed = make_buyin(table(400, 2000, 10, LIMIT_FIXED, true), 1800, 0, 1500);
   EXPECT_EQ(utf8(fixed.info),
@@ -105,8 +105,8 @@ TEST(BuyIn, OkCheckOfTheTypedAmount)
       {&adding, "201", false, 201, invalid + "Also, the minimum amount is 1."},
       {&seat, "", false, 0, "Number expected."},
       {&seat, "0", false, 0, "Number expected."},
-      {&seat, "12a", false, -1, "Number expected."},
-      {&real, "abc", false, -1, "Please enter something like \u20AC129.50!"},
+      {&seat, "12a", false, -1, "Type the number of chips as"},
+      {&real, "abc", false, -1, "Type the amount as 10.50."},
       {&real, "4.00", true, 400, ""},
   };
   for (const Case& c : cases) {
@@ -153,7 +153,7 @@ TEST(SeatingTexts, AddedChipsLines)
   EXPECT_EQ(utf8(cash.chat), "\\[Bob\\] added \u20AC2.50 to his/her stack.");
   EXPECT_EQ(utf8(cash.history), "[Bob]: added $2.50\r\n");
   const added_money_t rebuy = added_money_lines("Bob\r\nSeat 1", 1500, true, 1, 1000, false);
-  EXPECT_EQ(utf8(rebuy.chat), "Bob\r\nSeat 1 rebought 1500.");
+  EXPECT_EQ(utf8(rebuy.chat), "Bob\r\nSeat 1 rebought 1,500.");
   EXPECT_EQ(utf8(rebuy.history), "BobSeat 1: added 1500 for $10 (rebuy)\r\n");
   EXPECT_EQ(utf8(added_money_lines("Bob", 1500, true, 2, 1000, false).history), "Bob: added 1500 for $10 (add-on)\r\n");
 }

@@ -56,9 +56,11 @@ protected:
     bool seen = false;
     wxString strength;
     bool strength_sprite = false;
-    // From the window's taking of the last award (48) to its taking of the
-    // hand's end (1043), which clears the table: how long the showdown stayed.
-    std::chrono::steady_clock::time_point last_award;
+    // From the window's taking of the first award (48) to its taking of the
+    // hand's end (1043), which clears the table: how long the showdown stayed
+    // (a split pot's later awards are taken as the first one's chips land).
+    bool awarded = false;
+    std::chrono::steady_clock::time_point first_award;
     std::chrono::milliseconds shown{0};
   };
 
@@ -77,11 +79,14 @@ protected:
         // The hand's end is seen just before the window handles it: the
         // showdown as the player saw it.
         w.Bind(wxEVT_SERVER, [&, pw = &w](wxServerEvent& e) {
-          if ((e.get_record()->w[0] & 0x7fffffff) == MSG_POT_WON) at_end.last_award = std::chrono::steady_clock::now();
+          if ((e.get_record()->w[0] & 0x7fffffff) == MSG_POT_WON && !at_end.awarded) {
+            at_end.awarded = true;
+            at_end.first_award = std::chrono::steady_clock::now();
+          }
           if ((e.get_record()->w[0] & 0x7fffffff) == MSG_HAND_END && !at_end.seen) {
             at_end.seen = true;
             at_end.shown = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                                 at_end.last_award);
+                                                                                 at_end.first_award);
             at_end.strength = pw->strength_text();
             at_end.strength_sprite = pw->strength_sprite() != nullptr;
             const std::string name = std::string("table_") + game.game + "_showdown";

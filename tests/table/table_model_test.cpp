@@ -196,7 +196,7 @@ TEST_F(TableModelTest, SizingTheRaise)
   ASSERT_GT(range, 2);
   m.slide_raise(range - 1);
   EXPECT_EQ(m.turn().raise_amount, 990);
-  EXPECT_EQ(utf8(m.buttons().labels[2]), "Raise to\n1000");
+  EXPECT_EQ(utf8(m.buttons().labels[2]), "Raise to\n1,000");
   table_effects_t fx;
   const std::optional<int> at = m.quick_raise(BTN_RAISE_POT, fx);
   ASSERT_TRUE(at.has_value());
@@ -282,7 +282,7 @@ TEST(TurnButtons, AdjustmentsAndGuard)
   big.raise_amount = 2'000'000'000;
   turn_context_t ctx;
   ctx.in_front = 2'000'000'000;
-  EXPECT_EQ(utf8(make_action_buttons(TURN_RAISE, big, ctx).labels[2]), "Raise to\n2147483647");
+  EXPECT_EQ(utf8(make_action_buttons(TURN_RAISE, big, ctx).labels[2]), "Raise to\n2,147,483,647");
 }
 
 }  // namespace

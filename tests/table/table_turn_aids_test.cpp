@@ -486,8 +486,8 @@ TEST(TurnAidTexts, RebuyOfferBoxes)
   const std::string freeroll_money = "Real money: " + cents(5000);
   const std::string split = "The buyin is " + cents(1000) + " + " + cents(100);
   const std::string net = "The buyin is " + cents(1000) + "\n";
-  const std::string points = "Morvask Points: [b" + utf8(money_to_text(2000, false)) + "]";
-  const std::string points_price = "The buyin is [b" + utf8(money_to_text(1100, false)) + "]";
+  const std::string points = "Morvask Points: [b" + utf8(money_display_text(2000, false)) + "]";
+  const std::string points_price = "The buyin is [b" + utf8(money_display_text(1100, false)) + "]";
   const row rows[] = {
       {"freeroll", 0, 0, 0, {5000, 0, 0}, 0, false,
        {freeroll_money.c_str(), "You can't rebuy/addon in a freeroll tourney."}},

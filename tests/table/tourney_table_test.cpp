@@ -117,7 +117,7 @@ TEST(TourneyTexts, FinishingPlaceRecord)
       {0, 1, "Thank you for participating!", "Al: finished in 3rd place\r\n"},
       {1500, 4, "Congratulations, you won one entry\nto tourney [l|name=#T70000|href=trny:70000|color=#ffffff|bold=1].",
        "Al: finished in 3rd place and won an entry to #70000\r\n"},
-      {1500, 1, "Congratulations, you won 1500 MPPs.", "Al: finished in 3rd place and won 1500 MP\r\n"},
+      {1500, 1, "Congratulations, you won 1,500 MPPs.", "Al: finished in 3rd place and won 1500 MP\r\n"},
       {1500, 2, "Congratulations, you won \u20AC15 TDs.", "Al: finished in 3rd place and won $15 TD\r\n"},
       {1550, 9, "Congratulations, you won \u20AC15.50.", "Al: finished in 3rd place and won $15.50\r\n"},
   };
