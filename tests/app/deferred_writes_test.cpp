@@ -5,6 +5,7 @@
 #include "app/crash_handler.h"
 #include "app/settings.h"
 #include "common/ini_cache.h"
+#include "support/numbered.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -132,13 +133,13 @@ TEST(DeferredWrites, ManyFilesEachGetTheirNewestContents)
   ASSERT_TRUE(deferred_writes_start());
   for (int round = 0; round < 3; ++round)
     for (int i = 0; i < 100; ++i)
-      ASSERT_TRUE(deferred_write(dir.file("f" + std::to_string(i)), "round " + std::to_string(round), 0600));
+      ASSERT_TRUE(deferred_write(dir.file(numbered("f", i)), numbered("round ", round), 0600));
   std::string pending;
   if (deferred_pending(dir.file("f99"), pending)) {
     EXPECT_EQ(pending, "round 2");
   }
   deferred_writes_stop();
-  for (int i = 0; i < 100; ++i) EXPECT_EQ(dir.read("f" + std::to_string(i)), "round 2") << i;
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(dir.read(numbered("f", i)), "round 2") << i;
   EXPECT_FALSE(deferred_pending(dir.file("f0"), pending));
 }
 
