@@ -48,7 +48,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gui_ping import GuiPing, percentile  # noqa: E402
-from installed_client import (Pointer, client_env, client_folder, cpu_seconds, log_in, start_client,  # noqa: E402
+from installed_client import (Pointer, with_room_port, client_env, client_folder, cpu_seconds, log_in, start_client,  # noqa: E402
                               start_room, stop, under_xvfb)
 from client_idle import FIRST_TABLE_ID, open_first_table  # noqa: E402
 from screen_frame import ScreenWatch  # noqa: E402
@@ -169,18 +169,6 @@ def chat_run(install, lines, unique, watch, seed, broadcasts=False, pace=0):
         stop(client)
         stop(room)
         os.unlink(scenario)
-
-
-def with_room_port(run, tries=30):
-    """The room's test port is one on the machine: while another program
-    holds it, wait and try again."""
-    for attempt in range(tries):
-        try:
-            return run()
-        except SystemExit as e:
-            if "did not start" not in str(e) or attempt == tries - 1:
-                raise
-            time.sleep(10)
 
 
 def main():

@@ -42,7 +42,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "programs", "morvask_gameserver",
                                 "scenarios"))
 from gui_ping import GuiPing  # noqa: E402
-from installed_client import client_env, client_folder, cpu_seconds, start_client, start_room, stop, under_xvfb  # noqa: E402
+from installed_client import client_env, client_folder, cpu_seconds, start_client, start_room, stop, under_xvfb, with_room_port  # noqa: E402
 from screen_frame import ScreenWatch  # noqa: E402
 import table_games  # noqa: E402
 from table_games import TABLE, cards, packed, seat, table_state  # noqa: E402
@@ -161,18 +161,6 @@ def hand_run(install, watch):
         stop(client)
         stop(room)
         os.unlink(scenario)
-
-
-def with_room_port(run, tries=30):
-    """The room's test port is one on the machine: while another program
-    holds it, wait and try again."""
-    for attempt in range(tries):
-        try:
-            return run()
-        except SystemExit as e:
-            if "did not start" not in str(e) or attempt == tries - 1:
-                raise
-            time.sleep(10)
 
 
 def main():

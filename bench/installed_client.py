@@ -202,6 +202,18 @@ def log_in(lines, pointer, password):
     raise SystemExit("the login did not complete")
 
 
+def with_room_port(run, tries=30):
+    """The room's test port is one on the machine: while another program
+    holds it, wait and try again."""
+    for attempt in range(tries):
+        try:
+            return run()
+        except SystemExit as e:
+            if "did not start" not in str(e) or attempt == tries - 1:
+                raise
+            time.sleep(10)
+
+
 def stop(proc):
     if proc and proc.poll() is None:
         proc.terminate()
