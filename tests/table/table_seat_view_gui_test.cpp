@@ -28,6 +28,8 @@ public:
   wxString login_name() const override { return login; }
   wxString registry_value(const wxString&) const override { return wxString(); }
   time_t server_time() const override { return 1204743600; }
+  bool option(const wxString& name) const override { return chip_amounts && name == "opt_show_chip_amount"; }
+  bool chip_amounts = false;
 };
 
 class SeatView : public TableWindowTest {
@@ -177,7 +179,9 @@ TEST_F(SeatView, AHandInProgress)
   paint(w);
   save_image_screenshot(w->get_scene().screen().image(), "table_seat_view_mid_hand");
 
-  // The bets collected: the stacks start again on the next street.
+  // The bets collected: the stacks start again on the next street. The
+  // pot shows its amount on a badge under the chips, as by default.
+  lobby.chip_amounts = true;
   feed(w, header(MSG_COLLECT_BETS, {0, 1}), int32_bytes(65));
   ASSERT_TRUE(pump_until([&] { return !w->any_anim_running(); }));
   EXPECT_EQ(w->front_stacks(), (front_stacks_t{}));
@@ -187,6 +191,24 @@ TEST_F(SeatView, AHandInProgress)
   ASSERT_TRUE(pump_until([&] { return !w->any_anim_running(); }));
   paint(w);
   save_image_screenshot(w->get_scene().screen().image(), "table_seat_view_pot");
+  // The pile with its badge, the total's line, the board and the player's
+  // own hole cards each keep to their own place, a few pixels apart.
+  {
+    const CSceneBitmap* pot = w->pot_sprite(0);
+    const CSceneBitmap* total = w->total_sprite();
+    ASSERT_NE(total, nullptr);
+    ASSERT_GT(pot->rect().height, chip_width());  // the badge is part of the pile's picture
+    std::vector<std::pair<std::string, wxRect>> others = {{"the total", total->rect()}};
+    for (int i = 0; i < 3; ++i) others.emplace_back("board card " + std::to_string(i + 1), w->board_sprite(i)->rect());
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_NE(w->seat_view(0).card_sprite(i), nullptr);
+      others.emplace_back("hole card " + std::to_string(i + 1), w->seat_view(0).card_sprite(i)->rect());
+    }
+    const wxRect pile = pot->rect().Inflate(2);
+    for (const auto& [name, r] : others) EXPECT_FALSE(pile.Intersects(r)) << "the pot touches " << name;
+    for (int i = 0; i < 2; ++i)
+      EXPECT_FALSE(total->rect().Intersects(w->seat_view(0).card_sprite(i)->rect())) << "the total on hole card " << i + 1;
+  }
 
   // The pot goes to Alice: it leaves the felt at once; her winnings lie in
   // front of her until the hand ends.
