@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -743,12 +744,15 @@ TEST_F(ClientStart, LanguageSwitchKeepsTheChosenTableAndItsPlayers)
   }
   ASSERT_TRUE(shown) << client->errors();
   const int players = rows;
-  // The players' names, the first rows of the panel's first column, below
-  // its header (rect_player_list 672,178,312,204).
+  // The players' names, the first rows of the panel's first column, and
+  // the first player's money, below the panel's header (rect_player_list
+  // 672,178,312,204).
   const wxRect panel_rows(window.x + 672, window.y + 178 + 26, 90, 6 * 15);
+  const wxRect first_money(window.x + 672 + 212, window.y + 178 + 26, 80, 15);
   ASSERT_TRUE(move_pointer(window.at(990, 560)));  // no hover on the lists
   ASSERT_TRUE(wait_screen_still());
   const wxImage english = screen_image().GetSubImage(panel_rows);
+  const wxImage english_money = screen_image().GetSubImage(first_money);
 
   int lx = -1, ly = -1;
   ASSERT_GE(client->wait_for([&](const std::string& l) {
@@ -771,6 +775,10 @@ TEST_F(ClientStart, LanguageSwitchKeepsTheChosenTableAndItsPlayers)
   ASSERT_TRUE(wait_screen_still());
   save_screen_screenshot("client_lobby_language_switch_keeps_table");
   EXPECT_EQ(compare_screens(english, screen_image().GetSubImage(panel_rows), "client_lobby_language_switch_panel"), 0);
+  // The amounts at once with the new language's decimal mark (€400,00).
+  const wxImage romanian_money = screen_image().GetSubImage(first_money);
+  EXPECT_NE(std::memcmp(english_money.GetData(), romanian_money.GetData(), size_t(first_money.width * first_money.height * 3)), 0)
+      << "the player panel is still in English";
 
   quit_client();
   close_instance_event();
