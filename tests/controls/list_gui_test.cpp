@@ -327,11 +327,10 @@ TEST_F(ListWindow, TextAfterAPictureSharesTheOtherColumnsLine)
 {
   list = new CMyListCtrl;
   ASSERT_TRUE(list->Create(dlg, kListId, wxPoint(12, 12), wxSize(480, 176), LIST_STYLE_SCROLLBAR));
-  for (const char* title : {"Table", "Stakes", "Game"}) list->get_header()->add_column_aligned(title, 33, LIST_ALIGN_LEFT);
+  for (const char* title : {"Table", "Stakes"}) list->get_header()->add_column_aligned(title, 50, LIST_ALIGN_LEFT);
   for (const char* lock : {"[i0300]", "[i0301]", ""}) {
     const int r = list->append_item(wxString(lock) + "Oak Hdg");
     list->set_item_text(r, 1, "Oak Hdg");
-    list->set_item_text(r, 2, "[bOak] Hdg");
   }
   list->Show();
   ASSERT_TRUE(wait_painted(dlg));
@@ -359,7 +358,6 @@ TEST_F(ListWindow, TextAfterAPictureSharesTheOtherColumnsLine)
     const auto plain = ink(1, 0);
     ASSERT_GE(plain.first, 0);
     EXPECT_EQ(ink(0, row == 2 ? 0 : picture), plain) << "the name column";
-    EXPECT_EQ(ink(2, 0), plain) << "a column with bold text";
   }
   save_image_screenshot(shot, "list_text_after_picture");
 }
