@@ -261,6 +261,7 @@ void CDlgLobby::switch_language(int index)
                 static_cast<const char*>(titles.utf8_str()));
     debug_print("lobby: table %llX chosen, player panel of %llX with %d rows\n",
                 static_cast<unsigned long long>(selected_table_id(current_list())),
-                static_cast<unsigned long long>(m_panel_table_id), m_player_list ? m_player_list->get_item_count() : -1);
+                static_cast<unsigned long long>(m_panel_table_id),
+                m_player_list ? m_player_list->get_item_count() : -1);
   });
 }

@@ -777,7 +777,8 @@ TEST_F(ClientStart, LanguageSwitchKeepsTheChosenTableAndItsPlayers)
   EXPECT_EQ(compare_screens(english, screen_image().GetSubImage(panel_rows), "client_lobby_language_switch_panel"), 0);
   // The amounts at once with the new language's decimal mark (€400,00).
   const wxImage romanian_money = screen_image().GetSubImage(first_money);
-  EXPECT_NE(std::memcmp(english_money.GetData(), romanian_money.GetData(), size_t(first_money.width * first_money.height * 3)), 0)
+  const size_t money_bytes = size_t(first_money.width * first_money.height * 3);
+  EXPECT_NE(std::memcmp(english_money.GetData(), romanian_money.GetData(), money_bytes), 0)
       << "the player panel is still in English";
 
   quit_client();

@@ -94,7 +94,8 @@ void expect_pot_apart(CDlgTabl* w)
   const wxRect pile = pot->rect().Inflate(2);
   for (const auto& [name, r] : others) EXPECT_FALSE(pile.Intersects(r)) << "the pot touches " << name;
   for (int i = 0; i < 2; ++i)
-    EXPECT_FALSE(total->rect().Intersects(w->seat_view(0).card_sprite(i)->rect())) << "the total on hole card " << i + 1;
+    EXPECT_FALSE(total->rect().Intersects(w->seat_view(0).card_sprite(i)->rect()))
+        << "the total on hole card " << i + 1;
 }
 
 }  // namespace
