@@ -1,6 +1,7 @@
 """Pictures of the tournament window: its backdrop (tlobbyback.png: felt
 under a title band, a faint trophy behind the panels), the overlay that
-darkens its panels (tlobby.png, the backdrop's size) and the gold push
+darkens its panels and puts the brand in the title band (tlobby.png, the
+backdrop's size) and the gold push
 button of its main and observe buttons (tlobbybuttons.png, five frames:
 normal, pressed, disabled, hover, focus)."""
 
@@ -13,9 +14,23 @@ PANELS = [
 ]
 
 
+def brand():
+    """The room's brand in the title band, as the lobby's header shows it."""
+    return (
+        '<text x="20" y="33" font-family="DejaVu Serif, serif" font-size="24" font-weight="bold" '
+        'fill="#f1d36b">Morvask</text>'
+        '<g font-family="DejaVu Sans, sans-serif" font-size="14">'
+        '<text x="136" y="33" fill="#e9e9e9">\u2660</text><text x="152" y="33" fill="#e04848">\u2665</text>'
+        '<text x="168" y="33" fill="#e04848">\u2666</text><text x="184" y="33" fill="#e9e9e9">\u2663</text></g>'
+        '<text x="22" y="50" font-family="DejaVu Sans, sans-serif" font-size="11" letter-spacing="5" '
+        'fill="#cfd8d3">HOLD\u2019EM</text>'
+    )
+
+
 def overlay():
     body = "".join(f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="6" fill="#06120d" fill-opacity="0.72"/>'
                    for x, y, w, h in PANELS)
+    body += brand()
     # A thin gold rule under the title bar.
     body += '<rect x="12" y="58" width="776" height="1" fill="#e8d48a" fill-opacity="0.6"/>'
     return body

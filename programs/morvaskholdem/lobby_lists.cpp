@@ -403,6 +403,8 @@ void CDlgLobby::show_table_players(uint64_t id)
   }
   m_player_list->set_auto_update(true, true);
   m_player_list->Refresh();
+  debug_print("lobby: player panel of %llX with %d rows\n", static_cast<unsigned long long>(id),
+              m_player_list->get_item_count());
 }
 
 // --- list events ----------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "room_config.h"
 #include "common/debug.h"
+#include "controls/list_ctrl.h"
 #include "controls/msg_box.h"
 #include "lobby_window.h"
 #include "net/poker_codes.h"
@@ -18,6 +19,9 @@
 #include "ui/record_routing.h"
 
 #include <wx/intl.h>
+
+#include <array>
+#include <cstdint>
 
 void CDlgLobby::build_menus()
 {
@@ -228,12 +232,25 @@ void CDlgLobby::switch_language(int index)
   const wxString code = language_switch_target(index, current_language_code());
   if (code.empty()) return;
   if (!set_language(code)) return;
+  // The table the player chose, in every list, stays chosen through the
+  // refill below.
+  std::array<uint64_t, kListCount> chosen{};
+  for (int list = 1; list <= kListCount; ++list) chosen[size_t(list - 1)] = selected_table_id(list);
   init_window(false);
   wxPokerEvent language(POKER_EVT_LANGUAGE);
   for (const auto* node = table_windows().first(); node; node = node->next)
     if (auto* w = dynamic_cast<CTableTmpl*>(node->data)) w->enqueue(language);
   // Rows carry translated texts (tournament states): every list is refilled.
-  for (int list = 1; list <= kListCount; ++list) fill_tables(list, {});
+  for (int list = 1; list <= kListCount; ++list) {
+    fill_tables(list, {});
+    CMyListCtrl* l = m_table_lists[size_t(list - 1)];
+    const uint64_t id = chosen[size_t(list - 1)];
+    if (!l || !id || selected_table_id(list) == id) continue;
+    const int row = l->find_item_by_id(id);
+    if (row >= 0) l->select_item(row);
+  }
+  // The player panel in the new language too (its headings, the amounts).
+  show_table_players(selected_table_id(current_list()));
   // Painted in the new language at once; then the titles it shows are told.
   Refresh(false);
   Update();
@@ -242,5 +259,9 @@ void CDlgLobby::switch_language(int index)
     for (int i = 0; i < m_menu_bar.count(); ++i) titles += (i ? "|" : "") + m_menu_bar.title_text(i);
     debug_print("lobby: shown in %s: %s\n", static_cast<const char*>(code.utf8_str()),
                 static_cast<const char*>(titles.utf8_str()));
+    debug_print("lobby: table %llX chosen, player panel of %llX with %d rows\n",
+                static_cast<unsigned long long>(selected_table_id(current_list())),
+                static_cast<unsigned long long>(m_panel_table_id),
+                m_player_list ? m_player_list->get_item_count() : -1);
   });
 }

@@ -259,9 +259,11 @@ void CMyListCtrl::draw_row(wxDC& dc, const wxRect& slot, const list_row_t& row)
       dx = r.width - extent.x - 3;
     else
       dx = r.width / 2 - extent.x / 2;
-    const int dy = r.height / 2 - extent.y / 2;
+    // Each run is centred in the row on its own: a picture taller than the
+    // text (the lock before a table's name) leaves the text on the line of
+    // the other columns.
     const wxColour& colour = row.colour.IsOk() ? row.colour : m_model.text_colour();
-    sf_draw(*item, wxPoint(r.x + dx, r.y + dy), canvas, colour, false, -1);
+    sf_draw(*item, wxPoint(r.x + dx, r.y), canvas, colour, false, r.height);
   }
 }
 

@@ -18,10 +18,10 @@ void CDlgTabl::create_boxes()
   // Bound on the edit itself, so Enter is seen before the edit's own keys.
   m_raise_edit->Bind(wxEVT_CHAR, &CDlgTabl::OnRaiseKey, this);
   Bind(wxEVT_TEXT, &CDlgTabl::OnRaiseText, this, ID_TBL_RAISE_EDIT);
-  // Players' chat shows, observers' chat does not, until the player says so.
-  if (CImageButton* b = button(ID_TBL_CHK_CHAT)) b->set_checked(m_chat_filter.players, false);
+  // Players' chat shows, observers' chat does not, until the player says so
+  // (the boxes show it once the skin has made them check boxes, in
+  // layout_boxes: a button refuses a tick before).
   m_chat_filter.observers = false;
-  if (CImageButton* b = button(ID_TBL_CHK_OBSCHAT)) b->set_checked(false, false);
 }
 
 void CDlgTabl::layout_boxes()
@@ -30,6 +30,11 @@ void CDlgTabl::layout_boxes()
   if (CImageButton* b = button(ID_TBL_SITOUT_NEXT)) b->SetLabel(_("Sit out next hand"));
   if (CImageButton* b = button(ID_TBL_AUTOPOST))
     b->SetLabel(is_stud_game(m_model.table().game) ? _("Auto-post Antes") : _("Auto-post Blinds"));
+  // The chat boxes show the filter the window applies.
+  if (CImageButton* b = button(ID_TBL_CHK_CHAT); b && b->is_checked() != m_chat_filter.players)
+    b->set_checked(m_chat_filter.players, false);
+  if (CImageButton* b = button(ID_TBL_CHK_OBSCHAT); b && b->is_checked() != m_chat_filter.observers)
+    b->set_checked(m_chat_filter.observers, false);
   if (CImageButton* b = button(ID_TBL_CHK_CHAT)) {
     b->SetLabel(_("Players"));
     b->set_tooltip(b->is_checked() ? _("Disable player chat") : _("Enable player chat"));

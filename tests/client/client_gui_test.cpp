@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -717,6 +718,73 @@ TEST_F(ClientStart, ValidateEmailMenuSendsTheCodeAndTheRoomsVerdictShows)
 // sends record 52; the room's confirmation (1062) makes the next dialog
 // offer to leave, which sends record 53; waiting by criteria brings the
 // room's offer of a table, and taking it asks to join that table.
+// A table chosen in the list stays chosen through a language switch, and
+// the player panel keeps showing its players (their names as they were; the
+// panel's headings and amounts in the new language).
+TEST_F(ClientStart, LanguageSwitchKeepsTheChosenTableAndItsPlayers)
+{
+  ASSERT_NO_FATAL_FAILURE(start_logged_in());
+  const screen_window_t window = wait_window_containing("Lobby: logged in as ana");
+  ASSERT_NE(window.id, 0u);
+  ASSERT_TRUE(client->seen_line("lobby: record 1023")) << client->errors();
+  // "Carpati 1" (id 0x110000), the second table row of the real-money
+  // tables; the room answers the list request that follows with its players.
+  unsigned long long panel = 0;
+  int rows = 0;
+  auto panel_line = [&](const std::string& l) {
+    return std::sscanf(l.c_str(), "lobby: player panel of %llX with %d rows", &panel, &rows) == 2 &&
+           panel == 0x110000 && rows > 0;
+  };
+  bool shown = false;
+  for (int attempt = 0; attempt < 4 && !shown; ++attempt) {
+    const size_t before = client->lines().size();
+    ASSERT_TRUE(click_at(window.at(70, 239)));
+    const int players_came = client->wait_line("lobby: record 24", before, std::chrono::seconds(15));
+    shown = players_came >= 0 && client->wait_for(panel_line, size_t(players_came)) >= 0;
+  }
+  ASSERT_TRUE(shown) << client->errors();
+  const int players = rows;
+  // The players' names, the first rows of the panel's first column, and
+  // the first player's money, below the panel's header (rect_player_list
+  // 672,178,312,204).
+  const wxRect panel_rows(window.x + 672, window.y + 178 + 26, 90, 6 * 15);
+  const wxRect first_money(window.x + 672 + 212, window.y + 178 + 26, 80, 15);
+  ASSERT_TRUE(move_pointer(window.at(990, 560)));  // no hover on the lists
+  ASSERT_TRUE(wait_screen_still());
+  const wxImage english = screen_image().GetSubImage(panel_rows);
+  const wxImage english_money = screen_image().GetSubImage(first_money);
+
+  int lx = -1, ly = -1;
+  ASSERT_GE(client->wait_for([&](const std::string& l) {
+    return std::sscanf(l.c_str(), "lobby: language labels at %d,%d", &lx, &ly) == 2;
+  }),
+            0);
+  const size_t before = client->lines().size();
+  ASSERT_TRUE(click_at(window.at(lx + 6, ly + 5)));  // "Română"
+  unsigned long long chosen = 0;
+  const int state = client->wait_for([&](const std::string& l) {
+    return std::sscanf(l.c_str(), "lobby: table %llX chosen, player panel of %llX with %d rows", &chosen, &panel,
+                       &rows) == 3;
+  },
+                                     before);
+  ASSERT_GE(state, 0) << client->errors();
+  EXPECT_EQ(chosen, 0x110000u);
+  EXPECT_EQ(panel, 0x110000u);
+  EXPECT_EQ(rows, players);
+  ASSERT_TRUE(move_pointer(window.at(990, 560)));
+  ASSERT_TRUE(wait_screen_still());
+  save_screen_screenshot("client_lobby_language_switch_keeps_table");
+  EXPECT_EQ(compare_screens(english, screen_image().GetSubImage(panel_rows), "client_lobby_language_switch_panel"), 0);
+  // The amounts at once with the new language's decimal mark (€400,00).
+  const wxImage romanian_money = screen_image().GetSubImage(first_money);
+  const size_t money_bytes = size_t(first_money.width * first_money.height * 3);
+  EXPECT_NE(std::memcmp(english_money.GetData(), romanian_money.GetData(), money_bytes), 0)
+      << "the player panel is still in English";
+
+  quit_client();
+  close_instance_event();
+}
+
 TEST_F(ClientStart, JoinWaitlistButtonJoinsLeavesAndWaitsByCriteriaForAnOffer)
 {
   ASSERT_NO_FATAL_FAILURE(start_logged_in());

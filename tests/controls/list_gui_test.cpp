@@ -16,6 +16,7 @@
 #include "ui/dialog_ini.h"
 #include "ui/dlg_base.h"
 #include "ui/modal_stack.h"
+#include "ui/skin_inline.h"
 #include "ui/skin_rep.h"
 
 #include <gtest/gtest.h>
@@ -317,6 +318,48 @@ TEST_F(ListWindow, AFilledSortedListAsAPlayerSeesIt)
   EXPECT_EQ(list->colour(1), wxColour(247, 249, 252));
   EXPECT_EQ(list->colour(2), wxColour(255, 214, 110));
   EXPECT_TRUE(save_window_screenshot(dlg, "list_control"));
+}
+
+// A table's name after its lock picture (taller than the text) stands on
+// the line of the other columns: the same text has the same rows of ink in
+// every column, as the rows of a locked and of an open table show it.
+TEST_F(ListWindow, TextAfterAPictureSharesTheOtherColumnsLine)
+{
+  list = new CMyListCtrl;
+  ASSERT_TRUE(list->Create(dlg, kListId, wxPoint(12, 12), wxSize(480, 176), LIST_STYLE_SCROLLBAR));
+  for (const char* title : {"Table", "Stakes"}) list->get_header()->add_column_aligned(title, 50, LIST_ALIGN_LEFT);
+  for (const char* lock : {"[i0300]", "[i0301]", ""}) {
+    const int r = list->append_item(wxString(lock) + "Oak Hdg");
+    list->set_item_text(r, 1, "Oak Hdg");
+  }
+  list->Show();
+  ASSERT_TRUE(wait_painted(dlg));
+  const wxImage shot = grab_window_image(list);
+  ASSERT_TRUE(shot.IsOk());
+  const int picture = skin_get_inline_image(300).GetWidth() + 2;
+  ASSERT_GT(picture, 2);
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    // The first and last rows of dark pixels in a column of this row (the
+    // text is dark on the light stripes; the picture's place is left out).
+    auto ink = [&](int column, int skip) {
+      wxRect r;
+      EXPECT_TRUE(list->model().get_column_rect(column, r));
+      int first = -1, last = -1;
+      for (int y = row * ListModel::kRowHeight; y < (row + 1) * ListModel::kRowHeight; ++y)
+        for (int x = r.x + 3 + skip; x < r.GetRight() - 2; ++x)
+          if (shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 300) {
+            if (first < 0) first = y;
+            last = y;
+            break;
+          }
+      return std::make_pair(first, last);
+    };
+    const auto plain = ink(1, 0);
+    ASSERT_GE(plain.first, 0);
+    EXPECT_EQ(ink(0, row == 2 ? 0 : picture), plain) << "the name column";
+  }
+  save_image_screenshot(shot, "list_text_after_picture");
 }
 
 // A list declared in the layout file: the factory creates it at its

@@ -12,8 +12,8 @@ namespace {
 
 // What the layout must leave room for, in design pixels: chips in front of
 // up to three stacks of five chips (28 x 23 each, 5 px apart) and a pot of
-// up to three columns of four, each with its value label (16 px) under it.
-constexpr int kChipW = 28, kChipH = 23, kChipStep = 5, kLabelH = 16;
+// up to three columns of four, each with its value badge (20 px) under it.
+constexpr int kChipW = 28, kChipH = 23, kChipStep = 5, kLabelH = 20;
 constexpr int kFrontW = 3 * kChipW, kFrontH = kChipH + 4 * kChipStep;
 constexpr int kPotW = 3 * (kChipW + 2), kPotH = kChipH + 3 * kChipStep;
 constexpr int kPlateW = 120, kPlateH = 52, kCardW = 60, kCardH = 84;
@@ -80,13 +80,24 @@ TEST_F(SkinLayout, PotsLieClearOfEverySeatsChipsTheBoardAndThePlates)
           EXPECT_FALSE(pot.Intersects(board[c])) << "pot " << index + 1 << " of " << count << " on board card "
                                                  << c + 1;
       }
+    // The player's own hole cards (seat 1, at the bottom) lie below the
+    // pots, their badges and the total, a few pixels apart.
+    std::vector<wxRect> hole;
+    for (const char* key : {"pos_holdem_card1", "pos_holdem_card2"})
+      hole.push_back(wxRect(pos(section, "pos_player_seat1") + pos("table", key), wxSize(kCardW, kCardH)));
+    for (int count = 1; count <= 2; ++count)
+      for (int index = 0; index < count; ++index)
+        for (const wxRect& card : hole)
+          EXPECT_FALSE(pile(pot_place(section, count, index), kPotW, kPotH).Inflate(4).Intersects(card))
+              << "pot " << index + 1 << " of " << count << " on the player's hole cards";
     // The total pot's line (one line of about 100 pixels) lies clear of
-    // the chips, the pots and the board.
+    // the chips, the pots, the board and the player's hole cards.
     const wxPoint total_at = pos(section, "pos_totalpot");
     const wxRect total(total_at.x - 50, total_at.y - 16, 100, 16);
     for (size_t s = 0; s < chips.size(); ++s) EXPECT_FALSE(total.Intersects(chips[s])) << "total on seat " << s + 1;
     for (size_t c = 0; c < board.size(); ++c) EXPECT_FALSE(total.Intersects(board[c])) << "total on card " << c + 1;
     EXPECT_FALSE(total.Intersects(pile(pot_place(section, 1, 0), kPotW, kPotH)));
+    for (const wxRect& card : hole) EXPECT_FALSE(total.Intersects(card)) << "total on the player's hole cards";
     // A seat's chips never lie on its own name plate.
     for (size_t s = 0; s < chips.size(); ++s) EXPECT_FALSE(chips[s].Intersects(plates[s])) << "seat " << s + 1;
   }

@@ -352,3 +352,47 @@ TEST_F(TableInput, SeatToolTipsAndTheLastHandUnderThePointer)
 }
 
 }  // namespace
+
+// The chat filters' boxes top right ("Players", "Observers") show their
+// tick while their chat shows: players' chat from the start, observers'
+// chat once chosen. Clicked with the real pointer, each box changes its
+// value, the chat filter and the tick drawn on the screen.
+TEST_F(TableInput, ChatFilterBoxesShowTheirTickAndFollowClicks)
+{
+  CDlgTabl* w = open();
+  play_to(w, 2);
+  CImageButton* players = w->button(ID_TBL_CHK_CHAT);
+  CImageButton* observers = w->button(ID_TBL_CHK_OBSCHAT);
+  ASSERT_TRUE(players && observers);
+  ASSERT_TRUE(players->IsShownOnScreen() && observers->IsShownOnScreen());
+  // The blue of the tick (#1d4ed8) inside the box at the button's left end
+  // (its 16 px square; the rim, blue too under the pointer, left out).
+  auto ticked_on_screen = [&](CImageButton* b) {
+    const wxImage shot = grab_window_image(w);
+    if (!shot.IsOk()) return false;
+    const wxRect r = b->GetRect();
+    const int top = r.y + (r.height - 16) / 2;
+    int blue = 0;
+    for (int y = top + 4; y < top + 12 && y < shot.GetHeight(); ++y)
+      for (int x = r.x + 4; x < r.x + 12 && x < shot.GetWidth(); ++x)
+        blue += shot.GetBlue(x, y) > 150 && shot.GetRed(x, y) < 90 && shot.GetGreen(x, y) < 140;
+    return blue >= 6;
+  };
+  EXPECT_TRUE(players->is_checked());
+  EXPECT_FALSE(observers->is_checked());
+  EXPECT_TRUE(w->chat_filter().players);
+  EXPECT_FALSE(w->chat_filter().observers);
+  EXPECT_TRUE(ticked_on_screen(players)) << "players' chat shows, its box looks unticked";
+  EXPECT_FALSE(ticked_on_screen(observers));
+
+  click_on(observers);
+  ASSERT_TRUE(pump_until([&] { return w->chat_filter().observers; })) << "the click on Observers did nothing";
+  EXPECT_TRUE(observers->is_checked());
+  EXPECT_TRUE(ticked_on_screen(observers));
+  click_on(players);
+  ASSERT_TRUE(pump_until([&] { return !w->chat_filter().players; })) << "the click on Players did nothing";
+  EXPECT_FALSE(players->is_checked());
+  EXPECT_FALSE(ticked_on_screen(players));
+  EXPECT_TRUE(ticked_on_screen(observers));
+  save_image_screenshot(grab_window_image(w), "table_chat_filter_boxes");
+}

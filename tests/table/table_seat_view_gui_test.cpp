@@ -28,6 +28,8 @@ public:
   wxString login_name() const override { return login; }
   wxString registry_value(const wxString&) const override { return wxString(); }
   time_t server_time() const override { return 1204743600; }
+  bool option(const wxString& name) const override { return chip_amounts && name == "opt_show_chip_amount"; }
+  bool chip_amounts = false;
 };
 
 class SeatView : public TableWindowTest {
@@ -72,6 +74,29 @@ protected:
 };
 
 int chip_width() { return skin_get_chip(false, 11).GetWidth(); }
+
+// The pot's pile with its badge, the total's line, the board and the
+// player's own hole cards each keep to their own place, a few pixels apart.
+void expect_pot_apart(CDlgTabl* w)
+{
+  const CSceneBitmap* pot = w->pot_sprite(0);
+  const CSceneBitmap* total = w->total_sprite();
+  ASSERT_NE(pot, nullptr);
+  ASSERT_NE(total, nullptr);
+  ASSERT_GT(pot->rect().height, chip_width());  // the badge is part of the pile's picture
+  std::vector<std::pair<std::string, wxRect>> others = {{"the total", total->rect()}};
+  for (int i = 0; i < 3; ++i)
+    if (w->board_sprite(i)) others.emplace_back("board card " + std::to_string(i + 1), w->board_sprite(i)->rect());
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NE(w->seat_view(0).card_sprite(i), nullptr);
+    others.emplace_back("hole card " + std::to_string(i + 1), w->seat_view(0).card_sprite(i)->rect());
+  }
+  const wxRect pile = pot->rect().Inflate(2);
+  for (const auto& [name, r] : others) EXPECT_FALSE(pile.Intersects(r)) << "the pot touches " << name;
+  for (int i = 0; i < 2; ++i)
+    EXPECT_FALSE(total->rect().Intersects(w->seat_view(0).card_sprite(i)->rect()))
+        << "the total on hole card " << i + 1;
+}
 
 }  // namespace
 
@@ -177,7 +202,9 @@ TEST_F(SeatView, AHandInProgress)
   paint(w);
   save_image_screenshot(w->get_scene().screen().image(), "table_seat_view_mid_hand");
 
-  // The bets collected: the stacks start again on the next street.
+  // The bets collected: the stacks start again on the next street. The
+  // pot shows its amount on a badge under the chips, as by default.
+  lobby.chip_amounts = true;
   feed(w, header(MSG_COLLECT_BETS, {0, 1}), int32_bytes(65));
   ASSERT_TRUE(pump_until([&] { return !w->any_anim_running(); }));
   EXPECT_EQ(w->front_stacks(), (front_stacks_t{}));
@@ -187,6 +214,7 @@ TEST_F(SeatView, AHandInProgress)
   ASSERT_TRUE(pump_until([&] { return !w->any_anim_running(); }));
   paint(w);
   save_image_screenshot(w->get_scene().screen().image(), "table_seat_view_pot");
+  expect_pot_apart(w);
 
   // The pot goes to Alice: it leaves the felt at once; her winnings lie in
   // front of her until the hand ends.
@@ -303,4 +331,42 @@ TEST_F(SeatView, CardsLieAtTheGamesOffsets)
   EXPECT_EQ(bob.card_sprite(2)->width(), skin_get_cardback(false).GetWidth());
   paint(w);
   save_image_screenshot(w->get_scene().screen().image(), "table_seat_view_stud");
+}
+
+// The same at the smallest and the largest tables (the layouts of every
+// size are checked on the skin's numbers by SkinLayout): Alice and Bob on
+// the first two seats, the blinds collected after the flop.
+TEST_F(SeatView, PotBadgeTotalAndOwnCardsApartAtEveryTableSize)
+{
+  lobby.chip_amounts = true;
+  for (int seats : {2, 9, 10}) {
+    SCOPED_TRACE(seats);
+    auto* w = new CDlgTabl(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+    w->set_sender([this](const tableEventIn& r) { sent.push_back(r); });
+    w->set_clock([this] { return now; });
+    ASSERT_TRUE(w->Create(nullptr));
+    std::vector<seat_bytes> at(static_cast<size_t>(seats));
+    at[0].name = "Alice";
+    at[0].chips = 1000;
+    at[1].name = "Bob";
+    at[1].chips = 800;
+    const std::vector<uint8_t> snap = join_ok_bytes(seats, at);
+    tableEventOut h = header(MSG_JOIN_OK);
+    h.set_id(5 << 10);
+    feed(w, h, std::string(snap.begin(), snap.end()));
+    record(w, MSG_NEW_HAND, {101, 100, 0, 0b11});
+    record(w, MSG_USER_POSTED_SB, {1, 5});
+    record(w, MSG_USER_POSTED_BB, {0, 10});
+    feed(w, header(MSG_HOLE_CARDS, {11570}));  // Ah Kd
+    ASSERT_TRUE(pump_until([&] { return !w->any_anim_running(); }));
+    feed(w, header(MSG_COLLECT_BETS, {0, 1}), int32_bytes(15));
+    ASSERT_TRUE(pump_until([&] { return !w->any_anim_running(); }));
+    feed(w, header(MSG_FLOP, {9770}));  // Qh Jh 2c
+    ASSERT_TRUE(pump_until([&] { return !w->any_anim_running(); }));
+    paint(w);
+    save_image_screenshot(w->get_scene().screen().image(), "table_pot_" + std::to_string(seats) + "_seats");
+    expect_pot_apart(w);
+    w->Destroy();
+    pump_events();
+  }
 }

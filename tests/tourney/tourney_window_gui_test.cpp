@@ -336,6 +336,16 @@ TEST_F(TourneyWindow, RoomTourneysOpenFillRegisterWithPasswordAndGoToTable)
   ASSERT_TRUE(wait_painted(running));
   EXPECT_TRUE(save_window_screenshot(running, "tourney_window_running"));
   EXPECT_TRUE(save_image_screenshot(running->get_scene().screen().image(), "tourney_window_running_scene"));
+  // The title band above the panels (58 px) carries the room's brand in
+  // gold, as the lobby's header does: it is not an empty dark strip.
+  {
+    const wxImage& screen = running->get_scene().screen().image();
+    int gold = 0;
+    for (int y = 0; y < 58; ++y)
+      for (int x = 0; x < screen.GetWidth() / 3; ++x)
+        gold += screen.GetRed(x, y) > 200 && screen.GetGreen(x, y) > 160 && screen.GetBlue(x, y) < 140;
+    EXPECT_GT(gold, 200) << "the title band is empty";
+  }
 
   // #6: a private sit'n'go; Mara registers with its password.
   CDlgTLobby* sng = nullptr;
