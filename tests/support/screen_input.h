@@ -22,7 +22,8 @@
 // A top-level window mapped on the screen (the client is the only program
 // on the test display).
 struct screen_window_t {
-  unsigned long id = 0;  // the X window; 0: no such window
+  unsigned long id = 0;     // the X window; 0: no such window
+  unsigned long frame = 0;  // the window manager's frame around it (the window itself without one)
   std::string title;
   int x = 0, y = 0, width = 0, height = 0;
   bool has_icon = false;  // _NET_WM_ICON is set
@@ -57,9 +58,15 @@ bool move_pointer(const wxPoint& at);
 // before waits out the double-click time, so two clicks never make one
 // double click.
 bool click_at(const wxPoint& at);
+// Puts the keyboard back to following the pointer, as another program
+// does that gives the keyboard up: the X server notes the change at its
+// time of now (later than any event the client has seen).
+bool release_keyboard();
 // Waits until keys typed now reach `window`: the X focus is on it, or
 // follows the pointer, which is over it.
 bool keyboard_reaches(const screen_window_t& window, std::chrono::milliseconds timeout = std::chrono::seconds(60));
+// The title of the window keys typed now reach (for messages), or "".
+std::string keyboard_window_title();
 // Answers the message box titled `title` with Enter (the pointer into the
 // box, off its buttons, and a click there, so that the keyboard reaches it).
 bool answer_box(const std::string& title);
