@@ -292,6 +292,44 @@ bool keyboard_reaches(const screen_window_t& window, std::chrono::milliseconds t
   }
 }
 
+std::chrono::milliseconds gui_round_trip(const screen_window_t& window, std::chrono::milliseconds timeout)
+{
+  using std::chrono::milliseconds;
+  display_ptr display = open_display();
+  if (!display || !window.id) return timeout;
+  Display* d = display.get();
+  const Window root = DefaultRootWindow(d);
+  const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+  const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+  // The answer goes to the root window.
+  XSelectInput(d, root, SubstructureNotifyMask);
+  static long serial = 0;
+  const long stamp = ++serial;
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = window.id;
+  ev.xclient.message_type = protocols;
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = long(ping);
+  ev.xclient.data.l[1] = stamp;
+  ev.xclient.data.l[2] = long(window.id);
+  const auto start = clock_type::now();
+  XSendEvent(d, window.id, False, NoEventMask, &ev);
+  XFlush(d);
+  const auto end = start + timeout;
+  while (clock_type::now() < end) {
+    while (XPending(d)) {
+      XEvent in{};
+      XNextEvent(d, &in);
+      if (in.type == ClientMessage && in.xclient.message_type == protocols && in.xclient.data.l[0] == long(ping) &&
+          in.xclient.data.l[1] == stamp)
+        return std::chrono::duration_cast<milliseconds>(clock_type::now() - start);
+    }
+    std::this_thread::sleep_for(1ms);
+  }
+  return timeout;
+}
+
 std::string keyboard_window_title()
 {
   display_ptr display = open_display();

@@ -79,6 +79,12 @@ void send_keys(const std::string& text, bool enter);
 // keyboard did not come.
 bool type_into(const std::string& title, const wxPoint& at, const std::string& text, bool enter);
 
+// How soon the program that owns `window` answers the window manager's
+// ping (_NET_WM_PING) sent now: a GTK program answers from its main loop,
+// so this is how long the loop is busy with something else. The timeout
+// when no answer came in time. No window manager is needed.
+std::chrono::milliseconds gui_round_trip(const screen_window_t& window, std::chrono::milliseconds timeout);
+
 // Waits until the screen stops changing (painted, animations ended): it
 // shows the same pixels for `quiet` (a text field's caret blinks every
 // 400 ms).
