@@ -7,12 +7,14 @@ Each run of a kind starts the room and the client, logs in through the
 dialog (the lobby room's answers), and then the room sends 5,000 records of
 the kind back to back (a table's kind after the room's snapshot of the table
 "Carpati 1", which opens its window), and a ping (record 1141) after them.
-Measured per run, from the first record of the flood to the client's
-handling of that ping:
+Measured per run:
 
   - the main loop: _NET_WM_PING round trips to the lobby window every 10 ms
-    (gui_ping.py): the longest, and how many took longer than 100 ms;
-  - how long the client took to handle the whole flood.
+    (gui_ping.py) from the first record of the flood to a second after the
+    client handled that ping (the box that gathers the flood comes up to
+    half a second after the last record): the longest, and how many took
+    longer than 100 ms;
+  - how long the client took to handle the whole flood (to the ping).
 
     bench/client_flood.py INSTALL_DIR [OTHER_INSTALL_DIR] [--runs N] [--kinds A,B,...]
 
@@ -132,6 +134,9 @@ def flood_run(install, kind, watch, pointer):
             time.sleep(0.05)
         if end is None:
             raise SystemExit("the flood was not handled in time")
+        # The box that gathers the flood replaces the first one up to half a
+        # second after the last record: the probe goes on a second more.
+        time.sleep(max(0.0, end + 1.0 - time.monotonic()))
         trips = probe.stop()
         handled = sum(1 for _, l in out.snapshot() if l.startswith(f"lobby: record {msg}"))
         return {
