@@ -137,6 +137,9 @@ void CDlgLobby::OnSrv_Version(const tableEventOut& h, const char*, uint32_t)
 
 void CDlgLobby::OnShowLogin(const wxPokerEvent& event)
 {
+  // The client is quitting: a dialog opened now would still run when the
+  // lobby goes.
+  if (m_closing) return;
   uint64_t table_id = 0;
   if (event.get_blob_size() == int(sizeof table_id)) std::memcpy(&table_id, event.get_blob(), sizeof table_id);
   if (!find_table_window(table_id)) table_id = 0;
@@ -219,10 +222,12 @@ void CDlgLobby::OnSrv_LoginFailed(const tableEventOut& h, const char*, uint32_t)
 {
   const login_refusal_t r = m_session.on_login_failed(h.w[1]);
   if (!r.logged_out) return;  // retried (at once or after a pause)
-  m_relogin_pending = false;
-  update_menus();
-  update_title();
-  update_money_panel();
+  if (!r.repeated) {
+    m_relogin_pending = false;
+    update_menus();
+    update_title();
+    update_money_panel();
+  }
   if (r.clear_saved_password) settings_set("last_password", wxString(), kRegistry);
   if (r.show_box) error_box(r.message, r.owner_table_id);
   if (r.reopen_login) {

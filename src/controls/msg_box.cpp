@@ -3,6 +3,7 @@
 #include "common/skin_path.h"
 #include "controls/image_button.h"
 #include "controls/notice_gate.h"
+#include "platform/keyboard_focus.h"
 #include "scene/my_scene.h"
 #include "scene/scene_bitmap.h"
 #include "scene/text_style.h"
@@ -135,6 +136,8 @@ void CMsgBox::build(CMyBase* owner)
     blend_onto(get_scene().screen(), m_icon, m_icon_pos.x, m_icon_pos.y);
     blend_onto(get_scene().backdrop(), m_icon, m_icon_pos.x, m_icon_pos.y);
   }
+  // Enter and Escape answer the box as soon as it is on the screen.
+  take_keyboard_when_mapped(*this);
   Show();
   Refresh(false);
   Update();

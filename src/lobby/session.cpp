@@ -166,6 +166,12 @@ login_refusal_t CLoginSession::on_login_failed(int reason)
     return out;
   }
   busy_retries = 0;
+  // The login dialog is on the screen or on its way, and no request waits
+  // for an answer: a refusal now asks for no second dialog (a room that
+  // repeats its refusal gets one dialog, and its boxes are gathered).
+  const bool dialog_coming = state == state_t::dialog_open;
+  // Nor does it change what the lobby shows when no login was running.
+  const bool none_running = dialog_coming || state == state_t::logged_out;
   const bool was_logged_in = logged_in;
   logged_in = false;
   name.clear();
@@ -193,10 +199,11 @@ login_refusal_t CLoginSession::on_login_failed(int reason)
   out.show_box = !relogin_blocked;
   out.owner_table_id = login_table_id;
   if (reason == 2) relogin_blocked = true;
-  out.reopen_login = !relogin_blocked;
-  if (out.reopen_login) state = state_t::dialog_open;
+  out.reopen_login = !relogin_blocked && !dialog_coming;
+  if (out.reopen_login || dialog_coming) state = state_t::dialog_open;
   login_table_id = 0;
   out.rejoin_tables = was_logged_in;
+  out.repeated = none_running && !was_logged_in;
   return out;
 }
 

@@ -138,6 +138,10 @@ struct login_refusal_t {
   bool clear_saved_password = false;
   bool reopen_login = false;     // post POKER_EVT_SHOW_LOGIN (with owner_table_id)
   bool rejoin_tables = false;    // the player was logged in before
+  // A refusal while no login was running (the dialog a refusal reopened
+  // is still coming, or the player is logged out): the lobby's menus,
+  // title and money panel stay as they are.
+  bool repeated = false;
 };
 
 // The login flow: dialog, request, reply, refusal, automatic re-login.

@@ -32,6 +32,9 @@ struct flood_kind_t {
   // A record of a table: its window is opened first (the development
   // room's first Hold'em table, "Carpati 1", id 0x110000).
   bool table = false;
+  // The record ends the link for good (the client reads no more, so the
+  // room's pings go unanswered): only its window is asked.
+  bool link_ends = false;
 };
 
 std::vector<flood_kind_t> flood_kinds()
@@ -51,6 +54,8 @@ std::vector<flood_kind_t> flood_kinds()
       {"DuplicateAccount", 1134, {1}, "", "Error"},
       {"ConfirmLeave", 1122, {1}, one_tourney, "Confirm leave"},
       {"TableSeatRefused", 70, {0x110000, 0, -2}, "", "Error", true},
+      {"LoginRefused", 20047, {1}, "", "Error"},
+      {"IPBlocked", 20061, {}, "", "Error", false, true},
   };
 }
 
@@ -102,35 +107,52 @@ TEST_P(ClientFlood, FloodOfOneNoticeKindKeepsOneBoxAndTheClientAnswers)
   for (size_t i = 0; i < kind.words.size() && i < 7; ++i) h.w[i + 1] = kind.words[i];
   const std::vector<uint8_t> one =
       encode_server_record(h, kind.payload.empty() ? nullptr : kind.payload.data(), uint32_t(kind.payload.size()));
-  std::vector<ms> trips;
+  // The lobby answers the window manager's ping from its main loop: how
+  // long the loop is held, whatever the link does.
+  const screen_window_t lobby = wait_window_containing("Morvask Hold'em Lobby");
+  ASSERT_NE(lobby.id, 0u);
+  std::vector<ms> trips, gui_trips;
   int most_boxes = 0, most_windows = 0;
   for (int sent = 0; sent < kFlood; sent += kBatch) {
     std::vector<uint8_t> batch;
     for (int i = 0; i < kBatch; ++i) batch.insert(batch.end(), one.begin(), one.end());
     server.send_bytes(std::move(batch));
-    trips.push_back(round_trip(sent / kBatch + 1, 30s));
-    ASSERT_LT(trips.back(), 30s) << "the client stopped answering after " << sent + kBatch << " records\n"
-                                 << client->errors();
+    if (!kind.link_ends) {
+      trips.push_back(round_trip(sent / kBatch + 1, 30s));
+      ASSERT_LT(trips.back(), 30s) << "the client stopped answering after " << sent + kBatch << " records\n"
+                                   << client->errors();
+    }
+    gui_trips.push_back(gui_round_trip(lobby, 30s));
+    ASSERT_LT(gui_trips.back(), 30s) << "the lobby stopped answering after " << sent + kBatch << " records\n"
+                                     << client->errors();
     most_boxes = std::max(most_boxes, windows_titled(kind.caption));
     most_windows = std::max(most_windows, int(screen_windows().size()));
   }
   ASSERT_NE(wait_window(kind.caption).id, 0u) << "no box of the kind at all";
   save_screen_screenshot(std::string("client_flood_") + kind.name);
-  std::vector<ms> sorted = trips;
-  std::sort(sorted.begin(), sorted.end());
-  const ms median = sorted[sorted.size() / 2], worst = sorted.back();
-  std::fprintf(stderr, "%s: %zu pings, round trip median %lld ms, worst %lld ms, %d boxes, %d windows (%d before)\n",
+  const auto median_and_worst = [](std::vector<ms> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? std::pair<ms, ms>() : std::pair<ms, ms>(v[v.size() / 2], v.back());
+  };
+  const auto [median, worst] = median_and_worst(trips);
+  const auto [gui_median, gui_worst] = median_and_worst(gui_trips);
+  std::fprintf(stderr,
+               "%s: %zu pings, round trip median %lld ms, worst %lld ms; lobby window median %lld ms, worst %lld ms; "
+               "%d boxes, %d windows (%d before)\n",
                kind.name, trips.size(), static_cast<long long>(median.count()),
-               static_cast<long long>(worst.count()), most_boxes, most_windows, windows_before);
+               static_cast<long long>(worst.count()), static_cast<long long>(gui_median.count()),
+               static_cast<long long>(gui_worst.count()), most_boxes, most_windows, windows_before);
   RecordProperty("round_trip_median_ms", int(median.count()));
   RecordProperty("round_trip_worst_ms", int(worst.count()));
+  RecordProperty("window_round_trip_worst_ms", int(gui_worst.count()));
   EXPECT_LE(most_boxes, 1);
   EXPECT_LE(most_windows, windows_before + 3);
   // Every record was handled (the ping after the last batch came back) and
   // the client answered all through: no batch froze it. How fast it answers
   // is a figure for the log, not a pass mark: this runs with the sanitizers
-  // on a shared machine.
+  // on a shared machine (bench/client_flood.py measures it).
   EXPECT_LE(worst, 10000ms);
+  EXPECT_LE(gui_worst, 10000ms);
 
   const auto quit = clock_type::now();
   quit_client();

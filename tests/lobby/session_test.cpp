@@ -370,12 +370,18 @@ TEST_F(Login, RefusalMatrix)
     EXPECT_EQ(out.reopen_login, r.reason != 2);
     EXPECT_FALSE(fresh.is_logged_in());
     EXPECT_TRUE(fresh.login_name().empty());
-    // After reason 2 nothing shows until the player asks to log in.
+    // After reason 2 nothing shows until the player asks to log in. A
+    // refusal while the reopened dialog is still coming asks for no second
+    // dialog; once the player closed it, the next one reopens it.
     const login_refusal_t next = fresh.on_login_failed(1);
     EXPECT_EQ(next.show_box, r.reason != 2);
-    EXPECT_EQ(next.reopen_login, r.reason != 2);
+    EXPECT_FALSE(next.reopen_login);
+    EXPECT_TRUE(next.repeated);
+    EXPECT_FALSE(out.repeated);
     EXPECT_FALSE(next.rejoin_tables);
     EXPECT_EQ(next.owner_table_id, 0u);
+    fresh.on_dialog_closed();
+    EXPECT_EQ(fresh.on_login_failed(1).reopen_login, r.reason != 2);
     fresh.request_login();
     EXPECT_TRUE(fresh.on_login_failed(1).show_box);
   }

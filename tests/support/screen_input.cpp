@@ -28,10 +28,35 @@ using display_ptr = std::unique_ptr<Display, display_closer>;
 
 display_ptr open_display() { return display_ptr(XOpenDisplay(nullptr)); }
 
+// The program's window inside a window manager's frame: the descendant
+// that carries WM_STATE (set by the window manager on the windows it
+// manages), or 0.
+Window client_in_frame(Display* display, Window frame, Atom wm_state, int depth = 0)
+{
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, left = 0;
+  unsigned char* data = nullptr;
+  const bool has = XGetWindowProperty(display, frame, wm_state, 0, 0, False, AnyPropertyType, &type, &format, &items,
+                                      &left, &data) == Success &&
+                   type != 0;
+  if (data) XFree(data);
+  if (has) return frame;
+  if (depth >= 4) return 0;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, frame, &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && !found; ++i) found = client_in_frame(display, children[i], wm_state, depth + 1);
+  if (children) XFree(children);
+  return found;
+}
+
 std::vector<screen_window_t> windows_of(Display* display)
 {
   std::vector<screen_window_t> out;
   const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+  const Atom wm_state = XInternAtom(display, "WM_STATE", False);
   Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
   unsigned count = 0;
   if (!XQueryTree(display, root, &root, &parent, &children, &count)) return out;
@@ -39,13 +64,26 @@ std::vector<screen_window_t> windows_of(Display* display)
     XWindowAttributes a{};
     if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
     screen_window_t w;
+    w.frame = children[i];
+    // Under a window manager the program's window sits in a frame of its
+    // own: its title, place and size are the program's window's.
     w.id = children[i];
+    if (const Window client = client_in_frame(display, children[i], wm_state); client && client != children[i]) {
+      XWindowAttributes c{};
+      Window child = 0;
+      if (XGetWindowAttributes(display, client, &c) &&
+          XTranslateCoordinates(display, client, root, 0, 0, &a.x, &a.y, &child)) {
+        w.id = client;
+        a.width = c.width;
+        a.height = c.height;
+      }
+    }
     w.x = a.x;
     w.y = a.y;
     w.width = a.width;
     w.height = a.height;
     char* name = nullptr;
-    if (XFetchName(display, children[i], &name) && name) {
+    if (XFetchName(display, w.id, &name) && name) {
       w.title = name;
       XFree(name);
     }
@@ -53,8 +91,8 @@ std::vector<screen_window_t> windows_of(Display* display)
     int format = 0;
     unsigned long items = 0, left = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, children[i], icon, 0, 2, False, XA_CARDINAL, &type, &format, &items, &left,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, w.id, icon, 0, 2, False, XA_CARDINAL, &type, &format, &items, &left, &data) ==
+            Success &&
         type == XA_CARDINAL && items == 2) {
       const auto* v = reinterpret_cast<const unsigned long*>(data);
       w.has_icon = v[0] > 0 && v[1] > 0;
@@ -227,6 +265,15 @@ bool click_at(const wxPoint& at)
   return true;
 }
 
+bool release_keyboard()
+{
+  display_ptr display = open_display();
+  if (!display) return false;
+  XSetInputFocus(display.get(), PointerRoot, RevertToPointerRoot, CurrentTime);
+  XSync(display.get(), False);
+  return true;
+}
+
 bool keyboard_reaches(const screen_window_t& window, std::chrono::milliseconds timeout)
 {
   if (!window.id) return false;
@@ -234,10 +281,63 @@ bool keyboard_reaches(const screen_window_t& window, std::chrono::milliseconds t
   if (!display) return false;
   const auto end = clock_type::now() + timeout;
   for (;;) {
-    if (keyboard_window(display.get()) == window.id) return true;
+    // The window itself, or its frame (which a window manager may have
+    // made anew since the window was listed).
+    const Window top = keyboard_window(display.get());
+    if (top && (top == window.id || top == window.frame ||
+                client_in_frame(display.get(), top, XInternAtom(display.get(), "WM_STATE", False)) == window.id))
+      return true;
     if (clock_type::now() >= end) return false;
     std::this_thread::sleep_for(10ms);
   }
+}
+
+std::chrono::milliseconds gui_round_trip(const screen_window_t& window, std::chrono::milliseconds timeout)
+{
+  using std::chrono::milliseconds;
+  display_ptr display = open_display();
+  if (!display || !window.id) return timeout;
+  Display* d = display.get();
+  const Window root = DefaultRootWindow(d);
+  const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+  const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+  // The answer goes to the root window.
+  XSelectInput(d, root, SubstructureNotifyMask);
+  static long serial = 0;
+  const long stamp = ++serial;
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = window.id;
+  ev.xclient.message_type = protocols;
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = long(ping);
+  ev.xclient.data.l[1] = stamp;
+  ev.xclient.data.l[2] = long(window.id);
+  const auto start = clock_type::now();
+  XSendEvent(d, window.id, False, NoEventMask, &ev);
+  XFlush(d);
+  const auto end = start + timeout;
+  while (clock_type::now() < end) {
+    while (XPending(d)) {
+      XEvent in{};
+      XNextEvent(d, &in);
+      if (in.type == ClientMessage && in.xclient.message_type == protocols && in.xclient.data.l[0] == long(ping) &&
+          in.xclient.data.l[1] == stamp)
+        return std::chrono::duration_cast<milliseconds>(clock_type::now() - start);
+    }
+    std::this_thread::sleep_for(1ms);
+  }
+  return timeout;
+}
+
+std::string keyboard_window_title()
+{
+  display_ptr display = open_display();
+  if (!display) return std::string();
+  const Window top = keyboard_window(display.get());
+  for (const screen_window_t& w : windows_of(display.get()))
+    if (w.frame == top) return w.title;
+  return std::string();
 }
 
 void send_keys(const std::string& text, bool enter)

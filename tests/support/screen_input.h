@@ -22,7 +22,8 @@
 // A top-level window mapped on the screen (the client is the only program
 // on the test display).
 struct screen_window_t {
-  unsigned long id = 0;  // the X window; 0: no such window
+  unsigned long id = 0;     // the X window; 0: no such window
+  unsigned long frame = 0;  // the window manager's frame around it (the window itself without one)
   std::string title;
   int x = 0, y = 0, width = 0, height = 0;
   bool has_icon = false;  // _NET_WM_ICON is set
@@ -57,9 +58,15 @@ bool move_pointer(const wxPoint& at);
 // before waits out the double-click time, so two clicks never make one
 // double click.
 bool click_at(const wxPoint& at);
+// Puts the keyboard back to following the pointer, as another program
+// does that gives the keyboard up: the X server notes the change at its
+// time of now (later than any event the client has seen).
+bool release_keyboard();
 // Waits until keys typed now reach `window`: the X focus is on it, or
 // follows the pointer, which is over it.
 bool keyboard_reaches(const screen_window_t& window, std::chrono::milliseconds timeout = std::chrono::seconds(60));
+// The title of the window keys typed now reach (for messages), or "".
+std::string keyboard_window_title();
 // Answers the message box titled `title` with Enter (the pointer into the
 // box, off its buttons, and a click there, so that the keyboard reaches it).
 bool answer_box(const std::string& title);
@@ -71,6 +78,12 @@ void send_keys(const std::string& text, bool enter);
 // and Enter when asked. False (with a test failure) when the window or the
 // keyboard did not come.
 bool type_into(const std::string& title, const wxPoint& at, const std::string& text, bool enter);
+
+// How soon the program that owns `window` answers the window manager's
+// ping (_NET_WM_PING) sent now: a GTK program answers from its main loop,
+// so this is how long the loop is busy with something else. The timeout
+// when no answer came in time. No window manager is needed.
+std::chrono::milliseconds gui_round_trip(const screen_window_t& window, std::chrono::milliseconds timeout);
 
 // Waits until the screen stops changing (painted, animations ended): it
 // shows the same pixels for `quiet` (a text field's caret blinks every

@@ -1,0 +1,18 @@
+// Giving a newly opened top-level window the keyboard.
+#pragma once
+
+class wxWindow;
+
+// From now on `top` (a top-level window, created and not yet shown) takes
+// the keyboard each time it comes on the screen. Without a window manager
+// the X server leaves the keyboard where it was (on the window that set it
+// last, or following the pointer) until a program moves it, and GTK moves
+// it only for a window the player clicked; with one, the request goes to
+// the window manager, which knows the window only once it has mapped it: so
+// the request is made when the window is mapped, not when it is shown. It
+// carries the X server's time of now, not the time of the player's last
+// event in this program: a focus change stamped earlier than the last one
+// (another program's) is dropped by the server, and a window manager that
+// prevents focus stealing refuses an old stamp. Other toolkits and
+// back-ends: nothing changes.
+void take_keyboard_when_mapped(wxWindow& top);
