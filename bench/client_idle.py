@@ -99,7 +99,7 @@ def lobby_origin(install):
     """Where the lobby stands on the screen: centred (no window manager), its
     size its backdrop's."""
     w, h = screen_size()
-    lw, lh = png_size(os.path.join(install, "gfx", "lobbyback.png"))
+    lw, lh = png_size(os.path.join(install, "gfx", "lobby_t.png"))
     return (w - lw) // 2, (h - lh) // 2
 
 
