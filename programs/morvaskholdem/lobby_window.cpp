@@ -88,6 +88,8 @@ wxEND_EVENT_TABLE()
 
 CDlgLobby::CDlgLobby()
     : m_session(*this, [] { return get_tick_count64(); }, machine_addresses),
+      m_backlog([] { return int64_t(get_tick_count64()); }),
+      m_slice_timer([this] { on_slice_end(); }),
       m_list_timer(this, ID_LIST_TIMER),
       m_clock_timer([this] { on_clock_timer(); }),
       m_news_start_timer([this] {
@@ -167,6 +169,8 @@ CDlgLobby::~CDlgLobby()
   m_news_start_timer.stop();
   m_leave_wait.stop();
   m_keepalive_timer.Stop();
+  m_slice_timer.stop();
+  m_backlog.clear();
   m_session.wipe_credentials();
   release_sprite(m_server_time_label);
   release_sprite(m_clock_sprite);
@@ -444,6 +448,36 @@ CDlgLobby::handler_t CDlgLobby::handler_for(int msg)
 // main frame gate -> here).
 void CDlgLobby::OnServerEvent(wxServerEvent& event)
 {
+  // A burst is handled in slices, so that the window manager's pings and
+  // the player's input are answered between them.
+  bool started = false;
+  const bool now = m_backlog.take_now(started);
+  if (started) m_slice_timer.start_once(1);
+  if (now)
+    handle_record(event);
+  else
+    m_backlog.defer(event);
+}
+
+void CDlgLobby::on_slice_end()
+{
+  m_backlog.end_slice();
+  // A record may run a modal loop that ends this slice and handles the next
+  // ones itself: each event is taken from the backlog only when handled.
+  for (;;) {
+    bool started = false;
+    std::unique_ptr<wxEvent> event = m_backlog.next(started);
+    if (started) m_slice_timer.start_once(1);
+    if (!event) return;
+    if (auto* record = dynamic_cast<wxServerEvent*>(event.get()))
+      handle_record(*record);
+    else if (auto* notice = dynamic_cast<wxPokerEvent*>(event.get()))
+      OnPokerEvent(*notice);
+  }
+}
+
+void CDlgLobby::handle_record(wxServerEvent& event)
+{
   reset_silence_counter();
   // The keep-alive timer is armed again once the record is handled: the
   // reset put its next decision later, a login refusal may wait for a retry.
@@ -519,7 +553,13 @@ void CDlgLobby::enqueue_to(uint64_t id, const wxMyEventBase& event)
 
 void CDlgLobby::OnPokerEvent(wxPokerEvent& event)
 {
-  switch (event.get_code()) {
+  const int code = event.get_code();
+  // The link's notices keep their place among the records that wait.
+  if ((code == POKER_EVT_CONNECTED || code == POKER_EVT_DISCONNECTED) && !m_backlog.empty()) {
+    m_backlog.defer(event);
+    return;
+  }
+  switch (code) {
   case POKER_EVT_CONNECTED: OnConnected(); break;
   case POKER_EVT_DISCONNECTED: OnDisconnected(); break;
   case POKER_EVT_SHOW_LOGIN: OnShowLogin(event); break;

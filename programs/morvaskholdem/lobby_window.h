@@ -13,6 +13,7 @@
 #include "lobby_pictures.h"
 #include "lobby/lobby_table.h"
 #include "lobby/notices.h"
+#include "lobby/record_backlog.h"
 #include "lobby/session.h"
 #include "lobby/table_rows.h"
 #include "lobby/user_list.h"
@@ -165,6 +166,11 @@ private:
 
   // --- dispatch ---------------------------------------------------------------
   void OnServerEvent(wxServerEvent& event);
+  // Routes one record: a waiting dialog, a handler of the lobby's, a window.
+  void handle_record(wxServerEvent& event);
+  // The slice's end: the main loop has run; the records that waited are
+  // handled in the next slice.
+  void on_slice_end();
   void OnPokerEvent(wxPokerEvent& event);
   void OnFirstPaint(wxPaintEvent& event);
   void enqueue_to(uint64_t id, const wxMyEventBase& event);
@@ -318,6 +324,10 @@ private:
   // time, a repeated offer meanwhile is neither asked nor declined.
   bool m_seat_question_open = false;
   int m_records = 0;
+  // The records of a burst wait here for their slice; the timer ends each
+  // slice from the main loop.
+  CRecordBacklog m_backlog;
+  CQuietTimer m_slice_timer;
 
   wxTimer m_list_timer;
   // The clock and the jackpot countdown: wakes the lobby once a second.

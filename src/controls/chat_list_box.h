@@ -13,6 +13,7 @@
 
 #include "controls/chat_list_model.h"
 #include "controls/scroll_bar.h"
+#include "ui/default_attributes.h"
 #include "ui/text_extent_cache.h"
 #include "ui/wx_text_canvas.h"
 
@@ -31,6 +32,11 @@ class CSceneBitmap;
 
 class CMyListBox : public wxControl {
 public:
+  // The theme's defaults, asked for once: every paint context reads them.
+  wxVisualAttributes GetDefaultAttributes() const override
+  {
+    return cached_default_attributes<wxControl>(this, m_default_attributes);
+  }
   static constexpr int kScrollBarWidth = 15;
 
   CMyListBox();
@@ -123,4 +129,7 @@ private:
   CSceneBitmap* m_frame = nullptr;
 
   wxDECLARE_EVENT_TABLE();
+
+private:
+  mutable std::unique_ptr<wxVisualAttributes> m_default_attributes;
 };

@@ -8,12 +8,14 @@
 
 #include "controls/button_logic.h"
 #include "controls/button_style.h"
+#include "ui/default_attributes.h"
 #include "ui/my_base.h"
 
 #include <wx/control.h>
 #include <wx/timer.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class CMyScene;
@@ -21,6 +23,11 @@ class CSceneBitmap;
 
 class CImageButton : public wxControl, public CSkinButton, private CButtonHost {
 public:
+  // The theme's defaults, asked for once: every paint context reads them.
+  wxVisualAttributes GetDefaultAttributes() const override
+  {
+    return cached_default_attributes<wxControl>(this, m_default_attributes);
+  }
   CImageButton();
   ~CImageButton() override;
 
@@ -104,6 +111,9 @@ private:
   button_style_t m_style;
   ButtonLogic m_logic;
   wxTimer m_timer;
+
+private:
+  mutable std::unique_ptr<wxVisualAttributes> m_default_attributes;
 };
 
 // Moves a control without resizing it; with redraw a shown control is

@@ -14,6 +14,7 @@
 #include "controls/list_header.h"
 #include "controls/list_model.h"
 #include "controls/scroll_bar.h"
+#include "ui/default_attributes.h"
 
 #include <wx/control.h>
 #include <wx/dcmemory.h>
@@ -32,6 +33,11 @@ constexpr long LIST_STYLE_SCROLLBAR = 0x80000000L;
 
 class CMyListCtrl : public wxControl, private ListView {
 public:
+  // The theme's defaults, asked for once: every paint context reads them.
+  wxVisualAttributes GetDefaultAttributes() const override
+  {
+    return cached_default_attributes<wxControl>(this, m_default_attributes);
+  }
   static constexpr int kScrollBarWidth = 15;
 
   // Reads the [listcontrol] colours and makes the fonts (needs a display).
@@ -156,4 +162,7 @@ private:
   std::unique_ptr<wx_text_canvas> m_measurer;
   // What fitting cells measures: most texts of a long list repeat.
   std::unique_ptr<text_extent_cache> m_fit_measurer;
+
+private:
+  mutable std::unique_ptr<wxVisualAttributes> m_default_attributes;
 };

@@ -8,9 +8,11 @@
 #pragma once
 
 #include "scene/my_bitmap.h"
+#include "ui/default_attributes.h"
 
 #include <wx/control.h>
 
+#include <memory>
 #include <vector>
 
 class CMyListCtrl;
@@ -19,6 +21,11 @@ class ListHeaderModel;
 
 class CMyHeaderCtrl : public wxControl {
 public:
+  // The theme's defaults, asked for once: every paint context reads them.
+  wxVisualAttributes GetDefaultAttributes() const override
+  {
+    return cached_default_attributes<wxControl>(this, m_default_attributes);
+  }
   // A child of the list's parent, placed in the 26 pixels above the list.
   CMyHeaderCtrl(CMyListCtrl* list, wxWindowID id);
   ~CMyHeaderCtrl() override;
@@ -93,4 +100,7 @@ private:
   CSceneBitmap* m_arrow = nullptr;
   int m_sync_holds = 0;
   bool m_sync_pending = false;  // a sync was asked while held
+
+private:
+  mutable std::unique_ptr<wxVisualAttributes> m_default_attributes;
 };

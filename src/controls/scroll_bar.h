@@ -7,9 +7,12 @@
 
 #include "controls/image_button.h"
 #include "controls/scroll_model.h"
+#include "ui/default_attributes.h"
 
 #include <wx/control.h>
 #include <wx/weakref.h>
+
+#include <memory>
 
 class CMyBase;
 class CMyScene;
@@ -22,6 +25,11 @@ enum {
 
 class CMyScrollBar : public wxControl {
 public:
+  // The theme's defaults, asked for once: every paint context reads them.
+  wxVisualAttributes GetDefaultAttributes() const override
+  {
+    return cached_default_attributes<wxControl>(this, m_default_attributes);
+  }
   explicit CMyScrollBar(const wxString& skin_name = wxString());
   ~CMyScrollBar() override;
 
@@ -99,4 +107,7 @@ private:
   int m_thumb_builds = 0;
   wxWindow* m_target = nullptr;
   ScrollModel m_model;
+
+private:
+  mutable std::unique_ptr<wxVisualAttributes> m_default_attributes;
 };

@@ -3,9 +3,12 @@
 // behind a bevelled bar. GUI thread only.
 #pragma once
 
+#include "ui/default_attributes.h"
 #include "ui/dlg_base.h"
 
 #include <wx/control.h>
+
+#include <memory>
 
 class CMyStaticFrame : public CDlgBase {
 public:
@@ -24,6 +27,11 @@ int gauge_bar_width(int width, int value, int range);
 
 class CMyGauge : public wxControl {
 public:
+  // The theme's defaults, asked for once: every paint context reads them.
+  wxVisualAttributes GetDefaultAttributes() const override
+  {
+    return cached_default_attributes<wxControl>(this, m_default_attributes);
+  }
   CMyGauge() = default;
   bool Create(CMyBase* owner, wxWindowID id, const wxPoint& pos, const wxSize& size);
   // Below 1: ignored. A value above the new range is lowered to it.
@@ -39,4 +47,7 @@ private:
   CMyBase* m_owner = nullptr;
   int m_range = 100;
   int m_value = 0;
+
+private:
+  mutable std::unique_ptr<wxVisualAttributes> m_default_attributes;
 };

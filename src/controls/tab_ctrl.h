@@ -9,11 +9,13 @@
 
 #include "controls/tab_strip.h"
 #include "scene/my_bitmap.h"
+#include "ui/default_attributes.h"
 
 #include <wx/control.h>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CMyBase;
@@ -21,6 +23,11 @@ class CSceneBitmap;
 
 class CMyTabCtrl : public wxControl {
 public:
+  // The theme's defaults, asked for once: every paint context reads them.
+  wxVisualAttributes GetDefaultAttributes() const override
+  {
+    return cached_default_attributes<wxControl>(this, m_default_attributes);
+  }
   // Loads "tabctrl.png" from the skin; a missing picture leaves the tab
   // backgrounds empty.
   CMyTabCtrl();
@@ -83,4 +90,7 @@ private:
   page_maker_t m_page_maker;
   std::vector<sprites_t> m_sprites;
   CMyBitmap m_tab_image;
+
+private:
+  mutable std::unique_ptr<wxVisualAttributes> m_default_attributes;
 };

@@ -16,10 +16,13 @@
 
 #include "controls/caret_blink.h"
 #include "controls/text_edit.h"
+#include "ui/default_attributes.h"
 
 #include <wx/control.h>
 #include <wx/font.h>
 #include <wx/timer.h>
+
+#include <memory>
 
 class CMyBase;
 class CSceneBitmap;
@@ -31,6 +34,11 @@ constexpr int kCaretBlinkMs = CCaretBlink::kPeriodMs;
 
 class CMyTextCtrl : public wxControl, private text_width_measure {
 public:
+  // The theme's defaults, asked for once: every paint context reads them.
+  wxVisualAttributes GetDefaultAttributes() const override
+  {
+    return cached_default_attributes<wxControl>(this, m_default_attributes);
+  }
   // extra_width: added to the frame's width (the combo box's drop button
   // and the spin control's arrows sit on the frame's right end).
   explicit CMyTextCtrl(int extra_width = 0);
@@ -120,4 +128,7 @@ private:
   wxTimer m_caret_timer;
 
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(CMyTextCtrl);
+
+private:
+  mutable std::unique_ptr<wxVisualAttributes> m_default_attributes;
 };

@@ -78,15 +78,20 @@ broadcast_text_t split_broadcast(const wxString& text, int32_t flags)
     message = text.Mid(size_t(slash) + 1);
   }
   // The sender is plain text; the message is the room's own mark-up.
-  const wxString heading = "[b" + escape_brackets(sender) + ": ]";
+  const wxString heading = wxS("[b") + escape_brackets(sender) + wxS(": ]");
   broadcast_text_t out;
   if (!(flags & 0x2)) {
     out.banner = heading + message;
     out.seconds = int(uint32_t(flags) >> 16);
   }
-  message.Replace("\r", "");
-  message.Replace("\n", " ");
-  for (const char* code : {"/left/", "/center/", "/right/"}) message.Replace(code, "");
+  // A flood brings thousands of these: wide texts, and no pass over a
+  // message that holds nothing to replace.
+  if (message.find_first_of(wxS("\r\n")) != wxString::npos) {
+    message.Replace(wxS("\r"), wxString());
+    message.Replace(wxS("\n"), wxS(" "));
+  }
+  if (message.find('/') != wxString::npos)
+    for (const wxString code : {wxS("/left/"), wxS("/center/"), wxS("/right/")}) message.Replace(code, wxString());
   out.chat = heading + message;
   return out;
 }

@@ -129,6 +129,7 @@ CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_
                  TBL_TIMER_CHAT})
     m_timers[id] = std::make_unique<wxTimer>(this, id);
   m_yield_timer = std::make_unique<CQuietTimer>([this] { yield_done(); });
+  m_broadcast_timer = std::make_unique<CQuietTimer>([this] { flush_broadcasts(); });
   Bind(wxEVT_SERVER, &CDlgTabl::OnServerEvent, this);
   Bind(wxEVT_BUTTON, &CDlgTabl::OnButton, this);
   Bind(wxEVT_TIMER, &CDlgTabl::OnTimer, this);
@@ -150,6 +151,7 @@ CDlgTabl::~CDlgTabl()
   // Nothing may arrive while the members go: the queue stops first.
   queue().stop();
   m_yield_timer.reset();
+  m_broadcast_timer.reset();
   stop_animations();
   remove_all_timers(this);
   for (auto& t : m_timers) t.second->Stop();

@@ -158,6 +158,11 @@ public:
     int seconds = 0;
     bool any = false;        // a broadcast waits to be drawn
     bool scheduled = false;  // the drawing is queued behind the burst
+    // The last drawing: how many lines it laid out, and when (steady ms).
+    // A flood draws once a chat frame from its own timer, apart from the
+    // passes of the main loop that handle its records.
+    size_t drawn_lines = 0;
+    int64_t drawn_ms = 0;
   };
   // Draws what the burst left: the chat lines, the last banner, one refresh.
   void flush_broadcasts();
@@ -525,6 +530,8 @@ private:
   bool m_paused_to_yield = false;
   int64_t m_slice_start_ms = 0;
   std::unique_ptr<CQuietTimer> m_yield_timer;
+  // Draws the broadcasts of a flood (see broadcast_burst_t).
+  std::unique_ptr<CQuietTimer> m_broadcast_timer;
   void start_slice();
   void end_slice_when_due();
   void yield_done();

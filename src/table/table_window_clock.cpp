@@ -7,6 +7,8 @@
 #include <wx/timer.h>
 
 #include "net/events.h"
+#include "net/timer_thread.h"
+#include "platform/quiet_timer.h"
 #include "scene/scene_bitmap.h"
 #include "table/table_offers.h"
 #include "ui/render_text.h"
@@ -102,8 +104,15 @@ void CDlgTabl::show_broadcast(const wxString& text, int32_t flags)
   m_burst.seconds = seconds;
   m_burst.any = true;
   if (m_burst.scheduled) return;
-  // Queued behind the broadcasts already waiting: drawn once they are all in.
   m_burst.scheduled = true;
+  // In a flood (the last drawing, a moment ago, laid out several lines) the
+  // next is drawn a chat frame later, in a pass of the main loop of its own.
+  const int64_t now = int64_t(get_tick_count64());
+  if (m_burst.drawn_lines > 1 && now - m_burst.drawn_ms < kChatFrameMs) {
+    m_broadcast_timer->start_once(int(kChatFrameMs - (now - m_burst.drawn_ms)));
+    return;
+  }
+  // Queued behind the broadcasts already waiting: drawn once they are all in.
   CallAfter(&CDlgTabl::flush_broadcasts);
 }
 
@@ -121,6 +130,9 @@ void CDlgTabl::flush_broadcasts()
   m_burst.scheduled = false;
   if (m_leaving || !m_burst.any) return;
   m_burst.any = false;
+  m_broadcast_timer->stop();
+  m_burst.drawn_lines = m_burst.lines.size();
+  m_burst.drawn_ms = int64_t(get_tick_count64());
   flush_chat();
   drop_banner();
   const wxString banner = m_burst.banner;

@@ -6,6 +6,7 @@
 // GUI thread only.
 #pragma once
 
+#include "ui/default_attributes.h"
 #include "ui/my_base.h"
 
 #include <wx/dialog.h>
@@ -32,17 +33,6 @@ inline constexpr int kMinDialogHeight = 100;
 
 // The window icon of the skin ("morvask.ico"); sets nothing when missing.
 void set_skin_icon(wxTopLevelWindow* window);
-
-// A window without a font or colours of its own answers the toolkit theme's
-// defaults, which every paint context asks for (on GTK 3 a style context is
-// made and queried each time). They do not change while the window lives:
-// the first answer is kept in `cache` and returned from then on.
-template <class Base>
-wxVisualAttributes cached_default_attributes(const Base* window, std::unique_ptr<wxVisualAttributes>& cache)
-{
-  if (!cache) cache = std::make_unique<wxVisualAttributes>(window->Base::GetDefaultAttributes());
-  return *cache;
-}
 
 class CDlgBase : public wxDialog, public CMyBase {
 public:

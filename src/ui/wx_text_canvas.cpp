@@ -3,6 +3,7 @@
 #include "common/debug.h"
 
 #include <wx/bitmap.h>
+#include <wx/graphics.h>
 
 wx_text_canvas::wx_text_canvas(wxDC& dc, const wxFont& normal, const wxFont& bold)
     : dc_(dc), normal_(normal), bold_(bold)
@@ -24,6 +25,13 @@ void wx_text_canvas::draw_text(const wxString& text, int x, int y, bool bold, bo
   dc_.SetFont(font);
   dc_.SetTextForeground(colour);
   dc_.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  // A DC drawing through a graphics context (GTK 3) measures every text it
+  // draws once more, for a bounding box nobody here reads: the context
+  // draws a line of one text alone for half the shaping.
+  if (wxGraphicsContext* gc = dc_.GetGraphicsContext(); gc && text.find('\n') == wxString::npos) {
+    gc->DrawText(text, x, y);
+    return;
+  }
   dc_.DrawText(text, x, y);
 }
 
