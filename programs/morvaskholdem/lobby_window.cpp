@@ -88,7 +88,7 @@ wxEND_EVENT_TABLE()
 
 CDlgLobby::CDlgLobby()
     : m_session(*this, [] { return get_tick_count64(); }, machine_addresses),
-      m_backlog([] { return int64_t(get_tick_count64()); }),
+      m_backlog([] { return int64_t(get_tick_count64()); }, [this] { m_slice_timer.start_once(1); }),
       m_slice_timer([this] { on_slice_end(); }),
       m_list_timer(this, ID_LIST_TIMER),
       m_clock_timer([this] { on_clock_timer(); }),
@@ -450,10 +450,7 @@ void CDlgLobby::OnServerEvent(wxServerEvent& event)
 {
   // A burst is handled in slices, so that the window manager's pings and
   // the player's input are answered between them.
-  bool started = false;
-  const bool now = m_backlog.take_now(started);
-  if (started) m_slice_timer.start_once(1);
-  if (now)
+  if (m_backlog.take_now())
     handle_record(event);
   else
     m_backlog.defer(event);
@@ -461,19 +458,12 @@ void CDlgLobby::OnServerEvent(wxServerEvent& event)
 
 void CDlgLobby::on_slice_end()
 {
-  m_backlog.end_slice();
-  // A record may run a modal loop that ends this slice and handles the next
-  // ones itself: each event is taken from the backlog only when handled.
-  for (;;) {
-    bool started = false;
-    std::unique_ptr<wxEvent> event = m_backlog.next(started);
-    if (started) m_slice_timer.start_once(1);
-    if (!event) return;
-    if (auto* record = dynamic_cast<wxServerEvent*>(event.get()))
+  m_backlog.slice_end([this](wxEvent& event) {
+    if (auto* record = dynamic_cast<wxServerEvent*>(&event))
       handle_record(*record);
-    else if (auto* notice = dynamic_cast<wxPokerEvent*>(event.get()))
-      OnPokerEvent(*notice);
-  }
+    else if (auto* notice = dynamic_cast<wxPokerEvent*>(&event))
+      handle_notice(*notice);
+  });
 }
 
 void CDlgLobby::handle_record(wxServerEvent& event)
@@ -559,7 +549,12 @@ void CDlgLobby::OnPokerEvent(wxPokerEvent& event)
     m_backlog.defer(event);
     return;
   }
-  switch (code) {
+  handle_notice(event);
+}
+
+void CDlgLobby::handle_notice(wxPokerEvent& event)
+{
+  switch (event.get_code()) {
   case POKER_EVT_CONNECTED: OnConnected(); break;
   case POKER_EVT_DISCONNECTED: OnDisconnected(); break;
   case POKER_EVT_SHOW_LOGIN: OnShowLogin(event); break;

@@ -172,6 +172,8 @@ private:
   // handled in the next slice.
   void on_slice_end();
   void OnPokerEvent(wxPokerEvent& event);
+  // The lobby's own notices (the link's, the login dialog, the exit).
+  void handle_notice(wxPokerEvent& event);
   void OnFirstPaint(wxPaintEvent& event);
   void enqueue_to(uint64_t id, const wxMyEventBase& event);
 

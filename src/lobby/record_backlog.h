@@ -3,7 +3,8 @@
 // and answers the window manager between two slices. The records that come
 // while a slice is spent wait here in arrival order, with the transport's
 // connection notices that came among them, until the next slice. GUI thread
-// only; the clock is a parameter so that the rules run without a window.
+// only; the clock and the slice's timer are parameters, so that the rules
+// run without a window.
 #pragma once
 
 #include <wx/event.h>
@@ -18,30 +19,30 @@ public:
   // Milliseconds of record handling before the main loop runs again.
   static constexpr int64_t kSliceMs = 5;
 
-  // `now_ms`: a steady clock in milliseconds.
-  explicit CRecordBacklog(std::function<int64_t()> now_ms);
+  // `now_ms`: a steady clock in milliseconds. `arm_slice_end`: starts a
+  // timer of the main loop that calls slice_end (once the loop has run).
+  CRecordBacklog(std::function<int64_t()> now_ms, std::function<void()> arm_slice_end);
 
   // Whether a record that arrives now is handled at once: nothing waits
-  // and the current slice has time left. A slice starts when none runs;
-  // `started` tells the caller so, who then arms the slice's end (a timer
-  // of the main loop that calls end_slice).
-  bool take_now(bool& started);
+  // and the current slice has time left (a slice starts when none runs).
+  bool take_now();
   // Keeps a copy of `event` behind those waiting.
   void defer(const wxEvent& event);
-  // The oldest waiting event while the slice has time left (starting a
-  // slice as take_now does), else null: it waits for the next slice.
-  std::unique_ptr<wxEvent> next(bool& started);
-  // The main loop has run: the next record starts a new slice.
-  void end_slice() { m_slice_start = -1; }
+  // The main loop has run: a new slice hands the waiting events to `handle`,
+  // oldest first, while it has time. A handler may run a modal loop in
+  // which the next slice comes: each event leaves the backlog only when it
+  // is handed out, so the order holds.
+  void slice_end(const std::function<void(wxEvent&)>& handle);
 
   bool empty() const { return m_waiting.empty(); }
   size_t size() const { return m_waiting.size(); }
   void clear() { m_waiting.clear(); }
 
 private:
-  bool slice_has_time(bool& started);
+  bool slice_has_time();
 
   std::function<int64_t()> m_now;
+  std::function<void()> m_arm;
   int64_t m_slice_start = -1;  // -1: no slice runs
   std::deque<std::unique_ptr<wxEvent>> m_waiting;
 };
