@@ -574,27 +574,28 @@ bool CDlgTabl::opens_window(const table_effects_t& fx) const
   return false;
 }
 
-// The steps of an opening, in order: the backdrop, the controls, the
-// layout's parts, post_initialize's parts, the end of the initialisation
-// and the picture made ready for the first paint.
-int CDlgTabl::opening_steps() const { return 1 + kControlParts + kLayoutParts + kPostInitParts + 1 + kPaintParts; }
+// The steps of an opening, in order: the controls (while the backdrop may
+// still be decoding), the backdrop, the layout's parts, post_initialize's
+// parts, the end of the initialisation and the picture made ready for the
+// first paint.
+int CDlgTabl::opening_steps() const { return kControlParts + 1 + kLayoutParts + kPostInitParts + 1 + kPaintParts; }
 
 void CDlgTabl::opening_step(int step)
 {
+  if (step < kControlParts) {
+    create_controls_part(step);
+    return;
+  }
+  step -= kControlParts;
   if (step == 0) {
     bool composed = true;
     m_opening->initialized = init_step_background(false, composed);
+    // The controls are made already: the base counts them made.
+    if (m_opening->initialized) init_step_controls();
     return;
   }
   if (!m_opening->initialized) return;
   step -= 1;
-  if (step < kControlParts) {
-    // The last part makes the rest (none): the base counts them made.
-    create_controls_part(step);
-    if (step == kControlParts - 1) init_step_controls();
-    return;
-  }
-  step -= kControlParts;
   if (step < kLayoutParts) {
     layout_part(step);
     return;
@@ -632,7 +633,7 @@ void CDlgTabl::continue_opening()
   opening_t& o = *m_opening;
   // The backdrop still decoding on its worker: the main loop runs on
   // meanwhile (taking it now would wait for the decode).
-  if (o.step == 0 && preloaded_picture_pending(backdrop_file(m_model.table().seats))) {
+  if (o.step == kControlParts && preloaded_picture_pending(backdrop_file(m_model.table().seats))) {
     m_opening_timer->start_once(1);
     return;
   }
@@ -642,6 +643,7 @@ void CDlgTabl::continue_opening()
     opening_step(o.step++);
     ran = true;
     if (steady_us() - start >= kOpeningSliceUs) break;
+    if (o.step == kControlParts && preloaded_picture_pending(backdrop_file(m_model.table().seats))) break;
   }
   // The record itself, with the window's showing, on a turn of its own.
   if (o.step < opening_steps() || ran) {
