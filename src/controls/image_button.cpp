@@ -3,6 +3,7 @@
 #include "common/skin_path.h"
 #include "platform/child_window.h"
 #include "scene/fonts.h"
+#include "scene/image_cache.h"
 #include "scene/frames.h"
 #include "scene/my_scene.h"
 #include "scene/scene_bitmap.h"
@@ -75,6 +76,7 @@ bool CImageButton::Create(CMyBase* owner, wxWindowID id, const wxPoint& pos, con
 
 void CImageButton::release_frames()
 {
+  m_frames_due = false;
   for (CSceneBitmap*& f : m_frames)
     if (f) {
       f->release();
@@ -95,15 +97,36 @@ bool CImageButton::load_skin(const wxString& style, int kind, CMyScene* scene)
   m_style = parse_button_style(m_record);
   m_logic.set_repeat(m_style.repeat);
 
-  bool ok = false;
-  auto* tmp = new CSceneBitmap(nullptr);
-  const wxString mask = m_style.mask.empty() ? wxString() : skin_get_path(m_style.mask);
-  if (tmp->Initialize(skin_get_path(m_style.file), mask) && tmp->image().is_ok() && tmp->mask().is_ok() &&
-      strip_frame_w(tmp->image().width()) > 0) {
-    const wxSize real = GetSize();
+  // The frames of a hidden button are cut when it is first shown: a window
+  // holds many buttons it shows only now and then (a table's action buttons
+  // and boxes), and cutting them all would hold up the window's opening.
+  m_frames_size = GetSize();
+  CMyBitmap picture, picture_mask;
+  m_frames_due = peek_picture(picture, picture_mask);
+  if (m_frames_due && IsShown()) build_frames();
+  render_label();
+  update_state();
+  return m_frames_due || m_frames[0] != nullptr;
+}
+
+bool CImageButton::peek_picture(CMyBitmap& image, CMyBitmap& mask) const
+{
+  // The cache's own copy (decoded once), only read from here.
+  const wxString mask_file = m_style.mask.empty() ? wxString() : skin_get_path(m_style.mask);
+  return image_cache_peek(skin_get_path(m_style.file), mask_file, image, mask) && image.is_ok() && mask.is_ok() &&
+         strip_frame_w(image.width()) > 0;
+}
+
+void CImageButton::build_frames()
+{
+  m_frames_due = false;
+  release_frames();
+  CMyBitmap picture, picture_mask;
+  if (peek_picture(picture, picture_mask)) {
+    const wxSize real = m_frames_size;
     const int w = m_scene ? m_scene->unscale(real.x) : real.x;
     const int h = m_scene ? m_scene->unscale(real.y) : real.y;
-    const int iw = tmp->image().width(), ih = tmp->image().height();
+    const int iw = picture.width(), ih = picture.height();
     // The box or circle of a check box or radio button keeps its height (a
     // circle stretched to a taller button came out oval): the frame is
     // stretched across only and centred in the button's height.
@@ -113,8 +136,8 @@ bool CImageButton::load_skin(const wxString& style, int kind, CMyScene* scene)
       const int i = button_frame_order(m_logic.kind(), step);
       const wxRect src(strip_frame_x(iw, i), 0, strip_frame_w(iw), ih);
       CMyBitmap img, msk;
-      stretch_nine_patch(m_style.bounds, src, w, fh, tmp->image().image(), img);
-      stretch_nine_patch(m_style.bounds, src, w, fh, tmp->mask().image(), msk);
+      stretch_nine_patch(m_style.bounds, src, w, fh, picture.image(), img);
+      stretch_nine_patch(m_style.bounds, src, w, fh, picture_mask.image(), msk);
       if (keep_height && img.is_ok() && msk.is_ok()) {
         CMyBitmap tall_img, tall_msk;
         tall_img.create(w, h, true, 255);
@@ -125,19 +148,15 @@ bool CImageButton::load_skin(const wxString& style, int kind, CMyScene* scene)
         msk = tall_msk;
       }
       auto* f = new CSceneBitmap(m_scene);
+      // The frame takes the pictures just made (no copy: nothing else holds them).
       if (img.is_ok() && msk.is_ok()) {
-        f->set_mybitmaps(img, msk, false, false, false);
+        f->set_mybitmaps(img, msk, true, true, false);
         f->resize(real.x, real.y);
       }
       f->set_layer(LAYER_CONTROLS);
       m_frames[size_t(i)] = f;
     }
-    ok = true;
   }
-  tmp->release();
-  render_label();
-  update_state();
-  return ok;
 }
 
 void CImageButton::SetLabel(const wxString& label)
@@ -232,6 +251,7 @@ bool CImageButton::Enable(bool enable)
 
 bool CImageButton::Show(bool show)
 {
+  if (show && m_frames_due) build_frames();
   const bool r = show_child_in_place(*this, show);
   m_logic.shown(show);
   return r;

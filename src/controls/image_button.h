@@ -59,6 +59,7 @@ public:
   int kind() const { return m_logic.kind(); }
   const button_style_t& style() const { return m_style; }
   const wxString& style_record() const { return m_record; }
+  // A hidden button's frames are cut when it is first shown: none before.
   CSceneBitmap* frame(int i) const { return i >= 0 && i < 5 ? m_frames[size_t(i)] : nullptr; }
   CSceneBitmap* label_sprite(int i) const { return i >= 0 && i < 2 ? m_labels[size_t(i)] : nullptr; }
   wxPoint label_position(int i) const { return m_label_pos[size_t(i & 1)]; }
@@ -83,6 +84,11 @@ private:
   void checked_changed() override { update_dependents(); }
 
   void release_frames();
+  // The style's picture as the image cache holds it (shared: read only);
+  // false when it does not load or holds no frames.
+  bool peek_picture(CMyBitmap& image, CMyBitmap& mask) const;
+  // Cuts the five frames for the size the skin was loaded at.
+  void build_frames();
   void render_label();
   void update_state();
   button_hit hit_at(const wxPoint& p) const;
@@ -102,6 +108,9 @@ private:
   CMyBase* m_owner = nullptr;
   CMyScene* m_scene = nullptr;
   std::array<CSceneBitmap*, 5> m_frames{};
+  // Frames still to be cut (at the first show), for m_frames_size.
+  bool m_frames_due = false;
+  wxSize m_frames_size;
   std::array<CSceneBitmap*, 2> m_labels{};
   std::array<wxPoint, 2> m_label_pos{};
   wxWindow* m_target = nullptr;

@@ -3,6 +3,7 @@
 #include <wx/intl.h>
 
 #include <chrono>
+#include <iterator>
 
 #include "app/entropy.h"
 #include "app/sound.h"
@@ -130,6 +131,7 @@ CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_
     m_timers[id] = std::make_unique<wxTimer>(this, id);
   m_yield_timer = std::make_unique<CQuietTimer>([this] { yield_done(); });
   m_broadcast_timer = std::make_unique<CQuietTimer>([this] { flush_broadcasts(); });
+  m_opening_timer = std::make_unique<CQuietTimer>([this] { continue_opening(); });
   Bind(wxEVT_SERVER, &CDlgTabl::OnServerEvent, this);
   Bind(wxEVT_BUTTON, &CDlgTabl::OnButton, this);
   Bind(wxEVT_TIMER, &CDlgTabl::OnTimer, this);
@@ -152,6 +154,7 @@ CDlgTabl::~CDlgTabl()
   queue().stop();
   m_yield_timer.reset();
   m_broadcast_timer.reset();
+  m_opening_timer.reset();
   stop_animations();
   remove_all_timers(this);
   for (auto& t : m_timers) t.second->Stop();
@@ -222,22 +225,38 @@ bool CDlgTabl::init_background()
 
 void CDlgTabl::create_controls()
 {
-  for (const table_button_t& b : kButtons) {
-    auto* button = new CImageButton;
-    button->Create(this, b.id, wxPoint(-1, -1), wxDefaultSize, "default");
-    button->SetLabel(wxString());
-    m_buttons[b.id] = button;
-    const bool action = b.id >= ID_TBL_FOLD && b.id <= ID_TBL_DOUBLE;
-    const bool box = is_check_box(b.id) && b.id != ID_TBL_CHK_CHAT && b.id != ID_TBL_CHK_OBSCHAT;
-    if (action || box || b.id == ID_TBL_TIMEBANK || is_quick_button(b.id)) button->Hide();
-  }
-  create_boxes();
-  m_slider = new CMyScrollBar("raise");
-  // A slider's thumb has the skin's size whatever the range.
-  m_slider->Create(this, ID_TBL_SLIDER, wxPoint(0, 0), wxSize(200, 22), SB_STYLE_FIXED_THUMB);
-  m_slider->Hide();
-  Bind(wxEVT_SCROLL_CHANGED, &CDlgTabl::OnSlider, this, ID_TBL_SLIDER);
+  while (m_controls_made < kControlParts) create_controls_part(m_controls_made);
+}
 
+// The controls in parts (an opening window makes them on separate turns of
+// the main loop): the buttons a third at a time, then the rest.
+void CDlgTabl::create_controls_part(int part)
+{
+  if (part != m_controls_made) return;
+  ++m_controls_made;
+  constexpr size_t kCount = std::size(kButtons);
+  if (part < 3) {
+    for (size_t i = kCount * size_t(part) / 3; i < kCount * size_t(part + 1) / 3; ++i) {
+      const table_button_t& b = kButtons[i];
+      auto* button = new CImageButton;
+      button->Create(this, b.id, wxPoint(-1, -1), wxDefaultSize, "default");
+      button->SetLabel(wxString());
+      m_buttons[b.id] = button;
+      const bool action = b.id >= ID_TBL_FOLD && b.id <= ID_TBL_DOUBLE;
+      const bool box = is_check_box(b.id) && b.id != ID_TBL_CHK_CHAT && b.id != ID_TBL_CHK_OBSCHAT;
+      if (action || box || b.id == ID_TBL_TIMEBANK || is_quick_button(b.id)) button->Hide();
+    }
+    return;
+  }
+  if (part == 3) {
+    create_boxes();
+    m_slider = new CMyScrollBar("raise");
+    // A slider's thumb has the skin's size whatever the range.
+    m_slider->Create(this, ID_TBL_SLIDER, wxPoint(0, 0), wxSize(200, 22), SB_STYLE_FIXED_THUMB);
+    m_slider->Hide();
+    Bind(wxEVT_SCROLL_CHANGED, &CDlgTabl::OnSlider, this, ID_TBL_SLIDER);
+    return;
+  }
   m_chat_box = new CMyListBox;
   m_chat_box->Create(this, ID_TBL_CHAT_LIST, wxPoint(8, 466), wxSize(316, 64));
   m_chat_box->set_max_lines(CChatHistory::kMaxLines);
@@ -389,36 +408,55 @@ void CDlgTabl::OnChatKey(wxKeyEvent& event)
 
 void CDlgTabl::layout()
 {
-  for (const table_button_t& b : kButtons) {
-    skin_button_t s;
-    s.key = b.key;
-    s.section = "table";
-    s.kind = b.kind;
-    s.style = b.style;
-    s.button = button(b.id);
-    skin_buttons().push_back(s);
+  for (int part = 0; part < kLayoutParts; ++part) layout_part(part);
+}
+
+// The layout in parts of a few milliseconds each (an opening window runs
+// them on separate turns of the main loop).
+void CDlgTabl::layout_part(int part)
+{
+  constexpr size_t kCount = std::size(kButtons);
+  switch (part) {
+    case 0:
+      for (const table_button_t& b : kButtons) {
+        skin_button_t s;
+        s.key = b.key;
+        s.section = "table";
+        s.kind = b.kind;
+        s.style = b.style;
+        s.button = button(b.id);
+        skin_buttons().push_back(s);
+      }
+      [[fallthrough]];
+    case 1:
+    case 2:
+      // The buttons a third at a time.
+      place_buttons(kCount * size_t(part) / 3, kCount * size_t(part + 1) / 3);
+      break;
+    case 3: place_chat(); break;
+    case 4: {
+      place_dealer_box();
+      const bool tournament = is_tournament_table(get_id());
+      const struct {
+        int id;
+        wxString tip;
+      } tips[] = {
+          {ID_TBL_MINI, _("Switch to small view")},
+          {ID_TBL_LEAVE, _("Leave table")},
+          {ID_TBL_LOBBY, _("View Lobby")},
+          {ID_TBL_BUYIN, tournament ? _("Rebuy/Add-on") : _("Add more money")},
+          {ID_TBL_STATS, _("Hand stats")},
+          {ID_TBL_HISTORY, _("Hand history")},
+      };
+      for (const auto& t : tips)
+        if (CImageButton* b = button(t.id)) b->set_tooltip(t.tip);
+      if (CImageButton* b = button(ID_TBL_TIMEBANK)) b->SetLabel(_("Time bank"));
+      if (CImageButton* b = button(ID_TBL_MINI)) b->Hide();
+      break;
+    }
+    case 5: place_slider(); break;
+    case 6: layout_boxes(); break;
   }
-  place_buttons();
-  place_chat();
-  place_dealer_box();
-  const bool tournament = is_tournament_table(get_id());
-  const struct {
-    int id;
-    wxString tip;
-  } tips[] = {
-      {ID_TBL_MINI, _("Switch to small view")},
-      {ID_TBL_LEAVE, _("Leave table")},
-      {ID_TBL_LOBBY, _("View Lobby")},
-      {ID_TBL_BUYIN, tournament ? _("Rebuy/Add-on") : _("Add more money")},
-      {ID_TBL_STATS, _("Hand stats")},
-      {ID_TBL_HISTORY, _("Hand history")},
-  };
-  for (const auto& t : tips)
-    if (CImageButton* b = button(t.id)) b->set_tooltip(t.tip);
-  if (CImageButton* b = button(ID_TBL_TIMEBANK)) b->SetLabel(_("Time bank"));
-  if (CImageButton* b = button(ID_TBL_MINI)) b->Hide();
-  place_slider();
-  layout_boxes();
 }
 
 // The raise group: its back picture (slider_back.png stretched with
@@ -473,24 +511,160 @@ void CDlgTabl::place_slider()
 
 void CDlgTabl::post_initialize()
 {
-  get_scene().set_auto_refresh(true);
-  m_sounds.load([](const wxString& name) { return skin_get_path(name); });
-  // The scale or the language may be new: every seat is drawn afresh.
-  for (auto& s : m_seats) s->invalidate();
-  draw_seats();
-  draw_board();
-  draw_pots();
-  show_buttons();
-  if (m_raise_open) show_quick_buttons();
-  show_boxes();
-  show_clock(false);
-  show_time_bank();
-  update_title();
-  show_info();
-  redraw_won_piles();
-  rebuild_banners();
-  show_chat_label();
-  show_grip();
+  for (int part = 0; part < kPostInitParts; ++part) post_initialize_part(part);
+}
+
+void CDlgTabl::post_initialize_part(int part)
+{
+  if (part == 0) {
+    get_scene().set_auto_refresh(true);
+    m_sounds.load([](const wxString& name) { return skin_get_path(name); });
+    // The scale or the language may be new: every seat is drawn afresh.
+    for (auto& s : m_seats) s->invalidate();
+    return;
+  }
+  // A seat at a time.
+  if (part <= kMaxSeats) {
+    draw_seat(part - 1);
+    return;
+  }
+  switch (part - kMaxSeats) {
+    case 1:
+      draw_board();
+      draw_pots();
+      show_buttons();
+      if (m_raise_open) show_quick_buttons();
+      show_boxes();
+      show_clock(false);
+      show_time_bank();
+      update_title();
+      break;
+    // show_info, a sprite at a time.
+    case 2: show_total_pot(); break;
+    case 3: show_rake(); break;
+    case 4: show_hand_ids(); break;
+    case 5: show_start_countdown(); break;
+    case 6: show_level_info(); break;
+    case 7: show_banners(); break;
+    case 8: show_hand_strength(); break;
+    case 9:
+      redraw_won_piles();
+      rebuild_banners();
+      show_chat_label();
+      show_grip();
+      break;
+  }
+}
+
+// --- opening ----------------------------------------------------------------------
+
+namespace {
+
+int64_t steady_us()
+{
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+bool CDlgTabl::opens_window(const table_effects_t& fx) const
+{
+  if (m_shown_once || get_init_count() == 0) return false;
+  for (const table_effect_t& e : fx)
+    if (e.kind == table_effect_kind::snapshot) return true;
+  return false;
+}
+
+// The steps of an opening, in order: the controls (while the backdrop may
+// still be decoding), the backdrop, the layout's parts, post_initialize's
+// parts, the end of the initialisation and the picture made ready for the
+// first paint.
+int CDlgTabl::opening_steps() const { return kControlParts + 1 + kLayoutParts + kPostInitParts + 1 + kPaintParts; }
+
+void CDlgTabl::opening_step(int step)
+{
+  if (step < kControlParts) {
+    create_controls_part(step);
+    return;
+  }
+  step -= kControlParts;
+  if (step == 0) {
+    bool composed = true;
+    m_opening->initialized = init_step_background(false, composed);
+    // The controls are made already: the base counts them made.
+    if (m_opening->initialized) init_step_controls();
+    return;
+  }
+  if (!m_opening->initialized) return;
+  step -= 1;
+  if (step < kLayoutParts) {
+    layout_part(step);
+    return;
+  }
+  step -= kLayoutParts;
+  if (step < kPostInitParts) {
+    post_initialize_part(step);
+    return;
+  }
+  step -= kPostInitParts;
+  if (step == 0)
+    init_step_end();
+  else
+    prepare_paint(step - 1, kPaintParts);
+}
+
+void CDlgTabl::take_snapshot()
+{
+  m_start_seconds = m_model.table().start_seconds;
+  m_front_stacks = {};
+  m_fresh_stacks = true;
+  // A new seat count means a new background and section (an open seat
+  // menu speaks of the old seats).
+  close_seat_menu();
+}
+
+void CDlgTabl::continue_opening()
+{
+  if (!m_opening) return;
+  // The window is going: the record goes with it (the queue has stopped).
+  if (m_leaving) {
+    m_opening.reset();
+    return;
+  }
+  opening_t& o = *m_opening;
+  // The backdrop still decoding on its worker: the main loop runs on
+  // meanwhile (taking it now would wait for the decode).
+  if (o.step == kControlParts && preloaded_picture_pending(backdrop_file(m_model.table().seats))) {
+    m_opening_timer->start_once(1);
+    return;
+  }
+  const int64_t start = steady_us();
+  bool ran = false;
+  while (o.step < opening_steps()) {
+    opening_step(o.step++);
+    ran = true;
+    if (steady_us() - start >= kOpeningSliceUs) break;
+    if (o.step == kControlParts && preloaded_picture_pending(backdrop_file(m_model.table().seats))) break;
+  }
+  // The record itself, with the window's showing, on a turn of its own.
+  if (o.step < opening_steps() || ran) {
+    CallAfter(&CDlgTabl::continue_opening);
+    return;
+  }
+  finish_opening();
+}
+
+void CDlgTabl::finish_opening()
+{
+  const std::unique_ptr<opening_t> o = std::move(m_opening);
+  ++m_handled;
+  start_slice();
+  const bool outer = m_in_record;
+  m_in_record = true;
+  m_prebuilt = o->initialized;
+  finish_record(*o->event, o->before, o->fx, outer);
+  m_prebuilt = false;
 }
 
 // --- records ----------------------------------------------------------------------
@@ -499,7 +673,6 @@ void CDlgTabl::post_initialize()
 // record is released when its effects are applied.
 void CDlgTabl::OnServerEvent(wxServerEvent& event)
 {
-  ++m_handled;
   start_slice();
   // A dialog a record opens runs later records inside this one.
   const bool outer = m_in_record;
@@ -508,6 +681,29 @@ void CDlgTabl::OnServerEvent(wxServerEvent& event)
   const size_t size = size_t(std::max(event.get_payload_size(), 0));
   const before_t before = capture_before(int(uint32_t(h.w[0]) & ~kPayloadFlag));
   const table_effects_t fx = m_model.handle(h, event.get_payload(), size);
+  if (!m_leaving && opens_window(fx)) {
+    // The first snapshot: the hidden window builds itself over the next
+    // turns of the main loop, a few milliseconds at a time, and the record
+    // is applied (and counts as handled) once it is built. The queue holds
+    // the records behind it meanwhile.
+    m_opening = std::make_unique<opening_t>();
+    m_opening->event.reset(static_cast<wxServerEvent*>(event.Clone()));
+    m_opening->before = before;
+    m_opening->fx = fx;
+    take_snapshot();
+    m_in_record = outer;
+    m_slice_start_ms = 0;  // the main loop runs before the next step
+    continue_opening();
+    return;
+  }
+  ++m_handled;
+  finish_record(event, before, fx, outer);
+}
+
+void CDlgTabl::finish_record(wxServerEvent& event, const before_t& before, const table_effects_t& fx, bool outer)
+{
+  const tableEventOut h = *event.get_record();
+  const size_t size = size_t(std::max(event.get_payload_size(), 0));
   // A new hand starts the stacks in front afresh.
   if (before.msg == MSG_NEW_HAND && !fx.empty()) m_front_stacks = {};
   if (!m_leaving && !fx.empty()) {
@@ -590,13 +786,12 @@ void CDlgTabl::apply(const table_effects_t& fx)
     if (m_leaving) return;
     switch (e.kind) {
       case table_effect_kind::snapshot: {
-        m_start_seconds = m_model.table().start_seconds;
-        m_front_stacks = {};
-        m_fresh_stacks = true;
-        // A new seat count means a new background and section (an open seat
-        // menu speaks of the old seats).
-        close_seat_menu();
-        init_window(false);
+        take_snapshot();
+        // An opening window was built for this snapshot already.
+        if (m_prebuilt)
+          m_prebuilt = false;
+        else
+          init_window(false);
         if (!m_shown_once) {
           m_shown_once = true;
           const wxSize size = GetClientSize();

@@ -103,6 +103,9 @@ public:
   // main loop from drawing and from taking input. After this long of
   // records the next one waits until the main loop has run.
   static constexpr int kRecordSliceMs = 8;
+  // An opening window builds itself in steps on turns of the main loop, each
+  // turn running steps until this long has passed.
+  static constexpr int64_t kOpeningSliceUs = 4000;
 
   CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_root = wxString());
   ~CDlgTabl() override;
@@ -315,6 +318,8 @@ public:
   void create_controls() override;
   void layout() override;
   void post_initialize() override;
+  // The window is building itself for its first snapshot (still hidden).
+  bool opening() const { return m_opening != nullptr; }
 
 private:
   void OnServerEvent(wxServerEvent& event);
@@ -389,6 +394,24 @@ private:
   void show_stats_text();
 
   void apply(const table_effects_t& fx);
+  // The layout and post_initialize in parts of a few milliseconds each.
+  static constexpr int kControlParts = 5;
+  static constexpr int kLayoutParts = 7;
+  static constexpr int kPaintParts = 4;
+  int m_controls_made = 0;  // parts of create_controls run
+  void create_controls_part(int part);
+  static constexpr int kPostInitParts = kMaxSeats + 10;
+  void layout_part(int part);
+  void post_initialize_part(int part);
+  // The opening: the first snapshot builds the hidden window step by step.
+  bool opens_window(const table_effects_t& fx) const;
+  int opening_steps() const;
+  void opening_step(int step);
+  void continue_opening();
+  // What the window takes from a new snapshot before it is initialised
+  // for it (the countdown, fresh chip stacks).
+  void take_snapshot();
+  void finish_opening();
   // What a seat's view needs of the window besides the model's seat.
   seat_scene_t seat_scene_of(int seat) const;
   void draw_seats();
@@ -419,6 +442,22 @@ private:
     int pot_count = 0;
   };
   before_t capture_before(int msg) const;
+  // The record's effects applied, its animation started and the record
+  // released (the body of OnServerEvent once the model has handled it);
+  // `outer`: whether a record was being handled around this one.
+  void finish_record(wxServerEvent& event, const before_t& before, const table_effects_t& fx, bool outer);
+  // The first snapshot while the window builds itself: the record (held
+  // back from the queue's point of view), what it captured and its effects.
+  struct opening_t {
+    std::unique_ptr<wxServerEvent> event;
+    before_t before;
+    table_effects_t fx;
+    int step = 0;
+    bool initialized = false;  // the window's initialisation ran (not declined)
+  };
+  std::unique_ptr<opening_t> m_opening;
+  bool m_prebuilt = false;  // the snapshot being applied was built for by the opening
+  std::unique_ptr<CQuietTimer> m_opening_timer;  // waits for the backdrop's decode
   // Starts the animation of the record just handled, if any.
   void start_animation(const before_t& before, const tableEventOut& h, const void* payload, size_t size);
   bool animated() const;

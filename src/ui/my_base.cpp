@@ -53,26 +53,43 @@ void CMyBase::teardown_window_base()
 bool CMyBase::init_window(bool first)
 {
   bool result = true;
-  if (init_background()) {
-    result = compose_background(first);
-    if (!m_controls_created) {
-      create_controls();
-      m_controls_created = true;
-    }
-    m_skin_buttons.clear();
+  if (init_step_background(first, result)) {
+    init_step_controls();
     layout();
-    wxWindow* w = get_window();
-    if (first && w) {
-      w->CentreOnParent(wxBOTH);
-      auto* tlw = dynamic_cast<wxTopLevelWindow*>(w);
-      if (tlw && tlw->GetScreenPosition().x <= 0) tlw->CentreOnScreen(wxBOTH);
-    }
+    init_step_centre(first);
     debug_print("calling post_initialize...\n");
     post_initialize();
     debug_print("done...\n");
   }
-  ++m_init_count;
+  init_step_end();
   return result;
+}
+
+bool CMyBase::init_step_background(bool first, bool& composed)
+{
+  composed = true;
+  if (!init_background()) return false;
+  composed = compose_background(first);
+  return true;
+}
+
+void CMyBase::init_step_controls()
+{
+  if (!m_controls_created) {
+    create_controls();
+    m_controls_created = true;
+  }
+  m_skin_buttons.clear();
+}
+
+void CMyBase::init_step_centre(bool first)
+{
+  wxWindow* w = get_window();
+  if (first && w) {
+    w->CentreOnParent(wxBOTH);
+    auto* tlw = dynamic_cast<wxTopLevelWindow*>(w);
+    if (tlw && tlw->GetScreenPosition().x <= 0) tlw->CentreOnScreen(wxBOTH);
+  }
 }
 
 bool CMyBase::compose_background(bool first)
@@ -173,9 +190,10 @@ wxString CMyBase::skin_string(const wxString& section, const wxString& key, cons
   return ini_get_string(section, key, get_skin_ini(), def);
 }
 
-void CMyBase::place_buttons()
+void CMyBase::place_buttons(size_t first, size_t end)
 {
-  for (skin_button_t& b : m_skin_buttons) {
+  for (size_t i = first; i < std::min(end, m_skin_buttons.size()); ++i) {
+    skin_button_t& b = m_skin_buttons[i];
     if (!b.button || !b.button->button_window()) continue;
     wxWindow* w = b.button->button_window();
     wxRect r = skin_rect(b.section, b.key, wxRect(0, 0, 0, 0));
@@ -393,6 +411,14 @@ void CMyBase::paint_region(wxDC& dc, wxWindow* painted, const wxPoint& offset)
   paint_rects(dc, rects, offset);
 }
 
+void CMyBase::prepare_paint(int part, int parts)
+{
+  const CMyBitmap& screen = m_scene.screen();
+  if (!m_backdrop_ready || !screen.is_ok() || parts <= 0 || !m_surface.resize(screen.width(), screen.height())) return;
+  const int h = screen.height(), top = h * part / parts, bottom = h * (part + 1) / parts;
+  m_surface.update(screen.image().GetData(), screen.width() * 3, wxRect(0, top, screen.width(), bottom - top));
+}
+
 void CMyBase::paint_rects(wxDC& dc, const std::vector<wxRect>& rects, const wxPoint& offset)
 {
   if (!m_backdrop_ready) return;
@@ -405,12 +431,22 @@ void CMyBase::paint_rects(wxDC& dc, const std::vector<wxRect>& rects, const wxPo
     // The window may be larger than the image: only the part inside it.
     scene_rect.Intersect(bounds);
     if (scene_rect.IsEmpty()) continue;
+    const wxImage& image = screen.image();
+    const int x = scene_rect.x - offset.x, y = scene_rect.y - offset.y;
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    // The window's surface is brought up to date where this paint draws and
+    // copied out from there.
+    if (gc && m_surface.resize(screen.width(), screen.height())) {
+      m_surface.update(image.GetData(), image.GetWidth() * 3, scene_rect);
+      if (m_surface.paint(*gc, scene_rect, x, y)) {
+        timing.add_area(int64_t(scene_rect.width) * scene_rect.height);
+        continue;
+      }
+    }
     // A paint of the whole picture (the first one) takes it without
     // cutting a copy first.
-    const wxImage& image = screen.image();
     const wxImage part = scene_rect == bounds ? image : image.GetSubImage(scene_rect);
-    const int x = scene_rect.x - offset.x, y = scene_rect.y - offset.y;
-    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) {
+    if (gc) {
       // Converted once, straight into the drawing context's own pixels: a
       // toolkit bitmap would copy them and be converted again when drawn.
       const wxGraphicsBitmap bitmap = gc->CreateBitmapFromImage(part);

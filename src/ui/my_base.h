@@ -8,6 +8,7 @@
 // wxDialog and wxFrame and answer get_window() with themselves. GUI thread only.
 #pragma once
 
+#include "platform/paint_surface.h"
 #include "scene/my_scene.h"
 #include "scene/scene_owner.h"
 #include "scene/scene_wx_timers.h"
@@ -18,9 +19,9 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 #include <vector>
 
 class CMyBase;
@@ -110,6 +111,17 @@ public:
   // The (re)initialisation sequence; false only when a backdrop picture did
   // not load. first: the window was just created (centre it, size it).
   bool init_window(bool first);
+  // The same sequence in parts, for a window that builds itself over a few
+  // turns of the main loop while it is hidden (init_window runs them all at
+  // once): init_step_background names and composes the backdrop (false:
+  // init_background declined, and only init_step_end follows; `composed`
+  // false: a backdrop picture did not load); init_step_controls creates the
+  // controls once and empties the skin-button list; then layout(),
+  // init_step_centre, post_initialize() and init_step_end.
+  bool init_step_background(bool first, bool& composed);
+  void init_step_controls();
+  void init_step_centre(bool first);
+  void init_step_end() { ++m_init_count; }
   int get_init_count() const { return m_init_count; }
   bool backdrop_ready() const { return m_backdrop_ready; }
   wxSize design_size() const { return wxSize(m_design_w, m_design_h); }
@@ -127,8 +139,9 @@ public:
   void set_overlay_file(const wxString& path) { m_overlay_file = path; }
   void set_overlay_mask_file(const wxString& path) { m_overlay_mask_file = path; }
   std::vector<skin_button_t>& skin_buttons() { return m_skin_buttons; }
-  // Applies the skin-button list: rectangles from the skin, scaled.
-  void place_buttons();
+  // Applies the skin-button list: rectangles from the skin, scaled (the
+  // entries from `first` up to `end` only).
+  void place_buttons(size_t first = 0, size_t end = SIZE_MAX);
 
   // --- modal count ----------------------------------------------------------
   int modal_count() const { return m_modal_count; }
@@ -149,6 +162,10 @@ public:
   // Invalidates what the scene recomposed without refresh since the last
   // call (a window that draws a batch of sprites, then shows it at once).
   void flush_damage();
+  // Brings the picture into the paint surface now (a window about to be
+  // shown: its first paint then only copies it out); band `part` of
+  // `parts` bands of rows.
+  void prepare_paint(int part = 0, int parts = 1);
   // While set, the window paints this picture stretched to its client size.
   void set_resize_snapshot(std::unique_ptr<wxBitmap> snapshot);
   const wxBitmap* resize_snapshot() const { return m_snapshot.get(); }
@@ -186,6 +203,7 @@ private:
   int m_init_count = 0;
   bool m_controls_created = false;
   std::unique_ptr<wxBitmap> m_snapshot;
+  CPaintSurface m_surface;  // the picture as the paints copy it out
   bool m_frame_sync_checked = false;
   int m_design_w = -1;
   int m_design_h = -1;

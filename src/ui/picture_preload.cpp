@@ -2,6 +2,7 @@
 
 #include "app/crash_handler.h"
 
+#include <chrono>
 #include <future>
 #include <optional>
 
@@ -33,6 +34,13 @@ void preload_picture(const wxString& file)
     if (!picture.load(wxString(name))) return std::nullopt;
     return picture.image();
   });
+}
+
+bool preloaded_picture_pending(const wxString& file)
+{
+  const preload_t& p = pending();
+  return p.picture.valid() && p.file == file &&
+         p.picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 bool take_preloaded_picture(const wxString& file, CMyBitmap& out)

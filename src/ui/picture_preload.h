@@ -11,6 +11,10 @@
 // One picture at a time: a picture still held is dropped first.
 void preload_picture(const wxString& file);
 
+// True while `file` is the preloaded picture and its decode has not ended
+// (take_preloaded_picture would wait for it).
+bool preloaded_picture_pending(const wxString& file);
+
 // When `file` is the preloaded picture: waits for the decode to end and
 // hands the picture over (false when it did not load: the caller loads the
 // file itself). False for any other file. The picture is forgotten either way.

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 #include <fstream>
 #include <sstream>
@@ -117,6 +118,69 @@ TEST_F(TableWindow, HiddenUntilTheSnapshotThenDrawsTheSeats)
   EXPECT_EQ(w->seat_view(6).plate_sprite(), nullptr);
   EXPECT_GT(w->seat_view(0).seat_position().y, w->seat_view(3).seat_position().y);
   for (int id = ID_TBL_FOLD; id <= ID_TBL_DOUBLE; ++id) EXPECT_FALSE(w->button(id)->IsShown()) << id;
+}
+
+// Runs `f` on the main loop's next turn after the window has taken its
+// next record (a handler bound after the window's own runs first).
+template <class F>
+void after_next_record(CDlgTabl* w, F f)
+{
+  auto hooked = std::make_shared<bool>(false);
+  w->Bind(wxEVT_SERVER, [w, f, hooked](wxServerEvent& e) {
+    e.Skip();
+    if (*hooked) return;
+    *hooked = true;
+    w->CallAfter(f);
+  });
+}
+
+// The first snapshot builds the window over several turns of the main loop:
+// other work runs in between, the window stays hidden meanwhile, the
+// snapshot does not count as handled yet and the record behind it waits;
+// then the window shows with everything drawn.
+TEST_F(TableWindow, OpensOverSeveralTurnsOfTheMainLoopThenShowsComplete)
+{
+  CDlgTabl* w = open();
+  const std::vector<scripted_record> hand = oak_hand();
+  bool ran = false;
+  after_next_record(w, [&] {
+    ran = true;
+    EXPECT_TRUE(w->opening());
+    EXPECT_FALSE(w->IsShown());
+    EXPECT_EQ(w->records_handled(), 0);
+  });
+  w->enqueue(event_of(hand[0]));
+  w->enqueue(event_of(hand[1]));  // the new hand
+  ASSERT_TRUE(pump_until([&] { return w->records_handled() == 2; }));
+  EXPECT_TRUE(ran);
+  EXPECT_FALSE(w->opening());
+  EXPECT_TRUE(w->IsShown());
+  EXPECT_NE(w->seat_view(0).name_sprite(), nullptr);
+  EXPECT_NE(w->seat_view(1).name_sprite(), nullptr);
+  EXPECT_NE(w->hand_ids_sprite(), nullptr);  // the new hand's numbers
+  EXPECT_NE(w->GetTitle().Find("Oak"), wxNOT_FOUND) << w->GetTitle();
+  // The hidden buttons get their frames when they are first shown.
+  EXPECT_EQ(w->button(ID_TBL_FOLD)->frame(0), nullptr);
+  EXPECT_NE(w->button(ID_TBL_LEAVE)->frame(0), nullptr);
+}
+
+// A window closed while it builds itself goes without applying the
+// snapshot; the server is told.
+TEST_F(TableWindow, ClosedWhileOpening)
+{
+  CDlgTabl* w = open();
+  const std::vector<scripted_record> hand = oak_hand();
+  bool closed = false;
+  after_next_record(w, [&] {
+    EXPECT_TRUE(w->opening());
+    closed = w->Close();
+  });
+  w->enqueue(event_of(hand[0]));
+  ASSERT_TRUE(pump_until([&] { return lobby.closed != 0; }));
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(lobby.closed, uint64_t(5 << 10));
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back().w[0], 22);
 }
 
 TEST_F(TableWindow, InjectedHandMovesSpritesAndSendsTheAnswers)

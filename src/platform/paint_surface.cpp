@@ -1,0 +1,119 @@
+#include "platform/paint_surface.h"
+
+#include "platform/process_function.h"
+
+#include <wx/graphics.h>
+
+#include <algorithm>
+
+namespace {
+
+// cairo's calls (cairo.h, its stable interface), looked up in the running
+// process, where the toolkit has loaded cairo.
+constexpr int kFormatRgb24 = 1;     // CAIRO_FORMAT_RGB24: 0x00RRGGBB words
+constexpr int kOperatorSource = 1;  // CAIRO_OPERATOR_SOURCE
+
+struct cairo_calls_t {
+  void* (*create)(int format, int w, int h) = nullptr;
+  int (*status)(void* surface) = nullptr;
+  unsigned char* (*data)(void* surface) = nullptr;
+  int (*stride)(void* surface) = nullptr;
+  void (*flush)(void* surface) = nullptr;
+  void (*mark_dirty)(void* surface, int x, int y, int w, int h) = nullptr;
+  void (*destroy)(void* surface) = nullptr;
+  void (*save)(void* cr) = nullptr;
+  void (*restore)(void* cr) = nullptr;
+  void (*set_operator)(void* cr, int op) = nullptr;
+  void (*set_source_surface)(void* cr, void* surface, double x, double y) = nullptr;
+  void (*rectangle)(void* cr, double x, double y, double w, double h) = nullptr;
+  void (*fill)(void* cr) = nullptr;
+  bool ok() const
+  {
+    return create && status && data && stride && flush && mark_dirty && destroy && save && restore && set_operator &&
+           set_source_surface && rectangle && fill;
+  }
+};
+
+const cairo_calls_t& cairo_calls()
+{
+  static const cairo_calls_t calls = [] {
+    cairo_calls_t c;
+#ifdef __WXGTK3__
+    look_up_function(c.create, "cairo_image_surface_create");
+    look_up_function(c.status, "cairo_surface_status");
+    look_up_function(c.data, "cairo_image_surface_get_data");
+    look_up_function(c.stride, "cairo_image_surface_get_stride");
+    look_up_function(c.flush, "cairo_surface_flush");
+    look_up_function(c.mark_dirty, "cairo_surface_mark_dirty_rectangle");
+    look_up_function(c.destroy, "cairo_surface_destroy");
+    look_up_function(c.save, "cairo_save");
+    look_up_function(c.restore, "cairo_restore");
+    look_up_function(c.set_operator, "cairo_set_operator");
+    look_up_function(c.set_source_surface, "cairo_set_source_surface");
+    look_up_function(c.rectangle, "cairo_rectangle");
+    look_up_function(c.fill, "cairo_fill");
+#endif
+    return c;
+  }();
+  return calls;
+}
+
+}  // namespace
+
+CPaintSurface::~CPaintSurface() { reset(); }
+
+void CPaintSurface::reset()
+{
+  if (m_surface) cairo_calls().destroy(m_surface);
+  m_surface = nullptr;
+  m_w = m_h = 0;
+}
+
+bool CPaintSurface::resize(int w, int h)
+{
+  if (m_surface && w == m_w && h == m_h) return true;
+  reset();
+  const cairo_calls_t& cairo = cairo_calls();
+  if (!cairo.ok() || w <= 0 || h <= 0) return false;
+  void* s = cairo.create(kFormatRgb24, w, h);
+  if (!s) return false;
+  if (cairo.status(s) != 0 || !cairo.data(s)) {
+    cairo.destroy(s);
+    return false;
+  }
+  m_surface = s;
+  m_w = w;
+  m_h = h;
+  return true;
+}
+
+void CPaintSurface::update(const uint8_t* rgb, int stride, wxRect r)
+{
+  if (!m_surface || !rgb) return;
+  r.Intersect(wxRect(0, 0, m_w, m_h));
+  if (r.IsEmpty()) return;
+  const cairo_calls_t& cairo = cairo_calls();
+  cairo.flush(m_surface);
+  uint8_t* base = cairo.data(m_surface);
+  const int out_stride = cairo.stride(m_surface);
+  for (int y = r.y; y < r.y + r.height; ++y) {
+    const uint8_t* in = rgb + size_t(y) * size_t(stride) + size_t(r.x) * 3;
+    auto* out = reinterpret_cast<uint32_t*>(base + size_t(y) * size_t(out_stride)) + r.x;
+    for (int x = 0; x < r.width; ++x, in += 3) out[x] = uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | in[2];
+  }
+  cairo.mark_dirty(m_surface, r.x, r.y, r.width, r.height);
+}
+
+bool CPaintSurface::paint(wxGraphicsContext& gc, const wxRect& r, int x, int y)
+{
+  void* cr = gc.GetNativeContext();
+  if (!m_surface || !cr) return false;
+  const cairo_calls_t& cairo = cairo_calls();
+  cairo.save(cr);
+  cairo.set_operator(cr, kOperatorSource);
+  cairo.set_source_surface(cr, m_surface, double(x - r.x), double(y - r.y));
+  cairo.rectangle(cr, x, y, r.width, r.height);
+  cairo.fill(cr);
+  cairo.restore(cr);
+  return true;
+}

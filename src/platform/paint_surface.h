@@ -1,0 +1,39 @@
+// A window's picture kept in the drawing library's own pixel layout (cairo,
+// one 32-bit word a pixel) for its paints. Converting the whole picture
+// into a new bitmap at every paint costs a fresh block of memory (page
+// faults on every page) and a slow per-pixel copy; this surface lives as
+// long as the window and is brought up to date only where a paint draws.
+// GUI thread only.
+#pragma once
+
+#include <wx/gdicmn.h>
+
+#include <cstdint>
+
+class wxGraphicsContext;
+
+class CPaintSurface {
+public:
+  CPaintSurface() = default;
+  ~CPaintSurface();
+  CPaintSurface(const CPaintSurface&) = delete;
+  CPaintSurface& operator=(const CPaintSurface&) = delete;
+
+  // A surface of w x h (made anew only when the size changes); false when
+  // the drawing library is not at hand or the size is empty.
+  bool resize(int w, int h);
+  bool is_ok() const { return m_surface != nullptr; }
+  wxSize size() const { return wxSize(m_w, m_h); }
+  // Copies rectangle r of an RGB picture of the surface's size (3 bytes a
+  // pixel, rows of `stride` bytes) into the surface; r is clipped to it.
+  void update(const uint8_t* rgb, int stride, wxRect r);
+  // Draws rectangle r of the surface with its top-left corner at (x, y) of
+  // the paint's context. False when it cannot (the caller paints another way).
+  bool paint(wxGraphicsContext& gc, const wxRect& r, int x, int y);
+  // Drops the surface.
+  void reset();
+
+private:
+  void* m_surface = nullptr;  // cairo_surface_t
+  int m_w = 0, m_h = 0;
+};
