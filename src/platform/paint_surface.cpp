@@ -15,6 +15,7 @@ constexpr int kOperatorSource = 1;  // CAIRO_OPERATOR_SOURCE
 
 struct cairo_calls_t {
   void* (*create)(int format, int w, int h) = nullptr;
+  void* (*create_for_data)(unsigned char* data, int format, int w, int h, int stride) = nullptr;
   int (*status)(void* surface) = nullptr;
   unsigned char* (*data)(void* surface) = nullptr;
   int (*stride)(void* surface) = nullptr;
@@ -29,8 +30,8 @@ struct cairo_calls_t {
   void (*fill)(void* cr) = nullptr;
   bool ok() const
   {
-    return create && status && data && stride && flush && mark_dirty && destroy && save && restore && set_operator &&
-           set_source_surface && rectangle && fill;
+    return create && create_for_data && status && data && stride && flush && mark_dirty && destroy && save &&
+           restore && set_operator && set_source_surface && rectangle && fill;
   }
 };
 
@@ -40,6 +41,7 @@ const cairo_calls_t& cairo_calls()
     cairo_calls_t c;
 #ifdef __WXGTK3__
     look_up_function(c.create, "cairo_image_surface_create");
+    look_up_function(c.create_for_data, "cairo_image_surface_create_for_data");
     look_up_function(c.status, "cairo_surface_status");
     look_up_function(c.data, "cairo_image_surface_get_data");
     look_up_function(c.stride, "cairo_image_surface_get_stride");
@@ -107,13 +109,24 @@ void CPaintSurface::update(const uint8_t* rgb, int stride, wxRect r)
 bool CPaintSurface::paint(wxGraphicsContext& gc, const wxRect& r, int x, int y)
 {
   void* cr = gc.GetNativeContext();
-  if (!m_surface || !cr) return false;
+  if (!m_surface || !cr || r.IsEmpty() || !wxRect(0, 0, m_w, m_h).Contains(r)) return false;
   const cairo_calls_t& cairo = cairo_calls();
-  cairo.save(cr);
-  cairo.set_operator(cr, kOperatorSource);
-  cairo.set_source_surface(cr, m_surface, double(x - r.x), double(y - r.y));
-  cairo.rectangle(cr, x, y, r.width, r.height);
-  cairo.fill(cr);
-  cairo.restore(cr);
-  return true;
+  // A surface over just the rectangle's pixels (no copy): drawn on the
+  // display server's side, the source goes over in full, and the whole
+  // picture would be sent for every small paint.
+  const int stride = cairo.stride(m_surface);
+  unsigned char* at = cairo.data(m_surface) + size_t(r.y) * size_t(stride) + size_t(r.x) * 4;
+  void* part = cairo.create_for_data(at, kFormatRgb24, r.width, r.height, stride);
+  if (!part) return false;
+  const bool ok = cairo.status(part) == 0;
+  if (ok) {
+    cairo.save(cr);
+    cairo.set_operator(cr, kOperatorSource);
+    cairo.set_source_surface(cr, part, double(x), double(y));
+    cairo.rectangle(cr, x, y, r.width, r.height);
+    cairo.fill(cr);
+    cairo.restore(cr);
+  }
+  cairo.destroy(part);
+  return ok;
 }

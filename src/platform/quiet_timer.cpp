@@ -53,17 +53,20 @@ int CQuietTimer::on_timeout(void* self)
   return 0;             // G_SOURCE_REMOVE
 }
 
-void CQuietTimer::start_once(int ms)
+void CQuietTimer::start_once(int ms) { start(std::max(ms, 1)); }
+
+void CQuietTimer::start_soon() { start(0); }
+
+void CQuietTimer::start(int ms)
 {
   stop();
-  ms = std::max(ms, 1);
   const glib_calls_t& glib = glib_calls();
   if (glib.ok()) {
     m_source = glib.add(kPriorityDefault, unsigned(ms), &CQuietTimer::on_timeout, this, nullptr);
     if (m_source) return;
   }
   if (!m_fallback) m_fallback = std::make_unique<fallback_t>(*this);
-  m_fallback->StartOnce(ms);
+  m_fallback->StartOnce(std::max(ms, 1));
 }
 
 void CQuietTimer::stop()

@@ -21,10 +21,15 @@ public:
   // Fires once, `ms` milliseconds from now (at least 1); a running timer is
   // started afresh.
   void start_once(int ms);
+  // Fires on the main loop's next turn, after the input that waits (the
+  // toolkit's CallAfter would run it before that input, straight after
+  // the event being handled).
+  void start_soon();
   void stop();
   bool running() const;
 
 private:
+  void start(int ms);
   static int on_timeout(void* self);
   struct fallback_t;
 

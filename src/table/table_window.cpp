@@ -649,7 +649,7 @@ void CDlgTabl::continue_opening()
   }
   // The record itself, with the window's showing, on a turn of its own.
   if (o.step < opening_steps() || ran) {
-    CallAfter(&CDlgTabl::continue_opening);
+    m_opening_timer->start_soon();
     return;
   }
   finish_opening();

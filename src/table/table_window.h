@@ -457,7 +457,9 @@ private:
   };
   std::unique_ptr<opening_t> m_opening;
   bool m_prebuilt = false;  // the snapshot being applied was built for by the opening
-  std::unique_ptr<CQuietTimer> m_opening_timer;  // waits for the backdrop's decode
+  // The opening's next step, on the main loop's next turn (or once the
+  // backdrop is decoded).
+  std::unique_ptr<CQuietTimer> m_opening_timer;
   // Starts the animation of the record just handled, if any.
   void start_animation(const before_t& before, const tableEventOut& h, const void* payload, size_t size);
   bool animated() const;
