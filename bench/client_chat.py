@@ -41,15 +41,14 @@ least 2,000 lines per CPU second."""
 
 import os
 import random
-import statistics
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gui_ping import GuiPing, percentile  # noqa: E402
-from installed_client import (Pointer, with_room_port, client_env, client_folder, cpu_seconds, log_in, start_client,  # noqa: E402
-                              start_room, stop, under_xvfb)
+from installed_client import (Pointer, client_env, client_folder, cpu_seconds, log_in, start_client,  # noqa: E402
+                              run_alternating, start_room, stop, under_xvfb)
 from client_idle import FIRST_TABLE_ID, open_first_table  # noqa: E402
 from screen_frame import ScreenWatch  # noqa: E402
 
@@ -197,20 +196,11 @@ def main():
     for install in installs:
         if not os.path.exists(os.path.join(install, "morvaskholdem")):
             raise SystemExit(f"no installed client in {install}")
-    print(f"load at the start: {os.getloadavg()[0]:.1f}", flush=True)
     watch = ScreenWatch()
-    results = {name: [] for name in installs}
-    for run in range(runs):
-        for install in installs:
-            r = with_room_port(lambda: chat_run(install, lines, unique, watch, seed=run, broadcasts=broadcasts, pace=pace))
-            results[install].append(r)
-            print(f"run {run + 1} {install}: " + ", ".join(f"{k} {v:.1f}" for k, v in r.items()), flush=True)
-    print(f"load at the end: {os.getloadavg()[0]:.1f}")
-    for name, rs in results.items():
-        keys = rs[0].keys()
-        print(f"median of {len(rs)} runs, {name}: " +
-              ", ".join(f"{k} {statistics.median(r[k] for r in rs):.1f} "
-                        f"[{min(r[k] for r in rs):.1f}-{max(r[k] for r in rs):.1f}]" for k in keys))
+    run_alternating(installs, runs,
+                    lambda install, run: chat_run(install, lines, unique, watch, seed=run, broadcasts=broadcasts,
+                                                  pace=pace),
+                    digits=1)
 
 
 if __name__ == "__main__":

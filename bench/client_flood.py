@@ -27,7 +27,6 @@ compare the trees in the same run. Goal: no round trip over 100 ms during a
 flood of any kind."""
 
 import os
-import statistics
 import sys
 import tempfile
 import time
@@ -35,7 +34,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gui_ping import GuiPing  # noqa: E402
 from installed_client import (Pointer, client_env, client_folder, log_in, start_client, start_room, stop,  # noqa: E402
-                              under_xvfb, with_room_port)
+                              run_alternating, under_xvfb)
 from screen_frame import ScreenWatch  # noqa: E402
 
 FLOOD = 5000
@@ -174,23 +173,12 @@ def main():
     for install in installs:
         if not os.path.exists(os.path.join(install, "morvaskholdem")):
             raise SystemExit(f"no installed client in {install}")
-    print(f"load at the start: {os.getloadavg()[0]:.1f}", flush=True)
     watch = ScreenWatch()
     pointer = Pointer()
-    results = {(install, k[0]): [] for install in installs for k in kinds}
-    for run in range(runs):
-        for kind in kinds:
-            for install in installs:
-                r = with_room_port(lambda: flood_run(install, kind, watch, pointer))
-                results[(install, kind[0])].append(r)
-                print(f"run {run + 1} {kind[0]} {install}: " + ", ".join(f"{k} {v:.2f}" for k, v in r.items()),
-                      flush=True)
-    print(f"load at the end: {os.getloadavg()[0]:.1f}")
-    for (install, name), rs in results.items():
-        keys = rs[0].keys()
-        print(f"median of {len(rs)} runs, {name}, {install}: " +
-              ", ".join(f"{k} {statistics.median(r[k] for r in rs):.2f} "
-                        f"[{min(r[k] for r in rs):.2f}-{max(r[k] for r in rs):.2f}]" for k in keys))
+    # Each kind's flood in both trees before the next kind.
+    pairs = [(install, kind) for kind in kinds for install in installs]
+    run_alternating(pairs, runs, lambda pair, run: flood_run(pair[0], pair[1], watch, pointer),
+                    label=lambda pair: f"{pair[1][0]} {pair[0]}")
 
 
 if __name__ == "__main__":

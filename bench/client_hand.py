@@ -33,7 +33,6 @@ same run. Goals: first frame within 50 ms of the join, no main-loop stall
 over 16 ms after the first frame."""
 
 import os
-import statistics
 import sys
 import tempfile
 import time
@@ -42,7 +41,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "programs", "morvask_gameserver",
                                 "scenarios"))
 from gui_ping import GuiPing  # noqa: E402
-from installed_client import client_env, client_folder, cpu_seconds, start_client, start_room, stop, under_xvfb, with_room_port  # noqa: E402
+from installed_client import (client_env, client_folder, cpu_seconds, run_alternating, start_client, start_room, stop,  # noqa: E402
+                              under_xvfb)
 from screen_frame import ScreenWatch  # noqa: E402
 import table_games  # noqa: E402
 from table_games import TABLE, cards, packed, seat, table_state  # noqa: E402
@@ -175,20 +175,8 @@ def main():
     for install in installs:
         if not os.path.exists(os.path.join(install, "morvaskholdem")):
             raise SystemExit(f"no installed client in {install}")
-    print(f"load at the start: {os.getloadavg()[0]:.1f}", flush=True)
     watch = ScreenWatch()
-    results = {name: [] for name in installs}
-    for run in range(runs):
-        for install in installs:
-            r = with_room_port(lambda: hand_run(install, watch))
-            results[install].append(r)
-            print(f"run {run + 1} {install}: " + ", ".join(f"{k} {v:.2f}" for k, v in r.items()), flush=True)
-    print(f"load at the end: {os.getloadavg()[0]:.1f}")
-    for name, rs in results.items():
-        keys = rs[0].keys()
-        print(f"median of {len(rs)} runs, {name}: " +
-              ", ".join(f"{k} {statistics.median(r[k] for r in rs):.2f} "
-                        f"[{min(r[k] for r in rs):.2f}-{max(r[k] for r in rs):.2f}]" for k in keys))
+    run_alternating(installs, runs, lambda install, run: hand_run(install, watch))
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@ and the CPU and memory of a process read from /proc."""
 import ctypes
 import os
 import re
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -222,3 +223,24 @@ def stop(proc):
         except subprocess.TimeoutExpired:
             proc.kill()
             proc.wait()
+
+
+def run_alternating(installs, runs, run_once, digits=2, label=lambda install: install):
+    """Runs `run_once(install, run)` for each tree in turn, `runs` times, and
+    prints every run's figures as they come, the load at the start and the
+    end, and the median and range of each figure per tree; returns the
+    figures per tree, in the order of `installs`."""
+    print(f"load at the start: {os.getloadavg()[0]:.1f}", flush=True)
+    results = [[] for _ in installs]
+    for run in range(runs):
+        for install, rs in zip(installs, results):
+            r = with_room_port(lambda: run_once(install, run))
+            rs.append(r)
+            print(f"run {run + 1} {label(install)}: " + ", ".join(f"{k} {v:.{digits}f}" for k, v in r.items()),
+                  flush=True)
+    print(f"load at the end: {os.getloadavg()[0]:.1f}")
+    for install, rs in zip(installs, results):
+        print(f"median of {len(rs)} runs, {label(install)}: " +
+              ", ".join(f"{k} {statistics.median(r[k] for r in rs):.{digits}f} "
+                        f"[{min(r[k] for r in rs):.{digits}f}-{max(r[k] for r in rs):.{digits}f}]" for k in rs[0]))
+    return results
