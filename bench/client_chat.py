@@ -47,8 +47,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gui_ping import GuiPing, percentile  # noqa: E402
-from installed_client import (Pointer, client_env, client_folder, cpu_seconds, log_in, start_client,  # noqa: E402
-                              run_alternating, start_room, stop, under_xvfb)
+from installed_client import (Pointer, client_env, client_folder, cpu_seconds, installed_trees, log_in, start_client,  # noqa: E402
+                              run_alternating, start_room, stop, take_flag, take_option, under_xvfb)
 from client_idle import FIRST_TABLE_ID, open_first_table  # noqa: E402
 from screen_frame import ScreenWatch  # noqa: E402
 
@@ -172,25 +172,11 @@ def chat_run(install, lines, unique, watch, seed, broadcasts=False, pace=0):
 
 def main():
     args = list(sys.argv[1:])
-    runs, lines, unique, broadcasts = 5, 5000, "--unique" in args, "--broadcasts" in args
-    if unique:
-        args.remove("--unique")
-    if broadcasts:
-        args.remove("--broadcasts")
-    pace = 0
-    if "--pace" in args:
-        i = args.index("--pace")
-        pace = int(args[i + 1])
-        del args[i:i + 2]
-    if "--runs" in args:
-        i = args.index("--runs")
-        runs = int(args[i + 1])
-        del args[i:i + 2]
-    if "--lines" in args:
-        i = args.index("--lines")
-        lines = int(args[i + 1])
-        del args[i:i + 2]
-    installs = [os.path.abspath(a) for a in args] or [os.path.join(os.path.dirname(__file__), "..", "dist")]
+    unique, broadcasts = take_flag(args, "--unique"), take_flag(args, "--broadcasts")
+    pace = take_option(args, "--pace", 0)
+    runs = take_option(args, "--runs", 5)
+    lines = take_option(args, "--lines", 5000)
+    installs = installed_trees(args)
     under_xvfb(__file__, [*installs, "--runs", str(runs), "--lines", str(lines)] + (["--unique"] if unique else [])
                + (["--broadcasts"] if broadcasts else []) + ["--pace", str(pace)])
     for install in installs:

@@ -34,7 +34,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gui_ping import GuiPing  # noqa: E402
 from installed_client import (Pointer, client_env, client_folder, log_in, start_client, start_room, stop,  # noqa: E402
-                              run_alternating, under_xvfb)
+                              installed_trees, run_alternating, take_option, under_xvfb)
 from screen_frame import ScreenWatch  # noqa: E402
 
 FLOOD = 5000
@@ -155,20 +155,10 @@ def flood_run(install, kind, watch, pointer):
 
 def main():
     args = list(sys.argv[1:])
-    runs = 3
-    if "--runs" in args:
-        i = args.index("--runs")
-        runs = int(args[i + 1])
-        del args[i:i + 2]
-    kinds = KINDS
-    chosen = None
-    if "--kinds" in args:
-        i = args.index("--kinds")
-        chosen = args[i + 1]
-        names = chosen.split(",")
-        kinds = [k for k in KINDS if k[0] in names]
-        del args[i:i + 2]
-    installs = [os.path.abspath(a) for a in args] or [os.path.join(os.path.dirname(__file__), "..", "dist")]
+    runs = take_option(args, "--runs", 3)
+    chosen = take_option(args, "--kinds", None, str)
+    kinds = [k for k in KINDS if k[0] in chosen.split(",")] if chosen else KINDS
+    installs = installed_trees(args)
     under_xvfb(__file__, [*installs, "--runs", str(runs)] + (["--kinds", chosen] if chosen else []))
     for install in installs:
         if not os.path.exists(os.path.join(install, "morvaskholdem")):

@@ -41,8 +41,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "programs", "morvask_gameserver",
                                 "scenarios"))
 from gui_ping import GuiPing  # noqa: E402
-from installed_client import (client_env, client_folder, cpu_seconds, run_alternating, start_client, start_room, stop,  # noqa: E402
-                              under_xvfb)
+from installed_client import (client_env, client_folder, cpu_seconds, installed_trees, run_alternating, start_client,  # noqa: E402
+                              start_room, stop, take_option, under_xvfb)
 from screen_frame import ScreenWatch  # noqa: E402
 import table_games  # noqa: E402
 from table_games import TABLE, cards, packed, seat, table_state  # noqa: E402
@@ -165,12 +165,8 @@ def hand_run(install, watch):
 
 def main():
     args = list(sys.argv[1:])
-    runs = 5
-    if "--runs" in args:
-        i = args.index("--runs")
-        runs = int(args[i + 1])
-        del args[i:i + 2]
-    installs = [os.path.abspath(a) for a in args] or [os.path.join(os.path.dirname(__file__), "..", "dist")]
+    runs = take_option(args, "--runs", 5)
+    installs = installed_trees(args)
     under_xvfb(__file__, [*installs, "--runs", str(runs)])
     for install in installs:
         if not os.path.exists(os.path.join(install, "morvaskholdem")):

@@ -48,7 +48,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from installed_client import (Pointer, client_env, client_folder, cpu_seconds, log_in, rss_mib,  # noqa: E402
-                              screen_size, start_client, start_room, stop, under_xvfb)
+                              installed_trees, screen_size, start_client, start_room, stop, take_flag, take_option,
+                              under_xvfb)
 from screen_frame import FreshDisplay, ScreenWatch, smaps_rollup, tree_cpu_seconds, tree_rss_mib  # noqa: E402
 
 POKERTH = shutil.which("pokerth") or shutil.which("pokerth", path="/usr/games")
@@ -209,22 +210,11 @@ def pokerth_run(watch, seconds=0.0):
 
 def main():
     args = list(sys.argv[1:])
-    runs, seconds = 5, 65.0
-    only_startup = "--startup" in args
-    if only_startup:
-        args.remove("--startup")
-    skip_logged_out = "--no-logged-out" in args
-    if skip_logged_out:
-        args.remove("--no-logged-out")
-    if "--runs" in args:
-        i = args.index("--runs")
-        runs = int(args[i + 1])
-        del args[i:i + 2]
-    if "--seconds" in args:
-        i = args.index("--seconds")
-        seconds = float(args[i + 1])
-        del args[i:i + 2]
-    installs = [os.path.abspath(a) for a in args] or [os.path.join(os.path.dirname(__file__), "..", "dist")]
+    only_startup = take_flag(args, "--startup")
+    skip_logged_out = take_flag(args, "--no-logged-out")
+    runs = take_option(args, "--runs", 5)
+    seconds = take_option(args, "--seconds", 65.0, float)
+    installs = installed_trees(args)
     under_xvfb(__file__, [*installs, "--runs", str(runs), "--seconds", str(seconds)]
                + (["--startup"] if only_startup else []) + (["--no-logged-out"] if skip_logged_out else []))
     for install in installs:

@@ -244,3 +244,27 @@ def run_alternating(installs, runs, run_once, digits=2, label=lambda install: in
               ", ".join(f"{k} {statistics.median(r[k] for r in rs):.{digits}f} "
                         f"[{min(r[k] for r in rs):.{digits}f}-{max(r[k] for r in rs):.{digits}f}]" for k in rs[0]))
     return results
+
+
+def take_option(args, name, default, kind=int):
+    """The value after `name` in the arguments (removed from them), read as
+    `kind`; `default` when the option is not given."""
+    if name not in args:
+        return default
+    i = args.index(name)
+    value = kind(args[i + 1])
+    del args[i:i + 2]
+    return value
+
+
+def take_flag(args, name):
+    """Whether the flag is among the arguments (removed from them)."""
+    if name not in args:
+        return False
+    args.remove(name)
+    return True
+
+
+def installed_trees(args):
+    """The installed trees the arguments name, the checkout's dist/ without any."""
+    return [os.path.abspath(a) for a in args] or [os.path.join(os.path.dirname(__file__), "..", "dist")]
