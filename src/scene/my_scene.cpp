@@ -43,6 +43,46 @@ bool add_differing_box(const wxImage& a, const wxImage& b, int& x0, int& y0, int
   return true;
 }
 
+// Adds r to a bounded list of rectangles.
+void add_bounded(std::vector<wxRect>& list, const wxRect& r)
+{
+  if (r.width <= 0 || r.height <= 0) return;
+  for (wxRect& d : list) {
+    if (d.Contains(r)) return;
+    if (r.Contains(d)) {
+      d = r;
+      return;
+    }
+  }
+  // A long batch (a whole table drawn afresh) keeps a bounded list: the
+  // rectangle joins the kept one it enlarges least, so damage in two far
+  // corners stays two small boxes rather than one box over the window.
+  constexpr size_t kMaxDamage = 64;
+  if (list.size() >= kMaxDamage) {
+    auto area = [](const wxRect& a) { return int64_t(a.width) * a.height; };
+    size_t best = 0;
+    int64_t best_growth = INT64_MAX;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const int64_t growth = area(wxRect(list[i]).Union(r)) - area(list[i]);
+      if (growth < best_growth) {
+        best_growth = growth;
+        best = i;
+      }
+    }
+    const wxRect merged = wxRect(list[best]).Union(r);
+    list[best] = merged;
+    // What the grown box now holds is not kept twice.
+    for (size_t i = list.size(); i-- > 0;)
+      if (i != best && merged.Contains(list[i])) {
+        list[i] = list.back();
+        if (best == list.size() - 1) best = i;
+        list.pop_back();
+      }
+    return;
+  }
+  list.push_back(r);
+}
+
 }  // namespace
 
 bool intersect_rects(wxRect& out, const wxRect& a, const wxRect& b)
@@ -185,7 +225,32 @@ void CMyScene::hide(CSceneBitmap* sprite, bool refresh)
 void CMyScene::restyle(CSceneBitmap* sprite)
 {
   if (!sprite || !sprite->m_visible || !sprite->m_node || sprite->m_scene != this) return;
-  recompose_area(sprite->rect(), true);
+  const wxRect area = sprite->rect();
+  // A fade steps several sprites on one tick (the news title and body going
+  // out while the next come in, the banners crossing): the window is told
+  // now and the area composed once, when the screen image is next asked for
+  // (the paint that follows, at the latest).
+  if (m_auto_refresh && m_owner && area.width > 0 && area.height > 0) {
+    add_bounded(m_restyled, area);
+    m_owner->invalidate_rect(area);
+    return;
+  }
+  recompose_area(area, true);
+}
+
+void CMyScene::settle()
+{
+  if (m_restyled.empty()) return;
+  std::vector<wxRect> areas;
+  areas.swap(m_restyled);
+  for (const wxRect& area : areas) {
+    wxRect C;
+    if (!m_screen.is_ok() || !m_backdrop.is_ok() ||
+        !intersect_rects(C, area, wxRect(0, 0, m_screen.width(), m_screen.height())))
+      continue;
+    m_screen.BitBlt(C.x, C.y, C.width, C.height, m_backdrop, C.x, C.y, BLT_COPY);
+    blend_sprites(C, nullptr);
+  }
 }
 
 void CMyScene::replace(CSceneBitmap* shown, CSceneBitmap* hidden, bool refresh)
@@ -326,44 +391,7 @@ void CMyScene::recompose(CSceneBitmap* b, bool show, bool refresh)
     add_damage(C);
 }
 
-void CMyScene::add_damage(const wxRect& r)
-{
-  if (r.width <= 0 || r.height <= 0) return;
-  for (wxRect& d : m_damage) {
-    if (d.Contains(r)) return;
-    if (r.Contains(d)) {
-      d = r;
-      return;
-    }
-  }
-  // A long batch (a whole table drawn afresh) keeps a bounded list: the
-  // rectangle joins the kept one it enlarges least, so damage in two far
-  // corners stays two small boxes rather than one box over the window.
-  constexpr size_t kMaxDamage = 64;
-  if (m_damage.size() >= kMaxDamage) {
-    auto area = [](const wxRect& a) { return int64_t(a.width) * a.height; };
-    size_t best = 0;
-    int64_t best_growth = INT64_MAX;
-    for (size_t i = 0; i < m_damage.size(); ++i) {
-      const int64_t growth = area(wxRect(m_damage[i]).Union(r)) - area(m_damage[i]);
-      if (growth < best_growth) {
-        best_growth = growth;
-        best = i;
-      }
-    }
-    const wxRect merged = wxRect(m_damage[best]).Union(r);
-    m_damage[best] = merged;
-    // What the grown box now holds is not kept twice.
-    for (size_t i = m_damage.size(); i-- > 0;)
-      if (i != best && merged.Contains(m_damage[i])) {
-        m_damage[i] = m_damage.back();
-        if (best == m_damage.size() - 1) best = i;
-        m_damage.pop_back();
-      }
-    return;
-  }
-  m_damage.push_back(r);
-}
+void CMyScene::add_damage(const wxRect& r) { add_bounded(m_damage, r); }
 
 std::vector<wxRect> CMyScene::take_damage()
 {

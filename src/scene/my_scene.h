@@ -77,8 +77,11 @@ public:
   void show(CSceneBitmap* sprite, bool refresh);
   void hide(CSceneBitmap* sprite, bool refresh);
   // A visible sprite drawn differently where it stands (its transparency
-  // changed): its rectangle composed once, in one pass, and repainted.
+  // changed): its rectangle repainted, and composed in one pass when the
+  // screen image is next asked for (at once without a window to repaint).
   void restyle(CSceneBitmap* sprite);
+  // Composes what restyle left for later.
+  void settle();
   // Hides `shown` and shows `hidden` (placed already) in one pass over both
   // rectangles: a label whose text changed is composed once, not once to
   // take the old picture away and once more to put the new one. Either may
@@ -113,7 +116,13 @@ public:
   void scale_image(CMyBitmap& image) const;
   void resize_image(CMyBitmap& image, int w, int h) const;
 
-  CMyBitmap& screen() { return m_screen; }
+  // The composite, with every area restyled since it was last asked for
+  // composed first.
+  CMyBitmap& screen()
+  {
+    settle();
+    return m_screen;
+  }
   CMyBitmap& backdrop() { return m_backdrop; }
   int bg_flags() const { return m_bg_flags; }
   void set_bg_flags(int flags) { m_bg_flags = flags; }
@@ -166,4 +175,6 @@ private:
   CMyBitmap m_restore;  // scratch restore mask
   CMyBitmap m_part;     // scratch part of one sprite's mask
   std::vector<wxRect> m_damage;
+  // Areas whose sprites changed their transparency, not yet composed.
+  std::vector<wxRect> m_restyled;
 };

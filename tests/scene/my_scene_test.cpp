@@ -369,6 +369,53 @@ TEST(MyScene, TransparencyStepRepaintsItsRectangleOnce)
   below->release();
 }
 
+// Fade steps on one tick (news going out while the next comes in, two
+// banners crossing) repaint at once but compose when the screen is next
+// asked for; shows, hides and releases in between leave no trace, and what
+// a window draws into the screen afterwards stays.
+TEST(MyScene, FadeStepsComposeWhenTheScreenIsAskedFor)
+{
+  FakeOwner owner;
+  CMyScene scene(&owner);
+  init_screen(scene, 40, 30);
+  CSceneBitmap* below = make_sprite(&scene, 30, 20, 0x336699);
+  below->show_at(0, 0);
+  CSceneBitmap* going = make_sprite(&scene, 12, 6, 0xF0E0D0);
+  CSceneBitmap* coming = make_sprite(&scene, 14, 8, 0x102030);
+  CSceneBitmap* other = make_sprite(&scene, 10, 10, 0x00FF00);
+  for (CSceneBitmap* s : {going, coming}) s->set_layer(LAYER_PANELS);
+  going->show_at(10, 8);
+  coming->show_at(9, 7);
+  other->show_at(15, 10);
+  owner.invalidated.clear();
+  for (int step = 0; step < 13; ++step) {
+    owner.invalidated.clear();
+    going->set_transparency(static_cast<std::uint8_t>(std::min(254, 20 * (step + 1))));
+    coming->set_transparency(static_cast<std::uint8_t>(std::max(0, 230 - 20 * step)));
+    ASSERT_EQ(owner.invalidated.size(), 2u) << step;
+    EXPECT_EQ(owner.invalidated[0], wxRect(10, 8, 12, 6));
+    EXPECT_EQ(owner.invalidated[1], wxRect(9, 7, 14, 8));
+    if (step == 4) other->hide(true);
+    if (step == 7) other->show(true);
+    if (step == 9) {
+      other->release();
+      other = nullptr;
+    }
+    if (step % 3 == 2) {
+      EXPECT_TRUE(same_pixels(scene.screen(), full_recomposition(scene))) << step;
+    }
+  }
+  going->hide(true);
+  EXPECT_TRUE(same_pixels(scene.screen(), full_recomposition(scene)));
+  // A picture the window draws into the screen itself after a step is not
+  // composed over later.
+  coming->set_transparency(90);
+  scene.screen().SolidFill(9, 7, 4, 4, *wxRED);
+  const wxImage drawn = scene.screen().image().Copy();
+  EXPECT_TRUE(same_pixels(scene.screen(), drawn));
+  for (CSceneBitmap* s : {going, coming, below}) s->release();
+}
+
 // What is recomposed without refresh is kept as damage, clipped to the
 // screen, until the window takes it to invalidate the batch at once; a
 // refresh invalidates at once and leaves no damage.
