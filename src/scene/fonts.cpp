@@ -6,10 +6,12 @@
 #include <wx/dcscreen.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 constexpr int fallback_ppi = 96;
+constexpr size_t kMaxKeptFonts = 64;
 wxSize g_ppi(-1, -1);
 
 }  // namespace
@@ -38,10 +40,30 @@ wxFont get_font(int pixels, wxFontFamily family, wxFontStyle style, wxFontWeight
                 const wxString& face, int /*encoding*/, bool /*aliased*/)
 {
   const int points = std::max(1, font_point_size(pixels, conversion_ppi()));
+  // Every label drawn asks for its fonts again; the fonts made before are
+  // kept (per thread: a font's reference count is not shared between
+  // threads), a bounded few.
+  struct key_t {
+    int points, family, style, weight;
+    bool underline;
+    wxString face;
+    bool operator==(const key_t&) const = default;
+  };
+  struct kept_t {
+    key_t key;
+    wxFont font;
+  };
+  thread_local std::vector<kept_t> kept;
+  const key_t key{points, int(family), int(style), int(weight), underline, face};
+  for (const kept_t& k : kept)
+    if (k.key == key) return k.font;
   wxFontInfo info(points);
   info.Family(family).Style(style).Weight(weight).Underlined(underline);
   if (!face.empty()) info.FaceName(face);
-  return wxFont(info);
+  const wxFont font(info);
+  if (kept.size() >= kMaxKeptFonts) kept.clear();
+  kept.push_back({key, font});
+  return font;
 }
 
 int scene_font_size(int pixels, const CMyScene* scene)

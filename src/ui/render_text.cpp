@@ -16,6 +16,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/hashmap.h>
+#include <wx/thread.h>
 
 #include <algorithm>
 #include <climits>
@@ -47,10 +48,17 @@ std::unordered_map<wxString, wxSize, wxStringHash>& measured_extents()
 }
 constexpr size_t kMaxMeasuredExtents = 4096;
 
-wxString font_key(const wxFont& f)
+// The font's own description (face, style, weight, size) names it for the
+// table. Its family is not asked for: on GTK that lists every family the
+// system has, for each render.
+wxString font_key(const wxFont& f) { return f.GetNativeFontInfoDesc() + "\n"; }
+
+// The measuring context of the GUI thread, made once: making one costs a
+// cairo context on the root window each time.
+wxDC& gui_measuring_dc()
 {
-  return wxString::Format("%g|%d|%d|%d|%s\n", f.GetFractionalPointSize(), int(f.GetNumericWeight()), int(f.GetStyle()),
-                          int(f.GetFamily()), f.GetFaceName());
+  static measuring_dc* kept = new measuring_dc;  // lives as long as the process
+  return kept->dc;
 }
 
 // The measurer and canvas of a render: sizes come from the table above and
@@ -96,8 +104,12 @@ private:
   {
     if (drawer_) return *drawer_;
     if (!own_) {
-      measuring_ = std::make_unique<measuring_dc>();
-      own_ = std::make_unique<wx_text_canvas>(measuring_->dc, normal_, bold_);
+      if (wxIsMainThread()) {
+        own_ = std::make_unique<wx_text_canvas>(gui_measuring_dc(), normal_, bold_);
+      } else {
+        measuring_ = std::make_unique<measuring_dc>();
+        own_ = std::make_unique<wx_text_canvas>(measuring_->dc, normal_, bold_);
+      }
     }
     return *own_;
   }
@@ -408,9 +420,16 @@ void initialize_text(CSceneBitmap* sprite, const wxString& source, const wxColou
   const wxString text = source.length() > max_ellipsis_chars ? source.Left(max_ellipsis_chars) : source;
   const wxFont font = get_font(sprite_font_size(pixels, sprite), wxFONTFAMILY_DEFAULT,
                                italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL, weight, false, face);
-  measuring_dc measuring;
-  measuring.dc.SetFont(font);
-  const wxSize extent = text.empty() ? wxSize(0, 0) : measuring.dc.GetTextExtent(text);
+  std::unique_ptr<measuring_dc> own;
+  wxDC* measuring = nullptr;
+  if (wxIsMainThread()) {
+    measuring = &gui_measuring_dc();
+  } else {
+    own = std::make_unique<measuring_dc>();
+    measuring = &own->dc;
+  }
+  measuring->SetFont(font);
+  const wxSize extent = text.empty() ? wxSize(0, 0) : measuring->GetTextExtent(text);
   int w, h;
   if (rect) {
     w = sprite->scale_size(rect->width);
