@@ -81,7 +81,7 @@ const CDigitTextCache::slice_t* CDigitTextCache::slice(shape_t& shape, run_t& ru
 }
 
 bool CDigitTextCache::picture(const wxString& key, const wxString& text, const draw_fn& draw_text, wxImage& image,
-                              wxImage& mask)
+                              wxImage& mask, bool digits_apart)
 {
   const wxString shape_key = key + '\n' + digit_shape(text);
   auto found = m_shapes.find(shape_key);
@@ -99,7 +99,7 @@ bool CDigitTextCache::picture(const wxString& key, const wxString& text, const d
     size_t i = 0;
     for (auto it = text.begin(); it != text.end(); ++it, ++i) {
       if (!is_digit(*it)) continue;
-      if (!shape.runs.empty() && shape.runs.back().start + shape.runs.back().length == i)
+      if (!digits_apart && !shape.runs.empty() && shape.runs.back().start + shape.runs.back().length == i)
         ++shape.runs.back().length;
       else
         shape.runs.push_back(run_t{i, 1, {}});
@@ -138,5 +138,17 @@ bool CDigitTextCache::picture(const wxString& key, const wxString& text, const d
     mask.Paste(s->mask, s->x0, 0);
   }
   m_last = last_t::composed;
+  return true;
+}
+
+bool digits_set_apart(const std::function<int(const wxString& text)>& width)
+{
+  int single[10];
+  for (int d = 0; d < 10; ++d) single[d] = width(wxString(wxUniChar('0' + d)));
+  for (int a = 0; a < 10; ++a)
+    for (int b = 0; b < 10; ++b) {
+      const wxString pair = wxString(wxUniChar('0' + a)) + wxUniChar('0' + b);
+      if (width(pair) != single[a] + single[b]) return false;
+    }
   return true;
 }

@@ -33,7 +33,11 @@ public:
   // whatever else decides the pictures (style, fonts, scale): texts share
   // pictures only under one key. False when `draw` refused the text (the
   // caller draws it its own way); the pictures are then not set.
-  bool picture(const wxString& key, const wxString& text, const draw_fn& draw, wxImage& image, wxImage& mask);
+  // With `digits_apart` (see digits_set_apart: the font sets digits side by
+  // side) each digit is a run of its own, so a countdown's first minute
+  // needs 16 drawings rather than 60; the flag must be the same for a key.
+  bool picture(const wxString& key, const wxString& text, const draw_fn& draw, wxImage& image, wxImage& mask,
+               bool digits_apart = false);
 
   // Forgets every picture (the fonts or the language changed).
   void clear() { m_shapes.clear(); }
@@ -72,6 +76,12 @@ private:
   last_t m_last = last_t::drawn;
   size_t m_drawings = 0;
 };
+
+// Whether digits are set side by side: every two-digit text exactly as wide
+// as its two digits (no pair of digits kerned), by `width`, the advance of a
+// text in the font. Ink that reaches into a neighbour is found when
+// pictures are composed; a pair kerned closer is not, so it is asked here.
+bool digits_set_apart(const std::function<int(const wxString& text)>& width);
 
 // The shape of a text: every digit replaced by '0'.
 wxString digit_shape(const wxString& text);

@@ -48,10 +48,14 @@ std::unordered_map<wxString, wxSize, wxStringHash>& measured_extents()
 }
 constexpr size_t kMaxMeasuredExtents = 4096;
 
-// The font's own description (face, style, weight, size) names it for the
-// table. Its family is not asked for: on GTK that lists every family the
-// system has, for each render.
-wxString font_key(const wxFont& f) { return f.GetNativeFontInfoDesc() + "\n"; }
+// A font's face, style, weight and size name it for the table. Its family
+// is not asked for (the face decides it): on GTK that lists every family
+// the system has, each time.
+wxString font_key(const wxFont& f)
+{
+  return wxString::Format("%g|%d|%d|%s\n", f.GetFractionalPointSize(), int(f.GetNumericWeight()), int(f.GetStyle()),
+                          f.GetFaceName());
+}
 
 // The measuring context of the GUI thread, made once: making one costs a
 // cairo context on the root window each time.
@@ -388,8 +392,25 @@ void render_counting_text(CDigitTextCache& cache, CSceneBitmap* sprite, const wx
     scratch->release();
     return plain;
   };
+  // Whether the style's fonts set digits side by side, found once a font.
+  const int pixels = s.scale ? sprite_font_size(s.height, sprite) : s.height;
+  const wxFontStyle font_style = s.italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL;
+  const wxFont normal =
+      get_font(pixels, wxFONTFAMILY_DEFAULT, font_style, wxFontWeight(s.weight), false, s.fface, s.encoding, s.aliased);
+  const wxFont bold =
+      get_font(pixels, wxFONTFAMILY_DEFAULT, font_style, wxFONTWEIGHT_BOLD, false, s.fface, s.encoding, s.aliased);
+  static std::unordered_map<wxString, bool, wxStringHash> apart_by_fonts;
+  const wxString fonts = font_key(normal) + font_key(bold);
+  auto apart = apart_by_fonts.find(fonts);
+  if (apart == apart_by_fonts.end()) {
+    remembering_canvas measure(normal, bold, nullptr);
+    const bool set_apart = digits_set_apart([&](const wxString& t) { return measure.text_extent(t, false).x; }) &&
+                           digits_set_apart([&](const wxString& t) { return measure.text_extent(t, true).x; });
+    if (apart_by_fonts.size() >= 64) apart_by_fonts.clear();
+    apart = apart_by_fonts.emplace(fonts, set_apart).first;
+  }
   wxImage image, mask;
-  if (!cache.picture(key, text, draw, image, mask)) {
+  if (!cache.picture(key, text, draw, image, mask, apart->second)) {
     text_style_t st = style;
     render_text(sprite, false, text, st);
     return;

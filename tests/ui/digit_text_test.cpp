@@ -21,6 +21,16 @@ struct fake_font {
   int drawn = 0;
 
   int advance(wxUniChar c) const { return narrow_one && c == '1' ? 4 : 5; }
+  // The advance of a text, pairs kerned.
+  int width(const wxString& text) const
+  {
+    int w = 0;
+    for (size_t i = 0; i < text.length(); ++i) {
+      if (kern_59 && i > 0 && text[i] == '9' && text[i - 1] == '5') --w;
+      w += advance(text[i]);
+    }
+    return w;
+  }
 
   bool operator()(const wxString& text, wxImage& image, wxImage& mask)
   {
@@ -62,16 +72,19 @@ bool same(const wxImage& a, const wxImage& b)
 }
 
 // Every text of a countdown over an hour, composed, is the picture drawn.
+// With the font's digits set apart (as digits_set_apart finds), each digit
+// is a run of its own.
 void expect_countdown_matches(fake_font font, int composed_at_least, const char* what)
 {
   SCOPED_TRACE(what);
+  const bool apart = digits_set_apart([&](const wxString& t) { return font.width(t); });
   CDigitTextCache cache;
   const CDigitTextCache::draw_fn draw = std::ref(font);
   int composed = 0;
   for (int s = 3600; s >= 0; s -= 7) {
     const wxString text = wxString::Format("/center/Time left:\n[b%02d:%02d]", s / 60, s % 60);
     wxImage image, mask, want_image, want_mask;
-    ASSERT_TRUE(cache.picture("hhj", text, draw, image, mask));
+    ASSERT_TRUE(cache.picture("hhj", text, draw, image, mask, apart));
     if (cache.last() == CDigitTextCache::last_t::composed) ++composed;
     fake_font direct = font;
     ASSERT_TRUE(direct(text, want_image, want_mask));
@@ -124,6 +137,27 @@ TEST(DigitText, ComposedPicturesAreTheDrawnOnes)
   fake_font narrow;
   narrow.narrow_one = true;
   expect_countdown_matches(narrow, 0, "proportional digits");
+}
+
+// Digits set apart are drawn one at a time: a countdown's first minute
+// takes a drawing per tens and per units digit, not per second; a font
+// that kerns a pair of digits keeps its runs whole.
+TEST(DigitText, DigitsSetApartAreDrawnOneByOne)
+{
+  fake_font plain, kerning;
+  kerning.kern_59 = true;
+  EXPECT_TRUE(digits_set_apart([&](const wxString& t) { return plain.width(t); }));
+  EXPECT_FALSE(digits_set_apart([&](const wxString& t) { return kerning.width(t); }));
+  fake_font narrow;
+  narrow.narrow_one = true;  // proportional, but no pair kerned: its pictures change size and are drawn whole
+  EXPECT_TRUE(digits_set_apart([&](const wxString& t) { return narrow.width(t); }));
+
+  CDigitTextCache cache;
+  const CDigitTextCache::draw_fn draw = std::ref(plain);
+  wxImage image, mask;
+  for (int s = 119; s >= 60; --s)
+    cache.picture("hhj", wxString::Format("Time left:\n%02d:%02d", s / 60, s % 60), draw, image, mask, true);
+  EXPECT_LE(cache.drawings(), 1u + 5 + 9);
 }
 
 TEST(DigitText, DrawingsAreFewAndBounded)
