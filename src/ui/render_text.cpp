@@ -392,22 +392,21 @@ void render_counting_text(CDigitTextCache& cache, CSceneBitmap* sprite, const wx
     scratch->release();
     return plain;
   };
-  // Whether the style's fonts set digits side by side, found once a font.
-  const int pixels = s.scale ? sprite_font_size(s.height, sprite) : s.height;
-  const wxFontStyle font_style = s.italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL;
-  const wxFont normal =
-      get_font(pixels, wxFONTFAMILY_DEFAULT, font_style, wxFontWeight(s.weight), false, s.fface, s.encoding, s.aliased);
-  const wxFont bold =
-      get_font(pixels, wxFONTFAMILY_DEFAULT, font_style, wxFONTWEIGHT_BOLD, false, s.fface, s.encoding, s.aliased);
+  // Whether the style's fonts set digits side by side, found once a key.
   static std::unordered_map<wxString, bool, wxStringHash> apart_by_fonts;
-  const wxString fonts = font_key(normal) + font_key(bold);
-  auto apart = apart_by_fonts.find(fonts);
+  auto apart = apart_by_fonts.find(key);
   if (apart == apart_by_fonts.end()) {
+    const int pixels = s.scale ? sprite_font_size(s.height, sprite) : s.height;
+    const wxFontStyle font_style = s.italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL;
+    const wxFont normal = get_font(pixels, wxFONTFAMILY_DEFAULT, font_style, wxFontWeight(s.weight), false, s.fface,
+                                   s.encoding, s.aliased);
+    const wxFont bold =
+        get_font(pixels, wxFONTFAMILY_DEFAULT, font_style, wxFONTWEIGHT_BOLD, false, s.fface, s.encoding, s.aliased);
     remembering_canvas measure(normal, bold, nullptr);
     const bool set_apart = digits_set_apart([&](const wxString& t) { return measure.text_extent(t, false).x; }) &&
                            digits_set_apart([&](const wxString& t) { return measure.text_extent(t, true).x; });
     if (apart_by_fonts.size() >= 64) apart_by_fonts.clear();
-    apart = apart_by_fonts.emplace(fonts, set_apart).first;
+    apart = apart_by_fonts.emplace(key, set_apart).first;
   }
   wxImage image, mask;
   if (!cache.picture(key, text, draw, image, mask, apart->second)) {
