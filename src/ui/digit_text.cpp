@@ -99,11 +99,15 @@ bool CDigitTextCache::picture(const wxString& key, const wxString& text, const d
     size_t i = 0;
     for (auto it = text.begin(); it != text.end(); ++it, ++i) {
       if (!is_digit(*it)) continue;
-      if (!digits_apart && !shape.runs.empty() && shape.runs.back().start + shape.runs.back().length == i)
+      if (!shape.runs.empty() && shape.runs.back().start + shape.runs.back().length == i)
         ++shape.runs.back().length;
       else
-        shape.runs.push_back(run_t{i, 1, {}});
+        shape.runs.push_back(run_t{i, 1, {}, {}});
     }
+    if (digits_apart)
+      for (run_t& run : shape.runs)
+        if (run.length > 1)
+          for (size_t k = 0; k < run.length; ++k) run.singles.push_back(run_t{run.start + k, 1, {}, {}});
     shape.whole = !plain_rgb(first_image) || !plain_rgb(first_mask) || first_image.GetSize() != first_mask.GetSize();
     m_shapes.emplace(shape_key, std::move(shape));
     image = first_image;
@@ -114,19 +118,39 @@ bool CDigitTextCache::picture(const wxString& key, const wxString& text, const d
   shape_t& shape = found->second;
   std::vector<const slice_t*> used;
   bool composable = !shape.whole;
+  const auto meet = [](std::vector<const slice_t*>& slices) {
+    std::sort(slices.begin(), slices.end(), [](const slice_t* a, const slice_t* b) { return a->x0 < b->x0; });
+    for (size_t i = 1; i < slices.size(); ++i)
+      if (slices[i]->x0 < slices[i - 1]->x1) return true;
+    return false;
+  };
   for (run_t& run : shape.runs) {
     if (!composable) break;
     const wxString digits = text.substr(run.start, run.length);
     if (digits == shape.first.substr(run.start, run.length)) continue;
+    if (!run.singles.empty()) {
+      std::vector<const slice_t*> parts;
+      for (run_t& single : run.singles) {
+        const wxString digit = text.substr(single.start, 1);
+        if (digit == shape.first.substr(single.start, 1)) continue;
+        const slice_t* s = slice(shape, single, digit, draw_text);
+        if (!s) {
+          composable = false;
+          break;
+        }
+        if (s->x1 > s->x0) parts.push_back(s);
+      }
+      if (!composable) break;
+      if (!meet(parts)) {
+        used.insert(used.end(), parts.begin(), parts.end());
+        continue;
+      }
+    }
     const slice_t* s = slice(shape, run, digits, draw_text);
     if (!s) composable = false;
     else if (s->x1 > s->x0) used.push_back(s);
   }
-  if (composable) {
-    std::sort(used.begin(), used.end(), [](const slice_t* a, const slice_t* b) { return a->x0 < b->x0; });
-    for (size_t i = 1; i < used.size(); ++i)
-      if (used[i]->x0 < used[i - 1]->x1) composable = false;  // the changes would meet
-  }
+  if (composable && meet(used)) composable = false;  // the changes would meet
   if (!composable) {
     m_last = draw(draw_text, text, image, mask) ? last_t::drawn : last_t::refused;
     return m_last == last_t::drawn;

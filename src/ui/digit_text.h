@@ -34,8 +34,10 @@ public:
   // pictures only under one key. False when `draw` refused the text (the
   // caller draws it its own way); the pictures are then not set.
   // With `digits_apart` (see digits_set_apart: the font sets digits side by
-  // side) each digit is a run of its own, so a countdown's first minute
-  // needs 16 drawings rather than 60; the flag must be the same for a key.
+  // side) a run's digits are first composed one by one, so a countdown's
+  // first minute needs about 16 drawings rather than 60; where the changes
+  // of two digits would meet, the run's own slice is used. The flag must be
+  // the same for a key.
   bool picture(const wxString& key, const wxString& text, const draw_fn& draw, wxImage& image, wxImage& mask,
                bool digits_apart = false);
 
@@ -61,6 +63,7 @@ private:
   struct run_t {
     size_t start = 0, length = 0;                      // its digits in the text
     std::unordered_map<wxString, slice_t> slices;       // by the digits it holds
+    std::vector<run_t> singles;  // digits set apart: a run for each digit
   };
   struct shape_t {
     wxString first;        // the first text of the shape

@@ -158,6 +158,26 @@ TEST(DigitText, DigitsSetApartAreDrawnOneByOne)
   for (int s = 119; s >= 60; --s)
     cache.picture("hhj", wxString::Format("Time left:\n%02d:%02d", s / 60, s % 60), draw, image, mask, true);
   EXPECT_LE(cache.drawings(), 1u + 5 + 9);
+
+  // Ink of a "4" reaching into its neighbour: where the changes of two
+  // digits meet, the pair's own picture is drawn once and kept, so a second
+  // pass over the same seconds draws no more than runs kept whole do.
+  fake_font reaching;
+  reaching.wide_four = true;
+  ASSERT_TRUE(digits_set_apart([&](const wxString& t) { return reaching.width(t); }));
+  size_t second_pass[2] = {0, 0};
+  for (const bool apart : {false, true}) {
+    CDigitTextCache kept;
+    const CDigitTextCache::draw_fn draw_reaching = std::ref(reaching);
+    for (int pass = 0; pass < 2; ++pass) {
+      const size_t before = kept.drawings();
+      for (int s = 299; s >= 0; --s)
+        kept.picture("hhj", wxString::Format("Time left:\n%02d:%02d", s / 60, s % 60), draw_reaching, image, mask,
+                     apart);
+      second_pass[apart] = kept.drawings() - before;
+    }
+  }
+  EXPECT_LE(second_pass[true], second_pass[false]);
 }
 
 TEST(DigitText, DrawingsAreFewAndBounded)
