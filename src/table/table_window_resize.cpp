@@ -41,6 +41,8 @@ void CDlgTabl::show_grip()
 
 bool CDlgTabl::grip_pressed(const wxPoint& p)
 {
+  // Not while the window builds itself again (its scale is being used).
+  if (m_opening) return false;
   // A snapshot left from a resize whose re-layout has not run yet goes.
   if (resize_snapshot()) {
     set_resize_snapshot(nullptr);
