@@ -23,7 +23,16 @@ Measured per run:
     the longest, and how many took longer than 16 ms;
   - the CPU of the whole client process over the hand (every thread).
 
-    bench/client_hand.py INSTALL_DIR [OTHER_INSTALL_DIR] [--runs N]
+With --snapshots N the room plays no hand: once the table is on the screen
+it sends N more snapshots of the table, 700 ms apart, its seat count
+changing between nine and six each time (as a table changed by the room
+comes back after a re-join), so the shown window is built again for a new
+background and seat places N times. The main loop is probed every 5 ms
+from one second after the first frame to the last record, and the figures
+of the hand are those of this stretch: the longest round trip (the longest
+stall of a rebuild), how many took longer than 16 ms, and the CPU.
+
+    bench/client_hand.py INSTALL_DIR [OTHER_INSTALL_DIR] [--runs N] [--snapshots N]
 
 With two installed trees the runs alternate between them; the medians and
 ranges of each are printed after every run's figures, with the machine's
@@ -73,14 +82,26 @@ class Hand:
         self.send(45, [0, 1], "hex " + pot.to_bytes(4, "little").hex())
 
 
-def hand_scenario():
+def snapshot(seats):
+    """The snapshot of "Oak" with Alice and Bob seated, at a table of `seats`."""
+    state = bytearray(table_state(1, 1, 0x40))
+    state[226] = seats
+    return bytes(state) + seat(b"Alice", 1000) + seat(b"Bob", 1000, 8) + seat() * (seats - 2)
+
+
+def hand_scenario(snapshots=0):
     # As client_start.txt: no version record (so no login dialog), the
     # keep-alives answered.
-    snap = table_state(1, 1, 0x40) + seat(b"Alice", 1000) + seat(b"Bob", 1000, 8) + seat() * 4
     h = Hand()
     h.lines += ["reply 1092 0 0 1092", "wait_client 600000", "sleep 2500"]
-    h.send(1021, [], "hex " + snap.hex())
+    h.send(1021, [], "hex " + snapshot(6).hex())
     h.lines.append("sleep 3000")
+    if snapshots:
+        # The shown table built again for another seat count, each time.
+        for i in range(snapshots):
+            h.send(1021, [], "hex " + snapshot(9 if i % 2 == 0 else 6).hex())
+            h.lines.append("sleep 700")
+        return write_scenario(h)
     h.send(1030, [101, 100, 0, 3])
     h.send(1055, [0, 5])
     h.send(1056, [1, 10])
@@ -100,6 +121,10 @@ def hand_scenario():
     h.send(48, [1, "0x000000"], "hex " + (1).to_bytes(4, "little").hex() + (20).to_bytes(4, "little").hex())
     h.chat("Alice", "nh")
     h.send(1043, [])
+    return write_scenario(h)
+
+
+def write_scenario(h):
     h.send(49, [], "text Bob")  # no message: the table says it dropped it
     path = tempfile.mktemp(prefix="mv-hand-", suffix=".txt")
     with open(path, "w") as f:
@@ -117,8 +142,8 @@ def wait_windows(watch, pid, count, deadline, poll=0.002):
     raise SystemExit(f"the client painted {count} window(s) late")
 
 
-def hand_run(install, watch):
-    scenario = hand_scenario()
+def hand_run(install, watch, snapshots=0):
+    scenario = hand_scenario(snapshots)
     folder = client_folder(install, "watcher", "mv-hand")
     room, _ = start_room(install, scenario)
     client = None
@@ -139,7 +164,7 @@ def hand_run(install, watch):
         table = next(w for w in windows if w != lobby)
         time.sleep(1.0)
         probe = GuiPing(table)
-        probe.start(0.01)
+        probe.start(0.005 if snapshots else 0.01)
         time.sleep(max(0.0, joined + 2.0 - time.monotonic()))
         cpu0 = cpu_seconds(client.pid)
         if not out.wait(END_LINE, 120):
@@ -149,6 +174,14 @@ def hand_run(install, watch):
         probe.close()
         if client.poll() is not None:
             raise SystemExit("the client ended")
+        if snapshots:
+            return {
+                "first_frame_ms": (framed - joined) * 1000.0,
+                "snapshots_ping_max_ms": max(trips) if trips else float("nan"),
+                "snapshots_pings_over_16ms": float(sum(1 for t in trips if t > 16.0)),
+                "snapshots_pings": float(len(trips)),
+                "snapshots_cpu_s": cpu1 - cpu0,
+            }
         return {
             "first_frame_ms": (framed - joined) * 1000.0,
             "open_ping_max_ms": max(opening) if opening else float("nan"),
@@ -166,13 +199,14 @@ def hand_run(install, watch):
 def main():
     args = list(sys.argv[1:])
     runs = take_option(args, "--runs", 5)
+    snapshots = take_option(args, "--snapshots", 0)
     installs = installed_trees(args)
-    under_xvfb(__file__, [*installs, "--runs", str(runs)])
+    under_xvfb(__file__, [*installs, "--runs", str(runs), "--snapshots", str(snapshots)])
     for install in installs:
         if not os.path.exists(os.path.join(install, "morvaskholdem")):
             raise SystemExit(f"no installed client in {install}")
     watch = ScreenWatch()
-    run_alternating(installs, runs, lambda install, run: hand_run(install, watch))
+    run_alternating(installs, runs, lambda install, run: hand_run(install, watch, snapshots))
 
 
 if __name__ == "__main__":
