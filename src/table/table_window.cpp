@@ -669,24 +669,9 @@ void CDlgTabl::continue_opening()
     return;
   }
   opening_t& o = *m_opening;
-  if (o.step == kControlParts) {
-    const wxString backdrop = backdrop_file(m_model.table().seats);
-    // A shown window's new backdrop decodes on the worker too, once the
-    // worker is free (another window's decode would be waited for).
-    if (o.shown && !o.preloaded && !preloaded_picture_pending(backdrop)) {
-      if (picture_preload_busy()) {
-        m_opening_timer->start_once(1);
-        return;
-      }
-      preload_picture(backdrop);
-      o.preloaded = true;
-    }
-    // The backdrop still decoding on its worker: the main loop runs on
-    // meanwhile (taking it now would wait for the decode).
-    if (preloaded_picture_pending(backdrop)) {
-      m_opening_timer->start_once(1);
-      return;
-    }
+  if (o.step == kControlParts && backdrop_pending()) {
+    m_opening_timer->start_once(1);
+    return;
   }
   const int64_t start = steady_us();
   bool ran = false;
@@ -694,7 +679,7 @@ void CDlgTabl::continue_opening()
     opening_step(o.step++);
     ran = true;
     if (steady_us() - start >= kOpeningSliceUs) break;
-    if (o.step == kControlParts && preloaded_picture_pending(backdrop_file(m_model.table().seats))) break;
+    if (o.step == kControlParts && backdrop_pending()) break;
   }
   // The record itself, with the window's showing, on a turn of its own.
   if (o.step < opening_steps() || ran) {
@@ -702,6 +687,22 @@ void CDlgTabl::continue_opening()
     return;
   }
   finish_opening();
+}
+
+bool CDlgTabl::backdrop_pending()
+{
+  opening_t& o = *m_opening;
+  const wxString backdrop = backdrop_file(m_model.table().seats);
+  // A shown window's backdrop decodes on the worker too (the lobby starts
+  // the first one's), once the worker is free: another window's decode
+  // would be waited for.
+  if (o.shown && !o.preloaded && !preloaded_picture_pending(backdrop)) {
+    if (picture_preload_busy()) return true;
+    preload_picture(backdrop);
+    o.preloaded = true;
+  }
+  // The main loop runs on meanwhile (taking it now would wait for the decode).
+  return preloaded_picture_pending(backdrop);
 }
 
 void CDlgTabl::finish_opening()

@@ -419,6 +419,9 @@ private:
   int opening_steps() const;
   void opening_step(int step);
   void continue_opening();
+  // The backdrop the window takes next is still decoding on its worker
+  // (a shown window's decode starts here, once the worker is free).
+  bool backdrop_pending();
   // What the window takes from a new snapshot before it is initialised
   // for it (the countdown, fresh chip stacks).
   void take_snapshot();
