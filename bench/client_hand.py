@@ -246,7 +246,9 @@ def main():
     args = list(sys.argv[1:])
     runs = take_option(args, "--runs", 5)
     snapshots = take_option(args, "--snapshots", 0)
-    resizes = 0 if snapshots else take_option(args, "--resizes", 0)
+    resizes = take_option(args, "--resizes", 0)
+    if snapshots and resizes:
+        raise SystemExit("--snapshots or --resizes, not both")
     installs = installed_trees(args)
     under_xvfb(__file__, [*installs, "--runs", str(runs), "--snapshots", str(snapshots), "--resizes", str(resizes)])
     for install in installs:
