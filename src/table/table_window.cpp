@@ -908,9 +908,11 @@ void CDlgTabl::apply(const table_effects_t& fx)
       case table_effect_kind::message_box:
       case table_effect_kind::buy_in:
       case table_effect_kind::offer_rebuy:
-        // A box or a dialog: the table is drawn and the record released
-        // first, so later records play on underneath.
+        // A box or a dialog: the table is drawn (and shown, when it was
+        // built again) and the record released first, so later records
+        // play on underneath.
         redraw();
+        thaw_rebuild();
         release_record();
         run_effect(e);
         break;
