@@ -593,8 +593,10 @@ bool CDlgTabl::rebuilds_window(const table_effects_t& fx) const
 }
 
 // The window stays on the screen with the picture it shows until it is
-// built again: the toolkit paints nothing of it meanwhile (input is still
-// taken), so no half-built frame shows.
+// built again, so no half-built frame shows: it is frozen (the toolkit
+// paints nothing of it), and its steps, like an opening's, run ahead of the
+// toolkit's layout and drawing on the main loop. Input is still taken
+// between them.
 void CDlgTabl::begin_rebuild()
 {
   m_opening->shown = true;
