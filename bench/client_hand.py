@@ -23,7 +23,21 @@ Measured per run:
     the longest, and how many took longer than 16 ms;
   - the CPU of the whole client process over the hand (every thread).
 
-    bench/client_hand.py INSTALL_DIR [OTHER_INSTALL_DIR] [--runs N]
+With --snapshots N the room plays no hand: once the table is on the screen
+it sends N more snapshots of the table, 700 ms apart, its seat count
+changing between nine and six each time (as a table changed by the room
+comes back after a re-join), so the shown window is built again for a new
+background and seat places N times. The main loop is probed every 5 ms
+from one second after the first frame to the last record, and the figures
+of the hand are those of this stretch: the longest round trip (the longest
+stall of a rebuild), how many took longer than 16 ms, and the CPU.
+
+With --resizes N the room plays no hand either: once the table is on the
+screen the player drags its resize grip N times (XTest), to 640 pixels wide
+and back to 800 in turn, 1.2 s apart; each release lays the table out again
+at its new scale. The figures are those of --snapshots for this stretch.
+
+    bench/client_hand.py INSTALL_DIR [OTHER_INSTALL_DIR] [--runs N] [--snapshots N | --resizes N]
 
 With two installed trees the runs alternate between them; the medians and
 ranges of each are printed after every run's figures, with the machine's
@@ -32,6 +46,7 @@ and this script's own delays: on a loaded machine compare the trees in the
 same run. Goals: first frame within 50 ms of the join, no main-loop stall
 over 16 ms after the first frame."""
 
+import ctypes
 import os
 import sys
 import tempfile
@@ -41,9 +56,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "programs", "morvask_gameserver",
                                 "scenarios"))
 from gui_ping import GuiPing  # noqa: E402
-from installed_client import (client_env, client_folder, cpu_seconds, installed_trees, run_alternating, start_client,  # noqa: E402
-                              start_room, stop, take_option, under_xvfb)
-from screen_frame import ScreenWatch  # noqa: E402
+from installed_client import (Pointer, client_env, client_folder, cpu_seconds, installed_trees,  # noqa: E402
+                              run_alternating, start_client, start_room, stop, take_option, under_xvfb)
+from screen_frame import ScreenWatch, _XWindowAttributes  # noqa: E402
 import table_games  # noqa: E402
 from table_games import TABLE, cards, packed, seat, table_state  # noqa: E402
 
@@ -73,14 +88,33 @@ class Hand:
         self.send(45, [0, 1], "hex " + pot.to_bytes(4, "little").hex())
 
 
-def hand_scenario():
+def snapshot(seats):
+    """The snapshot of "Oak" with Alice and Bob seated, at a table of `seats`."""
+    state = bytearray(table_state(1, 1, 0x40))
+    state[226] = seats
+    return bytes(state) + seat(b"Alice", 1000) + seat(b"Bob", 1000, 8) + seat() * (seats - 2)
+
+
+RESIZE_PERIOD_S = 1.2
+
+
+def hand_scenario(snapshots=0, resizes=0):
     # As client_start.txt: no version record (so no login dialog), the
     # keep-alives answered.
-    snap = table_state(1, 1, 0x40) + seat(b"Alice", 1000) + seat(b"Bob", 1000, 8) + seat() * 4
     h = Hand()
     h.lines += ["reply 1092 0 0 1092", "wait_client 600000", "sleep 2500"]
-    h.send(1021, [], "hex " + snap.hex())
+    h.send(1021, [], "hex " + snapshot(6).hex())
     h.lines.append("sleep 3000")
+    if resizes:
+        # The player drags the grip meanwhile.
+        h.lines.append("sleep %d" % int((resizes * RESIZE_PERIOD_S + 1.0) * 1000))
+        return write_scenario(h)
+    if snapshots:
+        # The shown table built again for another seat count, each time.
+        for i in range(snapshots):
+            h.send(1021, [], "hex " + snapshot(9 if i % 2 == 0 else 6).hex())
+            h.lines.append("sleep 700")
+        return write_scenario(h)
     h.send(1030, [101, 100, 0, 3])
     h.send(1055, [0, 5])
     h.send(1056, [1, 10])
@@ -100,6 +134,10 @@ def hand_scenario():
     h.send(48, [1, "0x000000"], "hex " + (1).to_bytes(4, "little").hex() + (20).to_bytes(4, "little").hex())
     h.chat("Alice", "nh")
     h.send(1043, [])
+    return write_scenario(h)
+
+
+def write_scenario(h):
     h.send(49, [], "text Bob")  # no message: the table says it dropped it
     path = tempfile.mktemp(prefix="mv-hand-", suffix=".txt")
     with open(path, "w") as f:
@@ -117,8 +155,38 @@ def wait_windows(watch, pid, count, deadline, poll=0.002):
     raise SystemExit(f"the client painted {count} window(s) late")
 
 
-def hand_run(install, watch):
-    scenario = hand_scenario()
+def window_rect(watch, window):
+    """Where a top-level window lies on the screen (no window manager: a
+    child of the root) and its size."""
+    attrs = _XWindowAttributes()
+    if not watch.x.XGetWindowAttributes(watch.display, window, ctypes.byref(attrs)):
+        raise SystemExit("the table window went")
+    return attrs.x, attrs.y, attrs.width, attrs.height
+
+
+def drag_grips(watch, table, pointer, resizes, start):
+    """Drags the table's resize grip `resizes` times, to 640 pixels wide and
+    back to 800 in turn, one drag every RESIZE_PERIOD_S from `start`."""
+    for i in range(resizes):
+        time.sleep(max(0.0, start + i * RESIZE_PERIOD_S - time.monotonic()))
+        x, y, w, h = window_rect(watch, table)
+        to = 640 if i % 2 == 0 else 800
+        corner = (x + w - 3, y + h - 3)
+        pointer.move(*corner)
+        time.sleep(0.05)
+        pointer.xtst.XTestFakeButtonEvent(pointer.display, 1, 1, 0)
+        pointer.x11.XFlush(pointer.display)
+        for k in range(1, 5):
+            time.sleep(0.03)
+            pointer.move(corner[0] + (to - w) * k // 4, corner[1] + (to * h // w - h) * k // 4)
+        time.sleep(0.05)
+        pointer.xtst.XTestFakeButtonEvent(pointer.display, 1, 0, 0)
+        pointer.x11.XFlush(pointer.display)
+        pointer.move(x + 5, y - 20 if y > 40 else y + h + 20)  # away from the window
+
+
+def hand_run(install, watch, snapshots=0, resizes=0):
+    scenario = hand_scenario(snapshots, resizes)
     folder = client_folder(install, "watcher", "mv-hand")
     room, _ = start_room(install, scenario)
     client = None
@@ -139,9 +207,11 @@ def hand_run(install, watch):
         table = next(w for w in windows if w != lobby)
         time.sleep(1.0)
         probe = GuiPing(table)
-        probe.start(0.01)
+        probe.start(0.005 if snapshots or resizes else 0.01)
         time.sleep(max(0.0, joined + 2.0 - time.monotonic()))
         cpu0 = cpu_seconds(client.pid)
+        if resizes:
+            drag_grips(watch, table, Pointer(), resizes, joined + 3.0)
         if not out.wait(END_LINE, 120):
             raise SystemExit("the hand did not end")
         cpu1 = cpu_seconds(client.pid)
@@ -149,6 +219,15 @@ def hand_run(install, watch):
         probe.close()
         if client.poll() is not None:
             raise SystemExit("the client ended")
+        if snapshots or resizes:
+            what = "snapshots" if snapshots else "resizes"
+            return {
+                "first_frame_ms": (framed - joined) * 1000.0,
+                f"{what}_ping_max_ms": max(trips) if trips else float("nan"),
+                f"{what}_pings_over_16ms": float(sum(1 for t in trips if t > 16.0)),
+                f"{what}_pings": float(len(trips)),
+                f"{what}_cpu_s": cpu1 - cpu0,
+            }
         return {
             "first_frame_ms": (framed - joined) * 1000.0,
             "open_ping_max_ms": max(opening) if opening else float("nan"),
@@ -166,13 +245,17 @@ def hand_run(install, watch):
 def main():
     args = list(sys.argv[1:])
     runs = take_option(args, "--runs", 5)
+    snapshots = take_option(args, "--snapshots", 0)
+    resizes = take_option(args, "--resizes", 0)
+    if snapshots and resizes:
+        raise SystemExit("--snapshots or --resizes, not both")
     installs = installed_trees(args)
-    under_xvfb(__file__, [*installs, "--runs", str(runs)])
+    under_xvfb(__file__, [*installs, "--runs", str(runs), "--snapshots", str(snapshots), "--resizes", str(resizes)])
     for install in installs:
         if not os.path.exists(os.path.join(install, "morvaskholdem")):
             raise SystemExit(f"no installed client in {install}")
     watch = ScreenWatch()
-    run_alternating(installs, runs, lambda install, run: hand_run(install, watch))
+    run_alternating(installs, runs, lambda install, run: hand_run(install, watch, snapshots, resizes))
 
 
 if __name__ == "__main__":

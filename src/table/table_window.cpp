@@ -155,6 +155,7 @@ CDlgTabl::~CDlgTabl()
   m_yield_timer.reset();
   m_broadcast_timer.reset();
   m_opening_timer.reset();
+  thaw_rebuild();
   stop_animations();
   remove_all_timers(this);
   for (auto& t : m_timers) t.second->Stop();
@@ -568,12 +569,49 @@ int64_t steady_us()
 
 }  // namespace
 
-bool CDlgTabl::opens_window(const table_effects_t& fx) const
+namespace {
+
+bool has_snapshot(const table_effects_t& fx)
 {
-  if (m_shown_once || get_init_count() == 0) return false;
   for (const table_effect_t& e : fx)
     if (e.kind == table_effect_kind::snapshot) return true;
   return false;
+}
+
+}  // namespace
+
+bool CDlgTabl::opens_window(const table_effects_t& fx) const
+{
+  return !m_shown_once && get_init_count() > 0 && has_snapshot(fx);
+}
+
+// A drag of the grip paints its own picture and lays the window out when it
+// ends: a snapshot during the drag is taken at once, as before.
+bool CDlgTabl::rebuilds_window(const table_effects_t& fx) const
+{
+  return m_shown_once && !m_resizing && backdrop_ready() && has_snapshot(fx);
+}
+
+// The window stays on the screen with the picture it shows until it is
+// built again, so no half-built frame shows: it is frozen (the toolkit
+// paints nothing of it), and its steps, like an opening's, run ahead of the
+// toolkit's layout and drawing on the main loop. Input is still taken
+// between them.
+void CDlgTabl::begin_rebuild()
+{
+  m_opening->shown = true;
+  close_seat_menu();
+  if (!m_rebuild_frozen) {
+    m_rebuild_frozen = true;
+    Freeze();
+  }
+}
+
+void CDlgTabl::thaw_rebuild()
+{
+  if (!m_rebuild_frozen) return;
+  m_rebuild_frozen = false;
+  Thaw();
 }
 
 // The steps of an opening, in order: the controls (while the backdrop may
@@ -633,9 +671,7 @@ void CDlgTabl::continue_opening()
     return;
   }
   opening_t& o = *m_opening;
-  // The backdrop still decoding on its worker: the main loop runs on
-  // meanwhile (taking it now would wait for the decode).
-  if (o.step == kControlParts && preloaded_picture_pending(backdrop_file(m_model.table().seats))) {
+  if (o.step == kControlParts && backdrop_pending()) {
     m_opening_timer->start_once(1);
     return;
   }
@@ -645,7 +681,7 @@ void CDlgTabl::continue_opening()
     opening_step(o.step++);
     ran = true;
     if (steady_us() - start >= kOpeningSliceUs) break;
-    if (o.step == kControlParts && preloaded_picture_pending(backdrop_file(m_model.table().seats))) break;
+    if (o.step == kControlParts && backdrop_pending()) break;
   }
   // The record itself, with the window's showing, on a turn of its own.
   if (o.step < opening_steps() || ran) {
@@ -655,9 +691,30 @@ void CDlgTabl::continue_opening()
   finish_opening();
 }
 
+bool CDlgTabl::backdrop_pending()
+{
+  opening_t& o = *m_opening;
+  const wxString backdrop = backdrop_file(m_model.table().seats);
+  // A shown window's backdrop decodes on the worker too (the lobby starts
+  // the first one's), once the worker is free: another window's decode
+  // would be waited for.
+  if (o.shown && !o.preloaded && !preloaded_picture_pending(backdrop)) {
+    if (picture_preload_busy()) return true;
+    preload_picture(backdrop);
+    o.preloaded = true;
+  }
+  // The main loop runs on meanwhile (taking it now would wait for the decode).
+  return preloaded_picture_pending(backdrop);
+}
+
 void CDlgTabl::finish_opening()
 {
   const std::unique_ptr<opening_t> o = std::move(m_opening);
+  if (o->relayout) {
+    relayout_done(true);
+    queue().done(*o->relayout);
+    return;
+  }
   ++m_handled;
   start_slice();
   const bool outer = m_in_record;
@@ -681,15 +738,17 @@ void CDlgTabl::OnServerEvent(wxServerEvent& event)
   const size_t size = size_t(std::max(event.get_payload_size(), 0));
   const before_t before = capture_before(int(uint32_t(h.w[0]) & ~kPayloadFlag));
   const table_effects_t fx = m_model.handle(h, event.get_payload(), size);
-  if (!m_leaving && opens_window(fx)) {
+  if (!m_leaving && (opens_window(fx) || rebuilds_window(fx))) {
     // The first snapshot: the hidden window builds itself over the next
     // turns of the main loop, a few milliseconds at a time, and the record
     // is applied (and counts as handled) once it is built. The queue holds
-    // the records behind it meanwhile.
+    // the records behind it meanwhile. A later snapshot builds the shown
+    // window again the same way, behind its frozen picture.
     m_opening = std::make_unique<opening_t>();
     m_opening->event.reset(static_cast<wxServerEvent*>(event.Clone()));
     m_opening->before = before;
     m_opening->fx = fx;
+    if (m_shown_once) begin_rebuild();
     take_snapshot();
     m_in_record = outer;
     m_slice_start_ms = 0;  // the main loop runs before the next step
@@ -718,6 +777,8 @@ void CDlgTabl::finish_record(wxServerEvent& event, const before_t& before, const
     // An animation pauses the queue before the record is released.
     if (!released && !m_leaving) start_animation(before, h, event.get_payload(), size);
   }
+  // A window built again shows its new picture.
+  thaw_rebuild();
   // The collected bets have left (their flight drew them): the next
   // street's bets make stacks of their own.
   if (before.msg == MSG_COLLECT_BETS && !fx.empty()) m_front_stacks = {};
@@ -849,9 +910,11 @@ void CDlgTabl::apply(const table_effects_t& fx)
       case table_effect_kind::message_box:
       case table_effect_kind::buy_in:
       case table_effect_kind::offer_rebuy:
-        // A box or a dialog: the table is drawn and the record released
-        // first, so later records play on underneath.
+        // A box or a dialog: the table is drawn (and shown, when it was
+        // built again) and the record released first, so later records
+        // play on underneath.
         redraw();
+        thaw_rebuild();
         release_record();
         run_effect(e);
         break;
@@ -1126,5 +1189,6 @@ void CDlgTabl::leave()
     if (e.kind == table_effect_kind::send) m_send(e.record);
   remove_from_turn_list();
   queue().stop();
+  thaw_rebuild();
   Destroy();
 }

@@ -319,7 +319,10 @@ public:
   void layout() override;
   void post_initialize() override;
   // The window is building itself for its first snapshot (still hidden).
-  bool opening() const { return m_opening != nullptr; }
+  bool opening() const { return m_opening && !m_opening->shown; }
+  // The shown window is building itself again (a new snapshot, a new
+  // language or size) behind the picture it showed before.
+  bool rebuilding() const { return m_opening && m_opening->shown; }
 
 private:
   void OnServerEvent(wxServerEvent& event);
@@ -404,10 +407,21 @@ private:
   void layout_part(int part);
   void post_initialize_part(int part);
   // The opening: the first snapshot builds the hidden window step by step.
+  // A later snapshot, or a re-layout, builds the shown window again in the
+  // same steps while its picture stays frozen as it was.
   bool opens_window(const table_effects_t& fx) const;
+  bool rebuilds_window(const table_effects_t& fx) const;
+  void begin_rebuild();
+  // The frozen picture goes (the rebuild ended, or the window goes).
+  void thaw_rebuild();
+  // A re-layout's end: the window takes the scene's size and shows it.
+  void relayout_done(bool show);
   int opening_steps() const;
   void opening_step(int step);
   void continue_opening();
+  // The backdrop the window takes next is still decoding on its worker
+  // (a shown window's decode starts here, once the worker is free).
+  bool backdrop_pending();
   // What the window takes from a new snapshot before it is initialised
   // for it (the countdown, fresh chip stacks).
   void take_snapshot();
@@ -450,12 +464,18 @@ private:
   // back from the queue's point of view), what it captured and its effects.
   struct opening_t {
     std::unique_ptr<wxServerEvent> event;
+    // A re-layout (a new language or size) in place of a snapshot: the
+    // queue's event, released once the window is built again.
+    std::unique_ptr<wxPokerEvent> relayout;
     before_t before;
     table_effects_t fx;
     int step = 0;
     bool initialized = false;  // the window's initialisation ran (not declined)
+    bool shown = false;        // a shown window builds itself again
+    bool preloaded = false;    // its backdrop's decode was started
   };
   std::unique_ptr<opening_t> m_opening;
+  bool m_rebuild_frozen = false;  // the window's picture is frozen for a rebuild
   bool m_prebuilt = false;  // the snapshot being applied was built for by the opening
   // The opening's next step, on the main loop's next turn (or once the
   // backdrop is decoded).

@@ -1,6 +1,6 @@
-// Laying the table window out again (a language change, delivered through
-// the record queue so that it keeps its place among the records) and the
-// lobby button.
+// Laying the table window out again (a language change or a new size,
+// delivered through the record queue so that it keeps its place among the
+// records) and the lobby button.
 #include <wx/intl.h>
 
 #include "common/debug.h"
@@ -20,6 +20,12 @@ void CDlgTabl::reinit_window(bool show)
   Freeze();
   init_window(false);
   Thaw();
+  relayout_done(show);
+  if (show && m_shown_once) Update();
+}
+
+void CDlgTabl::relayout_done(bool show)
+{
   // A drag-resize's stretched picture gives way to the table laid out anew
   // (a drag still running keeps painting its picture).
   if (m_resizing)
@@ -28,10 +34,10 @@ void CDlgTabl::reinit_window(bool show)
     set_resize_snapshot(nullptr);
   const int w = get_scene().screen().width(), h = get_scene().screen().height();
   if (w > 0 && h > 0) SetClientSize(w, h);
+  thaw_rebuild();
   if (show && m_shown_once) {
     Show();
     Refresh(false);
-    Update();
   }
 }
 
@@ -57,8 +63,24 @@ void CDlgTabl::rebuild_banners()
 
 void CDlgTabl::OnLanguageChanged(wxPokerEvent& event)
 {
-  if (!m_leaving && m_model.has_snapshot()) reinit_window(true);
-  queue().done(event);
+  if (m_leaving || !m_model.has_snapshot()) {
+    queue().done(event);
+    return;
+  }
+  // A drag still running paints its own picture: laid out at once.
+  if (!m_shown_once || m_resizing || !backdrop_ready()) {
+    reinit_window(true);
+    queue().done(event);
+    return;
+  }
+  // Built again over the next turns of the main loop behind the picture it
+  // shows; the event is released (and the records behind it go on) once the
+  // window is complete.
+  m_opening = std::make_unique<opening_t>();
+  m_opening->relayout.reset(static_cast<wxPokerEvent*>(event.Clone()));
+  begin_rebuild();
+  m_slice_start_ms = 0;
+  continue_opening();
 }
 
 void CDlgTabl::step_back_opener()

@@ -43,7 +43,8 @@ void CDlgTabl::OnRightUp(wxMouseEvent& event)
 {
   const int seat = seat_at(event.GetPosition(), m_right_down, kSeatHot);
   m_right_down = wxPoint(-1, -1);
-  if (seat >= 0) open_seat_menu(seat, event.GetPosition());
+  // Not while the window builds itself again: the seats may move.
+  if (seat >= 0 && !m_opening) open_seat_menu(seat, event.GetPosition());
 }
 
 void CDlgTabl::OnLeftDown(wxMouseEvent& event)

@@ -3,24 +3,14 @@
 // scale becomes the new width over the design width and a re-layout
 // (POKER_EVT_LANGUAGE) goes to the front of the record queue, so the whole
 // table is drawn again at the new scale before the next record.
-#include <wx/dcmemory.h>
 #include <wx/intl.h>
 
 #include "common/skin_path.h"
 #include "controls/popup_menu.h"
 #include "net/events.h"
-#include "scene/fonts.h"
 #include "scene/scene_bitmap.h"
 #include "table/table_resize.h"
 #include "table/table_window.h"
-
-namespace {
-
-// The notice shown while the table is laid out again.
-constexpr int kNoticeW = 150;
-constexpr int kNoticeH = 50;
-
-}  // namespace
 
 // Unscaled at the bottom-right corner of the screen image: the grip keeps
 // its size at any scale.
@@ -41,6 +31,8 @@ void CDlgTabl::show_grip()
 
 bool CDlgTabl::grip_pressed(const wxPoint& p)
 {
+  // Not while the window builds itself again (its scale is being used).
+  if (m_opening) return false;
   // A snapshot left from a resize whose re-layout has not run yet goes.
   if (resize_snapshot()) {
     set_resize_snapshot(nullptr);
@@ -128,30 +120,15 @@ void CDlgTabl::finish_resize()
 }
 
 // The stretched table with a black "Please wait..." box in its middle,
-// painted 1:1 until the re-layout replaces it: the scene still holds the
-// table at the old size, which must not show in the new window.
+// painted until the re-layout replaces it: the scene still holds the table
+// at the old size, which must not show in the new window. Painted now: the
+// re-layout that follows keeps the window's picture as it is.
 void CDlgTabl::show_wait_notice()
 {
   const wxSize client = GetClientSize();
   const wxBitmap* old = resize_snapshot();
   if (client.x <= 0 || client.y <= 0 || !old || !old->IsOk()) return;
-  wxImage stretched = old->ConvertToImage();
-  stretched.Rescale(client.x, client.y, wxIMAGE_QUALITY_BILINEAR);
-  auto picture = std::make_unique<wxBitmap>(stretched, 24);
-  {
-    wxMemoryDC dc(*picture);
-    const wxRect box((client.x - kNoticeW) / 2, (client.y - kNoticeH) / 2, kNoticeW, kNoticeH);
-    dc.SetPen(*wxBLACK_PEN);
-    dc.SetBrush(*wxBLACK_BRUSH);
-    dc.DrawRectangle(box);
-    dc.SetFont(get_font(12, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Arial"));
-    dc.SetTextForeground(*wxWHITE);
-    const wxString text = _("Please wait...");
-    const wxSize extent = dc.GetTextExtent(text);
-    dc.DrawText(text, box.x + (box.width - extent.x) / 2, box.y + (box.height - extent.y) / 2);
-    dc.SelectObject(wxNullBitmap);
-  }
-  set_resize_snapshot(std::move(picture));
+  set_resize_notice(_("Please wait..."));
   Refresh(false);
   Update();
 }

@@ -9,6 +9,7 @@
 #include "platform/frame_sync.h"
 #include "platform/paint_clip.h"
 #include "scene/buffered_paint.h"
+#include "scene/fonts.h"
 #include "scene/scene_bitmap.h"
 #include "ui/paint_stats.h"
 #include "ui/picture_preload.h"
@@ -331,7 +332,19 @@ bool CMyBase::paint(wxPaintEvent& event)
   return false;
 }
 
-void CMyBase::set_resize_snapshot(std::unique_ptr<wxBitmap> snapshot) { m_snapshot = std::move(snapshot); }
+void CMyBase::set_resize_snapshot(std::unique_ptr<wxBitmap> snapshot)
+{
+  m_snapshot = std::move(snapshot);
+  m_resize_notice.clear();
+}
+
+namespace {
+
+// The size of the resize notice's box.
+constexpr int kNoticeW = 150;
+constexpr int kNoticeH = 50;
+
+}  // namespace
 
 void CMyBase::paint_window(wxPaintEvent& event)
 {
@@ -371,6 +384,18 @@ void CMyBase::paint_window(wxPaintEvent& event)
     dc.SetUserScale(fx, fy);
     dc.DrawBitmap(part, int(r.x / fx), int(r.y / fy), false);
   }
+  if (m_resize_notice.empty() || painted != window) return;
+  // Drawn over the stretched picture at each paint: the picture itself is
+  // not stretched into a copy first (a full-size rescale on the main loop).
+  dc.SetUserScale(1, 1);
+  const wxRect box((client.x - kNoticeW) / 2, (client.y - kNoticeH) / 2, kNoticeW, kNoticeH);
+  dc.SetPen(*wxBLACK_PEN);
+  dc.SetBrush(*wxBLACK_BRUSH);
+  dc.DrawRectangle(box);
+  dc.SetFont(get_font(12, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Arial"));
+  dc.SetTextForeground(*wxWHITE);
+  const wxSize extent = dc.GetTextExtent(m_resize_notice);
+  dc.DrawText(m_resize_notice, box.x + (box.width - extent.x) / 2, box.y + (box.height - extent.y) / 2);
 }
 
 void CMyBase::paint_buffered(wxWindow* painted, const wxPoint& offset)

@@ -166,8 +166,12 @@ public:
   // shown: its first paint then only copies it out); band `part` of
   // `parts` bands of rows.
   void prepare_paint(int part = 0, int parts = 1);
-  // While set, the window paints this picture stretched to its client size.
+  // While set, the window paints this picture stretched to its client size
+  // (a new picture, or none, also takes the notice below away).
   void set_resize_snapshot(std::unique_ptr<wxBitmap> snapshot);
+  // Over the stretched picture: a black box with this text in the middle of
+  // the window (empty: none).
+  void set_resize_notice(const wxString& text) { m_resize_notice = text; }
   const wxBitmap* resize_snapshot() const { return m_snapshot.get(); }
 
   // --- tool tip -------------------------------------------------------------
@@ -203,6 +207,7 @@ private:
   int m_init_count = 0;
   bool m_controls_created = false;
   std::unique_ptr<wxBitmap> m_snapshot;
+  wxString m_resize_notice;
   CPaintSurface m_surface;  // the picture as the paints copy it out
   bool m_frame_sync_checked = false;
   int m_design_w = -1;

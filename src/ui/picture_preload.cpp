@@ -43,6 +43,12 @@ bool preloaded_picture_pending(const wxString& file)
          p.picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
+bool picture_preload_busy()
+{
+  const preload_t& p = pending();
+  return p.picture.valid() && p.picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
 bool take_preloaded_picture(const wxString& file, CMyBitmap& out)
 {
   preload_t& p = pending();

@@ -15,6 +15,9 @@ void preload_picture(const wxString& file);
 // (take_preloaded_picture would wait for it).
 bool preloaded_picture_pending(const wxString& file);
 
+// True while any picture is decoding (preload_picture would wait for it).
+bool picture_preload_busy();
+
 // When `file` is the preloaded picture: waits for the decode to end and
 // hands the picture over (false when it did not load: the caller loads the
 // file itself). False for any other file. The picture is forgotten either way.

@@ -155,6 +155,37 @@ TEST_F(TableHandCourse, ChatLabelAndHistoryButton)
 
 // A seat accepted from the waiting list before the window opened: the
 // buy-in dialog comes up once the table is drawn, for that seat.
+// A seat offered while the table is already shown, with a snapshot at
+// another seat count: the buy-in dialog comes up over the table drawn anew,
+// not over the old picture kept while the window was built again.
+TEST_F(TableHandCourse, BuyInAfterASecondSnapshotShowsTheNewTable)
+{
+  CDlgTabl* w = open();
+  w->set_payload_sender([](const tableEventIn&, const std::string&) {});
+  seat_bytes bob;
+  bob.name = "Bob";
+  bob.chips = 1000;
+  const std::vector<uint8_t> six = join_ok_bytes(6, {seat_bytes(), bob});
+  feed(w, header(1021), std::string(six.begin(), six.end()));
+  bool asked = false, frozen = true;
+  wxString section;
+  w->set_buyin_runner([&](CDlgTabl& t, money_t, money_t, money_t& amount, wxString&) {
+    asked = true;
+    frozen = t.IsFrozen();
+    section = t.skin_section();
+    amount = 0;
+    return 5101;
+  });
+  lobby.reserved_seat = 7;
+  lobby.reserved_min = 400;
+  const std::vector<uint8_t> nine = join_ok_bytes(9, {seat_bytes(), bob});
+  feed(w, header(1021), std::string(nine.begin(), nine.end()));
+  ASSERT_TRUE(pump_until([&] { return asked; }));
+  EXPECT_FALSE(frozen);
+  EXPECT_EQ(section, "table9");
+  EXPECT_FALSE(w->IsFrozen());
+}
+
 TEST_F(TableHandCourse, WaitingListSeatOpensTheBuyIn)
 {
   lobby.reserved_seat = 3;

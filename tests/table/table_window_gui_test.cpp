@@ -26,6 +26,7 @@
 #include "net/events.h"
 #include "net/main_frame.h"
 #include "net/timer_thread.h"
+#include "platform/quiet_timer.h"
 #include "scene/scene_bitmap.h"
 #include "scripted_hand.h"
 #include "support/game_server.h"
@@ -181,6 +182,144 @@ TEST_F(TableWindow, ClosedWhileOpening)
   EXPECT_EQ(lobby.closed, uint64_t(5 << 10));
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.back().w[0], 22);
+}
+
+// Alice and Bob at "Oak" with `seats` seats.
+std::string oak_snapshot_of(int seats)
+{
+  seat_bytes alice, bob;
+  alice.name = "Alice";
+  alice.chips = 1000;
+  bob.name = "Bob";
+  bob.chips = 1000;
+  const std::vector<uint8_t> snap = join_ok_bytes(seats, {alice, bob});
+  return std::string(snap.begin(), snap.end());
+}
+
+// A second snapshot with another seat count builds the shown window again
+// over several turns of the main loop: meanwhile the window is frozen and
+// the screen keeps the old table's picture between the turns, and the
+// records behind the snapshot wait; then they follow in order, and the
+// table is the one a window opened at nine seats shows.
+TEST_F(TableWindow, SecondSnapshotRebuildsTheShownWindowBehindItsPicture)
+{
+  CDlgTabl* w = open();
+  feed(w, header(1021), oak_snapshot_of(6));
+  ASSERT_TRUE(w->IsShown());
+  // The screen without the chat edit, whose caret may blink meanwhile.
+  auto without_caret = [w](wxImage shot) {
+    const wxRect edit = w->chat_edit()->GetRect().Intersect(wxRect(shot.GetSize()));
+    if (shot.IsOk() && !edit.IsEmpty()) shot.SetRGB(edit, 0, 0, 0);
+    return shot;
+  };
+  const wxImage six = without_caret(grab_window_image(w));
+  ASSERT_TRUE(screenshot_has_content(six));
+  const int handled = w->records_handled();
+
+  // A look at the window between turns of the main loop, while it builds.
+  int turns = 0;       // looks while the window built itself
+  int same_turns = 0;  // of these, the screen still the six-seat table
+  std::unique_ptr<CQuietTimer> watcher;
+  watcher = std::make_unique<CQuietTimer>([&] {
+    if (w->rebuilding()) {
+      ++turns;
+      EXPECT_FALSE(w->opening());
+      EXPECT_TRUE(w->IsShown());
+      EXPECT_TRUE(w->IsFrozen());
+      EXPECT_EQ(w->records_handled(), handled);
+      if (compare_screens(six, without_caret(grab_window_pixels(w)), "table_rebuild_frozen") == 0) ++same_turns;
+    }
+    if (w->records_handled() < handled + 2) watcher->start_once(1);
+  });
+  watcher->start_once(1);
+  const std::string nine_seats = oak_snapshot_of(9);
+  w->enqueue(wxServerEvent(header(1021), nine_seats.data(), int(nine_seats.size())));
+  w->enqueue(wxServerEvent(header(1030, {102, 101, 0, 0}), nullptr, 0));  // a new hand behind it
+  ASSERT_TRUE(pump_until([&] { return w->records_handled() == handled + 2; }));
+  watcher.reset();
+  EXPECT_GT(turns, 1);
+  EXPECT_EQ(same_turns, turns);
+  EXPECT_FALSE(w->rebuilding());
+  EXPECT_FALSE(w->IsFrozen());
+  // The new hand came after the snapshot (which would have set hand 101).
+  EXPECT_EQ(w->model().table().hand_id, 102);
+  EXPECT_NE(w->hand_ids_sprite(), nullptr);
+  EXPECT_EQ(w->skin_section(), "table9");
+  EXPECT_NE(w->seat_view(0).name_sprite(), nullptr);
+  EXPECT_NE(w->seat_view(1).name_sprite(), nullptr);
+  ASSERT_NE(w->seat_view(8).seat_image_sprite(), nullptr);
+  EXPECT_TRUE(w->seat_view(8).seat_image_sprite()->is_visible());
+
+  // The same table in a window that opened at nine seats, with its new hand.
+  CDlgTabl* fresh = open();
+  feed(fresh, header(1021), oak_snapshot_of(9));
+  feed(fresh, header(1030, {102, 101, 0, 0}));
+  EXPECT_EQ(compare_screens(fresh->get_scene().screen().image(), w->get_scene().screen().image(),
+                            "table_rebuilt_nine_seats"),
+            0);
+  fresh->Destroy();
+  pump_events();
+  save_image_screenshot(grab_window_image(w), "table_rebuilt_nine_seats");
+}
+
+// A new language (or size) builds the shown window again in the same steps:
+// the record behind the re-layout waits for it.
+TEST_F(TableWindow, RelayoutBuildsAgainInStepsAndKeepsTheRecordOrder)
+{
+  CDlgTabl* w = open();
+  feed(w, header(1021), oak_snapshot_of(6));
+  const int handled = w->records_handled();
+  int turns = 0;
+  std::unique_ptr<CQuietTimer> watcher;
+  watcher = std::make_unique<CQuietTimer>([&] {
+    if (w->rebuilding()) {
+      ++turns;
+      EXPECT_TRUE(w->IsFrozen());
+      EXPECT_EQ(w->records_handled(), handled);
+    }
+    if (w->records_handled() < handled + 1) watcher->start_once(1);
+  });
+  watcher->start_once(1);
+  w->queue().pause();
+  w->enqueue(wxPokerEvent(POKER_EVT_LANGUAGE));
+  w->enqueue(wxServerEvent(header(1030, {102, 101, 0, 0}), nullptr, 0));
+  w->queue().resume();
+  ASSERT_TRUE(pump_until([&] { return w->records_handled() == handled + 1; }));
+  watcher.reset();
+  EXPECT_GT(turns, 1);
+  EXPECT_FALSE(w->IsFrozen());
+  EXPECT_EQ(w->model().table().hand_id, 102);
+  EXPECT_NE(w->hand_ids_sprite(), nullptr);
+  EXPECT_EQ(w->GetClientSize(), wxSize(800, 560));
+  // Laid out again at the same size and language, the table is as it was
+  // but for the new hand's numbers.
+  CDlgTabl* fresh = open();
+  feed(fresh, header(1021), oak_snapshot_of(6));
+  feed(fresh, header(1030, {102, 101, 0, 0}));
+  EXPECT_EQ(compare_screens(fresh->get_scene().screen().image(), w->get_scene().screen().image(),
+                            "table_relayout_in_steps"),
+            0);
+}
+
+// A window closed while it builds itself again goes at once; the server
+// is told, and the records behind the snapshot are dropped with it.
+TEST_F(TableWindow, ClosedWhileRebuilding)
+{
+  CDlgTabl* w = open();
+  feed(w, header(1021), oak_snapshot_of(6));
+  bool closed = false;
+  after_next_record(w, [&] {
+    EXPECT_TRUE(w->rebuilding());
+    closed = w->Close();
+  });
+  const std::string nine_seats = oak_snapshot_of(9);
+  w->enqueue(wxServerEvent(header(1021), nine_seats.data(), int(nine_seats.size())));
+  w->enqueue(wxServerEvent(header(1030, {102, 101, 0, 0}), nullptr, 0));
+  ASSERT_TRUE(pump_until([&] { return lobby.closed != 0; }));
+  EXPECT_TRUE(closed);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back().w[0], 22);
+  pump_events();
 }
 
 TEST_F(TableWindow, InjectedHandMovesSpritesAndSendsTheAnswers)
