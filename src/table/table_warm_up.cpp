@@ -1,0 +1,124 @@
+#include "table/table_warm_up.h"
+
+#include "common/ini_cache.h"
+#include "common/skin_path.h"
+#include "controls/image_button.h"
+#include "controls/scroll_bar.h"
+#include "platform/quiet_timer.h"
+#include "scene/image_cache.h"
+#include "scene/scene_bitmap.h"
+#include "table/table_info.h"
+#include "table/table_window.h"
+#include "ui/render_text.h"
+#include "ui/skin_images.h"
+
+#include <chrono>
+
+namespace {
+
+// The skin file of a table window in its normal size.
+const wxString kSkinIni = "skin.ini";
+
+// The characters most texts of a table are made of: shaped once in each
+// font, their glyphs are in the toolkit's caches when the table draws.
+const wxString kSample = "0123456789 $,.:#/-() ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz";
+
+void preload_file(const wxString& file)
+{
+  CMyBitmap image, mask;
+  image_cache_peek(skin_get_path(file), wxString(), image, mask);
+}
+
+// Renders `text` in the style `name` into a sprite that is thrown away.
+void shape_style(const wxString& name, const wxString& text)
+{
+  text_style_t style(name);
+  auto* sprite = new CSceneBitmap(nullptr);
+  render_text(sprite, false, text, style);
+  sprite->release();
+}
+
+// The seats' name lines: their face, size and weight from the skin.
+void shape_name_tag(int tag)
+{
+  const wxString t = wxString::Format("nametag%d_", tag + 1);
+  const int size = ini_get_int("table", t + "fontsize", kSkinIni, 0);
+  const int style = ini_get_int("table", t + "style", kSkinIni, 0);
+  const wxString face = ini_get_string("table", "nametag_face", kSkinIni);
+  auto* sprite = new CSceneBitmap(nullptr);
+  initialize_text(sprite, kSample, *wxWHITE, face.empty() ? wxString("Arial") : face, size > 0 ? size : 12,
+                  (style & 1) ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, (style & 2) != 0);
+  sprite->release();
+}
+
+int64_t steady_us()
+{
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+CTableWarmUp::CTableWarmUp() : m_timer(std::make_unique<CQuietTimer>([this] { run_slice(); }))
+{
+  // In the order a window opening needs them: its buttons, the raise group,
+  // the chat box, the seats, the texts.
+  for (const auto& [style, kind] : table_button_styles())
+    m_pieces.push_back([style = style, kind = kind] { preload_button_picture(kSkinIni, style, kind); });
+  m_pieces.push_back([] { preload_button_picture(kSkinIni, "combo", 0); });
+  m_pieces.push_back([] { preload_scroll_bar_pictures(kSkinIni, "raise", false); });
+  m_pieces.push_back([] { preload_scroll_bar_pictures(kSkinIni, wxString(), true); });  // the chat box's
+  for (const char* file : {"slider_back.png", "listbox_back.png", "textctrl.png", "resize.png"})
+    m_pieces.push_back([file] { preload_file(file); });
+  // The seat plates (the first use decodes them), the state plates in the
+  // current language.
+  m_pieces.push_back([] {
+    skin_get_statemask(false);
+    skin_get_rect(false);
+    skin_get_rectmask(false);
+  });
+  m_pieces.push_back([] {
+    skin_get_flash(false);
+    skin_get_flashmask(false);
+    skin_get_dealerchip(false);
+    skin_get_dealermask(false);
+  });
+  m_pieces.push_back([] {
+    for (int state = 0; state < 16; ++state) skin_get_state(false, state);
+  });
+  m_pieces.push_back([] { shape_name_tag(0); });
+  m_pieces.push_back([] { shape_name_tag(1); });
+  m_pieces.push_back([] { shape_style("handids", hand_ids_text(123456789, 123456780) + "\n" + kSample); });
+  m_pieces.push_back([] { shape_style("pot", total_pot_text(1234567, false) + " " + kSample); });
+  for (const char* name : {"table", "chathere", "frontmoney"})
+    m_pieces.push_back([name] { shape_style(name, kSample + "\n[b" + kSample + "]"); });
+}
+
+CTableWarmUp::~CTableWarmUp() = default;
+
+void CTableWarmUp::start(int delay_ms)
+{
+  m_next = 0;
+  m_slices = 0;
+  m_timer->start_once(std::max(delay_ms, 1));
+}
+
+void CTableWarmUp::stop() { m_timer->stop(); }
+
+bool CTableWarmUp::running() const { return m_timer->running(); }
+
+void CTableWarmUp::run_slice()
+{
+  const int64_t start = steady_us();
+  ++m_slices;
+  while (m_next < m_pieces.size()) {
+    m_pieces[m_next++]();
+    if (steady_us() - start >= kSliceUs) break;
+  }
+  // The rest on a later turn, after the input and paints that wait.
+  if (m_next < m_pieces.size()) {
+    m_timer->start_soon();
+    return;
+  }
+  if (m_done) m_done();
+}
