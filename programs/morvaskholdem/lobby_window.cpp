@@ -145,7 +145,8 @@ void CDlgLobby::warm_up_tables()
 {
   if (!table_windows().empty()) return;
   m_table_warm_up->on_done([this] {
-    debug_print("lobby: table warm-up done in %d slices\n", m_table_warm_up->slices());
+    debug_print("lobby: table warm-up done in %d slices, the longest %.1f ms\n", m_table_warm_up->slices(),
+                double(m_table_warm_up->longest_slice_us()) / 1000.0);
   });
   m_table_warm_up->start(kTableWarmUpDelayMs);
 }

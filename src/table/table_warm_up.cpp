@@ -12,6 +12,7 @@
 #include "ui/render_text.h"
 #include "ui/skin_images.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -20,8 +21,9 @@ namespace {
 const wxString kSkinIni = "skin.ini";
 
 // The characters most texts of a table are made of: shaped once in each
-// font, their glyphs are in the toolkit's caches when the table draws.
-const wxString kSample = "0123456789 $,.:#/-() ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz";
+// font, their glyphs are in the toolkit's caches when the table draws. In
+// three parts, each one piece of work (a font's first glyphs cost most).
+const wxString kSamples[] = {"0123456789 $,.:#/-()", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz"};
 
 void preload_file(const wxString& file)
 {
@@ -39,14 +41,14 @@ void shape_style(const wxString& name, const wxString& text)
 }
 
 // The seats' name lines: their face, size and weight from the skin.
-void shape_name_tag(int tag)
+void shape_name_tag(int tag, const wxString& text)
 {
   const wxString t = wxString::Format("nametag%d_", tag + 1);
   const int size = ini_get_int("table", t + "fontsize", kSkinIni, 0);
   const int style = ini_get_int("table", t + "style", kSkinIni, 0);
   const wxString face = ini_get_string("table", "nametag_face", kSkinIni);
   auto* sprite = new CSceneBitmap(nullptr);
-  initialize_text(sprite, kSample, *wxWHITE, face.empty() ? wxString("Arial") : face, size > 0 ? size : 12,
+  initialize_text(sprite, text, *wxWHITE, face.empty() ? wxString("Arial") : face, size > 0 ? size : 12,
                   (style & 1) ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, (style & 2) != 0);
   sprite->release();
 }
@@ -86,12 +88,15 @@ CTableWarmUp::CTableWarmUp() : m_timer(std::make_unique<CQuietTimer>([this] { ru
   m_pieces.push_back([] {
     for (int state = 0; state < 16; ++state) skin_get_state(false, state);
   });
-  m_pieces.push_back([] { shape_name_tag(0); });
-  m_pieces.push_back([] { shape_name_tag(1); });
-  m_pieces.push_back([] { shape_style("handids", hand_ids_text(123456789, 123456780) + "\n" + kSample); });
-  m_pieces.push_back([] { shape_style("pot", total_pot_text(1234567, false) + " " + kSample); });
-  for (const char* name : {"table", "chathere", "frontmoney"})
-    m_pieces.push_back([name] { shape_style(name, kSample + "\n[b" + kSample + "]"); });
+  // Texts in the current language and the sample's parts in every font.
+  m_pieces.push_back([] { shape_style("handids", hand_ids_text(123456789, 123456780)); });
+  m_pieces.push_back([] { shape_style("pot", total_pot_text(1234567, false)); });
+  for (const wxString& sample : kSamples) {
+    for (int tag : {0, 1}) m_pieces.push_back([tag, sample] { shape_name_tag(tag, sample); });
+    m_pieces.push_back([sample] { shape_style("handids", sample + "\n[b" + sample + "]"); });
+    for (const char* name : {"pot", "table", "chathere", "frontmoney"})
+      m_pieces.push_back([name, sample] { shape_style(name, sample); });
+  }
 }
 
 CTableWarmUp::~CTableWarmUp() = default;
@@ -100,6 +105,7 @@ void CTableWarmUp::start(int delay_ms)
 {
   m_next = 0;
   m_slices = 0;
+  m_longest_slice_us = 0;
   m_timer->start_once(std::max(delay_ms, 1));
 }
 
@@ -111,10 +117,13 @@ void CTableWarmUp::run_slice()
 {
   const int64_t start = steady_us();
   ++m_slices;
+  int64_t took = 0;
   while (m_next < m_pieces.size()) {
     m_pieces[m_next++]();
-    if (steady_us() - start >= kSliceUs) break;
+    took = steady_us() - start;
+    if (took >= kSliceUs) break;
   }
+  m_longest_slice_us = std::max(m_longest_slice_us, took);
   // The rest on a later turn, after the input and paints that wait.
   if (m_next < m_pieces.size()) {
     m_timer->start_soon();

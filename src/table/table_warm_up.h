@@ -7,6 +7,7 @@
 // table window would keep in the same caches. GUI thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,8 +30,10 @@ public:
   // Pieces run since the last start, and how many there are.
   size_t pieces_run() const { return m_next; }
   size_t pieces() const { return m_pieces.size(); }
-  // Slices the last run took (each at most about kSliceUs of work).
+  // Slices the last run took (each at most about kSliceUs of work), and the
+  // longest of them in microseconds.
   int slices() const { return m_slices; }
+  int64_t longest_slice_us() const { return m_longest_slice_us; }
   // Called once a run has run its last piece.
   void on_done(std::function<void()> done) { m_done = std::move(done); }
 
@@ -42,6 +45,7 @@ private:
   std::vector<std::function<void()>> m_pieces;
   size_t m_next = 0;
   int m_slices = 0;
+  int64_t m_longest_slice_us = 0;
   std::function<void()> m_done;
   std::unique_ptr<CQuietTimer> m_timer;
 };
