@@ -4,16 +4,22 @@
 #include "common/skin_path.h"
 #include "controls/image_button.h"
 #include "controls/scroll_bar.h"
+#include "platform/paint_surface.h"
 #include "platform/quiet_timer.h"
 #include "scene/image_cache.h"
+#include "scene/picture_size.h"
 #include "scene/scene_bitmap.h"
+#include "scene/spare_pixels.h"
 #include "table/table_info.h"
+#include "table/table_state.h"
 #include "table/table_window.h"
 #include "ui/render_text.h"
 #include "ui/skin_images.h"
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -53,6 +59,25 @@ void shape_name_tag(int tag, const wxString& text)
   sprite->release();
 }
 
+// The size most table backdrops have (the picture of every table window
+// of their seat counts).
+wxSize backdrop_size()
+{
+  std::map<std::pair<int, int>, int> counts;
+  for (int seats = 2; seats <= kMaxSeats; ++seats) {
+    const wxSize s = picture_file_size(skin_get_path(wxString::Format("table_%d.jpg", seats)));
+    if (s.x > 0 && s.y > 0) ++counts[{s.x, s.y}];
+  }
+  std::pair<int, int> best{0, 0};
+  int most = 0;
+  for (const auto& [size, n] : counts)
+    if (n > most) {
+      most = n;
+      best = size;
+    }
+  return wxSize(best.first, best.second);
+}
+
 int64_t steady_us()
 {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -87,6 +112,15 @@ CTableWarmUp::CTableWarmUp() : m_timer(std::make_unique<CQuietTimer>([this] { ru
   });
   m_pieces.push_back([] {
     for (int state = 0; state < 16; ++state) skin_get_state(false, state);
+  });
+  // The memory of the window's picture: its backdrop's copy and the
+  // surface its paints copy from, touched now (see scene/spare_pixels.h).
+  m_pieces.push_back([this] { m_backdrop = backdrop_size(); });
+  m_pieces.push_back([this] {
+    if (m_backdrop.x > 0) keep_spare_pixels(size_t(m_backdrop.x) * size_t(m_backdrop.y) * 3);
+  });
+  m_pieces.push_back([this] {
+    if (m_backdrop.x > 0) keep_spare_paint_surface(m_backdrop.x, m_backdrop.y);
   });
   // Texts in the current language and the sample's parts in every font.
   m_pieces.push_back([] { shape_style("handids", hand_ids_text(123456789, 123456780)); });

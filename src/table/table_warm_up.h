@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <wx/gdicmn.h>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -47,5 +49,6 @@ private:
   int m_slices = 0;
   int64_t m_longest_slice_us = 0;
   std::function<void()> m_done;
+  wxSize m_backdrop;  // the table backdrops' size, once read
   std::unique_ptr<CQuietTimer> m_timer;
 };

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "controls/image_button.h"
+#include "platform/paint_surface.h"
 #include "scene/image_cache.h"
 #include "scene/scene_bitmap.h"
+#include "scene/spare_pixels.h"
 #include "scripted_hand.h"
 #include "table/seat_view.h"
 #include "table_window_fixture.h"
@@ -60,12 +62,17 @@ TEST_F(TableWarmUp, RunsInSlicesAndLeavesNothingForTheFirstWindowToDecode)
   EXPECT_EQ(done, 1);
   EXPECT_GT(warm.slices(), 1);  // not in one block
   EXPECT_GT(image_cache_size(), cached);
-  // The window finds every picture it shows in the cache.
+  EXPECT_GT(spare_pixels_held(), 0u);
+  EXPECT_TRUE(spare_paint_surface_held());
+  // The window finds every picture it shows in the cache, and takes the
+  // memory made for its picture.
   const size_t warmed = image_cache_size();
   CDlgTabl* w = open_oak();
   EXPECT_NE(w->seat_view(0).name_sprite(), nullptr);
   EXPECT_NE(w->button(ID_TBL_LEAVE)->frame(0), nullptr);
   EXPECT_EQ(image_cache_size(), warmed);
+  EXPECT_EQ(spare_pixels_held(), 0u);
+  EXPECT_FALSE(spare_paint_surface_held());
 }
 
 TEST_F(TableWarmUp, AWindowOpensTheSameWhileItRunsAndAStopHoldsItUntilStartedAgain)
