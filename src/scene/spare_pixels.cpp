@@ -1,12 +1,14 @@
 #include "scene/spare_pixels.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <mutex>
 #include <utility>
 
 namespace {
+
+// At most a page apart.
+constexpr size_t kTouchStep = 4096;
 
 std::deque<std::pair<size_t, unsigned char*>>& spares()
 {
@@ -33,8 +35,12 @@ void keep_spare_pixels(size_t bytes)
   }
   auto* buffer = static_cast<unsigned char*>(std::malloc(bytes));
   if (!buffer) return;
-  // Every page touched now, not when the picture is copied in.
-  std::memset(buffer, 0, bytes);
+  // Every page touched now, not when the picture is copied in: a write to
+  // each (a plain clearing of fresh memory may be folded into an allocation
+  // of zeroed memory, which touches nothing).
+  volatile unsigned char* touch = buffer;
+  for (size_t at = 0; at < bytes; at += kTouchStep) touch[at] = 0;
+  touch[bytes - 1] = 0;
   const std::lock_guard<std::mutex> hold(spares_lock());
   spares().emplace_back(bytes, buffer);
   while (spares().size() > kMaxSparePixels) {
