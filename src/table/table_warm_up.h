@@ -3,8 +3,10 @@
 // fonts loaded and their common glyphs shaped by the toolkit. The warm-up
 // does that work ahead, a few milliseconds at a time on turns of the main
 // loop, while the lobby waits for the player: the first table then opens
-// as fast as the next. It keeps nothing of its own; what it loads is what a
-// table window would keep in the same caches. GUI thread only.
+// as fast as the next. What it loads is what a table window keeps in the
+// same caches; besides, it makes the memory of a table's picture ahead
+// (some 3 MB at 800 x 560, see scene/spare_pixels.h), which the first
+// table takes. GUI thread only.
 #pragma once
 
 #include <cstdint>

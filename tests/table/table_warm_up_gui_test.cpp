@@ -12,6 +12,7 @@
 #include "scene/scene_bitmap.h"
 #include "scene/spare_pixels.h"
 #include "scripted_hand.h"
+#include "support/screenshot.h"
 #include "table/seat_view.h"
 #include "table_window_fixture.h"
 
@@ -73,6 +74,15 @@ TEST_F(TableWarmUp, RunsInSlicesAndLeavesNothingForTheFirstWindowToDecode)
   EXPECT_EQ(image_cache_size(), warmed);
   EXPECT_EQ(spare_pixels_held(), 0u);
   EXPECT_FALSE(spare_paint_surface_held());
+  // The screen shows the window's picture (the felt in the middle, where no
+  // control lies), drawn from the memory made ahead.
+  const wxImage shot = grab_window_image(w);
+  ASSERT_TRUE(shot.IsOk());
+  save_image_screenshot(shot, "table_after_warm_up");
+  const wxRect felt(300, 200, 200, 100);
+  EXPECT_EQ(compare_screens(w->get_scene().screen().image().GetSubImage(felt), shot.GetSubImage(felt),
+                            "table_after_warm_up_felt"),
+            0);
 }
 
 TEST_F(TableWarmUp, AWindowOpensTheSameWhileItRunsAndAStopHoldsItUntilStartedAgain)
