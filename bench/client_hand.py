@@ -21,7 +21,11 @@ Measured per run:
   - the main loop during the hand: round trips every 10 ms to the table
     window from one second after its first frame to the end of the hand:
     the longest, and how many took longer than 16 ms;
-  - the CPU of the whole client process over the hand (every thread).
+  - the CPU of the whole client process over the hand (every thread);
+  - the main thread's CPU while the table opens: from 2.2 s after the link
+    (the lobby idle, the snapshot due 0.3 s later) to the first frame, in
+    milliseconds from the scheduler's own count (a figure the X server's
+    and this script's delays do not touch).
 
 With --snapshots N the room plays no hand: once the table is on the screen
 it sends N more snapshots of the table, 700 ms apart, its seat count
@@ -145,6 +149,12 @@ def write_scenario(h):
     return path
 
 
+def main_thread_cpu_ms(pid):
+    """The CPU time the process's main thread has run, in milliseconds."""
+    with open(f"/proc/{pid}/task/{pid}/schedstat") as f:
+        return int(f.read().split()[0]) / 1e6
+
+
 def wait_windows(watch, pid, count, deadline, poll=0.002):
     """The client's painted top-level windows once there are `count`."""
     while time.monotonic() < deadline:
@@ -196,12 +206,20 @@ def hand_run(install, watch, snapshots=0, resizes=0):
         (lobby, *_), _ = wait_windows(watch, client.pid, 1, started + 30, 0.05)
         open_probe = GuiPing(lobby)
         open_probe.start(0.01)
-        # The snapshot comes 2.5 s after the link.
-        line = out.wait_prefix("lobby: record 1021", 30)
+        if not out.wait_prefix("lobby: CONNECTED", 30):
+            raise SystemExit("the client did not connect")
+        linked = next(t for t, l in out.snapshot() if l.startswith("lobby: CONNECTED"))
+        time.sleep(max(0.0, linked + 2.2 - time.monotonic()))
+        open_cpu0 = main_thread_cpu_ms(client.pid)
+        # The snapshot comes 2.5 s after the link. Looked for often: the
+        # window is looked for only once it came, and a frame that showed
+        # meanwhile would count as late as that.
+        line = out.wait_prefix("lobby: record 1021", 30, poll=0.001)
         if not line:
             raise SystemExit("no snapshot came")
         joined = next(t for t, l in out.snapshot() if l.startswith("lobby: record 1021"))
         windows, framed = wait_windows(watch, client.pid, 2, joined + 20)
+        open_cpu1 = main_thread_cpu_ms(client.pid)
         opening = open_probe.stop()
         open_probe.close()
         table = next(w for w in windows if w != lobby)
@@ -231,6 +249,7 @@ def hand_run(install, watch, snapshots=0, resizes=0):
         return {
             "first_frame_ms": (framed - joined) * 1000.0,
             "open_ping_max_ms": max(opening) if opening else float("nan"),
+            "open_cpu_ms": open_cpu1 - open_cpu0,
             "hand_ping_max_ms": max(trips) if trips else float("nan"),
             "hand_pings_over_16ms": float(sum(1 for t in trips if t > 16.0)),
             "hand_pings": float(len(trips)),

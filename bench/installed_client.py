@@ -58,15 +58,15 @@ class Lines:
             time.sleep(0.1)
         return False
 
-    def wait_prefix(self, prefix, timeout, after=0.0):
+    def wait_prefix(self, prefix, timeout, after=0.0, poll=0.1):
         """The first line read after `after` that starts with the prefix, or
-        None when none came in time."""
+        None when none came in time; looked for every `poll` seconds."""
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             for t, line in self.snapshot():
                 if t >= after and line.startswith(prefix):
                     return line
-            time.sleep(0.1)
+            time.sleep(poll)
         return None
 
 

@@ -251,6 +251,7 @@ void CDlgLobby::switch_language(int index)
   }
   // The player panel in the new language too (its headings, the amounts).
   show_table_players(selected_table_id(current_list()));
+  if (m_first_frame_shown) warm_up_tables();
   // Painted in the new language at once; then the titles it shows are told.
   Refresh(false);
   Update();

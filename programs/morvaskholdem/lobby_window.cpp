@@ -39,6 +39,8 @@ namespace {
 // The table list on screen is asked again this often.
 constexpr int kListPeriodMs = 6000;
 constexpr int kNewsStartDelayMs = 500;  // after the first frame
+// The table warm-up starts once the lobby's own start has settled.
+constexpr int kTableWarmUpDelayMs = 1000;  // after the first frame
 
 enum {
   ID_LIST_TIMER = 1,
@@ -136,6 +138,19 @@ CDlgLobby::CDlgLobby()
   });
 }
 
+// What every table window needs, loaded ahead while the lobby waits (see
+// table_warm_up.h): once after the start, and again after a language
+// change (its texts and plates are others) while no table is open.
+void CDlgLobby::warm_up_tables()
+{
+  if (!table_windows().empty()) return;
+  m_table_warm_up->on_done([this] {
+    debug_print("lobby: table warm-up done in %d slices, the longest %.1f ms\n", m_table_warm_up->slices(),
+                double(m_table_warm_up->longest_slice_us()) / 1000.0);
+  });
+  m_table_warm_up->start(kTableWarmUpDelayMs);
+}
+
 void CDlgLobby::OnFirstPaint(wxPaintEvent& event)
 {
   event.Skip();
@@ -149,6 +164,7 @@ void CDlgLobby::OnFirstPaint(wxPaintEvent& event)
     // waits until the frame has reached the screen and the start's own
     // work (the link to the room) is under way.
     m_news_start_timer.start_once(kNewsStartDelayMs);
+    warm_up_tables();
     if (m_progress_pending) {
       m_progress_pending = false;
       if (!m_connected) show_progress();
@@ -167,6 +183,7 @@ CDlgLobby::~CDlgLobby()
   m_list_timer.Stop();
   m_clock_timer.stop();
   m_news_start_timer.stop();
+  m_table_warm_up->stop();
   m_leave_wait.stop();
   m_keepalive_timer.Stop();
   m_slice_timer.stop();
@@ -518,6 +535,12 @@ void CDlgLobby::handle_record(wxServerEvent& event)
     // decoded meanwhile.
     {
       preload_table_backdrop(event.get_payload(), size_t(std::max(event.get_payload_size(), 0)));
+      // The window loads what it needs itself, and the rest of the warm-up
+      // would only take turns from its opening.
+      if (m_table_warm_up->running()) {
+        m_table_warm_up->stop();
+        debug_print("lobby: table warm-up stopped\n");
+      }
       auto* table = new CDlgTabl(route.target, lobby_table_link());
       if (table->Create(nullptr)) {
         register_table_window(table);

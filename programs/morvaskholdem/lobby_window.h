@@ -20,6 +20,7 @@
 #include "lobby/waitlist.h"
 #include "net/events.h"
 #include "net/main_frame.h"
+#include "table/table_warm_up.h"
 #include "tourney_link.h"
 #include "controls/menu_bar.h"
 #include "platform/quiet_timer.h"
@@ -439,6 +440,8 @@ private:
       *this, [this](const tableEventIn& h, const std::vector<uint8_t>& payload) { send(h, payload); });
 
   std::unique_ptr<CLobbyNewsPanel> m_news;
+  std::unique_ptr<CTableWarmUp> m_table_warm_up = std::make_unique<CTableWarmUp>();
+  void warm_up_tables();
   wxDECLARE_EVENT_TABLE();
 };
 

@@ -170,9 +170,11 @@ void CMyListBox::clear()
 void CMyListBox::set_font_size(int pixels)
 {
   const int px = scene_font_size(pixels, m_owner ? &m_owner->get_scene() : nullptr);
-  // The measurer holds these objects by reference: assign, never replace.
   const wxFont font = chat_font(px, false);
-  if (font == m_font) return;
+  // Only the size differs between the fonts made here: compared by it (the
+  // toolkit's comparison of two fonts measures a text in each).
+  if (font.GetPointSize() == m_font.GetPointSize()) return;
+  // The measurer holds these objects by reference: assign, never replace.
   m_font = font;
   m_bold = chat_font(px, true);
   m_sizes.clear();

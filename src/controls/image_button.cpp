@@ -1,5 +1,6 @@
 #include "controls/image_button.h"
 
+#include "common/ini_cache.h"
 #include "common/skin_path.h"
 #include "platform/child_window.h"
 #include "scene/fonts.h"
@@ -107,6 +108,13 @@ bool CImageButton::load_skin(const wxString& style, int kind, CMyScene* scene)
   render_label();
   update_state();
   return m_frames_due || m_frames[0] != nullptr;
+}
+
+bool preload_button_picture(const wxString& skin_ini, const wxString& style, int kind)
+{
+  const button_style_t s = parse_button_style(ini_get_string("common", button_style_prefix(kind) + style, skin_ini));
+  CMyBitmap image, mask;
+  return image_cache_peek(skin_get_path(s.file), s.mask.empty() ? wxString() : skin_get_path(s.mask), image, mask);
 }
 
 bool CImageButton::peek_picture(CMyBitmap& image, CMyBitmap& mask) const

@@ -128,6 +128,10 @@ private:
 // Moves a control without resizing it; with redraw a shown control is
 // hidden and shown again, so that its sprites follow.
 void move_control(wxWindow* control, int x, int y, bool redraw);
+// Decodes into the process's picture cache the picture a button of `style`
+// and `kind` shows, as the skin file `skin_ini` describes it: the button's
+// first showing then only cuts its frames. False when it does not load.
+bool preload_button_picture(const wxString& skin_ini, const wxString& style, int kind);
 // Makes every button of the set a radio peer of every other one.
 void link_radio_buttons(int count, CImageButton** buttons);
 void link_radio_button_array(int count, CImageButton* first);

@@ -1,6 +1,8 @@
 #include "controls/scroll_bar.h"
 
+#include "common/ini_cache.h"
 #include "common/skin_path.h"
+#include "scene/image_cache.h"
 #include "platform/child_window.h"
 #include "scene/frames.h"
 #include "scene/my_scene.h"
@@ -12,6 +14,18 @@
 #include <algorithm>
 
 CMyScrollBar::CMyScrollBar(const wxString& skin_name) : m_section("scrollbar_" + skin_name) {}
+
+void preload_scroll_bar_pictures(const wxString& skin_ini, const wxString& skin_name, bool vertical)
+{
+  const wxString section = "scrollbar_" + skin_name;
+  for (const char* key : {"scrollback", vertical ? "scrollthumb_v" : "scrollthumb_h"}) {
+    const wxString file = ini_get_string(section, key, skin_ini);
+    CMyBitmap image, mask;
+    if (!file.empty()) image_cache_peek(skin_get_path(file), wxString(), image, mask);
+  }
+  for (const char* key : {vertical ? "scrollbar_up" : "scrollbar_left", vertical ? "scrollbar_down" : "scrollbar_right"})
+    preload_button_picture(skin_ini, ini_get_string(section, key, skin_ini), BUTTON_PUSH);
+}
 
 CMyScrollBar::~CMyScrollBar()
 {

@@ -23,6 +23,11 @@ enum {
   SB_STYLE_FIXED_THUMB = 16,
 };
 
+// Decodes into the process's picture cache the pictures of the scroll bar
+// style `skin_name` (as CMyScrollBar(skin_name) reads it from the skin file
+// `skin_ini`): its track, arrows and thumb.
+void preload_scroll_bar_pictures(const wxString& skin_ini, const wxString& skin_name, bool vertical);
+
 class CMyScrollBar : public wxControl {
 public:
   // The theme's defaults, asked for once: every paint context reads them.

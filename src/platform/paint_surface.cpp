@@ -5,6 +5,7 @@
 #include <wx/graphics.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -60,7 +61,48 @@ const cairo_calls_t& cairo_calls()
   return calls;
 }
 
+struct spare_surface_t {
+  void* surface = nullptr;  // cairo_surface_t
+  int w = 0, h = 0;
+};
+
+spare_surface_t& spare_surface()
+{
+  static spare_surface_t spare;
+  return spare;
+}
+
+// A new image surface, null when cairo is not at hand or refuses.
+void* new_surface(int w, int h)
+{
+  const cairo_calls_t& cairo = cairo_calls();
+  if (!cairo.ok() || w <= 0 || h <= 0) return nullptr;
+  void* s = cairo.create(kFormatRgb24, w, h);
+  if (!s) return nullptr;
+  if (cairo.status(s) != 0 || !cairo.data(s)) {
+    cairo.destroy(s);
+    return nullptr;
+  }
+  return s;
+}
+
 }  // namespace
+
+void keep_spare_paint_surface(int w, int h)
+{
+  spare_surface_t& spare = spare_surface();
+  if (spare.surface && spare.w == w && spare.h == h) return;
+  void* s = new_surface(w, h);
+  if (!s) return;
+  if (spare.surface) cairo_calls().destroy(spare.surface);
+  const cairo_calls_t& cairo = cairo_calls();
+  cairo.flush(s);
+  std::memset(cairo.data(s), 0, size_t(cairo.stride(s)) * size_t(h));
+  cairo.mark_dirty(s, 0, 0, w, h);
+  spare = {s, w, h};
+}
+
+bool spare_paint_surface_held() { return spare_surface().surface != nullptr; }
 
 CPaintSurface::~CPaintSurface() { reset(); }
 
@@ -75,14 +117,15 @@ bool CPaintSurface::resize(int w, int h)
 {
   if (m_surface && w == m_w && h == m_h) return true;
   reset();
-  const cairo_calls_t& cairo = cairo_calls();
-  if (!cairo.ok() || w <= 0 || h <= 0) return false;
-  void* s = cairo.create(kFormatRgb24, w, h);
-  if (!s) return false;
-  if (cairo.status(s) != 0 || !cairo.data(s)) {
-    cairo.destroy(s);
-    return false;
+  spare_surface_t& spare = spare_surface();
+  void* s = nullptr;
+  if (spare.surface && spare.w == w && spare.h == h) {
+    s = spare.surface;
+    spare = {};
+  } else {
+    s = new_surface(w, h);
   }
+  if (!s) return false;
   m_surface = s;
   m_w = w;
   m_h = h;

@@ -12,6 +12,12 @@
 
 class wxGraphicsContext;
 
+// A surface of w x h made ahead, its memory touched (see scene/spare_pixels.h:
+// the first touch of fresh pages is the dear part of a new surface): the
+// next CPaintSurface of that size takes it. One is held at a time.
+void keep_spare_paint_surface(int w, int h);
+bool spare_paint_surface_held();
+
 class CPaintSurface {
 public:
   CPaintSurface() = default;

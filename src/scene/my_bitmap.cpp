@@ -1,6 +1,7 @@
 #include "scene/my_bitmap.h"
 
 #include "common/debug.h"
+#include "scene/spare_pixels.h"
 
 #include <wx/bitmap.h>
 #include <wx/log.h>
@@ -220,8 +221,15 @@ void CMyBitmap::copy(const wxImage& other)
   m_image = wxImage();
   if (!other.IsOk()) return;
   const int w = other.GetWidth(), h = other.GetHeight();
+  const size_t bytes = static_cast<size_t>(w) * h * 3;
+  // Memory made ready ahead for a picture of this size, when there is some.
+  if (unsigned char* spare = take_spare_pixels(bytes)) {
+    std::memcpy(spare, other.GetData(), bytes);
+    m_image = wxImage(w, h, spare, false);
+    return;
+  }
   if (!m_image.Create(w, h, false)) return;
-  std::memcpy(m_image.GetData(), other.GetData(), static_cast<size_t>(w) * h * 3);
+  std::memcpy(m_image.GetData(), other.GetData(), bytes);
 }
 
 void CMyBitmap::from_bitmap(const wxBitmap& bitmap)

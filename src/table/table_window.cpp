@@ -2,6 +2,7 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iterator>
 
@@ -209,6 +210,16 @@ namespace {
 wxString backdrop_file(int seats) { return skin_get_path(wxString::Format("table_%d.jpg", seats)); }
 
 }  // namespace
+
+std::vector<std::pair<wxString, int>> table_button_styles()
+{
+  std::vector<std::pair<wxString, int>> out;
+  for (const table_button_t& b : kButtons) {
+    std::pair<wxString, int> style(b.style, b.kind);
+    if (std::find(out.begin(), out.end(), style) == out.end()) out.push_back(style);
+  }
+  return out;
+}
 
 void preload_table_backdrop(const void* payload, size_t size)
 {

@@ -15,6 +15,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "table/table_animation.h"
 #include "table/seat_menu.h"
@@ -92,6 +94,8 @@ class CMyStaticText;
 // payload of record 1021) starts decoding on a worker thread: the window is
 // built meanwhile and takes the picture when it lays itself out.
 void preload_table_backdrop(const void* payload, size_t size);
+// The button styles of a table window, each once: style and button kind.
+std::vector<std::pair<wxString, int>> table_button_styles();
 
 class CDlgTabl : public CTableTmpl {
 public:

@@ -759,6 +759,15 @@ TEST_F(ClientStart, LanguageSwitchKeepsTheChosenTableAndItsPlayers)
     return std::sscanf(l.c_str(), "lobby: language labels at %d,%d", &lx, &ly) == 2;
   }),
             0);
+  // What a table window needs was loaded once after the start, while the
+  // lobby waited; a new language has it loaded again (its texts differ).
+  auto warm_up_done = [](const std::string& l) { return l.rfind("lobby: table warm-up done", 0) == 0; };
+  auto warm_ups = [&] {
+    const std::vector<std::string> lines = client->lines();
+    return std::count_if(lines.begin(), lines.end(), warm_up_done);
+  };
+  ASSERT_GE(client->wait_for(warm_up_done, 0), 0) << client->errors();
+  EXPECT_EQ(warm_ups(), 1);
   const size_t before = client->lines().size();
   ASSERT_TRUE(click_at(window.at(lx + 6, ly + 5)));  // "Română"
   unsigned long long chosen = 0;
@@ -780,6 +789,8 @@ TEST_F(ClientStart, LanguageSwitchKeepsTheChosenTableAndItsPlayers)
   const size_t money_bytes = size_t(first_money.width * first_money.height * 3);
   EXPECT_NE(std::memcmp(english_money.GetData(), romanian_money.GetData(), money_bytes), 0)
       << "the player panel is still in English";
+  EXPECT_GE(client->wait_for(warm_up_done, before), 0) << client->errors();
+  EXPECT_EQ(warm_ups(), 2);
 
   quit_client();
   close_instance_event();
