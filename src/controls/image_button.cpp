@@ -20,6 +20,11 @@ constexpr int kRepeatTimerId = 65;
 constexpr int kButtonTooltipDelay = 1000;
 }  // namespace
 
+int label_weight(int flags)
+{
+  return font_weight_from_skin((flags & 2) ? 92 : (flags & 8) ? 91 : 90);
+}
+
 label_place_t place_label(int kind, const wxSize& button, const wxSize& line1, const wxSize* line2, int left)
 {
   label_place_t p;
@@ -196,7 +201,7 @@ void CImageButton::render_label()
     st.col = m_style.color;
     st.fface = m_style.face;
     st.height = sprite_font_size(sizes[i], s);
-    st.weight = (m_style.flags & 2) ? 92 : (m_style.flags & 8) ? 91 : 90;
+    st.weight = label_weight(m_style.flags);
     st.italic = (m_style.flags & 1) != 0;
     st.outlined = (m_style.flags & 4) != 0;
     st.only_text = true;

@@ -142,3 +142,7 @@ struct label_place_t {
   wxPoint first, second;
 };
 label_place_t place_label(int kind, const wxSize& button, const wxSize& line1, const wxSize* line2, int left);
+
+// The toolkit weight of a label from the style's font flags (2 bold, 8
+// light, bold winning): the skin's weights 92, 91 and 90 as the toolkit's.
+int label_weight(int flags);

@@ -226,6 +226,18 @@ TEST(GroupFrame, PictureAndMask)
   EXPECT_EQ(mask.GetRed(20, 0), 220);
 }
 
+// The style's flags name the skin's weights; the font is asked for with the
+// toolkit's (a raw 92 would ask for a weight below thin, and bold labels
+// came out regular).
+TEST(ImageButtonLabel, WeightFromTheFlags)
+{
+  EXPECT_EQ(label_weight(0), wxFONTWEIGHT_NORMAL);
+  EXPECT_EQ(label_weight(1 | 4), wxFONTWEIGHT_NORMAL);  // italic, outlined
+  EXPECT_EQ(label_weight(2), wxFONTWEIGHT_BOLD);
+  EXPECT_EQ(label_weight(8), wxFONTWEIGHT_LIGHT);
+  EXPECT_EQ(label_weight(2 | 8), wxFONTWEIGHT_BOLD);
+}
+
 TEST(ImageButtonLabel, Placement)
 {
   const wxSize button(100, 30);
