@@ -10,6 +10,7 @@
 #include "support/skinned_test_windows.h"
 #include "table/dlg_buyin.h"
 #include "table/seat_view.h"
+#include "ui/skin_images.h"
 #include "ui/text_fit.h"
 #include "table_dev_room.h"
 #include "table_window_fixture.h"
@@ -58,6 +59,9 @@ protected:
     TableWindowTest::SetUp();
     settings_use_file(dir.file("settings.ini"));
     add_catalog_dir(MORVASK_BINARY_DIR "/locale");
+    // The seat and action plates in the language being checked, as the
+    // client draws them.
+    skin_set_language_source(current_language_index);
     set_text_cut_observer([this](const text_cut_t& c) {
       // The control factory's placeholder, replaced before the dialog shows.
       if (c.text == "Default text") return;
@@ -67,6 +71,7 @@ protected:
   void TearDown() override
   {
     set_text_cut_observer({});
+    skin_set_language_source(nullptr);
     set_language("en");
     settings_use_file("settings.ini");
     TableWindowTest::TearDown();
