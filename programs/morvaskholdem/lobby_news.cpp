@@ -57,20 +57,22 @@ void CLobbyNews::init(CMyBase* owner, int id, int x, int y, int width, int heigh
   m_id = id;
   m_position = wxPoint(x, y);
   m_size = wxSize(width, height);
+  // The skin, the language or the scale may have changed.
+  m_arrows_made = false;
+  m_pictures.clear();
 }
 
 void CLobbyNews::set_news(const wxString& text)
 {
   m_items = parse_news(text);
   m_current = m_items.first();
+  m_pictures.clear();
   redraw();
 }
 
-void CLobbyNews::redraw()
+void CLobbyNews::make_arrows(CMyScene& scene)
 {
-  if (!m_owner) return;
-  CMyScene& scene = m_owner->get_scene();
-  // 1. The arrows, made again from the skin.
+  m_arrows_made = true;
   release(m_next_button);
   release(m_prev_button);
   m_next_button = new CSceneBitmap(&scene);
@@ -95,6 +97,35 @@ void CLobbyNews::redraw()
     release(m_next_button);
     release(m_prev_button);
   }
+}
+
+void CLobbyNews::render_item(CSceneBitmap* sprite, bool title, const wxString& text, text_style_t& style)
+{
+  // The box's styles are the same from one init to the next: the part, the
+  // scale and the text tell a picture.
+  const CMyScene* scene = sprite->scene();
+  const wxString key = wxString::Format("%c\n%d/%d\n", title ? 't' : 'b', scene ? scene->scale_numerator() : 1,
+                                        scene ? scene->scale_denominator() : 1) + text;
+  if (const auto kept = m_pictures.find(key); kept != m_pictures.end() &&
+      sprite->set_mybitmaps(kept->second.image, kept->second.mask, true, true, false)) {
+    sprite->set_layer(LAYER_TEXT);
+    return;
+  }
+  render_text(sprite, false, text, style);
+  // A text with links keeps its hot regions only as rendered.
+  if (sprite->has_hot_regions()) return;
+  constexpr size_t kKeptPictures = 32;
+  if (m_pictures.size() >= kKeptPictures) m_pictures.clear();
+  m_pictures[key] = picture_t{sprite->image(), sprite->mask()};
+}
+
+void CLobbyNews::redraw()
+{
+  if (!m_owner) return;
+  CMyScene& scene = m_owner->get_scene();
+  // 1. The arrows, made from the skin once after each init: a page turn
+  // leaves them as they stand.
+  if (!m_arrows_made) make_arrows(scene);
   // 2. Sprites that finished fading go now.
   for (auto* n = m_fading.first(); n; n = n->next) n->data->release();
   m_fading.clear();
@@ -119,8 +150,8 @@ void CLobbyNews::redraw()
   body_style.maxw = std::max(1, std::min(body_style.maxw, m_size.x));
   m_title_sprite = new CSceneBitmap(&scene);
   m_body_sprite = new CSceneBitmap(&scene);
-  render_text(m_title_sprite, false, m_current->data.title, title_style);
-  render_text(m_body_sprite, false, m_current->data.body, body_style);
+  render_item(m_title_sprite, true, m_current->data.title, title_style);
+  render_item(m_body_sprite, false, m_current->data.body, body_style);
   m_title_sprite->set_layer(LAYER_PANELS);
   m_body_sprite->set_layer(LAYER_PANELS);
   // The new item comes once the old one has gone: both at half strength in

@@ -8,6 +8,7 @@
 #include "common/clist.h"
 #include "lobby/lobby_news.h"
 #include "scene/my_bitmap.h"
+#include "scene/text_style.h"
 
 #include <wx/event.h>
 #include <wx/gdicmn.h>
@@ -15,10 +16,12 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CDlgLobby;
 class CMyBase;
+class CMyScene;
 class CSceneBitmap;
 class wxPokerEvent;
 
@@ -54,6 +57,10 @@ public:
 
 private:
   void release_all();
+  void make_arrows(CMyScene& scene);
+  // Renders an item's title or body into `sprite`, or gives it the picture
+  // rendered for the same text before (the items come round every turn).
+  void render_item(CSceneBitmap* sprite, bool title, const wxString& text, text_style_t& style);
 
   CMyBase* m_owner = nullptr;
   int m_id = -1;
@@ -66,6 +73,11 @@ private:
   CSceneBitmap* m_title_sprite = nullptr;
   CSceneBitmap* m_body_sprite = nullptr;
   CList<CSceneBitmap*> m_fading;
+  bool m_arrows_made = false;  // made again after the next init
+  struct picture_t {
+    CMyBitmap image, mask;
+  };
+  std::unordered_map<wxString, picture_t> m_pictures;  // emptied by init and set_news
 };
 
 // The news boxes, the banner and the rotation timer of the lobby window.

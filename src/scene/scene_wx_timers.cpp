@@ -1,36 +1,70 @@
 #include "scene/scene_wx_timers.h"
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
+
+CSceneWxTimers::CSceneWxTimers(wxEvtHandler* window) : m_window(window), m_timer(window, kTimerId)
+{
+  if (m_window) m_window->Bind(wxEVT_TIMER, &CSceneWxTimers::on_timer, this, kTimerId);
+}
+
 CSceneWxTimers::~CSceneWxTimers()
 {
-  for (int i = 0; i < SCENE_TIMER_COUNT; ++i) stop(SCENE_TIMER_FIRST + i);
+  m_timer.Stop();
+  if (m_window) m_window->Unbind(wxEVT_TIMER, &CSceneWxTimers::on_timer, this, kTimerId);
+}
+
+CSceneTimerQueue::usec_t CSceneWxTimers::now()
+{
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 void CSceneWxTimers::start(int id, int milliseconds, bool one_shot)
 {
   if (!valid(id) || !m_window) return;
-  stop(id);
-  auto& timer = m_timers[id - SCENE_TIMER_FIRST];
-  timer = std::make_unique<wxTimer>(m_window, id);
-  m_window->Bind(wxEVT_TIMER, &CSceneWxTimers::on_timer, this, id);
-  timer->Start(milliseconds < 1 ? 1 : milliseconds, one_shot ? wxTIMER_ONE_SHOT : wxTIMER_CONTINUOUS);
+  m_queue.start(id, milliseconds, one_shot, now());
+  arm();
 }
 
 void CSceneWxTimers::stop(int id)
 {
   if (!valid(id)) return;
-  auto& timer = m_timers[id - SCENE_TIMER_FIRST];
-  if (!timer) return;
-  timer->Stop();
-  timer.reset();
-  m_window->Unbind(wxEVT_TIMER, &CSceneWxTimers::on_timer, this, id);
+  m_queue.stop(id);
+  arm();
 }
 
-bool CSceneWxTimers::is_running(int id) const
+bool CSceneWxTimers::is_running(int id) const { return valid(id) && m_queue.is_running(id); }
+
+// Sets the toolkit timer for the queue's next wake, unless it is set for
+// that wake already.
+void CSceneWxTimers::arm()
 {
-  return valid(id) && m_timers[id - SCENE_TIMER_FIRST] && m_timers[id - SCENE_TIMER_FIRST]->IsRunning();
+  const std::optional<CSceneTimerQueue::usec_t> wake = m_queue.next_wake();
+  if (!wake) {
+    if (m_armed) m_timer.Stop();
+    m_armed.reset();
+    return;
+  }
+  if (m_armed && *m_armed == *wake && m_timer.IsRunning()) return;
+  const CSceneTimerQueue::usec_t wait = *wake - now();
+  // Rounded up: the toolkit's timer wakes on whole milliseconds, and a wake
+  // that comes before the step is due would only come again.
+  const long long ms = std::clamp<long long>((wait + 999) / 1000, 1, INT_MAX);
+  m_timer.StartOnce(static_cast<int>(ms));
+  m_armed = wake;
 }
 
-void CSceneWxTimers::on_timer(wxTimerEvent& event)
+void CSceneWxTimers::on_timer(wxTimerEvent&)
 {
-  if (m_scene) m_scene->on_timer(event.GetId());
+  m_armed.reset();
+  const std::vector<CSceneTimerQueue::due_t> due = m_queue.take_due(now());
+  // Set for the next wake first: a step that waits on a loop of its own
+  // (a message box) holds none of the others up.
+  arm();
+  for (const CSceneTimerQueue::due_t& d : due) {
+    // A step before this one may have stopped or restarted it.
+    if (m_scene && m_queue.is_current(d)) m_scene->on_timer(d.id);
+  }
 }

@@ -544,9 +544,24 @@ TEST_F(ClientStart, LobbyShowsTheRoomsNewsAndBannersAndPagesThem)
   // arrow at 298,567) turns its page.
   const screen_window_t lobby = wait_window_containing("Lobby: logged in as ana");
   ASSERT_NE(lobby.id, 0u);
+  const wxPoint box = lobby.at(18, 560);
+  const wxRect box_rect(box.x, box.y, 302, 120);
+  const wxImage first_item = screen_image().GetSubImage(box_rect);
   ASSERT_TRUE(click_at(lobby.at(298 + 8, 567 + 8)));
   EXPECT_TRUE(client->seen_line("lobby: news 1 shows item 2 of 3")) << client->errors();
   save_screen_screenshot("client_lobby_news_turned", 600ms);
+  // Round to the first item again: the arrows answer after every turn, and
+  // the first item comes back as it was drawn.
+  ASSERT_TRUE(click_at(lobby.at(298 + 8, 567 + 8)));
+  EXPECT_TRUE(client->seen_line("lobby: news 1 shows item 3 of 3")) << client->errors();
+  save_screen_screenshot("client_lobby_news_third", 600ms);
+  const wxImage third = screen_image().GetSubImage(box_rect);
+  EXPECT_NE(std::memcmp(third.GetData(), first_item.GetData(), size_t(302) * 120 * 3), 0);
+  ASSERT_TRUE(click_at(lobby.at(298 + 8, 567 + 8)));
+  EXPECT_TRUE(client->seen_line("lobby: news 1 shows item 1 of 3")) << client->errors();
+  save_screen_screenshot("client_lobby_news_round", 600ms);
+  const wxImage again = screen_image().GetSubImage(box_rect);
+  EXPECT_EQ(std::memcmp(again.GetData(), first_item.GetData(), size_t(302) * 120 * 3), 0);
 
   quit_client();
   close_instance_event();
