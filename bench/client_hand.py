@@ -237,6 +237,11 @@ def hand_run(install, watch, snapshots=0, resizes=0):
         probe.close()
         if client.poll() is not None:
             raise SystemExit("the client ended")
+        # The client names each building step of a table window that took
+        # over 10 ms on its own.
+        for _, l in out.snapshot():
+            if l.startswith("table: opening step"):
+                print(f"  {l.strip()}", flush=True)
         if snapshots or resizes:
             what = "snapshots" if snapshots else "resizes"
             return {

@@ -19,11 +19,15 @@ span two turns at least; the default 65 s does);
     resting on the table's felt, the lobby behind it) over SECONDS.
 
     bench/client_idle.py INSTALL_DIR [OTHER_INSTALL_DIR] [--runs N] [--seconds S] [--startup]
-                         [--no-logged-out]
+                         [--no-logged-out] [--floor IDLE_FLOOR]
 
 --startup measures the start-up figures only (no idle periods), each start
 on a display of its own (a fresh Xvfb). --no-logged-out leaves out the
-logged-out idle period (start-up is still measured).
+logged-out idle period (start-up is still measured). --floor names the
+idle_floor program of a benchmark build (build/release/bench/idle_floor):
+a toolkit window that only repaints one digit's rectangle once a second,
+the least any window with a running seconds clock costs; its idle CPU is
+measured in the same alternation over SECONDS (idle_pct).
 
 With two installed trees (say, before and after a change) the runs
 alternate between them; the medians of each are printed with every run's
@@ -208,21 +212,40 @@ def pokerth_run(watch, seconds=0.0):
         stop(proc)
 
 
+def floor_run(program, seconds):
+    """The idle floor program's CPU over SECONDS, once its window is up."""
+    proc = subprocess.Popen([program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(3.0)
+        if proc.poll() is not None:
+            raise SystemExit(f"{program} ended")
+        cpu0, t0 = tree_cpu_seconds(proc.pid), time.monotonic()
+        time.sleep(seconds)
+        return {"idle_pct": 100.0 * (tree_cpu_seconds(proc.pid) - cpu0) / (time.monotonic() - t0)}
+    finally:
+        stop(proc)
+
+
 def main():
     args = list(sys.argv[1:])
+    floor = take_option(args, "--floor", None, os.path.abspath)
     only_startup = take_flag(args, "--startup")
     skip_logged_out = take_flag(args, "--no-logged-out")
     runs = take_option(args, "--runs", 5)
     seconds = take_option(args, "--seconds", 65.0, float)
     installs = installed_trees(args)
     under_xvfb(__file__, [*installs, "--runs", str(runs), "--seconds", str(seconds)]
-               + (["--startup"] if only_startup else []) + (["--no-logged-out"] if skip_logged_out else []))
+               + (["--startup"] if only_startup else []) + (["--no-logged-out"] if skip_logged_out else [])
+               + (["--floor", floor] if floor else []))
+    if floor and not os.access(floor, os.X_OK):
+        raise SystemExit(f"no idle floor program at {floor}")
+    with_floor = floor is not None and not only_startup
     for install in installs:
         if not os.path.exists(os.path.join(install, "morvaskholdem")):
             raise SystemExit(f"no installed client in {install}")
     with_pokerth = POKERTH is not None
     watch = ScreenWatch()
-    results = {name: [] for name in installs + (["pokerth"] if with_pokerth else [])}
+    results = {name: [] for name in installs + (["pokerth"] if with_pokerth else []) + (["floor"] if with_floor else [])}
     for run in range(runs):
         for install in installs:
             if only_startup:
@@ -244,8 +267,19 @@ def main():
                 results["pokerth"].append(r)
                 print(f"run {run + 1} pokerth: " + ", ".join(f"{k} {v:.2f}" for k, v in r.items())
                       + f"; load {os.getloadavg()[0]:.1f}", flush=True)
+        if with_floor:
+            r = floor_run(floor, seconds)
+            results["floor"].append(r)
+            print(f"run {run + 1} idle floor: idle_pct {r['idle_pct']:.3f}; load {os.getloadavg()[0]:.1f}", flush=True)
     if not with_pokerth:
         print("PokerTH is not installed: its start-up is not measured")
+    if with_floor:
+        ref = statistics.median(r["idle_pct"] for r in results["floor"])
+        for install in installs:
+            for key in ("idle_in_pct", "idle_table_pct"):
+                mine = statistics.median(r[key] for r in results[install])
+                print(f"{install}: {key} median {mine:.3f} % against the idle floor {ref:.3f} %: "
+                      f"{mine - ref:+.3f} % above it")
     reference = results.get("pokerth", [])
     if reference and "idle_pct" in reference[0] and not only_startup:
         ref = statistics.median(r["idle_pct"] for r in reference)

@@ -689,8 +689,12 @@ void CDlgTabl::continue_opening()
   const int64_t start = steady_us();
   bool ran = false;
   while (o.step < opening_steps()) {
+    const int64_t step_start = steady_us();
     opening_step(o.step++);
     ran = true;
+    // A step that fills most of a frame on its own is worth knowing of.
+    if (const int64_t took = steady_us() - step_start; took > kSlowStepUs)
+      debug_print("table: opening step %d took %.1f ms\n", o.step - 1, double(took) / 1000.0);
     if (steady_us() - start >= kOpeningSliceUs) break;
     if (o.step == kControlParts && backdrop_pending()) break;
   }

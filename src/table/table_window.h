@@ -110,6 +110,7 @@ public:
   // An opening window builds itself in steps on turns of the main loop, each
   // turn running steps until this long has passed.
   static constexpr int64_t kOpeningSliceUs = 4000;
+  static constexpr int64_t kSlowStepUs = 10000;
 
   CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_root = wxString());
   ~CDlgTabl() override;
