@@ -54,7 +54,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from installed_client import (Pointer, client_env, client_folder, cpu_seconds, log_in, rss_mib,  # noqa: E402
                               installed_trees, screen_size, start_client, start_room, stop, take_flag, take_option,
                               under_xvfb)
-from screen_frame import FreshDisplay, ScreenWatch, smaps_rollup, tree_cpu_seconds, tree_rss_mib  # noqa: E402
+from screen_frame import (FreshDisplay, ScreenWatch, process_tree, smaps_rollup, tree_cpu_seconds,  # noqa: E402
+                          tree_rss_mib)
 
 POKERTH = shutil.which("pokerth") or shutil.which("pokerth", path="/usr/games")
 
@@ -68,10 +69,32 @@ GO_TO_TABLE = (747, 405)
 FIRST_TABLE_ID = 0x110000
 
 
+def task_run_ns(pid):
+    """The nanoseconds each thread of the process tree has run, by thread."""
+    out = {}
+    for p in process_tree(pid):
+        try:
+            tasks = os.listdir(f"/proc/{p}/task")
+        except OSError:
+            continue
+        for t in tasks:
+            try:
+                with open(f"/proc/{p}/task/{t}/schedstat") as f:
+                    out[(p, int(t))] = int(f.read().split()[0])
+            except OSError:
+                pass
+    return out
+
+
 def idle_share(pid, seconds):
-    cpu0, t0 = cpu_seconds(pid), time.monotonic()
+    """The process tree's CPU over SECONDS, in % of a core, from the
+    scheduler's run time of each thread: the clock ticks of /proc/PID/stat
+    come in 10 ms steps, a sixth of a 0.1 % figure over 65 s. A thread that
+    ends meanwhile counts nothing."""
+    before, t0 = task_run_ns(pid), time.monotonic()
     time.sleep(seconds)
-    return 100.0 * (cpu_seconds(pid) - cpu0) / (time.monotonic() - t0)
+    after, elapsed = task_run_ns(pid), time.monotonic() - t0
+    return 100.0 * sum(v - before.get(k, 0) for k, v in after.items()) / 1e9 / elapsed
 
 
 def startup(client, started, lines, watch):
@@ -204,9 +227,7 @@ def pokerth_run(watch, seconds=0.0):
         if seconds > 0:
             # Its start window, left alone: the reference for the idle figures.
             time.sleep(2.0)
-            cpu0, t0 = tree_cpu_seconds(proc.pid), time.monotonic()
-            time.sleep(seconds)
-            out["idle_pct"] = 100.0 * (tree_cpu_seconds(proc.pid) - cpu0) / (time.monotonic() - t0)
+            out["idle_pct"] = idle_share(proc.pid, seconds)
         return out
     finally:
         stop(proc)
@@ -219,9 +240,7 @@ def floor_run(program, seconds):
         time.sleep(3.0)
         if proc.poll() is not None:
             raise SystemExit(f"{program} ended")
-        cpu0, t0 = tree_cpu_seconds(proc.pid), time.monotonic()
-        time.sleep(seconds)
-        return {"idle_pct": 100.0 * (tree_cpu_seconds(proc.pid) - cpu0) / (time.monotonic() - t0)}
+        return {"idle_pct": idle_share(proc.pid, seconds)}
     finally:
         stop(proc)
 
@@ -255,7 +274,8 @@ def main():
                 r = logged_out_run(install, 0 if skip_logged_out else seconds, watch)
                 r.update(logged_in_run(install, seconds))
             results[install].append(r)
-            print(f"run {run + 1} {install}: " + ", ".join(f"{k} {v:.2f}" for k, v in r.items())
+            print(f"run {run + 1} {install}: " + ", ".join(f"{k} {v:.3f}" if "idle" in k else f"{k} {v:.2f}"
+                                                       for k, v in r.items())
                   + f"; load {os.getloadavg()[0]:.1f}", flush=True)
         if with_pokerth:
             if only_startup:
@@ -265,7 +285,8 @@ def main():
                 r = pokerth_run(watch, seconds)
             if r:
                 results["pokerth"].append(r)
-                print(f"run {run + 1} pokerth: " + ", ".join(f"{k} {v:.2f}" for k, v in r.items())
+                print(f"run {run + 1} pokerth: " + ", ".join(f"{k} {v:.3f}" if "idle" in k else f"{k} {v:.2f}"
+                                                             for k, v in r.items())
                       + f"; load {os.getloadavg()[0]:.1f}", flush=True)
         if with_floor:
             r = floor_run(floor, seconds)
@@ -293,8 +314,8 @@ def main():
             continue
         keys = rs[0].keys()
         print(f"median of {len(rs)} runs, {name}: " +
-              ", ".join(f"{k} {statistics.median(r[k] for r in rs):.2f} "
-                        f"[{min(r[k] for r in rs):.2f}-{max(r[k] for r in rs):.2f}]" for k in keys))
+              ", ".join(f"{k} {statistics.median(r[k] for r in rs):.3f} "
+                        f"[{min(r[k] for r in rs):.3f}-{max(r[k] for r in rs):.3f}]" for k in keys))
 
 
 if __name__ == "__main__":
