@@ -3,6 +3,7 @@
 #include "platform/process_function.h"
 
 #include <wx/graphics.h>
+#include <wx/window.h>
 
 #include <algorithm>
 #include <cstring>
@@ -29,6 +30,13 @@ struct cairo_calls_t {
   void (*set_source_surface)(void* cr, void* surface, double x, double y) = nullptr;
   void (*rectangle)(void* cr, double x, double y, double w, double h) = nullptr;
   void (*fill)(void* cr) = nullptr;
+  // GDK's, for drawing outside a paint.
+  void* (*window_cairo)(void* gdk_window) = nullptr;
+  void (*destroy_cr)(void* cr) = nullptr;
+  int (*viewable)(void* gdk_window) = nullptr;
+  unsigned long (*x11_window_type)() = nullptr;
+  int (*is_a)(void* instance, unsigned long type) = nullptr;
+  bool direct_ok() const { return window_cairo && destroy_cr && viewable && x11_window_type && is_a; }
   bool ok() const
   {
     return create && create_for_data && status && data && stride && flush && mark_dirty && destroy && save &&
@@ -55,6 +63,11 @@ const cairo_calls_t& cairo_calls()
     look_up_function(c.set_source_surface, "cairo_set_source_surface");
     look_up_function(c.rectangle, "cairo_rectangle");
     look_up_function(c.fill, "cairo_fill");
+    look_up_function(c.window_cairo, "gdk_cairo_create");
+    look_up_function(c.destroy_cr, "cairo_destroy");
+    look_up_function(c.viewable, "gdk_window_is_viewable");
+    look_up_function(c.x11_window_type, "gdk_x11_window_get_type");
+    look_up_function(c.is_a, "g_type_check_instance_is_a");
 #endif
     return c;
   }();
@@ -151,7 +164,32 @@ void CPaintSurface::update(const uint8_t* rgb, int stride, wxRect r)
 
 bool CPaintSurface::paint(wxGraphicsContext& gc, const wxRect& r, int x, int y)
 {
-  void* cr = gc.GetNativeContext();
+  return paint_into(gc.GetNativeContext(), r, x, y);
+}
+
+bool CPaintSurface::present(wxWindow& window, const wxRect& r)
+{
+#ifdef __WXGTK3__
+  const cairo_calls_t& cairo = cairo_calls();
+  if (!m_surface || !cairo.direct_ok() || r.IsEmpty()) return false;
+  void* gdk_window = window.GTKGetDrawingWindow();
+  // On Wayland a window's pixels change only through its frames; an
+  // unmapped or hidden window gets its paint when it shows.
+  if (!gdk_window || !cairo.is_a(gdk_window, cairo.x11_window_type()) || !cairo.viewable(gdk_window)) return false;
+  void* cr = cairo.window_cairo(gdk_window);
+  if (!cr) return false;
+  const bool ok = paint_into(cr, r, r.x, r.y);
+  cairo.destroy_cr(cr);
+  return ok;
+#else
+  (void)window;
+  (void)r;
+  return false;
+#endif
+}
+
+bool CPaintSurface::paint_into(void* cr, const wxRect& r, int x, int y)
+{
   if (!m_surface || !cr || r.IsEmpty() || !wxRect(0, 0, m_w, m_h).Contains(r)) return false;
   const cairo_calls_t& cairo = cairo_calls();
   // A surface over just the rectangle's pixels (no copy): drawn on the

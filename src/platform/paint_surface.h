@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class wxGraphicsContext;
+class wxWindow;
 
 // A surface of w x h made ahead, its memory touched (see scene/spare_pixels.h:
 // the first touch of fresh pages is the dear part of a new surface): the
@@ -36,10 +37,20 @@ public:
   // Draws rectangle r of the surface with its top-left corner at (x, y) of
   // the paint's context. False when it cannot (the caller paints another way).
   bool paint(wxGraphicsContext& gc, const wxRect& r, int x, int y);
+  // Draws rectangle r of the surface at the same place of `window`'s client
+  // area straight onto the window, outside a paint: no paint cycle of the
+  // toolkit, which for a small change (a countdown's digit, a fade's step)
+  // costs several times the copy itself. Only for an X11 window on the
+  // screen; the caller keeps r clear of the window's child controls (they
+  // would be drawn over). False when it cannot (the caller refreshes).
+  bool present(wxWindow& window, const wxRect& r);
   // Drops the surface.
   void reset();
 
 private:
+  // Draws rectangle r with its top-left corner at (x, y) of a cairo context.
+  bool paint_into(void* cr, const wxRect& r, int x, int y);
+
   void* m_surface = nullptr;  // cairo_surface_t
   int m_w = 0, m_h = 0;
 };

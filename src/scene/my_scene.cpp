@@ -43,7 +43,9 @@ bool add_differing_box(const wxImage& a, const wxImage& b, int& x0, int& y0, int
   return true;
 }
 
-// Adds r to a bounded list of rectangles.
+
+}  // namespace
+
 void add_bounded(std::vector<wxRect>& list, const wxRect& r)
 {
   if (r.width <= 0 || r.height <= 0) return;
@@ -82,8 +84,6 @@ void add_bounded(std::vector<wxRect>& list, const wxRect& r)
   }
   list.push_back(r);
 }
-
-}  // namespace
 
 bool intersect_rects(wxRect& out, const wxRect& a, const wxRect& b)
 {
@@ -338,9 +338,15 @@ void CMyScene::blend_sprites(const wxRect& C, const CMyBitmap* restore)
     const CSceneBitmap* v = n->sprite;
     wxRect I;
     if (!v || !v->m_visible || !intersect_rects(I, v->rect(), C)) continue;
-    CMyBitmap& M = scratch(m_part, I.width, I.height);
     const int ox = I.x - v->m_x, oy = I.y - v->m_y;
-    if (v->m_mask.width() < ox + I.width || v->m_mask.height() < oy + I.height)
+    const bool mask_reaches = v->m_mask.width() >= ox + I.width && v->m_mask.height() >= oy + I.height;
+    if (!restore && mask_reaches) {
+      // Nothing to add to the sprite's own mask: blended through it as it is.
+      m_screen.MaskBlt(I.x, I.y, I.width, I.height, v->m_image, ox, oy, v->m_mask, ox, oy, v->m_transparency);
+      continue;
+    }
+    CMyBitmap& M = scratch(m_part, I.width, I.height);
+    if (!mask_reaches)
       M.SolidFill(0, 0, I.width, I.height, *wxWHITE);  // the mask does not reach: transparent
     M.BitBlt(0, 0, I.width, I.height, v->m_mask, ox, oy, BLT_COPY);
     if (restore) M.BitBlt(0, 0, I.width, I.height, *restore, I.x - C.x, I.y - C.y, BLT_OR, 0, 0);

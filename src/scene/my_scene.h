@@ -51,6 +51,10 @@ struct scene_timer_t {
 // False when a and b share no pixel; else the common rectangle.
 bool intersect_rects(wxRect& out, const wxRect& a, const wxRect& b);
 
+// Adds r to a list of rectangles kept to at most 64: a rectangle another
+// holds adds nothing; past the bound, r joins the kept one it enlarges least.
+void add_bounded(std::vector<wxRect>& list, const wxRect& r);
+
 class CMyScene {
 public:
   explicit CMyScene(CSceneOwner* owner, int bg_flags = 0);

@@ -490,11 +490,61 @@ void CMyBase::invalidate_rect(const wxRect& rect)
 {
   wxWindow* w = get_window();
   if (!w || rect.IsEmpty()) return;
+  // A sprite's change (a fade's step, a countdown's second) is copied onto
+  // the window once the handler that made it has returned, together with
+  // the other changes it made: the toolkit's paint cycle around a small
+  // copy costs several times the copy.
+  if (can_present()) {
+    add_bounded(m_present, rect);
+    if (!m_present_queued) {
+      m_present_queued = true;
+      w->CallAfter([this] { present_pending(); });
+    }
+    return;
+  }
   // The plain window refresh, not the top-level one: a frame's or dialog's
   // own Refresh ignores the rectangle and queues the whole window with every
   // control on it. This one invalidates the rectangle of the client area
   // and the parts of the controls under it, nothing else.
   w->wxWindow::Refresh(false, &rect);
+}
+
+bool CMyBase::can_present()
+{
+  wxWindow* w = get_window();
+  return w && m_frame_sync_checked && m_backdrop_ready && !m_snapshot && w->IsShownOnScreen();
+}
+
+void CMyBase::present_pending()
+{
+  m_present_queued = false;
+  std::vector<wxRect> rects;
+  rects.swap(m_present);
+  wxWindow* w = get_window();
+  if (!w || rects.empty()) return;
+  // What the child controls cover is theirs: a change under one goes
+  // through the toolkit's paint, which draws the control over it.
+  std::vector<wxRect> controls;
+  for (const wxWindow* child : w->GetChildren())
+    if (!child->IsTopLevel() && child->IsShown()) controls.push_back(child->GetRect());
+  const CMyBitmap& screen = m_scene.screen();
+  // The window may have changed since the rectangles came (hidden, a resize).
+  const bool direct = can_present() && screen.is_ok() && m_surface.resize(screen.width(), screen.height());
+  paint_stats_t::timer_t timing;
+  for (wxRect r : rects) {
+    const bool covered =
+        std::any_of(controls.begin(), controls.end(), [&](const wxRect& c) { return c.Intersects(r); });
+    if (direct && !covered) {
+      r.Intersect(wxRect(0, 0, screen.width(), screen.height()));
+      if (r.IsEmpty()) continue;
+      m_surface.update(screen.image().GetData(), screen.width() * 3, r);
+      if (m_surface.present(*w, r)) {
+        timing.add_area(int64_t(r.width) * r.height);
+        continue;
+      }
+    }
+    w->wxWindow::Refresh(false, &r);
+  }
 }
 
 void CMyBase::flush_damage()

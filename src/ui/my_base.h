@@ -200,6 +200,13 @@ private:
   // Drops the tool tip (the sprite's mark stays as it is).
   void drop_tooltip();
   void set_default_cursor();
+  // A change the scene makes may go straight onto the window
+  // (present_pending) rather than through a paint: the window is on the
+  // screen and painted once, and no resize picture stands in. Where a child
+  // control covers the change, the paint draws it.
+  bool can_present();
+  // Copies every rectangle waiting since the last call onto the window.
+  void present_pending();
 
   int m_modal_count = 0;
   bool m_notify_at_zero = false;
@@ -210,6 +217,8 @@ private:
   wxString m_resize_notice;
   CPaintSurface m_surface;  // the picture as the paints copy it out
   bool m_frame_sync_checked = false;
+  std::vector<wxRect> m_present;  // changed, waiting for present_pending
+  bool m_present_queued = false;
   int m_design_w = -1;
   int m_design_h = -1;
   wxString m_layout_section;

@@ -15,6 +15,7 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -143,6 +144,58 @@ TEST_F(PartialRepaint, OneSpritePaintsOnlyItsRectangle)
   wait_for_paints(f, 0);
   EXPECT_LE(paint_stats_t::global().pixels, 2 * 2 * 30 * 20);
   EXPECT_EQ(differing_pixels(grab_window_pixels(f), f->get_scene().screen().image().GetSubImage(wxRect(0, 0, 300, 200))), 0);
+}
+
+// A sprite's change away from the controls goes onto the screen without a
+// paint of the toolkit (none of its paint events comes), once the handler
+// that made it has returned; one under a control is left to the paint,
+// which draws the control over it.
+TEST_F(PartialRepaint, ChangesAwayFromControlsReachTheScreenWithoutAPaint)
+{
+  child->SetSize(150, 50, 100, 80);
+  wait_for_paints(f, paint_stats_t::global().paints);
+  int window_paints = 0, child_paints = 0;
+  f->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+    ++window_paints;
+    e.Skip();
+  });
+  child->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+    ++child_paints;
+    e.Skip();
+  });
+  const auto screen_shows_scene = [&] {
+    return differing_pixels(grab_window_pixels(f), f->get_scene().screen().image().GetSubImage(wxRect(0, 0, 300, 200))) == 0;
+  };
+  const auto settle = [&](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      wxYield();
+      pump_events();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  CSceneBitmap* s = make_sprite(f->get_scene(), 250, 10, 10, LAYER_CONTROLS);
+  sprites.push_back(s);
+  // A fade's steps: each one on the screen as it is made.
+  paint_stats_t::global().reset();
+  s->show_at_unscaled(20, 20, true);
+  for (int t : {200, 120, 40, 0}) {
+    s->set_transparency(static_cast<std::uint8_t>(t));
+    settle(screen_shows_scene);
+    EXPECT_TRUE(screen_shows_scene()) << "transparency " << t;
+  }
+  EXPECT_EQ(window_paints, 0);
+  EXPECT_EQ(child_paints, 0);
+  EXPECT_GE(paint_stats_t::global().paints, 4);
+  EXPECT_LE(paint_stats_t::global().pixels, 5 * 30 * 20);
+
+  // Under the control: its paint draws it, over the window's new pixels.
+  s->hide(true);
+  s->show_at_unscaled(140, 40, true);
+  settle([&] { return child_paints > 0; });
+  EXPECT_GT(child_paints, 0);
+  settle(screen_shows_scene);
+  EXPECT_TRUE(screen_shows_scene());
 }
 
 // Damage in two far corners repaints the two corners, not the window
