@@ -348,8 +348,11 @@ void CDlgLobby::schedule_keep_alive()
 
 void CDlgLobby::on_clock_timer()
 {
+  // The clock and the countdown go onto the screen on this wake.
+  begin_changes();
   update_clock();
   tick_jackpot_time();
+  end_changes();
   schedule_clock_tick();
 }
 

@@ -18,6 +18,11 @@ public:
   // Queues (never processes at once) the window's "timed display ended"
   // notification (POKER_EVT_SHOW_DONE) carrying the sprite's value.
   virtual void post_show_done(int value) = 0;
+  // Around a timer's steps: what the steps change is shown when the last
+  // of them has run, on the same wake, rather than on a later turn of the
+  // main loop. Calls nest; each begin has its end.
+  virtual void begin_changes() {}
+  virtual void end_changes() {}
   // Takes the window's tool tip down, dropping its reference on the sprite
   // whose hot region it shows.
   virtual void hide_tooltip() = 0;

@@ -63,8 +63,11 @@ void CSceneWxTimers::on_timer(wxTimerEvent&)
   // Set for the next wake first: a step that waits on a loop of its own
   // (a message box) holds none of the others up.
   arm();
+  CSceneOwner* owner = m_scene ? m_scene->owner() : nullptr;
+  if (owner) owner->begin_changes();
   for (const CSceneTimerQueue::due_t& d : due) {
     // A step before this one may have stopped or restarted it.
     if (m_scene && m_queue.is_current(d)) m_scene->on_timer(d.id);
   }
+  if (owner) owner->end_changes();
 }

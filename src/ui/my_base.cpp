@@ -496,7 +496,7 @@ void CMyBase::invalidate_rect(const wxRect& rect)
   // copy costs several times the copy.
   if (can_present()) {
     add_bounded(m_present, rect);
-    if (!m_present_queued) {
+    if (!m_present_queued && m_change_depth == 0) {
       m_present_queued = true;
       w->CallAfter([this] { present_pending(); });
     }
@@ -513,6 +513,12 @@ bool CMyBase::can_present()
 {
   wxWindow* w = get_window();
   return w && m_frame_sync_checked && m_backdrop_ready && !m_snapshot && w->IsShownOnScreen();
+}
+
+void CMyBase::end_changes()
+{
+  if (m_change_depth > 0) --m_change_depth;
+  if (m_change_depth == 0 && !m_present.empty()) present_pending();
 }
 
 void CMyBase::present_pending()

@@ -185,6 +185,8 @@ public:
   void stop_scene_timer(int id) override;
   void post_show_done(int value) override;
   void hide_tooltip() override;
+  void begin_changes() override { ++m_change_depth; }
+  void end_changes() override;
 
 protected:
   // The window's bases call this first in their destructors, while the scene
@@ -219,6 +221,7 @@ private:
   bool m_frame_sync_checked = false;
   std::vector<wxRect> m_present;  // changed, waiting for present_pending
   bool m_present_queued = false;
+  int m_change_depth = 0;  // begin_changes without their end yet
   int m_design_w = -1;
   int m_design_h = -1;
   wxString m_layout_section;
