@@ -1,5 +1,6 @@
 #include "platform/frame_sync.h"
 #include "platform/process_function.h"
+#include "platform/x11_window.h"
 
 #include <wx/window.h>
 
@@ -10,22 +11,18 @@ namespace {
 // for a handful of pointer-and-integer functions).
 struct gdk_calls_t {
   using get_window_t = void* (*)(void* widget);
-  using get_type_t = unsigned long (*)();
-  using is_a_t = int (*)(void* instance, unsigned long type);
   using get_screen_t = void* (*)(void* window);
   using intern_t = void* (*)(const char* name);
   using supports_t = int (*)(void* screen, void* atom);
   using set_enabled_t = void (*)(void* window, int enabled);
   get_window_t widget_window = nullptr;
-  get_type_t x11_window_type = nullptr;
-  is_a_t is_a = nullptr;
   get_screen_t window_screen = nullptr;
   intern_t intern = nullptr;
   supports_t supports_hint = nullptr;
   set_enabled_t set_frame_sync = nullptr;
   bool ok() const
   {
-    return widget_window && x11_window_type && is_a && window_screen && intern && supports_hint && set_frame_sync;
+    return widget_window && window_screen && intern && supports_hint && set_frame_sync;
   }
 };
 
@@ -35,8 +32,6 @@ const gdk_calls_t& gdk_calls()
     gdk_calls_t c;
 #ifdef __WXGTK3__
     look_up_function(c.widget_window, "gtk_widget_get_window");
-    look_up_function(c.x11_window_type, "gdk_x11_window_get_type");
-    look_up_function(c.is_a, "g_type_check_instance_is_a");
     look_up_function(c.window_screen, "gdk_window_get_screen");
     look_up_function(c.intern, "gdk_atom_intern_static_string");
     look_up_function(c.supports_hint, "gdk_x11_screen_supports_net_wm_hint");
@@ -56,7 +51,7 @@ void frame_sync_only_with_compositor(wxWindow& top)
   void* widget = top.GetHandle();
   void* window = widget ? gdk.widget_window(widget) : nullptr;
   // Only an X11 window has the setting (a Wayland one has no such question).
-  if (!window || !gdk.is_a(window, gdk.x11_window_type())) return;
+  if (!is_x11_gdk_window(window)) return;
   void* screen = gdk.window_screen(window);
   if (!screen || gdk.supports_hint(screen, gdk.intern("_NET_WM_FRAME_DRAWN"))) return;
   gdk.set_frame_sync(window, 0);

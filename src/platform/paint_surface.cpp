@@ -1,6 +1,7 @@
 #include "platform/paint_surface.h"
 
 #include "platform/process_function.h"
+#include "platform/x11_window.h"
 
 #include <wx/graphics.h>
 #include <wx/window.h>
@@ -34,9 +35,7 @@ struct cairo_calls_t {
   void* (*window_cairo)(void* gdk_window) = nullptr;
   void (*destroy_cr)(void* cr) = nullptr;
   int (*viewable)(void* gdk_window) = nullptr;
-  unsigned long (*x11_window_type)() = nullptr;
-  int (*is_a)(void* instance, unsigned long type) = nullptr;
-  bool direct_ok() const { return window_cairo && destroy_cr && viewable && x11_window_type && is_a; }
+  bool direct_ok() const { return window_cairo && destroy_cr && viewable; }
   bool ok() const
   {
     return create && create_for_data && status && data && stride && flush && mark_dirty && destroy && save &&
@@ -66,8 +65,6 @@ const cairo_calls_t& cairo_calls()
     look_up_function(c.window_cairo, "gdk_cairo_create");
     look_up_function(c.destroy_cr, "cairo_destroy");
     look_up_function(c.viewable, "gdk_window_is_viewable");
-    look_up_function(c.x11_window_type, "gdk_x11_window_get_type");
-    look_up_function(c.is_a, "g_type_check_instance_is_a");
 #endif
     return c;
   }();
@@ -175,7 +172,7 @@ bool CPaintSurface::present(wxWindow& window, const wxRect& r)
   void* gdk_window = window.GTKGetDrawingWindow();
   // On Wayland a window's pixels change only through its frames; an
   // unmapped or hidden window gets its paint when it shows.
-  if (!gdk_window || !cairo.is_a(gdk_window, cairo.x11_window_type()) || !cairo.viewable(gdk_window)) return false;
+  if (!gdk_window || !is_x11_gdk_window(gdk_window) || !cairo.viewable(gdk_window)) return false;
   void* cr = cairo.window_cairo(gdk_window);
   if (!cr) return false;
   const bool ok = paint_into(cr, r, r.x, r.y);
