@@ -164,24 +164,25 @@ bool CPaintSurface::paint(wxGraphicsContext& gc, const wxRect& r, int x, int y)
   return paint_into(gc.GetNativeContext(), r, x, y);
 }
 
-bool CPaintSurface::present(wxWindow& window, const wxRect& r)
+std::vector<wxRect> CPaintSurface::present(wxWindow& window, const std::vector<wxRect>& rects)
 {
 #ifdef __WXGTK3__
   const cairo_calls_t& cairo = cairo_calls();
-  if (!m_surface || !cairo.direct_ok() || r.IsEmpty()) return false;
+  if (!m_surface || !cairo.direct_ok() || rects.empty()) return rects;
   void* gdk_window = window.GTKGetDrawingWindow();
   // On Wayland a window's pixels change only through its frames; an
   // unmapped or hidden window gets its paint when it shows.
-  if (!gdk_window || !is_x11_gdk_window(gdk_window) || !cairo.viewable(gdk_window)) return false;
+  if (!gdk_window || !is_x11_gdk_window(gdk_window) || !cairo.viewable(gdk_window)) return rects;
   void* cr = cairo.window_cairo(gdk_window);
-  if (!cr) return false;
-  const bool ok = paint_into(cr, r, r.x, r.y);
+  if (!cr) return rects;
+  std::vector<wxRect> left;
+  for (const wxRect& r : rects)
+    if (!paint_into(cr, r, r.x, r.y)) left.push_back(r);
   cairo.destroy_cr(cr);
-  return ok;
+  return left;
 #else
   (void)window;
-  (void)r;
-  return false;
+  return rects;
 #endif
 }
 

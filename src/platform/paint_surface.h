@@ -8,6 +8,8 @@
 
 #include <wx/gdicmn.h>
 
+#include <vector>
+
 #include <cstdint>
 
 class wxGraphicsContext;
@@ -37,13 +39,15 @@ public:
   // Draws rectangle r of the surface with its top-left corner at (x, y) of
   // the paint's context. False when it cannot (the caller paints another way).
   bool paint(wxGraphicsContext& gc, const wxRect& r, int x, int y);
-  // Draws rectangle r of the surface at the same place of `window`'s client
-  // area straight onto the window, outside a paint: no paint cycle of the
-  // toolkit, which for a small change (a countdown's digit, a fade's step)
-  // costs several times the copy itself. Only for an X11 window on the
-  // screen; the caller keeps r clear of the window's child controls (they
-  // would be drawn over). False when it cannot (the caller refreshes).
-  bool present(wxWindow& window, const wxRect& r);
+  // Draws the rectangles of the surface at the same places of `window`'s
+  // client area straight onto the window, outside a paint: no paint cycle
+  // of the toolkit, which for a small change (a countdown's digit, a fade's
+  // step) costs several times the copy itself. All of them go through one
+  // drawing context. Only for an X11 window on the screen; the caller keeps
+  // them clear of the window's child controls (they would be drawn over).
+  // Returns the rectangles it could not draw (the caller refreshes them):
+  // all of them when it cannot draw on the window at all.
+  std::vector<wxRect> present(wxWindow& window, const std::vector<wxRect>& rects);
   // Drops the surface.
   void reset();
 

@@ -99,7 +99,7 @@ bool intersect_rects(wxRect& out, const wxRect& a, const wxRect& b)
 CMyScene::CMyScene(CSceneOwner* owner, int bg_flags) : m_owner(owner), m_bg_flags(bg_flags)
 {
   for (int i = 0; i < LAYER_COUNT; ++i) {
-    auto* marker = new scene_node_t;
+    auto* marker = new_node(nullptr);
     link_before(marker, nullptr);
     m_markers[i] = marker;
   }
@@ -122,10 +122,44 @@ CMyScene::~CMyScene()
       n->sprite->m_visible = false;
       ++left;
     }
-    delete n;
     n = next;
   }
   if (left) debug_print("scene: %d sprites still registered at destruction, detached\n", left);
+}
+
+scene_node_t* CMyScene::new_node(CSceneBitmap* sprite)
+{
+  if (!m_free_nodes) {
+    constexpr size_t kBlock = 64;
+    auto block = std::make_unique<scene_node_t[]>(kBlock);
+    for (size_t i = 0; i < kBlock; ++i) block[i].next = i + 1 < kBlock ? &block[i + 1] : nullptr;
+    m_free_nodes = &block[0];
+    m_node_blocks.push_back(std::move(block));
+  }
+  scene_node_t* node = m_free_nodes;
+  m_free_nodes = node->next;
+  *node = scene_node_t{};
+  node->sprite = sprite;
+  return node;
+}
+
+void CMyScene::free_node(scene_node_t* node)
+{
+  *node = scene_node_t{};
+  node->next = m_free_nodes;
+  m_free_nodes = node;
+}
+
+const std::vector<const CSceneBitmap*>& CMyScene::gather(const scene_node_t* from, const scene_node_t* stop, bool down)
+{
+  m_walk.clear();
+  for (const scene_node_t* n = from; n && n != stop; n = down ? n->prev : n->next) {
+    const CSceneBitmap* v = n->sprite;
+    if (!v) continue;
+    __builtin_prefetch(&v->m_visible);
+    m_walk.push_back(v);
+  }
+  return m_walk;
 }
 
 void CMyScene::link_before(scene_node_t* node, scene_node_t* at)
@@ -170,8 +204,7 @@ void CMyScene::register_bitmap(CSceneBitmap* sprite, int layer)
     return;
   }
   unregister_bitmap(sprite);
-  auto* node = new scene_node_t;
-  node->sprite = sprite;
+  auto* node = new_node(sprite);
   link_before(node, m_markers[layer]);
   sprite->m_node = node;
 }
@@ -180,7 +213,7 @@ void CMyScene::unregister_bitmap(CSceneBitmap* sprite)
 {
   if (!sprite || !sprite->m_node || sprite->m_scene != this) return;
   unlink(sprite->m_node);
-  delete sprite->m_node;
+  free_node(sprite->m_node);
   sprite->m_node = nullptr;
 }
 
@@ -192,8 +225,7 @@ bool CMyScene::insert_next_to(CSceneBitmap* sprite, CSceneBitmap* other, bool ab
     if (other) register_bitmap(sprite, other->m_layer);
     return false;
   }
-  auto* node = new scene_node_t;
-  node->sprite = sprite;
+  auto* node = new_node(sprite);
   if (above)
     link_after(node, other->m_node);
   else
@@ -334,10 +366,9 @@ void CMyScene::recompose_area(const wxRect& area, bool refresh)
 // that mask is black: the pixels that were restored.
 void CMyScene::blend_sprites(const wxRect& C, const CMyBitmap* restore)
 {
-  for (scene_node_t* n = m_first; n; n = n->next) {
-    const CSceneBitmap* v = n->sprite;
+  for (const CSceneBitmap* v : gather(m_first, nullptr, false)) {
     wxRect I;
-    if (!v || !v->m_visible || !intersect_rects(I, v->rect(), C)) continue;
+    if (!v->m_visible || !intersect_rects(I, v->rect(), C)) continue;
     const int ox = I.x - v->m_x, oy = I.y - v->m_y;
     const bool mask_reaches = v->m_mask.width() >= ox + I.width && v->m_mask.height() >= oy + I.height;
     if (!restore && mask_reaches) {
@@ -377,10 +408,9 @@ void CMyScene::recompose(CSceneBitmap* b, bool show, bool refresh)
     // opaque sprite above b covers a fully opaque pixel.
     CMyBitmap& R = scratch(m_restore, C.width, C.height);
     R.SolidFill(0, 0, C.width, C.height, *wxWHITE);
-    for (scene_node_t* n = m_last; n && n != b->m_node; n = n->prev) {
-      const CSceneBitmap* u = n->sprite;
+    for (const CSceneBitmap* u : gather(m_last, b->m_node, true)) {
       wxRect I;
-      if (!u || !u->m_visible || u->m_transparency != 0 || !intersect_rects(I, u->rect(), C)) continue;
+      if (!u->m_visible || u->m_transparency != 0 || !intersect_rects(I, u->rect(), C)) continue;
       R.BitBlt(I.x - C.x, I.y - C.y, I.width, I.height, u->m_mask, I.x - u->m_x, I.y - u->m_y,
                BLT_BLACK_IF_KEY, 0, 0);
     }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CSceneBitmap;
@@ -161,6 +162,16 @@ private:
   void link_before(scene_node_t* node, scene_node_t* at);
   void link_after(scene_node_t* node, scene_node_t* at);
   void unlink(scene_node_t* node);
+  // Nodes come from blocks of the scene's own: a walk down the stacking
+  // list then stays within a few pages instead of one heap place per node.
+  scene_node_t* new_node(CSceneBitmap* sprite);
+  void free_node(scene_node_t* node);
+  // The sprites of the list from `from` on (towards the top, or towards the
+  // bottom with `down`), up to but not including `stop`, gathered with their
+  // fields fetched ahead: a walk reads a field of every sprite of the
+  // scene, and by the next tick of an idle window all of them have left
+  // the caches, each a miss of its own when read one after the other.
+  const std::vector<const CSceneBitmap*>& gather(const scene_node_t* from, const scene_node_t* stop, bool down);
   // A scratch image of at least w by h (reused between recompositions).
   static CMyBitmap& scratch(CMyBitmap& b, int w, int h);
 
@@ -181,4 +192,7 @@ private:
   std::vector<wxRect> m_damage;
   // Areas whose sprites changed their transparency, not yet composed.
   std::vector<wxRect> m_restyled;
+  std::vector<std::unique_ptr<scene_node_t[]>> m_node_blocks;
+  scene_node_t* m_free_nodes = nullptr;  // linked through next
+  std::vector<const CSceneBitmap*> m_walk;  // gather's result
 };

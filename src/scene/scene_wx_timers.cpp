@@ -4,16 +4,9 @@
 #include <chrono>
 #include <climits>
 
-CSceneWxTimers::CSceneWxTimers(wxEvtHandler* window) : m_window(window), m_timer(window, kTimerId)
-{
-  if (m_window) m_window->Bind(wxEVT_TIMER, &CSceneWxTimers::on_timer, this, kTimerId);
-}
+CSceneWxTimers::CSceneWxTimers(wxEvtHandler* window) : m_window(window), m_timer([this] { on_timer(); }) {}
 
-CSceneWxTimers::~CSceneWxTimers()
-{
-  m_timer.Stop();
-  if (m_window) m_window->Unbind(wxEVT_TIMER, &CSceneWxTimers::on_timer, this, kTimerId);
-}
+CSceneWxTimers::~CSceneWxTimers() { m_timer.stop(); }
 
 CSceneTimerQueue::usec_t CSceneWxTimers::now()
 {
@@ -43,20 +36,20 @@ void CSceneWxTimers::arm()
 {
   const std::optional<CSceneTimerQueue::usec_t> wake = m_queue.next_wake();
   if (!wake) {
-    if (m_armed) m_timer.Stop();
+    if (m_armed) m_timer.stop();
     m_armed.reset();
     return;
   }
-  if (m_armed && *m_armed == *wake && m_timer.IsRunning()) return;
+  if (m_armed && *m_armed == *wake && m_timer.running()) return;
   const CSceneTimerQueue::usec_t wait = *wake - now();
-  // Rounded up: the toolkit's timer wakes on whole milliseconds, and a wake
+  // Rounded up: the main loop's timer wakes on whole milliseconds, and a wake
   // that comes before the step is due would only come again.
   const long long ms = std::clamp<long long>((wait + 999) / 1000, 1, INT_MAX);
-  m_timer.StartOnce(static_cast<int>(ms));
+  m_timer.start_once(static_cast<int>(ms));
   m_armed = wake;
 }
 
-void CSceneWxTimers::on_timer(wxTimerEvent&)
+void CSceneWxTimers::on_timer()
 {
   m_armed.reset();
   const std::vector<CSceneTimerQueue::due_t> due = m_queue.take_due(now());

@@ -1,22 +1,23 @@
 // The toolkit side of the scene timers, for the window that owns a scene:
-// one toolkit timer, owned by the window, wakes for whichever of the
-// scene's timers are due (see CSceneTimerQueue: steps due close together
-// run on one wake) and passes each tick to CMyScene::on_timer. The window's
-// CSceneOwner forwards start_scene_timer / stop_scene_timer here. Needs a
-// running event loop.
+// one main-loop timer wakes for whichever of the scene's timers are due
+// (see CSceneTimerQueue: steps due close together run on one wake) and
+// passes each tick to CMyScene::on_timer. It is a quiet timer: a fade's two
+// dozen steps do not each wake the toolkit's idle handling (a pass over
+// every window) as well. The window's CSceneOwner forwards
+// start_scene_timer / stop_scene_timer here. Needs a running event loop.
 #pragma once
 
 #include "scene/my_scene.h"
+#include "platform/quiet_timer.h"
 #include "scene/scene_timer_queue.h"
 
-#include <wx/timer.h>
+#include <wx/event.h>
 
 #include <optional>
 
 class CSceneWxTimers {
 public:
   explicit CSceneWxTimers(wxEvtHandler* window);
-  // Stops the toolkit timer and unbinds it.
   ~CSceneWxTimers();
   CSceneWxTimers(const CSceneWxTimers&) = delete;
   CSceneWxTimers& operator=(const CSceneWxTimers&) = delete;
@@ -26,11 +27,8 @@ public:
   void stop(int id);
   bool is_running(int id) const;
 
-  // The toolkit timer's id on the window.
-  static constexpr int kTimerId = SCENE_TIMER_FIRST - 1;
-
 private:
-  void on_timer(wxTimerEvent& event);
+  void on_timer();
   void arm();
   static CSceneTimerQueue::usec_t now();
   static bool valid(int id) { return id >= SCENE_TIMER_FIRST && id < SCENE_TIMER_FIRST + SCENE_TIMER_COUNT; }
@@ -38,6 +36,6 @@ private:
   wxEvtHandler* m_window;
   CMyScene* m_scene = nullptr;
   CSceneTimerQueue m_queue;
-  wxTimer m_timer;
-  std::optional<CSceneTimerQueue::usec_t> m_armed;  // the wake the toolkit timer is set for
+  CQuietTimer m_timer;
+  std::optional<CSceneTimerQueue::usec_t> m_armed;  // the wake the timer is set for
 };

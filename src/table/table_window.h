@@ -9,6 +9,7 @@
 #pragma once
 
 #include <wx/string.h>
+#include <wx/timer.h>
 
 #include <array>
 #include <functional>

@@ -537,6 +537,7 @@ void CMyBase::present_pending()
   // The window may have changed since the rectangles came (hidden, a resize).
   const bool direct = can_present() && screen.is_ok() && m_surface.resize(screen.width(), screen.height());
   paint_stats_t::timer_t timing;
+  std::vector<wxRect> copies, refreshes;
   for (wxRect r : rects) {
     const bool covered =
         std::any_of(controls.begin(), controls.end(), [&](const wxRect& c) { return c.Intersects(r); });
@@ -544,13 +545,18 @@ void CMyBase::present_pending()
       r.Intersect(wxRect(0, 0, screen.width(), screen.height()));
       if (r.IsEmpty()) continue;
       m_surface.update(screen.image().GetData(), screen.width() * 3, r);
-      if (m_surface.present(*w, r)) {
-        timing.add_area(int64_t(r.width) * r.height);
-        continue;
-      }
+      copies.push_back(r);
+    } else {
+      refreshes.push_back(r);
     }
-    w->wxWindow::Refresh(false, &r);
   }
+  if (!copies.empty()) {
+    std::vector<wxRect> left = m_surface.present(*w, copies);
+    for (const wxRect& r : copies)
+      if (std::find(left.begin(), left.end(), r) == left.end()) timing.add_area(int64_t(r.width) * r.height);
+    refreshes.insert(refreshes.end(), left.begin(), left.end());
+  }
+  for (const wxRect& r : refreshes) w->wxWindow::Refresh(false, &r);
 }
 
 void CMyBase::flush_damage()

@@ -72,20 +72,23 @@ TEST(MyScene, RandomOperationsMatchAFullRecomposition)
   CMyScene scene(&owner);
   init_screen(scene, 64, 48);
   std::mt19937 rng(20261214);
-  std::vector<CSceneBitmap*> sprites;
-  for (int i = 0; i < 14; ++i) {
+  const auto make = [&] {
     const int w = 1 + rng() % 40, h = 1 + rng() % 30;
     auto* s = new CSceneBitmap(&scene);
     s->set_mybitmaps(random_image(rng, w, h), random_mask(rng, w, h), false, false, false);
     s->set_layer(rng() % LAYER_COUNT);
     s->x() = static_cast<int>(rng() % 90) - 20;  // some stick out of the window
     s->y() = static_cast<int>(rng() % 70) - 15;
-    sprites.push_back(s);
-  }
-  for (int step = 0; step < 800; ++step) {
-    CSceneBitmap* s = sprites[rng() % sprites.size()];
+    return s;
+  };
+  // More sprites than one block of the scene's list holds.
+  std::vector<CSceneBitmap*> sprites;
+  for (int i = 0; i < 70; ++i) sprites.push_back(make());
+  for (int step = 0; step < 1200; ++step) {
+    const size_t index = rng() % sprites.size();
+    CSceneBitmap* s = sprites[index];
     const bool was = s->is_visible();
-    switch (rng() % 7) {
+    switch (rng() % 8) {
     case 0: s->show(true); break;
     case 1: s->hide(true); break;
     case 2:  // move
@@ -116,6 +119,12 @@ TEST(MyScene, RandomOperationsMatchAFullRecomposition)
       EXPECT_TRUE(other->is_visible());
       break;
     }
+    case 6:  // a sprite goes and a new one comes (a label drawn afresh)
+      s->hide(true);
+      s->release();
+      sprites[index] = make();
+      if (was) sprites[index]->show(true);
+      break;
     default:  // owners hide before they place: show_at on a visible sprite only moves its rectangle
       s->hide(true);
       s->show_at_unscaled(static_cast<int>(rng() % 64) - 10, static_cast<int>(rng() % 48) - 10);

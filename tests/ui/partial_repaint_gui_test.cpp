@@ -175,19 +175,24 @@ TEST_F(PartialRepaint, ChangesAwayFromControlsReachTheScreenWithoutAPaint)
     }
   };
   CSceneBitmap* s = make_sprite(f->get_scene(), 250, 10, 10, LAYER_CONTROLS);
+  CSceneBitmap* s2 = make_sprite(f->get_scene(), 10, 250, 10, LAYER_CONTROLS);
   sprites.push_back(s);
-  // A fade's steps: each one on the screen as it is made.
+  sprites.push_back(s2);
+  // A fade's steps, two sprites stepping together (one copy for both): each
+  // step on the screen as it is made.
   paint_stats_t::global().reset();
   s->show_at_unscaled(20, 20, true);
+  s2->show_at_unscaled(20, 140, true);
   for (int t : {200, 120, 40, 0}) {
     s->set_transparency(static_cast<std::uint8_t>(t));
+    s2->set_transparency(static_cast<std::uint8_t>(t));
     settle(screen_shows_scene);
     EXPECT_TRUE(screen_shows_scene()) << "transparency " << t;
   }
   EXPECT_EQ(window_paints, 0);
   EXPECT_EQ(child_paints, 0);
   EXPECT_GE(paint_stats_t::global().paints, 4);
-  EXPECT_LE(paint_stats_t::global().pixels, 5 * 30 * 20);
+  EXPECT_LE(paint_stats_t::global().pixels, 2 * 5 * 30 * 20);
 
   // Under the control: its paint draws it, over the window's new pixels.
   s->hide(true);
