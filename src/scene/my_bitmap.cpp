@@ -126,16 +126,22 @@ bool valid_mode(std::uint32_t mode)
 // What a mask pixel does at transparency t.
 enum : std::uint8_t { PX_BLEND = 0, PX_KEEP = 1, PX_COPY = 2 };
 
+// The weight of each grey level of the mask at transparency t, made once
+// for a blit rather than for each of its rows.
+void grey_weights(std::uint8_t (&grey_weight)[256], unsigned t)
+{
+  for (unsigned r = 0; r < 256; ++r)
+    grey_weight[r] = static_cast<std::uint8_t>(255u - (((255u - r) * (255u - t)) >> 8));
+}
+
 // One row of the mask-driven blend, 16 pixels at a time: the pixels are
 // classified first (keep, copy or blend with a weight), then the bytes are
 // combined in a loop the compiler turns into vector code. Blocks that are
 // all black or all white are copied or skipped whole.
 MV_BLEND_CLONES
-void mask_blend_row(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int w, unsigned t)
+void mask_blend_row(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int w, unsigned t,
+                    const std::uint8_t* grey_weight)
 {
-  std::uint8_t grey_weight[256];
-  for (unsigned r = 0; r < 256; ++r)
-    grey_weight[r] = static_cast<std::uint8_t>(255u - (((255u - r) * (255u - t)) >> 8));
   const bool black_copies = t == 0 || t == 255;
   const bool binary = t == 255;
   int i = 0;
@@ -354,9 +360,11 @@ bool CMyBitmap::MaskBlt(int x, int y, int w, int h, const wxImage& src, int sx, 
   const size_t sstride = static_cast<size_t>(src.GetWidth()) * 3;
   const size_t mstride = static_cast<size_t>(mask.GetWidth()) * 3;
   const int cw = static_cast<int>(c.w), ch = static_cast<int>(c.h);
+  std::uint8_t grey_weight[256];
+  grey_weights(grey_weight, transparency);
   for (int j = 0; j < ch; ++j)
     mask_blend_row(ddata + (c.y + j) * dstride + c.x * 3, sdata + (c.sy + j) * sstride + c.sx * 3,
-                   mdata + (c.my + j) * mstride + c.mx * 3, cw, transparency);
+                   mdata + (c.my + j) * mstride + c.mx * 3, cw, transparency, grey_weight);
   return true;
 }
 
