@@ -5,6 +5,7 @@
 #include <wx/intl.h>
 
 #include <algorithm>
+#include <cstdio>
 
 jackpot_parts_t jackpot_release(const jackpot_values_t& shown, const jackpot_values_t& next, bool force)
 {
@@ -43,8 +44,16 @@ wxString jackpot_time_text(int64_t seconds)
   seconds = std::max<int64_t>(seconds, 0);
   const auto h = static_cast<long long>(seconds / 3600), m = static_cast<long long>(seconds / 60 % 60),
              s = static_cast<long long>(seconds % 60);
-  const wxString time = h > 0 ? wxString::Format("%lld:%02lld:%02lld", h, m, s) : wxString::Format("%02lld:%02lld", m, s);
-  return wxString::Format(_("/center/Time left:\n%s"), wxString::Format("[b%s]", escape_markup(time)));
+  // Made once a second while the countdown runs: digits and colons (nothing
+  // to escape), put together without the toolkit's formatting.
+  char time[64];
+  if (h > 0)
+    std::snprintf(time, sizeof time, "[b%lld:%02lld:%02lld]", h, m, s);
+  else
+    std::snprintf(time, sizeof time, "[b%02lld:%02lld]", m, s);
+  wxString text = _("/center/Time left:\n%s");
+  text.Replace("%s", wxString::FromAscii(time), false);
+  return text;
 }
 
 int64_t jackpot_seconds_left(uint32_t seconds, uint64_t since_ms, uint64_t now_ms)

@@ -7,7 +7,13 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+// After the toolkit's headers: Xlib's macros (None, Bool, Status...) would
+// clash with theirs.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -69,6 +75,73 @@ const cairo_calls_t& cairo_calls()
     return c;
   }();
   return calls;
+}
+
+// GDK's X11 calls, for putting the pixels straight into the window's X
+// drawable: cairo's way there (gdk_cairo_create and a fill) uploads them
+// through a shared-memory image whose completion comes back as an X event,
+// a further turn of the main loop for every change of a fade.
+struct gdk_x11_calls_t {
+  void* (*window_display)(void* gdk_window) = nullptr;
+  void* (*xdisplay)(void* gdk_display) = nullptr;  // Display*
+  int (*has_native)(void* gdk_window) = nullptr;
+  unsigned long (*xid)(void* gdk_window) = nullptr;
+  void* (*parent)(void* gdk_window) = nullptr;
+  void (*position)(void* gdk_window, int* x, int* y) = nullptr;
+  int (*scale)(void* gdk_window) = nullptr;
+  int (*width)(void* gdk_window) = nullptr;
+  int (*height)(void* gdk_window) = nullptr;
+  void* (*visual)(void* gdk_window) = nullptr;
+  int (*depth)(void* gdk_visual) = nullptr;
+  void* (*xvisual)(void* gdk_visual) = nullptr;  // Visual*
+  void (*trap_push)(void* gdk_display) = nullptr;
+  void (*trap_pop_ignored)(void* gdk_display) = nullptr;
+  bool ok() const
+  {
+    return window_display && xdisplay && has_native && xid && parent && position && scale && width && height &&
+           visual && depth && xvisual && trap_push && trap_pop_ignored;
+  }
+};
+
+const gdk_x11_calls_t& gdk_x11_calls()
+{
+  static const gdk_x11_calls_t calls = [] {
+    gdk_x11_calls_t c;
+#ifdef __WXGTK3__
+    look_up_function(c.window_display, "gdk_window_get_display");
+    look_up_function(c.xdisplay, "gdk_x11_display_get_xdisplay");
+    look_up_function(c.has_native, "gdk_window_has_native");
+    look_up_function(c.xid, "gdk_x11_window_get_xid");
+    look_up_function(c.parent, "gdk_window_get_parent");
+    look_up_function(c.position, "gdk_window_get_position");
+    look_up_function(c.scale, "gdk_window_get_scale_factor");
+    look_up_function(c.width, "gdk_window_get_width");
+    look_up_function(c.height, "gdk_window_get_height");
+    look_up_function(c.visual, "gdk_window_get_visual");
+    look_up_function(c.depth, "gdk_visual_get_depth");
+    look_up_function(c.xvisual, "gdk_x11_visual_get_xvisual");
+    look_up_function(c.trap_push, "gdk_x11_display_error_trap_push");
+    look_up_function(c.trap_pop_ignored, "gdk_x11_display_error_trap_pop_ignored");
+#endif
+    return c;
+  }();
+  return calls;
+}
+
+// One graphics context for the puts, without exposure events (a put makes
+// none anyway). Made once for the display and kept: the server frees it
+// when the link closes. GDK has one display.
+GC put_gc(Display* display, Window drawable)
+{
+  static Display* made_for = nullptr;
+  static GC gc = nullptr;
+  if (made_for != display) {
+    XGCValues values{};
+    values.graphics_exposures = False;
+    gc = XCreateGC(display, drawable, GCGraphicsExposures, &values);
+    made_for = display;
+  }
+  return gc;
 }
 
 struct spare_surface_t {
@@ -173,6 +246,7 @@ std::vector<wxRect> CPaintSurface::present(wxWindow& window, const std::vector<w
   // On Wayland a window's pixels change only through its frames; an
   // unmapped or hidden window gets its paint when it shows.
   if (!gdk_window || !is_x11_gdk_window(gdk_window) || !cairo.viewable(gdk_window)) return rects;
+  if (put_rects(gdk_window, rects)) return {};
   void* cr = cairo.window_cairo(gdk_window);
   if (!cr) return rects;
   std::vector<wxRect> left;
@@ -184,6 +258,57 @@ std::vector<wxRect> CPaintSurface::present(wxWindow& window, const std::vector<w
   (void)window;
   return rects;
 #endif
+}
+
+bool CPaintSurface::put_rects(void* gdk_window, const std::vector<wxRect>& rects)
+{
+  const gdk_x11_calls_t& gdk = gdk_x11_calls();
+  const cairo_calls_t& cairo = cairo_calls();
+  if (!gdk.ok() || !m_surface || gdk.scale(gdk_window) != 1) return false;
+  const wxRect window_area(0, 0, gdk.width(gdk_window), gdk.height(gdk_window));
+  const wxRect surface_area(0, 0, m_w, m_h);
+  for (const wxRect& r : rects)
+    if (r.IsEmpty() || !surface_area.Contains(r) || !window_area.Contains(r)) return false;
+  // A child window of the toolkit's own (not one of the X server's) draws
+  // into the nearest native one, at its offset there.
+  void* native = gdk_window;
+  int dx = 0, dy = 0;
+  for (int depth = 0; !gdk.has_native(native); ++depth) {
+    int x = 0, y = 0;
+    gdk.position(native, &x, &y);
+    dx += x;
+    dy += y;
+    native = gdk.parent(native);
+    if (!native || depth > 16) return false;
+  }
+  void* gdk_visual = gdk.visual(native);
+  if (!gdk_visual || gdk.depth(gdk_visual) != 24) return false;
+  auto* visual = static_cast<Visual*>(gdk.xvisual(gdk_visual));
+  void* gdk_display = gdk.window_display(native);
+  auto* display = gdk_display ? static_cast<Display*>(gdk.xdisplay(gdk_display)) : nullptr;
+  // The surface's words are 0x00RRGGBB in this machine's byte order: they
+  // go as they are only to a server that takes that layout.
+  constexpr int kHostOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  if (!visual || !display || visual->c_class != TrueColor || visual->red_mask != 0xff0000 ||
+      visual->green_mask != 0xff00 || visual->blue_mask != 0xff || ImageByteOrder(display) != kHostOrder)
+    return false;
+  const Window drawable = gdk.xid(native);
+  if (!drawable) return false;
+  cairo.flush(m_surface);
+  XImage* image = XCreateImage(display, visual, 24, ZPixmap, 0, reinterpret_cast<char*>(cairo.data(m_surface)),
+                               unsigned(m_w), unsigned(m_h), 32, cairo.stride(m_surface));
+  if (!image) return false;
+  const bool fits = image->bits_per_pixel == 32;
+  if (fits) {
+    gdk.trap_push(gdk_display);
+    const GC gc = put_gc(display, drawable);
+    for (const wxRect& r : rects)
+      XPutImage(display, drawable, gc, image, r.x, r.y, r.x + dx, r.y + dy, unsigned(r.width), unsigned(r.height));
+    gdk.trap_pop_ignored(gdk_display);
+  }
+  image->data = nullptr;  // the surface's, not the image's to free
+  XDestroyImage(image);
+  return fits;
 }
 
 bool CPaintSurface::paint_into(void* cr, const wxRect& r, int x, int y)

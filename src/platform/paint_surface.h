@@ -52,6 +52,10 @@ public:
   void reset();
 
 private:
+  // Puts the rectangles into the X drawable of an X11 window at the same
+  // places, the surface's words as they are; false (nothing drawn) where
+  // the window's pixels are not laid out as the surface's.
+  bool put_rects(void* gdk_window, const std::vector<wxRect>& rects);
   // Draws rectangle r with its top-left corner at (x, y) of a cairo context.
   bool paint_into(void* cr, const wxRect& r, int x, int y);
 

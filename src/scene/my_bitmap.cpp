@@ -150,8 +150,14 @@ void mask_blend_row(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* 
     std::uint8_t* dp = d + i * 3;
     const std::uint8_t* sp = s + i * 3;
     if (block_ff(mp) && block_ff(mp + 24)) continue;
-    if (black_copies && block_zero(mp) && block_zero(mp + 24)) {
-      std::memcpy(dp, sp, 48);
+    if (block_zero(mp) && block_zero(mp + 24)) {
+      if (black_copies) {
+        std::memcpy(dp, sp, 48);
+        continue;
+      }
+      // An opaque block fading: every byte at the one weight t.
+      for (int b = 0; b < 48; ++b)
+        dp[b] = static_cast<std::uint8_t>(((unsigned(dp[b]) * t) >> 8) + ((unsigned(sp[b]) * (255u - t)) >> 8));
       continue;
     }
     std::uint8_t a[48], kind[48];
