@@ -42,8 +42,10 @@ public:
   // Draws the rectangles of the surface at the same places of `window`'s
   // client area straight onto the window, outside a paint: no paint cycle
   // of the toolkit, which for a small change (a countdown's digit, a fade's
-  // step) costs several times the copy itself. All of them go through one
-  // drawing context. Only for an X11 window on the screen; the caller keeps
+  // step) costs several times the copy itself. Where the window's pixels
+  // are laid out as the surface's (a 24-bit true-colour visual) they are
+  // put into its X drawable as they are; elsewhere all of them go through
+  // one cairo context. Only for an X11 window on the screen; the caller keeps
   // them clear of the window's child controls (they would be drawn over).
   // Returns the rectangles it could not draw (the caller refreshes them):
   // all of them when it cannot draw on the window at all.
