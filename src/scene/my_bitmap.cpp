@@ -136,8 +136,9 @@ void grey_weights(std::uint8_t (&grey_weight)[256], unsigned t)
 
 // One row of the mask-driven blend, 16 pixels at a time: the pixels are
 // classified first (keep, copy or blend with a weight), then the bytes are
-// combined in a loop the compiler turns into vector code. Blocks that are
-// all black or all white are copied or skipped whole.
+// combined in a loop the compiler turns into vector code. A block that is
+// all white is skipped whole; one that is all black is copied whole, or,
+// while it fades, blended at the one weight t.
 MV_BLEND_CLONES
 void mask_blend_row(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int w, unsigned t,
                     const std::uint8_t* grey_weight)
