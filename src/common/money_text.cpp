@@ -1,9 +1,10 @@
 #include "common/money_text.h"
 
+#include "common/text_chars.h"
+
 #include <wx/intl.h>
 
 #include <cstdlib>
-#include <limits>
 
 namespace {
 
@@ -19,7 +20,7 @@ number_marks_t g_marks = {',', '.'};
 number_marks_t marks_of(const wxString& language)
 {
   if (language == L"de" || language == L"ro") return {'.', ','};
-  if (language == L"hu" || language == L"bg") return {wxUniChar(0x00A0), ','};
+  if (language == L"hu" || language == L"bg") return {wxUniChar(no_break_space), ','};
   return {',', '.'};
 }
 
@@ -67,8 +68,6 @@ wxString grouped(unsigned long long value, wxUniChar group)
   }
   return out;
 }
-
-bool is_digit(wxUniChar c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -138,40 +137,6 @@ wxString even_amounts(std::initializer_list<money_t> amounts, bool cents, const 
     out += money_display_text(*a, cents, decimals);
   }
   return out;
-}
-
-money_t text_to_money(const wxString& text, bool cents)
-{
-  constexpr int64_t max = std::numeric_limits<money_t>::max();
-  size_t i = 0, n = text.length();
-  while (i < n && text[i] == ' ') ++i;
-  int64_t units = 0;
-  if (!cents) {
-    for (; i < n; ++i) {
-      if (!is_digit(text[i])) return -1;
-      units = units * 10 + (text[i] - '0');
-      if (units > max) return -1;
-    }
-    return static_cast<money_t>(units);
-  }
-  if (i < n && text[i] == euro_sign) ++i;
-  while (i < n && text[i] == ' ') ++i;
-  for (; i < n && text[i] != '.'; ++i) {
-    if (!is_digit(text[i])) return -1;
-    units = units * 10 + (text[i] - '0');
-    if (units * 100 > max) return -1;
-  }
-  int64_t part = 0;
-  if (i < n) {  // at the '.'
-    ++i;
-    if (n - i > 2) return -1;
-    for (size_t k = 0; i < n; ++i, ++k) {
-      if (!is_digit(text[i])) return -1;
-      part += (text[i] - '0') * (k == 0 ? 10 : 1);
-    }
-  }
-  int64_t total = units * 100 + part;
-  return total > max ? -1 : static_cast<money_t>(total);
 }
 
 void trim_blanks(wxString& s, bool right)

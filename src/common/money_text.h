@@ -46,10 +46,6 @@ bool list_needs_decimals(const money_t* amounts, size_t count, bool cents);
 // with decimals for all of them or for none.
 wxString even_amounts(std::initializer_list<money_t> amounts, bool cents, const wxString& separator);
 
-// What the player typed as an amount; -1 when it is not a valid amount or
-// does not fit a money_t. An empty text is 0.
-money_t text_to_money(const wxString& text, bool cents);
-
 // Removes spaces and tabs from the left end, or with `right` the right end.
 void trim_blanks(wxString& s, bool right);
 

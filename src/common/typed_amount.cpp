@@ -1,5 +1,7 @@
 #include "common/typed_amount.h"
 
+#include "common/text_chars.h"
+
 #include <wx/intl.h>
 
 #include <cstdint>
@@ -7,10 +9,7 @@
 
 namespace {
 
-const wxUniChar kNoBreakSpace(0x00A0);
-
-bool is_digit(wxUniChar c) { return c >= '0' && c <= '9'; }
-bool is_blank(wxUniChar c) { return c == ' ' || c == '\t' || c == kNoBreakSpace; }
+bool is_blank(wxUniChar c) { return c == ' ' || c == '\t' || c == no_break_space; }
 
 typed_amount_t read(money_t value)
 {
@@ -48,7 +47,7 @@ typed_amount_t read_typed_amount(const wxString& text, bool cents)
 {
   const wxUniChar group = number_group_mark(), decimal = number_decimal_mark();
   // Where the screen groups with a no-break space, a typed space groups too.
-  const bool space_groups = group == kNoBreakSpace;
+  const bool space_groups = group == no_break_space;
   auto is_group = [&](wxUniChar c) { return c == group || (space_groups && c == ' '); };
   // The point is what the program's plain forms use, in every language.
   auto is_decimal = [&](wxUniChar c) { return c == decimal || c == '.'; };

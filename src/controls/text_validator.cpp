@@ -1,6 +1,7 @@
 #include "controls/text_validator.h"
 
 #include "common/money_text.h"
+#include "common/text_chars.h"
 #include "controls/text_ctrl.h"
 #include "controls/text_edit.h"
 
@@ -194,7 +195,7 @@ CMyTextValidator money_validator(wxString* bound, bool real_money, bool with_cen
   // amount reader (read_typed_amount) judges them, and refuses with a
   // reason what it cannot read. A mark dropped here would change the
   // amount's magnitude without a word ("10,50" becoming 1050).
-  wxString chars = kDigits + ".," + " " + wxUniChar(0x00A0);
+  wxString chars = kDigits + ".," + " " + wxUniChar(no_break_space);
   if (real_money && with_cents) chars << wxUniChar(euro_sign);
   return including(bound, real_money ? 14 : 16, chars);
 }

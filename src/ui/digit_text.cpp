@@ -1,11 +1,11 @@
 #include "ui/digit_text.h"
 
+#include "common/text_chars.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-bool is_digit(wxUniChar c) { return c >= '0' && c <= '9'; }
 
 bool plain_rgb(const wxImage& image) { return image.IsOk() && !image.HasAlpha() && !image.HasMask(); }
 

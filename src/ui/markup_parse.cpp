@@ -3,6 +3,7 @@
 #include "ui/markup.h"
 
 #include "common/hex.h"
+#include "common/text_chars.h"
 #include "ui/skin_inline.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 
 namespace {
 
-bool is_digit(wxUniChar c) { return c >= '0' && c <= '9'; }
 
 // Like sscanf "%d" on one comma-free piece: blanks, a sign, digits (at least
 // one). The value saturates instead of overflowing.

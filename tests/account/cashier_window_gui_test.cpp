@@ -10,6 +10,7 @@
 #include "app/language.h"
 #include "common/ini_file.h"
 #include "common/money_text.h"
+#include "common/typed_amount.h"
 #include "app/settings.h"
 #include "common/ini_cache.h"
 #include "common/skin_path.h"
@@ -440,7 +441,7 @@ TEST_F(CashierWindow, AmountFieldsTakeTheDecimalPointAsTyped)
     if (!focus_for_typing(amount)) GTEST_SKIP() << "no keyboard focus on this display";
     type_keys("50.00", false);
     EXPECT_TRUE(pump_while_not([&] { return amount->get_value() == "50.00"; }, 5000)) << amount->get_value();
-    EXPECT_EQ(text_to_money(amount->get_value(), true), 5000);
+    EXPECT_EQ(read_typed_amount(amount->get_value(), true).value, 5000);
     cashier->select_tab(TAB_ACCOUNT);
     pump_events();
   }

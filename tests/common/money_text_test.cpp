@@ -91,41 +91,6 @@ TEST(MoneyText, DecimalsForAWholeListOrNone)
   EXPECT_EQ(even_amounts({1000, 2000}, false, "/"), "1,000/2,000");
 }
 
-TEST(MoneyText, ParsesTypedAmounts)
-{
-  struct Case { wxString text; bool cents; money_t expected; };
-  const Case cases[] = {
-      {" 12", false, 12},
-      {"12 ", false, -1},
-      {"", false, 0},
-      {"-3", false, -1},
-      {"1.5", false, -1},
-      {"2147483647", false, INT_MAX},
-      {"2147483648", false, -1},
-      {"99999999999999999999999", false, -1},
-      {"12", true, 1200},
-      {"12.", true, 1200},
-      {"12.5", true, 1250},
-      {"12.05", true, 1205},
-      {"12.345", true, -1},
-      {"12.5x", true, -1},
-      {"1,5", true, -1},
-      {"-1", true, -1},
-      {euro + " 3.5", true, 350},
-      {"  " + euro + "3", true, 300},
-      {".5", true, 50},
-      {"", true, 0},
-      {"21474836.47", true, INT_MAX},
-      {"21474836.48", true, -1},
-      {"21474837", true, -1},
-      {"1.2.", true, -1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text.utf8_string() + (c.cents ? " cents" : " chips"));
-    EXPECT_EQ(text_to_money(c.text, c.cents), c.expected);
-  }
-}
-
 TEST(MoneyText, TrimsOneEnd)
 {
   wxString s = " \t a b \t ";
