@@ -5,6 +5,7 @@
 #include "lobby_window.h"
 
 #include "common/debug.h"
+#include "common/scoped_flag.h"
 #include "controls/list_ctrl.h"
 #include "controls/menu_cover.h"
 #include "controls/msg_box.h"
@@ -124,11 +125,7 @@ void CDlgLobby::OnSrv_requestSeatWaiting(const tableEventOut& h)
     debug_print("lobby: seat offer while one is asked: dropped\n");
     return;
   }
-  struct asking_t {
-    bool& open;
-    explicit asking_t(bool& o) : open(o) { open = true; }
-    ~asking_t() { open = false; }
-  } asking(m_seat_question_open);
+  const scoped_flag_t asking(m_seat_question_open);
   const notice_box_t box = seat_offer_box(markup_to_plain(table->name));
   const int seat = h.w[3];
   const money_t min_buyin = h.w[4];

@@ -9,6 +9,7 @@
 #include "app/entropy.h"
 #include "app/sound.h"
 #include "common/debug.h"
+#include "common/scoped_flag.h"
 #include "common/skin_path.h"
 #include "controls/chat_list_box.h"
 #include "controls/combo_box.h"
@@ -1176,9 +1177,11 @@ bool CDlgTabl::request_close()
   if (m_asking_leave) return false;
   const wxString question = m_model.leave_question();
   if (!question.empty()) {
-    m_asking_leave = true;
-    const int answer = m_ask(question, _("Confirm leave"), kStyleYesNoAsk, 0);
-    m_asking_leave = false;
+    int answer;
+    {
+      const scoped_flag_t asking(m_asking_leave);
+      answer = m_ask(question, _("Confirm leave"), kStyleYesNoAsk, 0);
+    }
     if (answer != 5103) return false;
   }
   leave();

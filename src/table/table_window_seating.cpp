@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "common/debug.h"
+#include "common/scoped_flag.h"
 #include "net/events.h"
 #include "net/main_frame.h"
 #include "scene/scene_bitmap.h"
@@ -90,9 +91,11 @@ void CDlgTabl::run_effect(const table_effect_t& e)
       }
       money_t amount = 0;
       wxString password;
-      m_buyin_open = true;
-      const int result = m_buyin_runner(*this, e.value, e.amount, amount, password);
-      m_buyin_open = false;
+      int result;
+      {
+        const scoped_flag_t open(m_buyin_open);
+        result = m_buyin_runner(*this, e.value, e.amount, amount, password);
+      }
       // The window may have been asked to close while the dialog ran.
       if (!m_leaving) apply(m_model.buy_in_answer(e.seat, e.value, result, amount, password));
       for (size_t i = 0; i < password.length(); ++i) password[i] = ' ';
