@@ -157,6 +157,7 @@ CDlgTabl::~CDlgTabl()
   m_yield_timer.reset();
   m_broadcast_timer.reset();
   m_opening_timer.reset();
+  if (m_backdrop_wake != 0) forget_preload_wake(m_backdrop_wake);
   thaw_rebuild();
   stop_animations();
   remove_all_timers(this);
@@ -684,7 +685,12 @@ void CDlgTabl::continue_opening()
   }
   opening_t& o = *m_opening;
   if (o.step == kControlParts && backdrop_pending()) {
-    m_opening_timer->start_once(1);
+    // The decode's end posts the next turn.
+    if (m_backdrop_wake == 0)
+      m_backdrop_wake = wake_after_preload([this] {
+        m_backdrop_wake = 0;
+        m_opening_timer->start_soon();
+      });
     return;
   }
   const int64_t start = steady_us();

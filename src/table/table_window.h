@@ -486,6 +486,7 @@ private:
   // The opening's next step, on the main loop's next turn (or once the
   // backdrop is decoded).
   std::unique_ptr<CQuietTimer> m_opening_timer;
+  int m_backdrop_wake = 0;  // waits for the backdrop's decode (wake_after_preload)
   // Starts the animation of the record just handled, if any.
   void start_animation(const before_t& before, const tableEventOut& h, const void* payload, size_t size);
   bool animated() const;
