@@ -1,5 +1,6 @@
 #include "account/s3d_page.h"
 
+#include "common/atomic_file.h"
 #include "platform/open_url.h"
 
 #include <fcntl.h>
@@ -29,18 +30,6 @@ bool ensure_private_dir(const std::string& dir)
   if (lstat(dir.c_str(), &st) != 0) return false;
   if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return false;
   if ((st.st_mode & 0077) != 0 && chmod(dir.c_str(), 0700) != 0) return false;
-  return true;
-}
-
-bool write_all(int fd, const std::string& text)
-{
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += size_t(n);
-  }
   return true;
 }
 

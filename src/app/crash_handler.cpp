@@ -2,6 +2,7 @@
 
 #include "app/deferred_writes.h"
 
+#include "common/atomic_file.h"
 #include "platform/alt_signal_stack.h"
 #include "room_config.h"
 
@@ -87,18 +88,6 @@ struct text_out {
   }
 };
 
-void write_all(int fd, const char* p, size_t n)
-{
-  while (n > 0) {
-    ssize_t w = write(fd, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-}
 
 // Reads one 32-bit word at `addr` if it is readable, without faulting: the
 // kernel does the copy and reports EFAULT for an unmapped address.

@@ -1,16 +1,9 @@
 #include "common/ini_file.h"
 
+#include "common/atomic_file.h"
 #include "common/debug.h"
 
-#include <atomic>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 bool ini_text_encodable(unsigned cp) { return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF); }
 
@@ -102,61 +95,14 @@ std::string bytes_from_text(const wxString& s)
 
 std::string path_bytes(const wxString& file) { return bytes_from_text(file); }
 
-bool write_all(int fd, const std::string& data)
+// The folder and the name of `path`.
+std::string folder_of(const std::string& path)
 {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-std::string directory_of(const std::string& path)
-{
-  size_t slash = path.rfind('/');
+  const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
-
-// Temporary files of a save are "<name>.tmp<pid>.<n>", held under an
-// exclusive flock by the process writing them until they are renamed. One
-// that can be locked belongs to nobody: its writer was killed mid-save. It
-// may hold a whole copy of private settings, so it goes.
-const char kTempInfix[] = ".tmp";
-
-void remove_stale_temporaries(const std::string& target)
-{
-  const size_t slash = target.rfind('/');
-  const std::string dir = directory_of(target);
-  const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + kTempInfix;
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return;
-  while (const dirent* e = ::readdir(d)) {
-    if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0) continue;
-    const std::string path = dir + "/" + e->d_name;
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
-    ::close(fd);
-  }
-  ::closedir(d);
-}
-
-// Makes the rename itself durable; failures here cost only durability.
-void sync_directory(const std::string& dir)
-{
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
+std::string name_of(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 }  // namespace
 
@@ -280,7 +226,7 @@ ini_file_t parse_ini_text(const char* data, size_t size)
 ini_file_t load_ini_file(const wxString& file)
 {
   const std::string path = path_bytes(file);
-  if (!path.empty()) remove_stale_temporaries(path);
+  if (!path.empty()) remove_stale_temporaries(folder_of(path), name_of(path));
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return ini_file_t();
   std::string data;
@@ -318,51 +264,12 @@ bool save_ini_file(const wxString& file, const ini_file_t& ini, ini_file_mode mo
 {
   const std::string target = path_bytes(file);
   if (target.empty()) return false;
-  const std::string text = format_ini_text(ini);
-
   // The new file takes the old one's permissions, 0600 for private files,
   // or 0666 less the umask for a new file.
-  struct stat st;
-  bool exists = ::stat(target.c_str(), &st) == 0;
-  mode_t create_mode = mode == ini_file_mode::private_ ? 0600 : 0666;
-
-  remove_stale_temporaries(target);
-
-  static std::atomic<unsigned> counter{0};
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    char suffix[64];
-    std::snprintf(suffix, sizeof suffix, "%s%ld.%u", kTempInfix, static_cast<long>(::getpid()), counter.fetch_add(1));
-    temp = target + suffix;
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, create_mode);
-    if (fd < 0) {
-      if (errno != EEXIST) return false;
-      continue;
-    }
-    // Held until the rename: the lock tells a cleaner the file is in use.
-    // A cleaner that took the file between open and lock has unlinked it.
-    struct stat own;
-    if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &own) != 0 || own.st_nlink == 0) {
-      ::close(fd);
-      fd = -1;
-    }
-  }
-  if (fd < 0) return false;
-
-  bool ok = true;
-  if (mode == ini_file_mode::keep && exists) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
-  ok = ok && write_all(fd, text) && ::fsync(fd) == 0;
-  // Renamed while still open and locked, so no cleaner can take it first;
-  // the data reached the disk (fsync) before, so the close cannot lose any.
-  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-  ::close(fd);
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  sync_directory(directory_of(target));
-  return true;
+  atomic_write_t how;
+  how.mode = mode == ini_file_mode::private_ ? 0600 : 0666;
+  how.keep_mode = mode == ini_file_mode::keep;
+  return write_file_atomically(target, format_ini_text(ini), how);
 }
 
 // --- diagnostics -----------------------------------------------------------

@@ -72,11 +72,10 @@ bool ini_text_encodable(unsigned cp);
 // save of the same file left behind (see save_ini_file).
 ini_file_t load_ini_file(const wxString& file);
 
-// Writes the file atomically: a temporary file "<file>.tmp<pid>.<n>" in the
-// same directory, locked (flock) while it is written, every write checked,
-// fsync, rename over the old one. On any failure returns false and the
-// previous file is left as it was. A temporary file nobody holds locked is
-// left over from a killed save and is removed by the next load or save.
+// Writes the file atomically (write_file_atomically, common/atomic_file.h).
+// On any failure returns false and the previous file is left as it was. A
+// temporary file nobody holds locked is left over from a killed save and is
+// removed by the next load or save.
 bool save_ini_file(const wxString& file, const ini_file_t& ini,
                    ini_file_mode mode = ini_file_mode::keep);
 

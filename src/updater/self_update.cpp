@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "common/atomic_file.h"
 #include "common/debug.h"
 #include "updater/install_lock.h"
 #include "updater/update_files.h"
@@ -23,20 +24,6 @@ std::string self_exe()
   std::error_code ec;
   std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::string() : p.string();
-}
-
-bool write_all(int fd, const char* p, size_t n)
-{
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += w;
-    n -= size_t(w);
-  }
-  return true;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "common/debug.h"
 #include "updater/install_lock.h"
 
@@ -115,20 +116,6 @@ int open_regular_at(int dir_fd, const std::string& file, std::string& error)
   int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return fd;
-}
-
-bool write_all(int fd, const char* p, size_t n)
-{
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += w;
-    n -= size_t(w);
-  }
-  return true;
 }
 
 // Feeds the data, inflated when `compressed`, to `sink` in pieces of at
