@@ -1,6 +1,7 @@
 #include "lobby_window.h"
 
 #include "account/notice_texts.h"
+#include "app/deferred_writes.h"
 #include "app/settings.h"
 #include "common/debug.h"
 #include "common/skin_path.h"
@@ -136,6 +137,20 @@ CDlgLobby::CDlgLobby()
                        _("Error"), MB_ICON_ERR);
     });
   });
+  // Settings and notes that did not reach the disk (told on the writing
+  // thread, once until they are saved again).
+  deferred_writes_on_failure([] {
+    if (!wxTheApp) return;
+    wxTheApp->CallAfter([] {
+      auto* lobby = dynamic_cast<CDlgLobby*>(get_main_frame());
+      if (!lobby) return;
+      debug_print("lobby: a save failed\n");
+      show_message_box(lobby,
+                       _("Your settings or notes could not be saved (is the disk full or read-only?).\n"
+                         "They are kept while the program runs and saved again with your next change."),
+                       _("Error"), MB_ICON_ERR);
+    });
+  });
 }
 
 // What every table window needs, loaded ahead while the lobby waits (see
@@ -175,6 +190,7 @@ void CDlgLobby::OnFirstPaint(wxPaintEvent& event)
 CDlgLobby::~CDlgLobby()
 {
   set_url_failure_handler(nullptr);
+  deferred_writes_on_failure(nullptr);
   m_cashier->close();
   if (installed_tourney_link() == m_tourney_link.get()) install_tourney_link(nullptr);
   lobby_table_link().set_lobby(nullptr, nullptr);

@@ -10,6 +10,7 @@
 #include "app/settings.h"
 #include "app/sound.h"
 #include "app/single_instance.h"
+#include "common/atomic_file.h"
 #include "common/debug.h"
 #include "common/skin_path.h"
 #include "controls/tooltip.h"
@@ -20,6 +21,7 @@
 #include "net/http_thread.h"
 #include "net/main_frame.h"
 #include "net/timer_thread.h"
+#include "table/player_notes.h"
 #include "tourney_link.h"
 #include "ui/skin_images.h"
 #include "ui/picture_preload.h"
@@ -149,6 +151,10 @@ bool MyApp::OnInit()
   // 2. Crash handler (the notice process was handled in main()).
   install_crash_handler();
   m_step = step_t::crash_handler;
+  // A save cut short by a kill leaves its temporary copy (the settings
+  // file's holds the remembered password); nobody writes them now.
+  remove_stale_temporaries(".");
+  remove_note_leftovers(".");
   // Settings and notes are written on a thread of their own, a burst of
   // changes once, after the event that made them.
   deferred_writes_start();

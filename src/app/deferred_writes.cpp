@@ -16,6 +16,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "common/atomic_file.h"
 #include "common/debug.h"
 #include "platform/alt_signal_stack.h"
 
@@ -25,13 +26,17 @@ struct job_t {
   std::string path;
   std::string bytes;
   mode_t mode = 0600;
+  bool failed = false;  // its write failed: kept for the next pass to try again
 };
 
 // One slot per file being written. A job belongs to whoever takes it out of
 // its slot with an exchange: the writing thread, the crash handler, or the
-// queueing side when it replaces a job nobody took yet. Jobs are deleted
-// only under g_lock (or by their queueing side, which holds it), so a reader
-// holding g_lock may look into them.
+// queueing side when it replaces a job nobody took yet. A job whose write
+// failed goes back into its slot (unless a newer one came meanwhile): its
+// contents stay what deferred_pending reads, and every later pass of the
+// thread tries it again. Jobs are deleted only under g_lock (or by their
+// queueing side, which holds it), so a reader holding g_lock may look into
+// them.
 constexpr size_t kSlots = 64;
 std::array<std::atomic<job_t*>, kSlots> g_pending{};
 std::array<std::atomic<job_t*>, kSlots> g_writing{};
@@ -47,27 +52,15 @@ std::condition_variable g_work;   // a job was queued, a flush or the stop asked
 std::condition_variable g_done;   // a pass of the thread ended
 std::unordered_map<std::string, size_t> g_slot_of;
 uint64_t g_queued_seq = 0;  // writes queued so far
-uint64_t g_done_seq = 0;    // every write queued up to this one is on the disk
+uint64_t g_done_seq = 0;    // every write queued up to this one was tried
 int g_flush_waiters = 0;
 bool g_stop = false;
 std::thread g_thread;
 std::atomic<bool> g_running{false};
 std::atomic<uint64_t> g_written{0};
-std::atomic<unsigned> g_temp_counter{0};
-
-bool write_all(int fd, const char* data, size_t n)
-{
-  while (n > 0) {
-    const ssize_t w = ::write(fd, data, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += w;
-    n -= size_t(w);
-  }
-  return true;
-}
+// Told of failed writes, once until every file is written again (g_lock).
+std::function<void()> g_on_failure;
+bool g_failure_told = false;
 
 // The writing thread waits as long as it takes (once the crash handler has
 // taken the lock it never lets go: the process is ending). The handler waits
@@ -83,46 +76,35 @@ void lock_rename(size_t slot, bool bounded)
 
 void unlock_rename(size_t slot) { g_rename_lock[slot].store(false, std::memory_order_release); }
 
-// The folder of `path` ("." for a bare name), synced so that the rename lasts.
-void sync_folder_of(const std::string& path)
-{
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// The ordinary write: a temporary file "<path>.tmp<pid>.w<n>" (the name the
-// settings file's loader knows to clean up after a killed save), locked
-// while it is written, fsync, rename.
+// The ordinary write (common/atomic_file.h), its rename guarded against the
+// crash handler's.
 bool write_file(const job_t& job, size_t slot)
 {
-  char suffix[64];
-  std::snprintf(suffix, sizeof suffix, ".tmp%ld.w%u", static_cast<long>(::getpid()), g_temp_counter.fetch_add(1));
-  const std::string temp = job.path + suffix;
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, job.mode);
-  if (fd < 0) {
-    debug_print("deferred write: cannot create '%s'\n", temp.c_str());
+  atomic_write_t how;
+  how.mode = job.mode;
+  if (slot < kSlots)
+    how.rename = [slot](const char* from, const char* to) {
+      lock_rename(slot, false);
+      const int r = ::rename(from, to);
+      const int error = errno;
+      unlock_rename(slot);
+      errno = error;
+      return r;
+    };
+  if (!write_file_atomically(job.path, job.bytes, how)) {
+    debug_print("deferred write: '%s' was not written: %s\n", job.path.c_str(), std::strerror(errno));
     return false;
   }
-  bool ok = ::flock(fd, LOCK_EX) == 0 && ::fchmod(fd, job.mode) == 0 &&
-            write_all(fd, job.bytes.data(), job.bytes.size()) && ::fsync(fd) == 0;
-  if (ok) {
-    if (slot < kSlots) lock_rename(slot, false);
-    ok = ::rename(temp.c_str(), job.path.c_str()) == 0;
-    if (slot < kSlots) unlock_rename(slot);
-  }
-  ::close(fd);
-  if (!ok) {
-    ::unlink(temp.c_str());
-    debug_print("deferred write: '%s' was not written\n", job.path.c_str());
-    return false;
-  }
-  sync_folder_of(job.path);
   g_written.fetch_add(1);
   return true;
+}
+
+// Under g_lock: whether some file's newest contents failed to reach the disk.
+bool any_failed()
+{
+  for (size_t slot = 0; slot < kSlots; ++slot)
+    if (const job_t* job = g_pending[slot].load(); job && job->failed) return true;
+  return false;
 }
 
 void writer_loop()
@@ -141,10 +123,24 @@ void writer_loop()
       if (!job) continue;
       g_writing[slot].store(job);
       lock.unlock();
-      write_file(*job, slot);
+      const bool ok = write_file(*job, slot);
       lock.lock();
       // The crash handler may have taken it meanwhile: then it is its own.
-      if (g_writing[slot].exchange(nullptr) == job) delete job;
+      if (g_writing[slot].exchange(nullptr) != job) continue;
+      job_t* newer = nullptr;
+      job->failed = !ok;
+      if (ok || !g_pending[slot].compare_exchange_strong(newer, job)) delete job;
+    }
+    // The player hears of it once; again only after everything was saved.
+    // Before the pass counts as done: a flush returns after the telling.
+    if (!any_failed()) {
+      g_failure_told = false;
+    } else if (!g_failure_told && g_on_failure) {
+      g_failure_told = true;
+      const std::function<void()> tell = g_on_failure;
+      lock.unlock();
+      tell();
+      lock.lock();
     }
     g_done_seq = pass;
     g_done.notify_all();
@@ -197,8 +193,15 @@ void deferred_writes_stop()
   g_work.notify_all();
   g_thread.join();
   std::lock_guard<std::mutex> lock(g_lock);
+  // What failed gets one more try before the end.
+  for (size_t slot = 0; slot < kSlots; ++slot)
+    if (job_t* job = g_pending[slot].exchange(nullptr)) {
+      write_file(*job, SIZE_MAX);
+      delete job;
+    }
   g_running.store(false);
   g_slot_of.clear();
+  g_failure_told = false;
 }
 
 bool deferred_writes_running() { return g_running.load(); }
@@ -212,7 +215,7 @@ bool deferred_write(const std::string& path, std::string bytes, mode_t mode)
     return write_file(*job, SIZE_MAX);
   }
   size_t slot = slot_for(path);
-  while (slot == SIZE_MAX) {
+  if (slot == SIZE_MAX) {
     // Sixty-four files in flight at once: wait for the thread's pass.
     const uint64_t target = g_queued_seq;
     ++g_flush_waiters;
@@ -220,6 +223,11 @@ bool deferred_write(const std::string& path, std::string bytes, mode_t mode)
     g_done.wait(lock, [target] { return g_done_seq >= target; });
     --g_flush_waiters;
     slot = slot_for(path);
+  }
+  if (slot == SIZE_MAX) {
+    // Every slot holds a write that keeps failing: this one is done at once.
+    lock.unlock();
+    return write_file(*job, SIZE_MAX);
   }
   delete g_pending[slot].exchange(job.release());  // a newer copy replaces one not yet taken
   ++g_queued_seq;
@@ -251,6 +259,21 @@ void deferred_writes_flush()
   --g_flush_waiters;
 }
 
+bool deferred_failed(const std::string& path)
+{
+  std::lock_guard<std::mutex> lock(g_lock);
+  const auto it = g_slot_of.find(path);
+  if (it == g_slot_of.end()) return false;
+  const job_t* job = g_pending[it->second].load();
+  return job && job->failed;
+}
+
+void deferred_writes_on_failure(std::function<void()> told)
+{
+  std::lock_guard<std::mutex> lock(g_lock);
+  g_on_failure = std::move(told);
+}
+
 std::uint64_t deferred_write_count() { return g_written.load(); }
 
 void deferred_writes_flush_in_crash()
@@ -261,19 +284,20 @@ void deferred_writes_flush_in_crash()
     job_t* job = g_pending[slot].exchange(nullptr);
     if (!job) job = g_writing[slot].exchange(nullptr);
     if (!job) continue;
-    const size_t n = job->path.size();
-    if (n + 7 > sizeof temp) continue;
-    std::memcpy(temp, job->path.data(), n);
-    std::memcpy(temp + n, ".crash", 7);
-    const int fd = ::open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, job->mode);
+    // The ordinary write's temporary name and lock, so that what a kill
+    // leaves here is cleaned up the same way.
+    if (!atomic_temp_name(job->path.data(), job->path.size(), temp, sizeof temp)) continue;
+    const int fd = ::open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, job->mode);
     if (fd < 0) continue;
-    const bool ok = write_all(fd, job->bytes.data(), job->bytes.size()) && ::fsync(fd) == 0;
-    ::close(fd);
+    const bool ok = ::flock(fd, LOCK_EX) == 0 && ::fchmod(fd, job->mode) == 0 &&
+                    write_all(fd, job->bytes.data(), job->bytes.size()) && ::fsync(fd) == 0;
     if (!ok) {
       ::unlink(temp);
+      ::close(fd);
       continue;
     }
     lock_rename(slot, true);  // kept: nothing older may land after this one
     ::rename(temp, job->path.c_str());
+    ::close(fd);  // the lock goes only once the name is gone
   }
 }

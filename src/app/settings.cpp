@@ -19,17 +19,22 @@ settings_scheduler_t g_scheduler;
 bool g_dirty = false;
 bool g_commit_posted = false;
 
+// What the cache is told of the file: false while its last write failed
+// and waits for the next try, so that it keeps the file as unsaved (and
+// writes even an unchanged value again).
 bool on_change()
 {
   g_dirty = true;
-  if (!g_scheduler) return settings_commit();
-  if (g_commit_posted) return true;
-  g_commit_posted = true;
-  g_scheduler([] {
-    g_commit_posted = false;
-    settings_commit();
-  });
-  return true;
+  const bool failed = deferred_failed(ini_path_bytes(g_file));
+  if (!g_scheduler) return settings_commit() && !failed;
+  if (!g_commit_posted) {
+    g_commit_posted = true;
+    g_scheduler([] {
+      g_commit_posted = false;
+      settings_commit();
+    });
+  }
+  return !failed;
 }
 
 const wxString& file()
@@ -101,6 +106,7 @@ void settings_defer_commits(settings_scheduler_t scheduler)
 {
   if (!scheduler) settings_commit();
   g_scheduler = std::move(scheduler);
+  g_commit_posted = false;  // one posted to the scheduler before may never run
 }
 
 bool settings_commit()

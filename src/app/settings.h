@@ -29,7 +29,8 @@
 wxString settings_get(const wxString& key, const wxString& section);
 // Stores the value and rewrites the file; false when it cannot be written
 // (the value still holds for this run). With commits deferred the write
-// comes later and this is true.
+// comes later and this is false only while an earlier write of the file
+// failed (the writer tries again with this change, and tells the program).
 bool settings_set(const wxString& key, const wxString& value, const wxString& section);
 
 // Runs a function later on the GUI thread, once the event being handled is

@@ -57,8 +57,10 @@ void ini_set_private(const wxString& file);
 // Saves of `file` (this exact name) are left to its owner: ini_set and
 // ini_delete change only the cached copy and call `changed`, which arranges
 // the write (ini_cached_text gives its bytes) and returns what they return:
-// false when a write it did at once failed. An empty function goes back to
-// a save at every change.
+// false when a write it did at once failed, or when the file's last write
+// failed and waits for its next try (the file then counts as unsaved, as
+// after a failed save). An empty function goes back to a save at every
+// change.
 void ini_defer_saves(const wxString& file, std::function<bool()> changed);
 
 // The bytes a save of the cached copy of `file` writes, and the file's name

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "app/deferred_writes.h"
+#include "common/atomic_file.h"
 #include "common/debug.h"
 
 namespace fs = std::filesystem;
@@ -111,4 +112,11 @@ bool write_note(const std::string& root, const wxString& login, const wxString& 
   }
   // Written on the writing thread (app/deferred_writes.h), owner-only.
   return deferred_write(note_path(root, login, player), note_bytes(text), 0600);
+}
+
+void remove_note_leftovers(const std::string& root)
+{
+  std::error_code ec;
+  for (fs::directory_iterator it(fs::path(root) / "notes", ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_directory(ec) && !it->is_symlink(ec)) remove_stale_temporaries(it->path().string());
 }

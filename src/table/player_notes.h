@@ -34,6 +34,11 @@ std::string note_bytes(const wxString& text);
 // Writes the note whole (a temporary file renamed over the old one, owner
 // read and write only), making the folders first; the write itself is done
 // on the writing thread of app/deferred_writes.h when it runs, and read_note
-// sees the new note at once. False when the folders cannot be made, or a
-// write done at once failed; the old note then stays.
+// sees the new note at once, also while that write fails and waits for its
+// next try. False when the folders cannot be made, or a write done at once
+// failed; the old note then stays.
 bool write_note(const std::string& root, const wxString& login, const wxString& player, const wxString& text);
+
+// Removes the temporary files that writes of notes killed midway left in
+// the notes folders under `root` (at start-up).
+void remove_note_leftovers(const std::string& root);

@@ -6,6 +6,7 @@
 #include "support/gui_app.h"
 #include "support/screen_input.h"
 #include "support/screenshot.h"
+#include "support/small_disk.h"
 
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
@@ -167,6 +168,66 @@ TEST_F(ClientStart, LobbyDrawsTheSkinsOverlayOverItsBackground)
   save_screen_screenshot("client_lobby_overlay");
   quit_client();
   close_instance_event();
+}
+
+// What saves killed between their write and their rename left behind goes
+// at the start (the settings' copies hold the remembered password); notes
+// stay.
+TEST_F(ClientStart, LeftoverTemporariesOfKilledSavesGoAtTheStart)
+{
+  namespace fs = std::filesystem;
+  ASSERT_TRUE(server.start(kTestServerPort));
+  folder = std::make_unique<ClientFolder>(MORVASK_BINARY_DIR, "[registry]\nlast_loginname=ana\n");
+  const std::vector<std::string> leftovers = {"settings.ini.tmp4242.3", "settings.ini.tmp4242.w2", "settings.ini.crash",
+                                              "notes/616E61/426F62.tmp4242.5", "notes/616E61/426F62.crash"};
+  const fs::path root = folder->path();
+  fs::create_directories(root / "notes" / "616E61");
+  std::ofstream(root / "notes" / "616E61" / "426F62") << "calls too much";
+  for (const std::string& name : leftovers) {
+    std::ofstream(root / name) << "[registry]\nlast_password=secret\n";
+    fs::permissions(root / name, fs::perms::owner_read | fs::perms::owner_write);
+  }
+
+  client = std::make_unique<ClientProcess>(MORVASK_CLIENT, folder->path(), runtime.path());
+  ASSERT_TRUE(client->started());
+  ASSERT_TRUE(client->seen_line("lobby: first frame painted")) << client->errors();
+  for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(root / name)) << name;
+  EXPECT_TRUE(fs::exists(root / "notes" / "616E61" / "426F62"));
+  EXPECT_TRUE(fs::exists(root / "settings.ini"));
+  quit_client();
+}
+
+// The player's folder on a disk that is full: the save of the login fails,
+// a box tells the player once, and the normal end writes the settings once
+// there is room again.
+TEST_F(ClientStart, FailedSaveShowsABoxOnceAndTheEndWritesTheSettings)
+{
+  namespace fs = std::filesystem;
+  ASSERT_TRUE(server.start(kTestServerPort));
+  ASSERT_TRUE(install_lobby_room(server));
+  folder = std::make_unique<ClientFolder>(MORVASK_BINARY_DIR, "");
+  SmallDisk disk(folder->path());
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
+  // The installation's links and the settings, on the small disk.
+  const fs::path root = folder->path(), install = MORVASK_BINARY_DIR;
+  for (const char* entry : {"gfx", "locale"}) fs::create_directory_symlink(install / entry, root / entry);
+  for (const char* entry : {"badwords.def", "dialogs.ini"}) fs::create_symlink(install / entry, root / entry);
+  std::ofstream(root / "settings.ini") << "[registry]\nlast_loginname=ana\n";
+  ASSERT_TRUE(disk.fill());
+
+  client = std::make_unique<ClientProcess>(MORVASK_CLIENT, folder->path(), runtime.path());
+  ASSERT_TRUE(client->started());
+  ASSERT_TRUE(log_in(*client)) << client->errors();
+  ASSERT_TRUE(client->next_line("lobby: a save failed")) << client->errors();
+  const screen_window_t box = wait_window_containing("Error");
+  EXPECT_NE(box.id, 0u);
+  save_screen_screenshot("client_failed_save_box");
+  EXPECT_EQ(disk.read("settings.ini").find("last_password"), std::string::npos);
+
+  ASSERT_TRUE(disk.unfill());
+  quit_client();
+  EXPECT_EQ(client->count("lobby: a save failed"), 1);
+  EXPECT_NE(disk.read("settings.ini").find("last_password"), std::string::npos) << disk.read("settings.ini");
 }
 
 TEST_F(ClientStart, FailedStartUndoesEverythingAndSaysWhy)

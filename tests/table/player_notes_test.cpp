@@ -1,12 +1,20 @@
 #include "table/player_notes.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <csignal>
 #include <filesystem>
 
 #include "app/deferred_writes.h"
 #include "app/settings.h"
+#include "common/atomic_file.h"
+#include "support/small_disk.h"
 #include "support/temp_dir.h"
 #include "table/seat_menu.h"
 #include "table/table_model.h"
@@ -222,4 +230,78 @@ TEST(SeatMenu, OwnSeatMovesToTheClickedPlace)
   // Out of range: nothing.
   EXPECT_TRUE(m.move_own_seat_to(6, true).empty());
   EXPECT_TRUE(m.move_own_seat_to(-1, true).empty());
+}
+
+// A note whose write fails (the folder became read-only): the player is told
+// once, the new note is what the seat reads, and the next write of any file
+// takes it to the disk once it can be written again.
+TEST(FailedSave, NoteStaysReadableThePlayerIsToldOnceAndTheNextWriteRetries)
+{
+  SmallDisk disk;
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
+  std::atomic<int> told{0};
+  deferred_writes_on_failure([&] { ++told; });
+  ASSERT_TRUE(deferred_writes_start());  // after the disk: the thread sees it
+  const std::string bob = note_path(disk.path(), "A", "Bob");
+  const std::string cid = note_path(disk.path(), "A", "Cid");
+  ASSERT_TRUE(write_note(disk.path(), "A", "Bob", "calls too much"));
+  deferred_writes_flush();
+  ASSERT_EQ(disk.read("notes/41/426F62"), "calls too much");
+
+  ASSERT_TRUE(disk.set_read_only(true));
+  EXPECT_TRUE(write_note(disk.path(), "A", "Bob", "bluffs the river"));
+  deferred_writes_flush();
+  EXPECT_TRUE(write_note(disk.path(), "A", "Cid", "never folds"));
+  deferred_writes_flush();
+  EXPECT_EQ(told.load(), 1);
+  EXPECT_EQ(read_note(bob), "bluffs the river");
+  EXPECT_EQ(read_note(cid), "never folds");
+  EXPECT_TRUE(deferred_failed(bob));
+  EXPECT_EQ(disk.read("notes/41/426F62"), "calls too much");  // the old note, whole
+
+  ASSERT_TRUE(disk.set_read_only(false));
+  ASSERT_TRUE(write_note(disk.path(), "A", "Dan", "limps"));
+  deferred_writes_flush();
+  EXPECT_EQ(disk.read("notes/41/426F62"), "bluffs the river");
+  EXPECT_EQ(disk.read("notes/41/436964"), "never folds");
+  EXPECT_FALSE(deferred_failed(bob));
+  EXPECT_EQ(told.load(), 1);
+  deferred_writes_stop();
+  deferred_writes_on_failure({});
+}
+
+// Temporaries of note writes killed midway, in any login's folder, go at
+// start-up; the notes themselves stay.
+TEST(Leftover, NoteTemporariesOfKilledWritesGoAtStartUp)
+{
+  TempDir dir;
+  ASSERT_TRUE(write_note(dir.path(), "A", "Bob", "calls too much"));
+  ASSERT_TRUE(write_note(dir.path(), "B", "Cid", "never folds"));
+  const std::string bob = note_path(dir.path(), "A", "Bob");
+  const std::string cid = note_path(dir.path(), "B", "Cid");
+  for (const std::string& note : {bob, cid}) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      char temp[512];
+      if (!atomic_temp_name(note.data(), note.size(), temp, sizeof temp)) _exit(1);
+      const int fd = ::open(temp, O_WRONLY | O_CREAT | O_EXCL, 0600);
+      if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || !write_all(fd, "half a not")) _exit(2);
+      ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+  }
+  dir.write("notes/41/426F62.crash", "an earlier version's crash copy");
+  const auto count = [&](const std::string& folder) {
+    return std::distance(std::filesystem::directory_iterator(dir.file(folder)), std::filesystem::directory_iterator());
+  };
+  ASSERT_EQ(count("notes/41"), 3);
+  ASSERT_EQ(count("notes/42"), 2);
+
+  remove_note_leftovers(dir.path());
+  EXPECT_EQ(count("notes/41"), 1);
+  EXPECT_EQ(count("notes/42"), 1);
+  EXPECT_EQ(read_note(bob), "calls too much");
+  EXPECT_EQ(read_note(cid), "never folds");
 }
