@@ -213,10 +213,11 @@ TEST_F(ClientStart, FailedSaveShowsABoxOnceAndTheEndWritesTheSettings)
   for (const char* entry : {"gfx", "locale"}) fs::create_directory_symlink(install / entry, root / entry);
   for (const char* entry : {"badwords.def", "dialogs.ini"}) fs::create_symlink(install / entry, root / entry);
   std::ofstream(root / "settings.ini") << "[registry]\nlast_loginname=ana\n";
-  ASSERT_TRUE(disk.fill());
 
   client = std::make_unique<ClientProcess>(MORVASK_CLIENT, folder->path(), runtime.path());
   ASSERT_TRUE(client->started());
+  ASSERT_TRUE(client->seen_line("lobby: login dialog")) << client->errors();
+  ASSERT_TRUE(disk.fill());
   ASSERT_TRUE(log_in(*client)) << client->errors();
   ASSERT_TRUE(client->next_line("lobby: a save failed")) << client->errors();
   const screen_window_t box = wait_window_containing("Error");
