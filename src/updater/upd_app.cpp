@@ -109,6 +109,11 @@ bool CMyApp::OnInit()
       // Nothing can be written here, by us or by another updater.
       debug_print("installation folder not writable: no lock\n");
       break;
+    case lock_state::unavailable:
+      // A file system without locks (a network folder whose lock service
+      // is missing): no updater can hold one here, so we go on without.
+      debug_print("%s: going on without the lock\n", lock_error.c_str());
+      break;
     case lock_state::failed:
       debug_print("%s\n", lock_error.c_str());
       m_dialogs.message(_("The updater cannot lock its installation directory."), _("Fatal error"));

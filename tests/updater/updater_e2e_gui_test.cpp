@@ -810,3 +810,72 @@ TEST_F(UpdaterE2E, AnOversizedListIsRefusedBeforeItIsHeldWhole)
         << "peak " << r.max_rss_kib << " KiB, with a small list " << baseline.max_rss_kib << " KiB";
   }
 }
+
+namespace {
+
+// The environment of an updater whose every flock fails with `error`, as on
+// a network folder without its lock service.
+std::vector<std::string> without_file_locks(int error)
+{
+  return {std::string("LD_PRELOAD=") + MORVASK_NO_FLOCK_LIB,
+          // (The preloaded library comes before the sanitizer's.)
+          "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0",
+          "MORVASK_TEST_FLOCK_ERRNO=" + std::to_string(error)};
+}
+
+size_t count_of(const std::string& text, const std::string& what)
+{
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(UpdaterE2E, NoFileLocksTheUpdaterGoesOnWithoutTheLock)
+{
+  struct case_t {
+    const char* what;
+    int error;
+    bool self_update;
+  };
+  const std::vector<case_t> cases = {
+      {"ENOLCK", ENOLCK, false},
+      // The old updater, its temporary copy and the new one each go on.
+      {"EOPNOTSUPP, through a self-update", EOPNOTSUPP, true},
+      {"ENOSYS", ENOSYS, false},
+  };
+  const std::string v2 = v1 + "\n# version 2\n";
+  for (const case_t& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(install + "/marker.txt");
+    fs::remove(install + "/client");
+    write(install + "/a/b.dat", "stale data");
+    write(install + "/morvaskupdater", v1, 0755);
+    release_t rel = release;
+    if (c.self_update) rel.updater = v2;
+    HttpsTestServer server(serve(rel.routes()));
+    ASSERT_TRUE(server.start());
+    run_result r = run(entry(server), without_file_locks(c.error));
+    expect_client_started(r);
+    EXPECT_EQ(count_of(r.output, "going on without the lock"), c.self_update ? 3u : 1u) << r.output;
+    EXPECT_EQ(read_file(install + "/a/b.dat"), "fresh data");
+    EXPECT_EQ(upd::file_md5(install + "/morvaskupdater"), md5_of(c.self_update ? v2 : v1));
+    EXPECT_FALSE(fs::exists(install + "/tmp_morvaskupdater"));
+  }
+
+  // A lock file that is not a plain file still stops it.
+  fs::remove(install + "/marker.txt");
+  fs::remove(install + "/client");
+  write(install + "/a/b.dat", "stale data");
+  fs::remove(install + "/morvaskupdater.lock");
+  ASSERT_EQ(::mkfifo((install + "/morvaskupdater.lock").c_str(), 0644), 0);
+  HttpsTestServer server(serve(release.routes()));
+  ASSERT_TRUE(server.start());
+  run_result r = run(entry(server), without_file_locks(ENOLCK), 30s);
+  expect_untouched(r);
+  EXPECT_EQ(r.status, exit_cannot_start) << r.output;
+  EXPECT_NE(r.output.find("box: Fatal error: The updater cannot lock its installation directory."), std::string::npos)
+      << r.output;
+  EXPECT_TRUE(server.requests().empty());
+}
