@@ -12,6 +12,7 @@
 #include "room_config.h"
 #include "updater/install_lock.h"
 #include "updater/self_update.h"
+#include "updater/update_files.h"
 
 namespace upd {
 
@@ -122,6 +123,9 @@ bool CMyApp::OnInit()
   if (argc == 3 && argv[2] == "update") return second_phase(dir, std::string(argv[1].utf8_str()));
 
   ::unlink(("tmp_" + my_name).c_str());
+  // Part files and updater copies of a run that was killed before it
+  // renamed them (only old ones when we run without the lock).
+  remove_leftover_files(".", my_name);
   debug_print("normal start...\n");
 
   download_settings_t settings;

@@ -879,3 +879,47 @@ TEST_F(UpdaterE2E, NoFileLocksTheUpdaterGoesOnWithoutTheLock)
       << r.output;
   EXPECT_TRUE(server.requests().empty());
 }
+
+TEST_F(UpdaterE2E, LeftoversOfAKilledRunAreRemovedAtTheStart)
+{
+  // What runs killed between writing a file and renaming it left: part
+  // files beside a file this run stores, beside one that is current, of a
+  // file that has left the list, and a copy of the updater from a
+  // self-update that did not finish. This run does not update itself.
+  const std::vector<std::string> leftovers = {"a/b.dat.~Abc123.part", "a/current.dat.~Abc123.part",
+                                              "gone/x.png.~zZ09aa.part", "client.~Q1w2E3.part",
+                                              "morvaskupdater.~Xy12ab.new"};
+  const std::string old_one = "gone/x.png.~zZ09aa.part";
+  // Not ours, or not to be reached.
+  const std::vector<std::string> others = {"a/b.dat.part", "a/notes.~abc.part", "canary/c.dat.~abcdef.part"};
+  release.files["a/current.dat"] = "current";
+  fs::create_directory_symlink("../canary", install + "/link");
+
+  for (bool locks : {true, false}) {
+    SCOPED_TRACE(locks ? "under the lock" : "without file locks");
+    fs::remove(install + "/marker.txt");
+    fs::remove(install + "/client");
+    write(install + "/a/b.dat", "stale data");
+    write(install + "/a/current.dat", "current");
+    for (const std::string& name : leftovers) write(install + "/" + name, "left by a killed run");
+    for (const std::string& name : others) write((name.rfind("canary/", 0) == 0 ? dir.path() : install) + "/" + name, "other");
+    // One that has stood for two days: no updater is writing it any more.
+    const time_t then = ::time(nullptr) - 2 * 24 * 3600;
+    const timespec times[2] = {{then, 0}, {then, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (install + "/" + old_one).c_str(), times, 0), 0);
+
+    HttpsTestServer server(serve(release.routes()));
+    ASSERT_TRUE(server.start());
+    run_result r = run(entry(server), locks ? std::vector<std::string>{} : without_file_locks(ENOLCK));
+    expect_client_started(r);
+    EXPECT_EQ(read_file(install + "/a/b.dat"), "fresh data");
+    // Without the lock another updater may be writing its own part files
+    // right now: only the old one is taken for a killed run's.
+    for (const std::string& name : leftovers)
+      EXPECT_EQ(fs::exists(install + "/" + name), !locks && name != old_one) << name << "\n" << r.output;
+    EXPECT_EQ(read_file(install + "/a/b.dat.part"), "other");
+    EXPECT_EQ(read_file(install + "/a/notes.~abc.part"), "other");
+    EXPECT_EQ(read_file(canary + "/c.dat.~abcdef.part"), "other");
+    EXPECT_EQ(read_file(canary + "/keep"), "canary");
+  }
+}
