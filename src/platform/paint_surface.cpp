@@ -1,6 +1,5 @@
 #include "platform/paint_surface.h"
 
-#include "platform/process_function.h"
 #include "platform/x11_window.h"
 
 #include <wx/graphics.h>
@@ -12,140 +11,47 @@
 
 // After the toolkit's headers: Xlib's macros (None, Bool, Status...) would
 // clash with theirs.
+#include <cairo.h>
+#include <gdk/gdk.h>
+#include <gdk/gdkx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 namespace {
 
-// cairo's calls (cairo.h, its stable interface), looked up in the running
-// process, where the toolkit has loaded cairo.
-constexpr int kFormatRgb24 = 1;     // CAIRO_FORMAT_RGB24: 0x00RRGGBB words
-constexpr int kOperatorSource = 1;  // CAIRO_OPERATOR_SOURCE
-
-struct cairo_calls_t {
-  void* (*create)(int format, int w, int h) = nullptr;
-  void* (*create_for_data)(unsigned char* data, int format, int w, int h, int stride) = nullptr;
-  int (*status)(void* surface) = nullptr;
-  unsigned char* (*data)(void* surface) = nullptr;
-  int (*stride)(void* surface) = nullptr;
-  void (*flush)(void* surface) = nullptr;
-  void (*mark_dirty)(void* surface, int x, int y, int w, int h) = nullptr;
-  void (*destroy)(void* surface) = nullptr;
-  void (*save)(void* cr) = nullptr;
-  void (*restore)(void* cr) = nullptr;
-  void (*set_operator)(void* cr, int op) = nullptr;
-  void (*set_source_surface)(void* cr, void* surface, double x, double y) = nullptr;
-  void (*rectangle)(void* cr, double x, double y, double w, double h) = nullptr;
-  void (*fill)(void* cr) = nullptr;
-  // GDK's, for drawing outside a paint.
-  void* (*window_cairo)(void* gdk_window) = nullptr;
-  void (*destroy_cr)(void* cr) = nullptr;
-  int (*viewable)(void* gdk_window) = nullptr;
-  bool direct_ok() const { return window_cairo && destroy_cr && viewable; }
-  bool ok() const
-  {
-    return create && create_for_data && status && data && stride && flush && mark_dirty && destroy && save &&
-           restore && set_operator && set_source_surface && rectangle && fill;
-  }
-};
-
-const cairo_calls_t& cairo_calls()
-{
-  static const cairo_calls_t calls = [] {
-    cairo_calls_t c;
-#ifdef __WXGTK3__
-    look_up_function(c.create, "cairo_image_surface_create");
-    look_up_function(c.create_for_data, "cairo_image_surface_create_for_data");
-    look_up_function(c.status, "cairo_surface_status");
-    look_up_function(c.data, "cairo_image_surface_get_data");
-    look_up_function(c.stride, "cairo_image_surface_get_stride");
-    look_up_function(c.flush, "cairo_surface_flush");
-    look_up_function(c.mark_dirty, "cairo_surface_mark_dirty_rectangle");
-    look_up_function(c.destroy, "cairo_surface_destroy");
-    look_up_function(c.save, "cairo_save");
-    look_up_function(c.restore, "cairo_restore");
-    look_up_function(c.set_operator, "cairo_set_operator");
-    look_up_function(c.set_source_surface, "cairo_set_source_surface");
-    look_up_function(c.rectangle, "cairo_rectangle");
-    look_up_function(c.fill, "cairo_fill");
-    look_up_function(c.window_cairo, "gdk_cairo_create");
-    look_up_function(c.destroy_cr, "cairo_destroy");
-    look_up_function(c.viewable, "gdk_window_is_viewable");
-#endif
-    return c;
-  }();
-  return calls;
-}
-
-// GDK's X11 calls, for putting the pixels straight into the window's X
-// drawable: cairo's way there (gdk_cairo_create and a fill) uploads them
-// through a shared-memory image whose completion comes back as an X event,
-// a further turn of the main loop for every change of a fade.
-struct gdk_x11_calls_t {
-  void* (*window_display)(void* gdk_window) = nullptr;
-  void* (*xdisplay)(void* gdk_display) = nullptr;  // Display*
-  int (*has_native)(void* gdk_window) = nullptr;
-  unsigned long (*xid)(void* gdk_window) = nullptr;
-  void* (*parent)(void* gdk_window) = nullptr;
-  void (*position)(void* gdk_window, int* x, int* y) = nullptr;
-  int (*scale)(void* gdk_window) = nullptr;
-  int (*width)(void* gdk_window) = nullptr;
-  int (*height)(void* gdk_window) = nullptr;
-  void* (*visual)(void* gdk_window) = nullptr;
-  int (*depth)(void* gdk_visual) = nullptr;
-  void* (*xvisual)(void* gdk_visual) = nullptr;  // Visual*
-  void (*trap_push)(void* gdk_display) = nullptr;
-  void (*trap_pop_ignored)(void* gdk_display) = nullptr;
-  bool ok() const
-  {
-    return window_display && xdisplay && has_native && xid && parent && position && scale && width && height &&
-           visual && depth && xvisual && trap_push && trap_pop_ignored;
-  }
-};
-
-const gdk_x11_calls_t& gdk_x11_calls()
-{
-  static const gdk_x11_calls_t calls = [] {
-    gdk_x11_calls_t c;
-#ifdef __WXGTK3__
-    look_up_function(c.window_display, "gdk_window_get_display");
-    look_up_function(c.xdisplay, "gdk_x11_display_get_xdisplay");
-    look_up_function(c.has_native, "gdk_window_has_native");
-    look_up_function(c.xid, "gdk_x11_window_get_xid");
-    look_up_function(c.parent, "gdk_window_get_parent");
-    look_up_function(c.position, "gdk_window_get_position");
-    look_up_function(c.scale, "gdk_window_get_scale_factor");
-    look_up_function(c.width, "gdk_window_get_width");
-    look_up_function(c.height, "gdk_window_get_height");
-    look_up_function(c.visual, "gdk_window_get_visual");
-    look_up_function(c.depth, "gdk_visual_get_depth");
-    look_up_function(c.xvisual, "gdk_x11_visual_get_xvisual");
-    look_up_function(c.trap_push, "gdk_x11_display_error_trap_push");
-    look_up_function(c.trap_pop_ignored, "gdk_x11_display_error_trap_pop_ignored");
-#endif
-    return c;
-  }();
-  return calls;
-}
-
-// One graphics context for the puts, without exposure events (a put makes
-// none anyway). Made once for the display and kept: the server frees it
-// when the link closes. GDK has one display.
-GC put_gc(Display* display, Window drawable)
+// The puts' graphics context (without exposure events: a put makes none
+// anyway), made once for the display and kept: the server frees it when
+// the link closes. GDK has one display. It is made under an error trap
+// that waits for the server's answer: a context the server refused would
+// make every later put fail unseen, and the window would keep its old
+// pixels while present() said they were drawn. Null when refused (the
+// caller then draws through cairo; the next put asks again).
+GC put_gc(GdkDisplay* gdk_display, Display* display, Window drawable)
 {
   static Display* made_for = nullptr;
   static GC gc = nullptr;
-  if (made_for != display) {
-    XGCValues values{};
-    values.graphics_exposures = False;
-    gc = XCreateGC(display, drawable, GCGraphicsExposures, &values);
+  if (gc && made_for == display) return gc;
+  XGCValues values{};
+  values.graphics_exposures = False;
+  gdk_x11_display_error_trap_push(gdk_display);
+  GC made = XCreateGC(display, drawable, GCGraphicsExposures, &values);
+  if (gdk_x11_display_error_trap_pop(gdk_display) != 0) {
+    if (made) {
+      gdk_x11_display_error_trap_push(gdk_display);
+      XFreeGC(display, made);
+      gdk_x11_display_error_trap_pop_ignored(gdk_display);
+    }
+    return nullptr;
+  }
+  if (made) {
+    gc = made;
     made_for = display;
   }
-  return gc;
+  return made;
 }
 
 struct spare_surface_t {
-  void* surface = nullptr;  // cairo_surface_t
+  cairo_surface_t* surface = nullptr;
   int w = 0, h = 0;
 };
 
@@ -155,15 +61,13 @@ spare_surface_t& spare_surface()
   return spare;
 }
 
-// A new image surface, null when cairo is not at hand or refuses.
-void* new_surface(int w, int h)
+// A new image surface of 0x00RRGGBB words, null when cairo refuses.
+cairo_surface_t* new_surface(int w, int h)
 {
-  const cairo_calls_t& cairo = cairo_calls();
-  if (!cairo.ok() || w <= 0 || h <= 0) return nullptr;
-  void* s = cairo.create(kFormatRgb24, w, h);
-  if (!s) return nullptr;
-  if (cairo.status(s) != 0 || !cairo.data(s)) {
-    cairo.destroy(s);
+  if (w <= 0 || h <= 0) return nullptr;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || !cairo_image_surface_get_data(s)) {
+    cairo_surface_destroy(s);
     return nullptr;
   }
   return s;
@@ -175,13 +79,12 @@ void keep_spare_paint_surface(int w, int h)
 {
   spare_surface_t& spare = spare_surface();
   if (spare.surface && spare.w == w && spare.h == h) return;
-  void* s = new_surface(w, h);
+  cairo_surface_t* s = new_surface(w, h);
   if (!s) return;
-  if (spare.surface) cairo_calls().destroy(spare.surface);
-  const cairo_calls_t& cairo = cairo_calls();
-  cairo.flush(s);
-  std::memset(cairo.data(s), 0, size_t(cairo.stride(s)) * size_t(h));
-  cairo.mark_dirty(s, 0, 0, w, h);
+  if (spare.surface) cairo_surface_destroy(spare.surface);
+  cairo_surface_flush(s);
+  std::memset(cairo_image_surface_get_data(s), 0, size_t(cairo_image_surface_get_stride(s)) * size_t(h));
+  cairo_surface_mark_dirty_rectangle(s, 0, 0, w, h);
   spare = {s, w, h};
 }
 
@@ -191,7 +94,7 @@ CPaintSurface::~CPaintSurface() { reset(); }
 
 void CPaintSurface::reset()
 {
-  if (m_surface) cairo_calls().destroy(m_surface);
+  if (m_surface) cairo_surface_destroy(m_surface);
   m_surface = nullptr;
   m_w = m_h = 0;
 }
@@ -201,7 +104,7 @@ bool CPaintSurface::resize(int w, int h)
   if (m_surface && w == m_w && h == m_h) return true;
   reset();
   spare_surface_t& spare = spare_surface();
-  void* s = nullptr;
+  cairo_surface_t* s = nullptr;
   if (spare.surface && spare.w == w && spare.h == h) {
     s = spare.surface;
     spare = {};
@@ -220,117 +123,116 @@ void CPaintSurface::update(const uint8_t* rgb, int stride, wxRect r)
   if (!m_surface || !rgb) return;
   r.Intersect(wxRect(0, 0, m_w, m_h));
   if (r.IsEmpty()) return;
-  const cairo_calls_t& cairo = cairo_calls();
-  cairo.flush(m_surface);
-  uint8_t* base = cairo.data(m_surface);
-  const int out_stride = cairo.stride(m_surface);
+  cairo_surface_flush(m_surface);
+  uint8_t* base = cairo_image_surface_get_data(m_surface);
+  const int out_stride = cairo_image_surface_get_stride(m_surface);
   for (int y = r.y; y < r.y + r.height; ++y) {
     const uint8_t* in = rgb + size_t(y) * size_t(stride) + size_t(r.x) * 3;
     auto* out = reinterpret_cast<uint32_t*>(base + size_t(y) * size_t(out_stride)) + r.x;
     for (int x = 0; x < r.width; ++x, in += 3) out[x] = uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | in[2];
   }
-  cairo.mark_dirty(m_surface, r.x, r.y, r.width, r.height);
+  cairo_surface_mark_dirty_rectangle(m_surface, r.x, r.y, r.width, r.height);
 }
 
 bool CPaintSurface::paint(wxGraphicsContext& gc, const wxRect& r, int x, int y)
 {
-  return paint_into(gc.GetNativeContext(), r, x, y);
+  // The toolkit's graphics contexts are cairo's here.
+  return paint_into(static_cast<cairo_t*>(gc.GetNativeContext()), r, x, y);
 }
 
 std::vector<wxRect> CPaintSurface::present(wxWindow& window, const std::vector<wxRect>& rects)
 {
-#ifdef __WXGTK3__
-  const cairo_calls_t& cairo = cairo_calls();
-  if (!m_surface || !cairo.direct_ok() || rects.empty()) return rects;
-  void* gdk_window = window.GTKGetDrawingWindow();
+  if (!m_surface || rects.empty()) return rects;
+  GdkWindow* gdk_window = window.GTKGetDrawingWindow();
   // On Wayland a window's pixels change only through its frames; an
   // unmapped or hidden window gets its paint when it shows.
-  if (!gdk_window || !is_x11_gdk_window(gdk_window) || !cairo.viewable(gdk_window)) return rects;
+  if (!gdk_window || !is_x11_gdk_window(gdk_window) || !gdk_window_is_viewable(gdk_window)) return rects;
   if (put_rects(gdk_window, rects)) return {};
-  void* cr = cairo.window_cairo(gdk_window);
-  if (!cr) return rects;
+  // GDK's replacement (a drawing frame) goes through the toolkit's paint
+  // cycle, which is what drawing here avoids.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  cairo_t* cr = gdk_cairo_create(gdk_window);
+  G_GNUC_END_IGNORE_DEPRECATIONS
   std::vector<wxRect> left;
-  for (const wxRect& r : rects)
-    if (!paint_into(cr, r, r.x, r.y)) left.push_back(r);
-  cairo.destroy_cr(cr);
+  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+    left = rects;
+  } else {
+    for (const wxRect& r : rects)
+      if (!paint_into(cr, r, r.x, r.y)) left.push_back(r);
+  }
+  cairo_destroy(cr);
   return left;
-#else
-  (void)window;
-  return rects;
-#endif
 }
 
-bool CPaintSurface::put_rects(void* gdk_window, const std::vector<wxRect>& rects)
+bool CPaintSurface::put_rects(GdkWindow* gdk_window, const std::vector<wxRect>& rects)
 {
-  const gdk_x11_calls_t& gdk = gdk_x11_calls();
-  const cairo_calls_t& cairo = cairo_calls();
-  if (!gdk.ok() || !m_surface || gdk.scale(gdk_window) != 1) return false;
-  const wxRect window_area(0, 0, gdk.width(gdk_window), gdk.height(gdk_window));
+  if (!m_surface || gdk_window_get_scale_factor(gdk_window) != 1) return false;
+  const wxRect window_area(0, 0, gdk_window_get_width(gdk_window), gdk_window_get_height(gdk_window));
   const wxRect surface_area(0, 0, m_w, m_h);
   for (const wxRect& r : rects)
     if (r.IsEmpty() || !surface_area.Contains(r) || !window_area.Contains(r)) return false;
   // A child window of the toolkit's own (not one of the X server's) draws
   // into the nearest native one, at its offset there.
-  void* native = gdk_window;
+  GdkWindow* native = gdk_window;
   int dx = 0, dy = 0;
-  for (int depth = 0; !gdk.has_native(native); ++depth) {
+  for (int depth = 0; !gdk_window_has_native(native); ++depth) {
     int x = 0, y = 0;
-    gdk.position(native, &x, &y);
+    gdk_window_get_position(native, &x, &y);
     dx += x;
     dy += y;
-    native = gdk.parent(native);
+    native = gdk_window_get_parent(native);
     if (!native || depth > 16) return false;
   }
-  void* gdk_visual = gdk.visual(native);
-  if (!gdk_visual || gdk.depth(gdk_visual) != 24) return false;
-  auto* visual = static_cast<Visual*>(gdk.xvisual(gdk_visual));
-  void* gdk_display = gdk.window_display(native);
-  auto* display = gdk_display ? static_cast<Display*>(gdk.xdisplay(gdk_display)) : nullptr;
+  GdkVisual* gdk_visual = gdk_window_get_visual(native);
+  if (!gdk_visual || gdk_visual_get_depth(gdk_visual) != 24) return false;
+  Visual* visual = gdk_x11_visual_get_xvisual(gdk_visual);
+  GdkDisplay* gdk_display = gdk_window_get_display(native);
+  Display* display = gdk_display ? gdk_x11_display_get_xdisplay(gdk_display) : nullptr;
   // The surface's words are 0x00RRGGBB in this machine's byte order: they
   // go as they are only to a server that takes that layout.
   constexpr int kHostOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
   if (!visual || !display || visual->c_class != TrueColor || visual->red_mask != 0xff0000 ||
       visual->green_mask != 0xff00 || visual->blue_mask != 0xff || ImageByteOrder(display) != kHostOrder)
     return false;
-  const Window drawable = gdk.xid(native);
+  const Window drawable = gdk_x11_window_get_xid(native);
   if (!drawable) return false;
-  cairo.flush(m_surface);
-  XImage* image = XCreateImage(display, visual, 24, ZPixmap, 0, reinterpret_cast<char*>(cairo.data(m_surface)),
-                               unsigned(m_w), unsigned(m_h), 32, cairo.stride(m_surface));
+  const GC gc = put_gc(gdk_display, display, drawable);
+  if (!gc) return false;
+  cairo_surface_flush(m_surface);
+  XImage* image =
+      XCreateImage(display, visual, 24, ZPixmap, 0, reinterpret_cast<char*>(cairo_image_surface_get_data(m_surface)),
+                   unsigned(m_w), unsigned(m_h), 32, cairo_image_surface_get_stride(m_surface));
   if (!image) return false;
   const bool fits = image->bits_per_pixel == 32;
   if (fits) {
-    gdk.trap_push(gdk_display);
-    const GC gc = put_gc(display, drawable);
+    gdk_x11_display_error_trap_push(gdk_display);
     for (const wxRect& r : rects)
       XPutImage(display, drawable, gc, image, r.x, r.y, r.x + dx, r.y + dy, unsigned(r.width), unsigned(r.height));
-    gdk.trap_pop_ignored(gdk_display);
+    gdk_x11_display_error_trap_pop_ignored(gdk_display);
   }
   image->data = nullptr;  // the surface's, not the image's to free
   XDestroyImage(image);
   return fits;
 }
 
-bool CPaintSurface::paint_into(void* cr, const wxRect& r, int x, int y)
+bool CPaintSurface::paint_into(cairo_t* cr, const wxRect& r, int x, int y)
 {
   if (!m_surface || !cr || r.IsEmpty() || !wxRect(0, 0, m_w, m_h).Contains(r)) return false;
-  const cairo_calls_t& cairo = cairo_calls();
   // A surface over just the rectangle's pixels (no copy): drawn on the
   // display server's side, the source goes over in full, and the whole
   // picture would be sent for every small paint.
-  const int stride = cairo.stride(m_surface);
-  unsigned char* at = cairo.data(m_surface) + size_t(r.y) * size_t(stride) + size_t(r.x) * 4;
-  void* part = cairo.create_for_data(at, kFormatRgb24, r.width, r.height, stride);
-  if (!part) return false;
-  const bool ok = cairo.status(part) == 0;
+  const int stride = cairo_image_surface_get_stride(m_surface);
+  unsigned char* at = cairo_image_surface_get_data(m_surface) + size_t(r.y) * size_t(stride) + size_t(r.x) * 4;
+  cairo_surface_t* part = cairo_image_surface_create_for_data(at, CAIRO_FORMAT_RGB24, r.width, r.height, stride);
+  const bool ok = cairo_surface_status(part) == CAIRO_STATUS_SUCCESS;
   if (ok) {
-    cairo.save(cr);
-    cairo.set_operator(cr, kOperatorSource);
-    cairo.set_source_surface(cr, part, double(x), double(y));
-    cairo.rectangle(cr, x, y, r.width, r.height);
-    cairo.fill(cr);
-    cairo.restore(cr);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, part, double(x), double(y));
+    cairo_rectangle(cr, x, y, r.width, r.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
   }
-  cairo.destroy(part);
+  cairo_surface_destroy(part);
   return ok;
 }

@@ -14,6 +14,10 @@
 
 class wxGraphicsContext;
 class wxWindow;
+// cairo's types, as cairo.h names them (GDK's come with the toolkit's
+// headers).
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 // A surface of w x h made ahead, its memory touched (see scene/spare_pixels.h:
 // the first touch of fresh pages is the dear part of a new surface): the
@@ -29,7 +33,7 @@ public:
   CPaintSurface& operator=(const CPaintSurface&) = delete;
 
   // A surface of w x h (made anew only when the size changes); false when
-  // the drawing library is not at hand or the size is empty.
+  // cairo refuses it or the size is empty.
   bool resize(int w, int h);
   bool is_ok() const { return m_surface != nullptr; }
   wxSize size() const { return wxSize(m_w, m_h); }
@@ -57,10 +61,10 @@ private:
   // Puts the rectangles into the X drawable of an X11 window at the same
   // places, the surface's words as they are; false (nothing drawn) where
   // the window's pixels are not laid out as the surface's.
-  bool put_rects(void* gdk_window, const std::vector<wxRect>& rects);
+  bool put_rects(GdkWindow* gdk_window, const std::vector<wxRect>& rects);
   // Draws rectangle r with its top-left corner at (x, y) of a cairo context.
-  bool paint_into(void* cr, const wxRect& r, int x, int y);
+  bool paint_into(cairo_t* cr, const wxRect& r, int x, int y);
 
-  void* m_surface = nullptr;  // cairo_surface_t
+  cairo_surface_t* m_surface = nullptr;
   int m_w = 0, m_h = 0;
 };

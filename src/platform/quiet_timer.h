@@ -2,15 +2,14 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
 // The toolkit's own timer (wxTimer) also wakes the toolkit's idle handling
 // after every tick: one more pass of the main loop, which sends idle events
 // to every window. A timer that fires every second in an idle lobby (the
 // jackpot's countdown) pays that every second for nothing. This one runs
-// its function straight from the main loop (GLib, on GTK); events the
-// function queues still wake the idle handling as they always do. Other
-// toolkits: a plain wxTimer. GUI thread only.
+// its function straight from the main loop (GLib's, under the toolkit's
+// GTK port); events the function queues still wake the idle handling as
+// they always do. GUI thread only.
 class CQuietTimer {
 public:
   explicit CQuietTimer(std::function<void()> fire);
@@ -31,9 +30,7 @@ public:
 private:
   void start(int ms);
   static int on_timeout(void* self);
-  struct fallback_t;
 
   std::function<void()> m_fire;
   unsigned m_source = 0;  // the GLib source while running, 0 otherwise
-  std::unique_ptr<fallback_t> m_fallback;
 };

@@ -2,6 +2,7 @@
 // settings and drawing outside a paint exist for those only.
 #pragma once
 
-// False for a null window and when the toolkit is not GTK with GDK's X11
-// back-end loaded.
-bool is_x11_gdk_window(void* gdk_window);
+#include <wx/defs.h>
+
+// False for a null window.
+bool is_x11_gdk_window(GdkWindow* gdk_window);

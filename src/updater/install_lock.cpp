@@ -103,6 +103,8 @@ lock_state take_install_lock(const std::string& dir, const std::string& own_name
     ::close(fd);
     if (why == EWOULDBLOCK) return lock_state::busy;
     error = "cannot lock '" + name + "': " + std::strerror(why);
+    // No lock can be had here, by us or by another updater.
+    if (why == ENOLCK || why == EOPNOTSUPP || why == ENOSYS) return lock_state::unavailable;
     return lock_state::failed;
   }
   g_lock = fd;

@@ -29,13 +29,14 @@ enum class lock_state {
   held,          // this process holds the lock
   busy,          // another updater holds it
   not_writable,  // the folder cannot take a lock file: no updater can write there either
+  unavailable,   // the folder's file system has no locks (NFS without its lock daemon)
   failed,        // the lock file is not a plain file, or locking failed
 };
 
 // Takes the lock in the folder `dir` (the installation): adopts the
 // descriptor a previous phase handed on when it really is that lock file,
 // else opens the lock file (never through a link, never blocking) and
-// locks it without waiting. `error` says why on failed.
+// locks it without waiting. `error` says why on failed and unavailable.
 lock_state take_install_lock(const std::string& dir, const std::string& own_name, std::string& error);
 
 // The descriptor holding the lock, or -1. Close-on-exec unless handed on.

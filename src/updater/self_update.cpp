@@ -73,9 +73,8 @@ bool replace_updater(const std::string& my_dir, const std::string& my_name, cons
     ::close(dir);
     return false;
   }
-  // A copy of this run's own; copies a killed run left are removed only
-  // under the installation lock.
-  if (install_lock_covers(dir)) remove_stale_files(dir, dest, ".new");
+  // A copy of this run's own (copies a killed run left are removed at the
+  // start of the next run).
   int out = create_unique_file(dir, dest, ".new", 0755, tmp);
   if (out < 0) {
     error = std::string("cannot create a copy of '") + dest + "': " + std::strerror(errno);

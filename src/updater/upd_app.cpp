@@ -12,6 +12,7 @@
 #include "room_config.h"
 #include "updater/install_lock.h"
 #include "updater/self_update.h"
+#include "updater/update_files.h"
 
 namespace upd {
 
@@ -109,6 +110,11 @@ bool CMyApp::OnInit()
       // Nothing can be written here, by us or by another updater.
       debug_print("installation folder not writable: no lock\n");
       break;
+    case lock_state::unavailable:
+      // A file system without locks (a network folder whose lock service
+      // is missing): no updater can hold one here, so we go on without.
+      debug_print("%s: going on without the lock\n", lock_error.c_str());
+      break;
     case lock_state::failed:
       debug_print("%s\n", lock_error.c_str());
       m_dialogs.message(_("The updater cannot lock its installation directory."), _("Fatal error"));
@@ -117,6 +123,9 @@ bool CMyApp::OnInit()
   if (argc == 3 && argv[2] == "update") return second_phase(dir, std::string(argv[1].utf8_str()));
 
   ::unlink(("tmp_" + my_name).c_str());
+  // Part files and updater copies of a run that was killed before it
+  // renamed them (only old ones when we run without the lock).
+  remove_leftover_files(".", my_name);
   debug_print("normal start...\n");
 
   download_settings_t settings;

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -211,23 +212,84 @@ bool is_unique_file_of(const std::string& entry, const std::string& base, const 
   return true;
 }
 
-void remove_stale_files(int dir_fd, const std::string& base, const std::string& suffix)
+bool is_part_file_name(const std::string& entry)
 {
-  int fd = ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  DIR* d = ::fdopendir(fd);
-  if (!d) {
-    ::close(fd);
-    return;
+  static const std::string suffix = ".part";
+  const size_t fixed = 2 + 6 + suffix.size();
+  return entry.size() > fixed && is_unique_file_of(entry, entry.substr(0, entry.size() - fixed), suffix);
+}
+
+namespace {
+
+// Deeper than any name an update list may give (1024 characters).
+constexpr int max_leftover_depth = 512;
+
+struct leftover_sweep_t {
+  std::string updater_copy_base;  // "<updater>": its copies are "<updater>.~XXXXXX.new" at the top
+  time_t older_than = 0;          // a file changed at or after this time stays; 0: none stays
+  int removed = 0;
+
+  bool is_old_enough(const struct stat& st) const
+  {
+    return older_than == 0 || st.st_mtime < older_than;
   }
-  std::vector<std::string> stale;
-  while (dirent* e = ::readdir(d))
-    if (is_unique_file_of(e->d_name, base, suffix)) stale.push_back(e->d_name);
-  ::closedir(d);
-  for (const std::string& name : stale) {
-    debug_print("removing '%s', left by a run that was stopped\n", name.c_str());
-    ::unlinkat(dir_fd, name.c_str(), 0);
+
+  // `dir_fd` is the folder `path` ("" at the top) of the installation.
+  void sweep(int dir_fd, const std::string& path, int depth)
+  {
+    int fd = ::fcntl(dir_fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+      ::close(fd);
+      return;
+    }
+    ::rewinddir(d);
+    std::vector<std::string> leftovers, folders;
+    while (dirent* e = ::readdir(d)) {
+      const std::string name = e->d_name;
+      if (name == "." || name == "..") continue;
+      const bool leftover = is_part_file_name(name) ||
+                            (depth == 0 && is_unique_file_of(name, updater_copy_base, ".new"));
+      if (leftover)
+        leftovers.push_back(name);
+      else if (e->d_type == DT_DIR || e->d_type == DT_UNKNOWN)
+        folders.push_back(name);
+    }
+    ::closedir(d);
+    for (const std::string& name : leftovers) {
+      struct stat st {};
+      if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (S_ISDIR(st.st_mode)) folders.push_back(name);
+      if (!S_ISREG(st.st_mode) || !is_old_enough(st)) continue;
+      if (::unlinkat(dir_fd, name.c_str(), 0) == 0) {
+        debug_print("removed '%s%s', left by a run that was stopped\n", path.c_str(), name.c_str());
+        ++removed;
+      }
+    }
+    if (depth >= max_leftover_depth) return;
+    for (const std::string& name : folders) {
+      // Never through a link: a folder that is one is not ours to clean.
+      int sub = ::openat(dir_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      if (sub < 0) continue;
+      sweep(sub, path + name + "/", depth + 1);
+      ::close(sub);
+    }
   }
+};
+
+}  // namespace
+
+int remove_leftover_files(const std::string& root, const std::string& updater_name)
+{
+  int root_fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (root_fd < 0) return 0;
+  fd_closer closer(root_fd);
+  leftover_sweep_t sweep;
+  sweep.updater_copy_base = updater_name.rfind("tmp_", 0) == 0 ? updater_name.substr(4) : updater_name;
+  if (!install_lock_covers(root_fd)) sweep.older_than = ::time(nullptr) - leftover_age_without_lock_s;
+  sweep.sweep(root_fd, std::string(), 0);
+  return sweep.removed;
 }
 
 uint64_t inflated_limit(uint64_t compressed, bool keep_in_memory)
@@ -396,9 +458,7 @@ bool store_download(const std::string& root, const download_job_t& job, const st
   fd_closer dir_closer(dir_fd);
 
   const mode_t mode = job.executable ? 0755 : 0644;
-  // A part file of this run's own: another process's is never touched,
-  // unless the installation lock says no other updater runs.
-  if (install_lock_covers(root_fd)) remove_stale_files(dir_fd, file, ".part");
+  // A part file of this run's own: another process's is never touched.
   std::string part;
   int fd = create_unique_file(dir_fd, file, ".part", mode, part);
   if (fd < 0) {

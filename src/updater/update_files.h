@@ -71,10 +71,25 @@ int create_unique_file(int dir_fd, const std::string& base, const std::string& s
                        std::string& name);
 // Whether `entry` is such a file of `base`.
 bool is_unique_file_of(const std::string& entry, const std::string& base, const std::string& suffix);
-// Removes the files of `base` that create_unique_file made in dir_fd: only
-// for a process that holds the installation lock, when they can only be
-// left by a run that was killed.
-void remove_stale_files(int dir_fd, const std::string& base, const std::string& suffix);
+// Whether `entry` is a part file of a download, "<name>.~XXXXXX.part".
+bool is_part_file_name(const std::string& entry);
+
+// How long a part file or updater copy must have stood unchanged before an
+// updater without the installation lock takes it for a killed run's: a
+// running one writes its part file in one go once the download is in, and
+// renames it within minutes even on a slow network folder.
+inline constexpr int64_t leftover_age_without_lock_s = 24 * 60 * 60;
+
+// Removes what a run that was killed between making and renaming its files
+// left in the installation `root`: the part files of downloads anywhere in
+// the tree, and the copies of the self-update ("<updater>.~XXXXXX.new",
+// `updater_name` without its "tmp_") in the folder itself. Only regular
+// files are removed, and no symbolic link is followed on the way. A process
+// that holds the installation lock removes all of them (no other updater
+// writes there); any other only those unchanged for
+// leftover_age_without_lock_s, since another updater may be writing its own
+// at this moment. Returns how many it removed.
+int remove_leftover_files(const std::string& root, const std::string& updater_name);
 
 // Why a download could not be stored: its data was damaged, too large or
 // not the listed file, or the installation could not take it.
@@ -85,8 +100,7 @@ enum class store_fault { none, data, local };
 //     stored without it; anything else is stored as received;
 //   - to a file: missing directories are made 0755 without following links,
 //     the data goes to a part file of this run's own, "<name>.~XXXXXX.part"
-//     (0755 for executables, else 0644; parts a killed run left are removed
-//     first when this process holds the installation lock), every
+//     (0755 for executables, else 0644), every
 //     write and the end of the stream are checked, the file is synced, its
 //     MD5 compared with job.md5, and only then renamed over <name>;
 //   - in memory (held != null): the inflated bytes go to *held.

@@ -5,9 +5,11 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/temp_dir.h"
 #include "updater/install_lock.h"
@@ -249,28 +251,75 @@ TEST_F(StoreTest, UpdaterPartFilesAreEachRunsOwn)
   EXPECT_FALSE(store("big.dat.gz", gzip("tampered"), md5));
   EXPECT_EQ(dir.read("install/big.dat.~Other1.part"), "another run is writing this");
 
-  // Under the installation lock no other updater runs: what a killed run
-  // left is removed, and only that.
-  dir.write("install/big.dat.part", "a listed file");
-  dir.write("install/big.dat.~abc.part", "a listed file");
-  dir.write("install/other.dat.~Other2.part", "left for other.dat");
-  std::string lock_error;
-  ASSERT_EQ(take_install_lock(install, "upd", lock_error), lock_state::held) << lock_error;
-  ASSERT_TRUE(store("big.dat.gz", gz, md5)) << error;
-  release_install_lock();
-  EXPECT_FALSE(std::filesystem::exists(install + "/big.dat.~Other1.part"));
-  EXPECT_EQ(dir.read("install/big.dat.part"), "a listed file");
-  EXPECT_EQ(dir.read("install/big.dat.~abc.part"), "a listed file");
-  EXPECT_EQ(dir.read("install/other.dat.~Other2.part"), "left for other.dat");
-  EXPECT_TRUE(dir.read("install/big.dat") == data);
+}
 
-  // A lock on another folder does not count.
-  dir.write("install/big.dat.~Other3.part", "another run");
-  std::filesystem::create_directories(dir.path() + "/elsewhere");
+TEST_F(StoreTest, LeftoversOfAKilledRunAreRemovedAtTheStart)
+{
+  make_dirs();
+  namespace fs = std::filesystem;
+  struct case_t {
+    const char* name;
+    bool removed_under_lock;
+  };
+  const std::vector<case_t> cases = {
+      {"a/b.dat.~Abc123.part", true},           // beside a file the run will store
+      {"gfx/gone.png.~zzzzzz.part", true},      // its file left the list
+      {"x.~000000.part", true},                 //
+      {"d/e/f/g.ini.~Q1w2E3.part", true},       // deep down
+      {"upd.~Xy12ab.new", true},                // a copy of the self-update
+      {"a/upd.~Xy12ab.new", false},             // the updater's copies are at the top only
+      {"other.~Xy12ab.new", false},             // another program's
+      {"big.dat.part", false},                  // not named as a part file is
+      {"big.dat.~abc.part", false},             //
+      {"big.dat.~abc_de.part", false},          //
+      {".~abcdef.part", false},                 // no file name before it
+      {"big.dat.~abcdef.partial", false},       //
+      {"big.dat.~abcdef.part.gz", false},       //
+  };
+  auto place = [&](const std::string& name) { dir.write("install/" + name, "left"); };
+  auto check = [&](const char* when, auto removed) {
+    SCOPED_TRACE(when);
+    for (const case_t& c : cases)
+      EXPECT_EQ(fs::exists(install + "/" + c.name), !removed(c)) << c.name;
+    // Nothing through a link: a linked folder and a linked "part file" stay,
+    // and what they lead to too; a folder named like a part file is a folder.
+    EXPECT_TRUE(fs::is_symlink(install + "/link"));
+    EXPECT_TRUE(fs::is_symlink(install + "/linked.dat.~abcdef.part"));
+    EXPECT_EQ(dir.read("canary/keep"), "canary");
+    EXPECT_EQ(dir.read("canary/c.dat.~abcdef.part"), "outside");
+    EXPECT_TRUE(fs::is_directory(install + "/folder.~abcdef.part"));
+  };
+  dir.write("canary/c.dat.~abcdef.part", "outside");
+  fs::create_directory_symlink("../canary", install + "/link");
+  fs::create_symlink("../canary/keep", install + "/linked.dat.~abcdef.part");
+  fs::create_directories(install + "/folder.~abcdef.part");
+  place("folder.~abcdef.part/in.dat.~abcdef.part");
+
+  // Without the lock another updater may be writing its own part files:
+  // only those that stood a day are taken for a killed run's.
+  for (const case_t& c : cases) place(c.name);
+  const std::string old_one = "a/b.dat.~Abc123.part", old_copy = "upd.~Xy12ab.new";
+  for (const std::string& name : {old_one, old_copy}) {
+    const timespec two_days_ago[2] = {{::time(nullptr) - 2 * leftover_age_without_lock_s, 0},
+                                      {::time(nullptr) - 2 * leftover_age_without_lock_s, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (install + "/" + name).c_str(), two_days_ago, 0), 0);
+  }
+  // (A lock on another folder does not count.)
+  fs::create_directories(dir.path() + "/elsewhere");
+  std::string lock_error;
   ASSERT_EQ(take_install_lock(dir.path() + "/elsewhere", "upd", lock_error), lock_state::held);
-  ASSERT_TRUE(store("big.dat.gz", gz, md5)) << error;
+  EXPECT_EQ(remove_leftover_files(install, "upd"), 2);
   release_install_lock();
-  EXPECT_TRUE(std::filesystem::exists(install + "/big.dat.~Other3.part"));
+  check("without the lock", [&](const case_t& c) { return c.name == old_one || c.name == old_copy; });
+  EXPECT_TRUE(fs::exists(install + "/folder.~abcdef.part/in.dat.~abcdef.part"));
+
+  // Under the lock no other updater runs: every leftover goes, and only those.
+  for (const case_t& c : cases) place(c.name);
+  ASSERT_EQ(take_install_lock(install, "tmp_upd", lock_error), lock_state::held) << lock_error;
+  EXPECT_EQ(remove_leftover_files(install, "tmp_upd"), 6);
+  release_install_lock();
+  check("under the lock", [](const case_t& c) { return c.removed_under_lock; });
+  EXPECT_FALSE(fs::exists(install + "/folder.~abcdef.part/in.dat.~abcdef.part"));
 }
 
 TEST(InflateLimit, SmallFilesGetAFloorLargeOnesACeiling)

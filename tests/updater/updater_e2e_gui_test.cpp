@@ -810,3 +810,116 @@ TEST_F(UpdaterE2E, AnOversizedListIsRefusedBeforeItIsHeldWhole)
         << "peak " << r.max_rss_kib << " KiB, with a small list " << baseline.max_rss_kib << " KiB";
   }
 }
+
+namespace {
+
+// The environment of an updater whose every flock fails with `error`, as on
+// a network folder without its lock service.
+std::vector<std::string> without_file_locks(int error)
+{
+  return {std::string("LD_PRELOAD=") + MORVASK_NO_FLOCK_LIB,
+          // (The preloaded library comes before the sanitizer's.)
+          "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0",
+          "MORVASK_TEST_FLOCK_ERRNO=" + std::to_string(error)};
+}
+
+size_t count_of(const std::string& text, const std::string& what)
+{
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(UpdaterE2E, NoFileLocksTheUpdaterGoesOnWithoutTheLock)
+{
+  struct case_t {
+    const char* what;
+    int error;
+    bool self_update;
+  };
+  const std::vector<case_t> cases = {
+      {"ENOLCK", ENOLCK, false},
+      // The old updater, its temporary copy and the new one each go on.
+      {"EOPNOTSUPP, through a self-update", EOPNOTSUPP, true},
+      {"ENOSYS", ENOSYS, false},
+  };
+  const std::string v2 = v1 + "\n# version 2\n";
+  for (const case_t& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(install + "/marker.txt");
+    fs::remove(install + "/client");
+    write(install + "/a/b.dat", "stale data");
+    write(install + "/morvaskupdater", v1, 0755);
+    release_t rel = release;
+    if (c.self_update) rel.updater = v2;
+    HttpsTestServer server(serve(rel.routes()));
+    ASSERT_TRUE(server.start());
+    run_result r = run(entry(server), without_file_locks(c.error));
+    expect_client_started(r);
+    EXPECT_EQ(count_of(r.output, "going on without the lock"), c.self_update ? 3u : 1u) << r.output;
+    EXPECT_EQ(read_file(install + "/a/b.dat"), "fresh data");
+    EXPECT_EQ(upd::file_md5(install + "/morvaskupdater"), md5_of(c.self_update ? v2 : v1));
+    EXPECT_FALSE(fs::exists(install + "/tmp_morvaskupdater"));
+  }
+
+  // A lock file that is not a plain file still stops it.
+  fs::remove(install + "/marker.txt");
+  fs::remove(install + "/client");
+  write(install + "/a/b.dat", "stale data");
+  fs::remove(install + "/morvaskupdater.lock");
+  ASSERT_EQ(::mkfifo((install + "/morvaskupdater.lock").c_str(), 0644), 0);
+  HttpsTestServer server(serve(release.routes()));
+  ASSERT_TRUE(server.start());
+  run_result r = run(entry(server), without_file_locks(ENOLCK), 30s);
+  expect_untouched(r);
+  EXPECT_EQ(r.status, exit_cannot_start) << r.output;
+  EXPECT_NE(r.output.find("box: Fatal error: The updater cannot lock its installation directory."), std::string::npos)
+      << r.output;
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(UpdaterE2E, LeftoversOfAKilledRunAreRemovedAtTheStart)
+{
+  // What runs killed between writing a file and renaming it left: part
+  // files beside a file this run stores, beside one that is current, of a
+  // file that has left the list, and a copy of the updater from a
+  // self-update that did not finish. This run does not update itself.
+  const std::vector<std::string> leftovers = {"a/b.dat.~Abc123.part", "a/current.dat.~Abc123.part",
+                                              "gone/x.png.~zZ09aa.part", "client.~Q1w2E3.part",
+                                              "morvaskupdater.~Xy12ab.new"};
+  const std::string old_one = "gone/x.png.~zZ09aa.part";
+  // Not ours, or not to be reached.
+  const std::vector<std::string> others = {"a/b.dat.part", "a/notes.~abc.part", "canary/c.dat.~abcdef.part"};
+  release.files["a/current.dat"] = "current";
+  fs::create_directory_symlink("../canary", install + "/link");
+
+  for (bool locks : {true, false}) {
+    SCOPED_TRACE(locks ? "under the lock" : "without file locks");
+    fs::remove(install + "/marker.txt");
+    fs::remove(install + "/client");
+    write(install + "/a/b.dat", "stale data");
+    write(install + "/a/current.dat", "current");
+    for (const std::string& name : leftovers) write(install + "/" + name, "left by a killed run");
+    for (const std::string& name : others) write((name.rfind("canary/", 0) == 0 ? dir.path() : install) + "/" + name, "other");
+    // One that has stood for two days: no updater is writing it any more.
+    const time_t then = ::time(nullptr) - 2 * 24 * 3600;
+    const timespec times[2] = {{then, 0}, {then, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (install + "/" + old_one).c_str(), times, 0), 0);
+
+    HttpsTestServer server(serve(release.routes()));
+    ASSERT_TRUE(server.start());
+    run_result r = run(entry(server), locks ? std::vector<std::string>{} : without_file_locks(ENOLCK));
+    expect_client_started(r);
+    EXPECT_EQ(read_file(install + "/a/b.dat"), "fresh data");
+    // Without the lock another updater may be writing its own part files
+    // right now: only the old one is taken for a killed run's.
+    for (const std::string& name : leftovers)
+      EXPECT_EQ(fs::exists(install + "/" + name), !locks && name != old_one) << name << "\n" << r.output;
+    EXPECT_EQ(read_file(install + "/a/b.dat.part"), "other");
+    EXPECT_EQ(read_file(install + "/a/notes.~abc.part"), "other");
+    EXPECT_EQ(read_file(canary + "/c.dat.~abcdef.part"), "other");
+    EXPECT_EQ(read_file(canary + "/keep"), "canary");
+  }
+}
