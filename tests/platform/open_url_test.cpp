@@ -134,7 +134,7 @@ TEST(OpenUrlLauncher, HandsTheAddressToXdgOpenAsOneArgument)
 
 // The page named to the player when no browser opens: no session id, no
 // form data, no user.
-TEST(OpenUrl, PageNameLeavesTheSecretsOut)
+TEST(UrlPageName, LeavesTheSecretsOut)
 {
   const struct {
     const char* url;
