@@ -241,8 +241,8 @@ int gated_modal_box(CMyBase* owner, const wxString& message, const wxString& cap
     it->second.answered();
     const auto text = it->second.due();
     if (!text) break;
-    debug_print("notice box '%s' again (%d since the last answer)\n", static_cast<const char*>(caption.utf8_str()),
-                it->second.received());
+    debug_print("notice box '%s' again (%zu texts, %d since the last answer)\n",
+                static_cast<const char*>(caption.utf8_str()), it->second.kept(), it->second.received());
     run(*text);
   }
   running.erase(kind);
