@@ -6,6 +6,7 @@
 
 #include "common/debug.h"
 #include "controls/msg_box.h"
+#include "controls/notice_gate.h"
 #include "lobby/user_list.h"
 #include "net/msg_ids.h"
 #include "ui/record_routing.h"
@@ -150,14 +151,19 @@ void CDlgLobby::OnSrv_HighHand(const tableEventOut& h, const char*, uint32_t)
 void CDlgLobby::OnSrv_VerifyEmail(const tableEventOut& h, const char*, uint32_t)
 {
   const notice_box_t box = verify_email_box(h.w[1]);
-  const int answer = my_message_box(this, box.text, box.caption, box_style(box));
-  if (!box.yes_no || answer != wxID_YES) return;
-  if (h.w[1] == 0) {
-    main_frame_post(wxPokerEvent(POKER_EVT_SHOW_LOGIN));
-  } else {
-    wxCommandEvent activate(wxEVT_MENU, 511);
-    wxQueueEvent(GetEventHandler(), activate.Clone());
-  }
+  const bool verified = h.w[1] == 0;
+  // The room's question: asked after an open box of its kind, never
+  // answered for the player.
+  gated_room_question(this, box.caption, box_style(box), [this, box, verified] {
+    const int answer = my_message_box(this, box.text, box.caption, box_style(box));
+    if (!box.yes_no || answer != wxID_YES) return;
+    if (verified) {
+      main_frame_post(wxPokerEvent(POKER_EVT_SHOW_LOGIN));
+    } else {
+      wxCommandEvent activate(wxEVT_MENU, 511);
+      wxQueueEvent(GetEventHandler(), activate.Clone());
+    }
+  });
 }
 
 // Record 1083 (MSG_FORGOT_PASSWORD): word 1 the result.

@@ -133,7 +133,7 @@ CDlgLobby::CDlgLobby()
       if (!lobby) return;
       show_message_box(lobby,
                        wxString::Format(_("No web browser could be opened to show this page:\n%s"),
-                                        escape_markup(wxString::FromUTF8(url))),
+                                        escape_markup(wxString::FromUTF8(url_page_name(url)))),
                        _("Error"), MB_ICON_ERR);
     });
   });

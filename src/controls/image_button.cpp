@@ -16,6 +16,14 @@
 #include <algorithm>
 
 namespace {
+
+// A disabled push button's label: its colour taken most of the way to a
+// middle grey, which reads as "not now" on light and dark faces alike.
+wxColour disabled_label_colour(const wxColour& c)
+{
+  const auto mix = [](int v) { return (unsigned char)((v * 2 + 150 * 3) / 5); };
+  return wxColour(mix(c.Red()), mix(c.Green()), mix(c.Blue()));
+}
 constexpr int kRepeatTimerId = 65;
 constexpr int kButtonTooltipDelay = 1000;
 }  // namespace
@@ -198,7 +206,9 @@ void CImageButton::render_label()
   for (int i = 0; i < count; ++i) {
     auto* s = new CSceneBitmap(m_scene);
     text_style_t st("");
-    st.col = m_style.color;
+    // A push button that takes no clicks says so: its label is drawn dimmed
+    // (the skin's disabled frame alone may look much like the normal one).
+    st.col = m_logic.is_push() && !m_logic.enabled() ? disabled_label_colour(m_style.color) : m_style.color;
     st.fface = m_style.face;
     st.height = sprite_font_size(sizes[i], s);
     st.weight = label_weight(m_style.flags);
@@ -258,6 +268,10 @@ bool CImageButton::Enable(bool enable)
 {
   if (!wxControl::Enable(enable)) return false;
   m_logic.enable(enable);
+  if (m_logic.is_push()) {
+    render_label();
+    update_state();
+  }
   update_dependents();
   return true;
 }

@@ -10,34 +10,89 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <tuple>
+
+namespace {
+
+// A text that sets its own alignment (its first line's prefix).
+bool has_alignment(const wxString& text)
+{
+  return text.StartsWith("/center/") || text.StartsWith("/left/") || text.StartsWith("/right/");
+}
+
+}  // namespace
 
 bool CNoticeGather::arrive(const wxString& text, bool box_open)
 {
   if (!box_open && !m_pending) {
     // The player answered the last box (or none was shown): a fresh start.
+    m_texts.assign(1, entry_t{text, 1, 1});
+    m_older = m_older_shown = 0;
     m_received = 1;
     return true;
   }
   ++m_received;
-  m_newest = text;
   m_pending = true;
+  const auto same = std::find_if(m_texts.begin(), m_texts.end(), [&](const entry_t& e) { return e.text == text; });
+  if (same != m_texts.end()) {
+    // A repeat: counted, and it moves to the end (the newest).
+    entry_t e = std::move(*same);
+    m_texts.erase(same);
+    ++e.count;
+    m_texts.push_back(std::move(e));
+    return false;
+  }
+  m_texts.push_back(entry_t{text, 1, 0});
+  if (m_texts.size() > kMaxTexts) {
+    m_older += m_texts.front().count;
+    m_older_shown += m_texts.front().shown;
+    m_texts.erase(m_texts.begin());
+  }
   return false;
+}
+
+void CNoticeGather::answered()
+{
+  int left = 0;
+  for (entry_t& e : m_texts) {
+    e.count -= e.shown;
+    e.shown = 0;
+    left += e.count;
+  }
+  m_texts.erase(std::remove_if(m_texts.begin(), m_texts.end(), [](const entry_t& e) { return e.count <= 0; }),
+                m_texts.end());
+  m_older = std::max(0, m_older - m_older_shown);
+  m_older_shown = 0;
+  m_received = left + m_older;
 }
 
 std::optional<wxString> CNoticeGather::due()
 {
   if (!m_pending) return std::nullopt;
   m_pending = false;
-  wxString text = m_newest;
-  m_newest.clear();
-  // The newest text is the one shown; the count tells of the others.
-  const int others = m_received - 1;
-  if (others > 0)
-    text += "\n \n" + wxString::Format(wxPLURAL("(%d more message)", "(%d more messages)", unsigned(others)), others);
+  // Oldest first, so the newest is read last; each text once, with the
+  // count of its repeats. A text after another starts on the left unless
+  // it sets its own alignment (the alignment carries over lines).
+  wxString text;
+  for (entry_t& e : m_texts) {
+    if (!text.empty()) {
+      text += "\n \n";
+      if (!has_alignment(e.text)) text += "/left/";
+    }
+    text += e.text;
+    if (e.count > 1) text += "\n" + wxString::Format(wxPLURAL("(%d time)", "(%d times)", unsigned(e.count)), e.count);
+    e.shown = e.count;
+  }
+  if (m_older > 0) {
+    if (!text.empty()) text += "\n \n/left/";
+    text += wxString::Format(wxPLURAL("(%d more message)", "(%d more messages)", unsigned(m_older)), m_older);
+  }
+  m_older_shown = m_older;
   return text;
 }
 
@@ -90,12 +145,73 @@ void replace_modeless(const kind_t& kind)
   modeless_t& m = it->second;
   // The window it was shown over has gone, and its box with it.
   if (m.has_parent && !m.parent) return;
+  // The player answered the box meanwhile: its texts were seen.
+  if (!m.box) m.gather.answered();
   const auto text = m.gather.due();
   if (!text) return;
   if (CMsgBox* old = m.box.get()) old->Destroy();
   m.box = m.open(*text);
   debug_print("notice box '%s' replaced (%d since the last answer)\n",
               static_cast<const char*>(kind.caption.utf8_str()), m.gather.received());
+}
+
+// A question of the room that waits for the box of its kind.
+struct room_question_t {
+  wxWeakRef<wxWindow> window;
+  bool has_window = false;
+  std::function<void()> ask;
+};
+
+std::map<kind_t, std::deque<room_question_t>>& waiting_questions()
+{
+  static std::map<kind_t, std::deque<room_question_t>> kinds;
+  return kinds;
+}
+
+void ask_waiting_question();
+
+CQuietTimer& question_timer()
+{
+  static CQuietTimer timer([] { ask_waiting_question(); });
+  return timer;
+}
+
+bool question_waits(const kind_t& kind)
+{
+  const auto it = waiting_questions().find(kind);
+  return it != waiting_questions().end() && !it->second.empty();
+}
+
+// Asks the first waiting question whose kind has no box open; one a turn of
+// the main loop, so that the box just answered has gone first.
+void ask_waiting_question()
+{
+  auto& waiting = waiting_questions();
+  if (modal_stack_closing()) {
+    waiting.clear();
+    return;
+  }
+  for (auto it = waiting.begin(); it != waiting.end();) {
+    auto& queue = it->second;
+    // Asked over a window that has gone: nobody is left to answer it.
+    while (!queue.empty() && queue.front().has_window && !queue.front().window) queue.pop_front();
+    if (queue.empty()) {
+      it = waiting.erase(it);
+      continue;
+    }
+    if (running_modal().count(it->first)) {
+      ++it;  // still open: asked when it is answered
+      continue;
+    }
+    const std::function<void()> ask = std::move(queue.front().ask);
+    queue.pop_front();
+    if (queue.empty()) waiting.erase(it);
+    debug_print("notice box: a waiting question of the room is asked\n");
+    ask();
+    // The box of the next one may be free already.
+    if (!waiting.empty()) question_timer().start_soon();
+    return;
+  }
 }
 
 }  // namespace
@@ -121,14 +237,37 @@ int gated_modal_box(CMyBase* owner, const wxString& message, const wxString& cap
   // that what comes now is gathered too.
   while (!modal_stack_closing() && (!kind.window || parent)) {
     auto it = running.find(kind);
-    const auto text = it == running.end() ? std::nullopt : it->second.due();
+    if (it == running.end()) break;
+    it->second.answered();
+    const auto text = it->second.due();
     if (!text) break;
-    debug_print("notice box '%s' again (%d since the last answer)\n", static_cast<const char*>(caption.utf8_str()),
-                it->second.received());
+    debug_print("notice box '%s' again (%zu texts, %d since the last answer)\n",
+                static_cast<const char*>(caption.utf8_str()), it->second.kept(), it->second.received());
     run(*text);
   }
   running.erase(kind);
+  // The room's questions that waited for this box are asked next, once its
+  // caller has gone on.
+  if (question_waits(kind)) question_timer().start_soon();
   return code;
+}
+
+void gated_room_question(CMyBase* owner, const wxString& caption, int style, std::function<void()> ask)
+{
+  const kind_t kind = kind_of(owner, caption, style);
+  if (!running_modal().count(kind) && !question_waits(kind)) {
+    ask();
+    return;
+  }
+  debug_print("notice box '%s' already open: the room's question waits\n", static_cast<const char*>(caption.utf8_str()));
+  waiting_questions()[kind].push_back(room_question_t{kind.window, kind.window != nullptr, std::move(ask)});
+}
+
+size_t gated_room_questions_waiting()
+{
+  size_t n = 0;
+  for (const auto& [kind, queue] : waiting_questions()) n += queue.size();
+  return n;
 }
 
 CMsgBox* gated_modeless_box(CMyBase* owner, const wxString& message, const wxString& caption, int style,
@@ -152,7 +291,9 @@ CMsgBox* gated_modeless_box(CMyBase* owner, const wxString& message, const wxStr
     m.timer = std::make_unique<CQuietTimer>([kind] { replace_modeless(kind); });
   }
   m.open = open;
-  if (m.gather.arrive(message, m.box.get() != nullptr)) {
+  const bool box_open = m.box.get() != nullptr;
+  if (!box_open) m.gather.answered();
+  if (m.gather.arrive(message, box_open)) {
     m.box = open(message);
     return m.box.get();
   }

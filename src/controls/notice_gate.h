@@ -3,46 +3,66 @@
 // loops. Boxes are told apart by their kind: the window they are shown over,
 // their caption and their style (captions are the program's own texts, so
 // the kinds are few). While a box of a kind is on the screen, more notices
-// of that kind are gathered (CNoticeGather) and shown as one box with the
-// newest text and how many came:
+// of that kind are gathered (CNoticeGather) and shown as one box with every
+// distinct text (a short list, newest last, each with the count of its
+// repeats):
 // - a modal box (my_message_box): once the player has answered the open
-//   one; a question (two buttons) is not asked twice at once, the second
-//   caller gets the "no" answer at once;
+//   one, with only what came after it; the player's own click that asks a
+//   question already open gets the "no" answer at once, while a question
+//   of the room (gated_room_question) waits and is asked after the open one;
 // - a modeless box (show_message_box): the open box is replaced now and
-//   then (every kReplaceAfterMs at most) by the gathered one.
+//   then (every kReplaceAfterMs at most) by one that keeps its texts and
+//   adds the gathered ones, until the player answers it.
 // GUI thread only.
 #pragma once
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class CMsgBox;
 class CMyBase;
 
 // The gathering of one kind of notice: the first opens a box at once;
 // notices that arrive while it is open (or while a replacement is due) are
-// gathered, and the replacement shows the newest text and how many others
-// came since the player last answered.
+// gathered, and the next box shows every distinct text since the player
+// last answered, newest last, each once with the count of its repeats. At
+// most kMaxTexts texts are kept; older ones are only counted.
 class CNoticeGather {
 public:
   // A notice (its box text). `box_open`: the kind's box is still on the
   // screen. True: show `text` now in a new box. False: it waits for the
-  // replacement (due()).
+  // next box (due()).
   bool arrive(const wxString& text, bool box_open);
-  // The text of the box that replaces the open one (the newest, with the
-  // count of the others), or nothing when no notice is waiting.
+  // The player answered the box: what it showed has been seen and is not
+  // shown or counted again.
+  void answered();
+  // The text of the next box (every kept text with its repeats, and how
+  // many older ones came), or nothing when no notice is waiting.
   std::optional<wxString> due();
   bool pending() const { return m_pending; }
-  // Notices since the player last answered the box, the shown one too.
+  // Notices since the player last answered the box, the shown ones too.
   int received() const { return m_received; }
+  // Distinct texts kept now (at most kMaxTexts).
+  size_t kept() const { return m_texts.size(); }
 
   // The shortest time between two modeless boxes of a kind.
   static constexpr int kReplaceAfterMs = 500;
+  // Distinct texts one box shows at most.
+  static constexpr size_t kMaxTexts = 5;
 
 private:
-  wxString m_newest;
+  struct entry_t {
+    wxString text;
+    int count = 0;  // arrivals since the player last answered
+    int shown = 0;  // of them, on the box on the screen
+  };
+  std::vector<entry_t> m_texts;  // newest last
+  int m_older = 0;               // notices whose texts no longer fit
+  int m_older_shown = 0;
   int m_received = 0;
   bool m_pending = false;
 };
@@ -50,9 +70,10 @@ private:
 // Runs a modal box of the kind (owner, caption, style) through `run`
 // (which shows the text and returns the answer), unless one of the kind is
 // running already: then an OK box gathers the text and returns
-// `first_result` at once, a question returns `busy_result` at once. After
-// the player answered, the gathered notices come as one more box (never
-// once the program is closing).
+// `first_result` at once, a question (the player's own click asking it
+// twice) returns `busy_result` at once. After the player answered, the
+// notices gathered meanwhile come as one more box (never once the program
+// is closing), and then the room's questions that wait for the kind.
 int gated_modal_box(CMyBase* owner, const wxString& message, const wxString& caption, int style, int first_result,
                     int busy_result, const std::function<int(const wxString&)>& run);
 
@@ -62,6 +83,18 @@ int gated_modal_box(CMyBase* owner, const wxString& message, const wxString& cap
 // every kReplaceAfterMs. The box on the screen, which may be an older one.
 CMsgBox* gated_modeless_box(CMyBase* owner, const wxString& message, const wxString& caption, int style,
                             const std::function<CMsgBox*(const wxString&)>& open);
+
+// A question the room asks (a record's, never the player's own click):
+// `ask` runs at once when no modal box of the kind (owner, caption, style)
+// runs and none of the room's questions waits for it; otherwise it waits
+// and runs from the main loop once that box has been answered (the open
+// box's caller goes on first), one waiting question after the other. It is
+// never answered for the player; it is dropped when the owner window has
+// gone or the program is closing. `ask` shows the box itself (through
+// my_message_box) and acts on the answer.
+void gated_room_question(CMyBase* owner, const wxString& caption, int style, std::function<void()> ask);
+// The room's questions waiting now, every kind counted (tests).
+size_t gated_room_questions_waiting();
 
 // Boxes of a kind running or on the screen now, every kind counted (tests
 // and the debug output).

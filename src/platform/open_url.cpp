@@ -1,5 +1,7 @@
 #include "platform/open_url.h"
 
+#include <wx/uri.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -166,6 +168,16 @@ void add_url_file_root(const std::string& dir)
 {
   if (!dir.empty() && std::find(g_extra_roots.begin(), g_extra_roots.end(), dir) == g_extra_roots.end())
     g_extra_roots.push_back(dir);
+}
+
+std::string url_page_name(const std::string& url)
+{
+  const wxURI uri(wxString::FromUTF8(url));
+  if (!uri.HasScheme()) return {};
+  wxString page = uri.GetScheme() + "://" + uri.GetServer();
+  if (uri.HasPort()) page += ":" + uri.GetPort();
+  page += uri.GetPath();
+  return page.utf8_string();
 }
 
 std::string checked_url(const wxString& url)

@@ -33,6 +33,11 @@ void add_url_file_root(const std::string& dir);
 // installation directory or an added directory are.
 std::string checked_url(const wxString& url);
 
+// The page an address names, for the player's eyes: its scheme, host, port
+// and path, without the user, the query and the fragment (they carry the
+// session id and form data).
+std::string url_page_name(const std::string& url);
+
 // Opens the address; anything refused is reported on the debug output.
 // False when refused or when the launcher could not start.
 bool open_url(const wxString& url);

@@ -131,7 +131,8 @@ struct table_effect_t {
   int seat = -1;
   wxString text{};
   tableEventIn record{};
-  bool force = false;    // sound: plays even when the window is not active
+  bool force = false;    // sound: plays even when the window is not active;
+                         // offer_rebuy: the room's offer, not the player's click
   bool entropy = false;  // send: word 4 carries the entropy word
   std::string payload{}; // send: the bytes after the header
   int32_t category = 0;  // chat_line

@@ -170,6 +170,7 @@ bool CTableModel::handle_tourney(table_effects_t& fx, int msg, const tableEventO
           table_effect_t e;
           e.kind = table_effect_kind::offer_rebuy;
           e.value = std::max<int32_t>(h.w[3], 0);
+          e.force = true;  // the room asks, not the player's click
           fx.push_back(e);
         }
         return true;

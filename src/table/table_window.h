@@ -176,7 +176,10 @@ public:
   // Draws what the burst left: the chat lines, the last banner, one refresh.
   void flush_broadcasts();
   // The rebuy or add-on offer of a tournament table (seconds 0: no limit).
-  void offer_rebuy(int seconds);
+  // The rebuy / add-on question: the player's click (Rebuy button) or the
+  // room's timed offer (record 64), which waits for an open box of its kind.
+  void offer_rebuy(int seconds, bool from_room);
+  void ask_rebuy(const offer_box_t& box);
   // The player asked to close: the question when seated, then leaving.
   // False when the player chose to stay.
   bool request_close();

@@ -5,7 +5,12 @@
 
 #include <wx/intl.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
+#include <algorithm>
+
+#include "common/debug.h"
+#include "controls/notice_gate.h"
 #include "net/events.h"
 #include "net/timer_thread.h"
 #include "platform/quiet_timer.h"
@@ -148,9 +153,35 @@ void CDlgTabl::flush_broadcasts()
   flush_damage();
 }
 
-void CDlgTabl::offer_rebuy(int seconds)
+void CDlgTabl::offer_rebuy(int seconds, bool from_room)
 {
-  const offer_box_t box = m_model.rebuy_offer(seconds);
+  if (!from_room) {
+    ask_rebuy(m_model.rebuy_offer(seconds));
+    return;
+  }
+  // The room's offer. While a box of its kind is open (the player's own
+  // Rebuy question) it waits and is asked after it, for the time it has
+  // left then; it is never answered for the player.
+  const offer_box_t probe = m_model.rebuy_offer(seconds);
+  const int64_t until = m_clock() + int64_t(seconds) * 1000;
+  wxWeakRef<CDlgTabl> self(this);
+  gated_room_question(this, probe.caption, probe.style, [self, seconds, until] {
+    if (!self || self->m_leaving) return;
+    int left = seconds;
+    if (seconds > 0) {
+      const int64_t ms = until - self->m_clock();
+      if (ms <= 0) {
+        debug_print("table: the room's rebuy offer ran out while another box was open\n");
+        return;
+      }
+      left = int(std::min<int64_t>((ms + 999) / 1000, seconds));
+    }
+    self->ask_rebuy(self->m_model.rebuy_offer(left));
+  });
+}
+
+void CDlgTabl::ask_rebuy(const offer_box_t& box)
+{
   const int answer = m_ask(box.text, box.caption, box.style, box.seconds);
   // The window may have started leaving while the box was open.
   if (m_leaving || !box.asks || answer != 5103) return;

@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int kLayerInfo = 5;
+// The least room the hand-strength line keeps from the window's left edge.
+constexpr int kStrengthMargin = 4;
 
 void release_sprite(CSceneBitmap*& sprite)
 {
@@ -170,7 +172,25 @@ void CDlgTabl::show_hand_strength()
   m_strength = new CSceneBitmap(&get_scene());
   render_text(m_strength, is_small(), text, style);
   m_strength->set_layer(kLayerInfo);
-  const wxPoint p = info_pos("pos_handstrength", wxPoint(332, 430));
+  // The skin's point lies beside the bottom place; the player's own seat
+  // drawn at another place takes the line along. Where it would leave the
+  // window on the left (a seat at the left edge), it goes to the seat's
+  // right side instead.
+  wxPoint p = info_pos("pos_handstrength", wxPoint(332, 430));
+  const int me = m_model.my_seat();
+  if (me >= 0 && me < kMaxSeats && m_model.place_of(me) != 0) {
+    const wxPoint bottom = skin_pos(skin_section(), "pos_player_seat1", wxPoint(0, 0));
+    const wxPoint seat = seat_point(me, "pos_player_seat");
+    p += seat - bottom;
+    const int gap = bottom.x - info_pos("pos_handstrength", wxPoint(332, 430)).x;
+    const int width = m_strength->unscale(m_strength->width());
+    if (p.x - width < kStrengthMargin) {
+      const CSceneBitmap* plate = m_seats[size_t(me)]->plate_sprite();
+      const int plate_width = plate ? plate->unscale(plate->width()) : 0;
+      m_strength->show_at(seat.x + plate_width + gap, p.y, false);
+      return;
+    }
+  }
   m_strength->show_at_top_right(p.x, p.y, false);
 }
 

@@ -101,7 +101,7 @@ void CDlgTabl::run_effect(const table_effect_t& e)
       for (size_t i = 0; i < password.length(); ++i) password[i] = ' ';
       break;
     }
-    case table_effect_kind::offer_rebuy: offer_rebuy(e.value); break;
+    case table_effect_kind::offer_rebuy: offer_rebuy(e.value, e.force); break;
     case table_effect_kind::request_seat: apply(m_model.request_seat_at(e.seat)); break;
     case table_effect_kind::show_login: {
       wxPokerEvent show(POKER_EVT_SHOW_LOGIN);

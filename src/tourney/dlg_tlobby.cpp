@@ -690,6 +690,12 @@ void CDlgTLobby::OnLanguageChanged()
   render_tourney_info();
   render_note_panel();
   render_prize_panel();
+  // The rows were written in the old language (grouped numbers,
+  // "Finished"): written again, the selection kept.
+  m_state.users().relabel();
+  mirror_players();
+  mirror_tables();
+  if (const std::optional<uint64_t> table = m_table_list->selected_id()) show_table_players(*table);
 }
 
 void CDlgTLobby::OnClose(wxCloseEvent&) { close_window(); }

@@ -15,6 +15,19 @@ namespace {
 
 int finished_sort(int32_t place) { return int(std::min<int64_t>(int64_t(kSortFinished) + place, INT_MAX)); }
 
+void set_chips(tplayer_row_t& row, int32_t chips)
+{
+  row.chips = chips;
+  row.chips_kind = tplayer_row_t::chips_kind_t::number;
+  row.chips_text = number_text(chips);
+}
+
+void set_finished(tplayer_row_t& row)
+{
+  row.chips_kind = tplayer_row_t::chips_kind_t::finished;
+  row.chips_text = _("Finished");
+}
+
 tableEventIn request(int msg, uint64_t id, int32_t w3, int32_t w4)
 {
   tableEventIn r;
@@ -93,13 +106,13 @@ void CTourneyUsers::append_user(const tuser_t& user, bool from_chunk)
     row.rank_text = wxString::Format("%d", user.place);
     row.sort = finished_sort(user.place);
     if (from_chunk) {
-      row.chips_text = _("Finished");
+      set_finished(row);
       row.group = kGroupFinished;
     }
   } else if (int k = from_chunk ? first_ranked_slot(user.user_id) : -1; k >= 0) {
     row.sort = k + 1;
     row.rank_text = wxString::Format("%d", k + 1);
-    row.chips_text = number_text(rank_slots_[size_t(k)].chips);
+    set_chips(row, rank_slots_[size_t(k)].chips);
   }
   row_index_.try_emplace(row.user_id, rows_.size());
   rows_.push_back(row);
@@ -203,7 +216,7 @@ void CTourneyUsers::on_player_finished(int32_t user_id, int32_t place)
   if (auto row = row_index_.find(user_id); row != row_index_.end()) {
     tplayer_row_t& r = rows_[row->second];
     r.rank_text = wxString::Format("%d", place);
-    r.chips_text = _("Finished");
+    set_finished(r);
     r.sort = finished_sort(place);
     r.group = kGroupFinished;
   }
@@ -241,6 +254,7 @@ bool CTourneyUsers::on_get_tuser_list(const tableEventOut& rec, const void* payl
           if (t != tuser_index_.end() && row != row_index_.end() && tusers_[t->second].place == 0) {
             tplayer_row_t& pr = rows_[row->second];
             pr.chips_text.clear();
+            pr.chips_kind = tplayer_row_t::chips_kind_t::none;
             pr.rank_text.clear();
             pr.sort = kSortNoRank;
           }
@@ -249,7 +263,7 @@ bool CTourneyUsers::on_get_tuser_list(const tableEventOut& rec, const void* payl
       if (auto row = row_index_.find(user_id); row != row_index_.end()) {
         tplayer_row_t& pr = rows_[row->second];
         pr.sort = k + 1;
-        pr.chips_text = number_text(slot.chips);  // the chips before this entry's
+        set_chips(pr, slot.chips);  // the chips before this entry's
         pr.rank_text = wxString::Format("%d", k + 1);
       }
       slot.user_id = user_id;
@@ -261,12 +275,23 @@ bool CTourneyUsers::on_get_tuser_list(const tableEventOut& rec, const void* payl
       if (auto row = row_index_.find(slot.user_id); row != row_index_.end()) {
         tplayer_row_t& pr = rows_[row->second];
         pr.sort = k + 1;
-        pr.chips_text = number_text(chips);
+        set_chips(pr, chips);
       }
       slot.free = false;
     }
   }
   return true;
+}
+
+void CTourneyUsers::relabel()
+{
+  for (tplayer_row_t& r : rows_) {
+    switch (r.chips_kind) {
+      case tplayer_row_t::chips_kind_t::number: set_chips(r, r.chips); break;
+      case tplayer_row_t::chips_kind_t::finished: set_finished(r); break;
+      case tplayer_row_t::chips_kind_t::none: break;
+    }
+  }
 }
 
 const tuser_t* CTourneyUsers::find_tuser(int32_t user_id) const

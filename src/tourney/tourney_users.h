@@ -50,7 +50,18 @@ struct tplayer_row_t {
   int sort = kSortNoRank;  // sort value of columns 1 and 2
   int group = 0;
 
-  bool operator==(const tplayer_row_t&) const = default;
+  // What column 1 says, so that it can be written again in another
+  // language: nothing, `chips` as a grouped number, or "Finished".
+  enum class chips_kind_t { none, number, finished };
+  chips_kind_t chips_kind = chips_kind_t::none;
+  int32_t chips = 0;
+
+  // The row as the list shows it.
+  bool operator==(const tplayer_row_t& o) const
+  {
+    return user_id == o.user_id && label == o.label && chips_text == o.chips_text && rank_text == o.rank_text &&
+           sort == o.sort && group == o.group;
+  }
 };
 
 enum class tusers_reply_t {
@@ -99,6 +110,9 @@ public:
   // 29, or cut short, ends the record (the rest cannot be located); false
   // then. Chips for a free slot without a user are dropped.
   bool on_get_tuser_list(const tableEventOut& rec, const void* payload, size_t size);
+
+  // The language changed: column 1 of every row written again.
+  void relabel();
 
   // Who is in the list.
   const tuser_t* find_tuser(int32_t user_id) const;

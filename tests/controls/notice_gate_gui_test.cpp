@@ -1,6 +1,8 @@
 // The bound on message boxes: a thousand modeless boxes of one kind give one
-// window, replaced by the newest text with the count. Real boxes, answered
-// by their buttons. (Modal boxes of a kind: the client's flood tests.)
+// window, replaced by the newest texts with the count of the others; a
+// question of the room that comes while one of its kind is open is asked
+// after it. Real boxes, answered as their buttons answer them.
+// (Modal boxes of a kind: the client's flood tests.)
 #include "controls/msg_box.h"
 #include "controls/notice_gate.h"
 
@@ -12,8 +14,10 @@
 #include "ui/skin_rep.h"
 
 #include <gtest/gtest.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -62,7 +66,8 @@ TEST_F(NoticeGate, ModelessBoxesOfAKindKeepOneOnTheScreen)
     const std::vector<CMsgBox*> b = boxes();
     return b.size() == 1 && b.front()->message() != "jackpot 0";
   }));
-  EXPECT_EQ(boxes().front()->message(), "jackpot 999\n \n(999 more messages)");
+  EXPECT_EQ(boxes().front()->message(), "jackpot 995\n \n/left/jackpot 996\n \n/left/jackpot 997\n \n/left/jackpot "
+                                        "998\n \n/left/jackpot 999\n \n/left/(995 more messages)");
   auto* other = new PlainTestFrame;
   ASSERT_TRUE(other->Create(nullptr, wxID_ANY, "other", wxPoint(60, 60), wxSize(300, 200)));
   show_message_box(other, "jackpot elsewhere", "Jackpot", 0);
@@ -76,6 +81,84 @@ TEST_F(NoticeGate, ModelessBoxesOfAKindKeepOneOnTheScreen)
   show_message_box(owner, "jackpot again", "Jackpot", 0);
   ASSERT_EQ(boxes().size(), 1u);
   EXPECT_EQ(boxes().front()->message(), "jackpot again");
+}
+
+// Runs `step` every 20 ms from whichever event loop runs, until it is done.
+class TickUntil : public wxTimer {
+public:
+  explicit TickUntil(std::function<bool()> step) : m_step(std::move(step)) { Start(20); }
+  void Notify() override
+  {
+    if (m_step()) Stop();
+  }
+
+private:
+  std::function<bool()> m_step;
+};
+
+// The player's own "Rebuy" question is open when the room's timed offer
+// comes: the offer is not answered for the player; it is asked once the
+// player has answered their own question, and the player's answer reaches
+// its caller. The player's own click asking the open question again gets
+// "No" at once.
+TEST_F(NoticeGate, ARoomsQuestionWaitsForTheOpenOneAndIsNeverAnsweredForThePlayer)
+{
+  constexpr int kYesNo = MB_YES_RESULTS | MB_ICON_ASK;
+  const wxString own_text = "Do you want to rebuy?", room_text = "Do you want to rebuy?\nYou have 20 seconds to rebuy.";
+  int twice = 0, room = 0, stage = 0;
+  bool room_ran = false;
+  size_t waiting_while_open = 0;
+  const auto shown = [](const wxString& text) -> CMsgBox* {
+    const std::vector<CMsgBox*> b = boxes();
+    return b.size() == 1 && b.front()->message() == text && b.front()->IsShownOnScreen() ? b.front() : nullptr;
+  };
+  // The player and the room, inside whichever box's loop runs (a timer's
+  // ticks: the loop gets back to its own work between two).
+  std::function<bool()> drive = [&] {
+    switch (stage) {
+      case 0:
+        if (!shown(own_text)) break;
+        // The room's offer comes, and the player clicks Rebuy once more.
+        gated_room_question(owner, "Rebuy / Add-on", kYesNo, [&] {
+          room_ran = true;
+          room = my_message_box(owner, room_text, "Rebuy / Add-on", kYesNo);
+        });
+        twice = my_message_box(owner, own_text, "Rebuy / Add-on", kYesNo);
+        waiting_while_open = gated_room_questions_waiting();
+        stage = 1;
+        break;
+      case 1:
+        // The player answers their own question "No".
+        if (CMsgBox* b = shown(own_text)) {
+          b->answer(ID_MSGBOX_SECOND);
+          stage = 2;
+        }
+        break;
+      case 2:
+        // The room's offer is on the screen now: the player takes it.
+        if (CMsgBox* b = shown(room_text)) {
+          b->answer(ID_MSGBOX_FIRST);
+          stage = 3;
+        }
+        break;
+      default: return true;
+    }
+    return false;
+  };
+  TickUntil ticks(drive);
+  const int own = my_message_box(owner, own_text, "Rebuy / Add-on", kYesNo);
+  EXPECT_EQ(own, 5104);
+  EXPECT_EQ(twice, 5104);  // the player's own click, twice: "No"
+  EXPECT_EQ(waiting_while_open, 1u);
+  EXPECT_FALSE(room_ran) << "the room's question ran inside the player's";
+  ASSERT_TRUE(run_until([&] { return room != 0; }, 20000)) << "stage " << stage;
+  EXPECT_EQ(room, 5103);
+  EXPECT_EQ(gated_room_questions_waiting(), 0u);
+
+  // With nothing open the room's question is asked at once.
+  room_ran = false;
+  gated_room_question(owner, "Rebuy / Add-on", kYesNo, [&] { room_ran = true; });
+  EXPECT_TRUE(room_ran);
 }
 
 }  // namespace

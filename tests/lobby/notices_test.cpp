@@ -1,6 +1,5 @@
 #include "lobby/notices.h"
 
-#include "controls/notice_gate.h"
 #include "net/msg_ids.h"
 
 #include <gtest/gtest.h>
@@ -59,44 +58,6 @@ TEST(Notices, BroadcastSenderIsEscapedAndBold)
   const wxString reminder = tourney_reminder_text("Sunday [Big]", uint64_t(7) << 10, 15);
   EXPECT_TRUE(reminder.StartsWith("Poker Room Manager\\\nThe Sunday \\[Big\\] tournament ([l|name=#T7|href=trny:7|"));
   EXPECT_TRUE(reminder.EndsWith("starts in 15 minutes."));
-}
-
-TEST(Notices, BroadcastFloodKeepsOneBoxWithTheNewestTextAndACount)
-{
-  CNoticeGather box;
-  // The first opens a box at once.
-  EXPECT_TRUE(box.arrive("b0", false));
-  bool open = true;
-  int shown = 1;
-  wxString last;
-  // 5,000 more while it is open: none opens a box; each timer tick shows
-  // the newest with the count of the others, so the boxes are few.
-  for (int i = 1; i <= 5000; ++i) {
-    EXPECT_FALSE(box.arrive(wxString::Format("b%d", i), open)) << i;
-    if (i % 1000 == 0)
-      if (const auto text = box.due()) {
-        last = *text;
-        ++shown;
-      }
-  }
-  EXPECT_EQ(shown, 6);
-  EXPECT_FALSE(box.due().has_value());  // nothing waits after the last tick
-  EXPECT_TRUE(last.StartsWith("b5000\n \n")) << last;
-  EXPECT_NE(last.Find("5000"), wxNOT_FOUND);
-  EXPECT_EQ(last.Mid(last.Find("(")), "(5000 more messages)");
-
-  // The player answers the box: the next broadcast opens one at once, with
-  // no count; a second waits and is shown with a count of one.
-  open = false;
-  EXPECT_TRUE(box.arrive("next", open));
-  open = true;
-  EXPECT_FALSE(box.arrive("after", open));
-  EXPECT_EQ(*box.due(), "after\n \n(1 more message)");
-  // A broadcast due while the box was just answered still waits for the tick.
-  EXPECT_FALSE(box.arrive("late", open));
-  EXPECT_FALSE(box.arrive("later", false));
-  EXPECT_TRUE(box.pending());
-  EXPECT_TRUE(box.due()->StartsWith("later"));
 }
 
 TEST(Notices, HighHandTexts)

@@ -132,6 +132,23 @@ TEST(OpenUrlLauncher, HandsTheAddressToXdgOpenAsOneArgument)
   EXPECT_EQ(dir.read("argv"), "1\n" + url + "\n");
 }
 
+// The page named to the player when no browser opens: no session id, no
+// form data, no user.
+TEST(UrlPageName, LeavesTheSecretsOut)
+{
+  const struct {
+    const char* url;
+    const char* page;
+  } rows[] = {
+      {"https://web.example.test/backend/index.php?uid=4711&sessid=1234567890123&get=handhistory&mylasthands=10",
+       "https://web.example.test/backend/index.php"},
+      {"https://ana:secret@web.example.test:8444/hh#sessid=1", "https://web.example.test:8444/hh"},
+      {"file:///home/ana/.local/share/s3d/page.html", "file:///home/ana/.local/share/s3d/page.html"},
+      {"not an address", ""},
+  };
+  for (const auto& r : rows) EXPECT_EQ(url_page_name(r.url), r.page) << r.url;
+}
+
 // When no browser can be opened the program is told, whether xdg-open is
 // missing (at once) or gives up (from the thread that reaps it).
 TEST(OpenUrlLauncher, ReportsWhenNoBrowserCouldBeOpened)

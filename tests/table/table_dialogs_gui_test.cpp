@@ -29,6 +29,7 @@
 #include "support/screenshot.h"
 #include "support/skinned_test_windows.h"
 #include "support/temp_dir.h"
+#include "table/dlg_buyin.h"
 #include "table/dlg_hh.h"
 #include "table/dlg_note.h"
 #include "table/dlg_stats.h"
@@ -342,6 +343,47 @@ TEST_F(TableDialogs, SkinnedSeatMenuOpensOnARightClickAndChoosesByClick)
 
 // Button 211 opens the statistics window; it follows the hands, resets,
 // closes, and the button builds a new one with the same counters.
+// "Free chips" is for play-money tables only: at a real-money table the
+// button is disabled and looks it (its frame and its label), beside the
+// same button enabled at a play-money table for a player short of chips.
+TEST_F(TableDialogs, FreeChipsIsDrawnDisabledAtARealMoneyTable)
+{
+  pokerTableState t;
+  t.seats = 6;
+  t.small_blind = 5;
+  t.big_blind = 10;
+  t.min_buyin = 100;
+  t.max_buyin = 1000;
+  const auto button_pixels = [&](bool real_money, const char* shot) {
+    t.flags = real_money ? TABLE_REAL_MONEY : 0;
+    CDlgBuyIn d(nullptr, t, -1, 0, real_money ? 50000 : 200);
+    d.Show();
+    EXPECT_TRUE(wait_painted(&d));
+    d.Refresh();
+    d.Update();
+    pump_events();
+    CImageButton* free = d.button(ID_BUYIN_FREE_CHIPS);
+    EXPECT_EQ(free->IsEnabled(), !real_money);
+    save_image_screenshot(d.get_scene().screen().image(), shot);
+    const wxImage shown = d.get_scene().screen().image().GetSubImage(free->GetRect());
+    d.Hide();
+    return shown;
+  };
+  const wxImage enabled = button_pixels(false, "buyin_free_chips_enabled");
+  const wxImage disabled = button_pixels(true, "buyin_free_chips_disabled_real_money");
+  ASSERT_EQ(enabled.GetSize(), disabled.GetSize());
+  // The label's ink, in the middle of the button (its frame's border left
+  // out): the darkest pixel there, much lighter on the disabled button.
+  const auto darkest_ink = [](const wxImage& img) {
+    int least = 3 * 255;
+    for (int y = img.GetHeight() / 4; y < img.GetHeight() * 3 / 4; ++y)
+      for (int x = img.GetWidth() / 4; x < img.GetWidth() * 3 / 4; ++x)
+        least = std::min(least, img.GetRed(x, y) + img.GetGreen(x, y) + img.GetBlue(x, y));
+    return least;
+  };
+  EXPECT_GT(darkest_ink(disabled), darkest_ink(enabled) + 150) << "the disabled label is drawn as the enabled one";
+}
+
 TEST_F(TableDialogs, StatisticsWindowFollowsTheHands)
 {
   CDlgTabl* w = open();

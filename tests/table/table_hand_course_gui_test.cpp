@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -27,7 +28,8 @@ public:
   money_t reserved_min = 0;
   bool is_logged_in() const override { return logged_in; }
   wxString login_name() const override { return "Alice"; }
-  wxString registry_value(const wxString&) const override { return wxString(); }
+  wxString prefseat;  // the player's preferred place at six-seat tables
+  wxString registry_value(const wxString& key) const override { return key == "prefseat_6" ? prefseat : wxString(); }
   bool option(const wxString& name) const override { return name == "opt_show_strength"; }
   time_t server_time() const override { return 1204743600; }
   bool take_seat_reservation(uint64_t, int32_t& seat, money_t& min_buyin) override
@@ -93,6 +95,47 @@ TEST_F(TableHandCourse, HandEndClearsTheTable)
   w->Update();
   pump_events();
   save_image_screenshot(w->get_scene().screen().image(), "table_hand_end");
+}
+
+// The own hand's strength ("Ace high" and up) lies beside the player's own
+// seat wherever it is drawn: at the bottom place (the skin's point), at
+// the top, and at the left edge (where it goes to the seat's right side,
+// inside the window).
+TEST_F(TableHandCourse, HandStrengthLiesBesideTheOwnSeatAtEveryPlace)
+{
+  for (const char* place : {"", "3", "1"}) {
+    SCOPED_TRACE(std::string("preferred place '") + place + "'");
+    lobby.prefseat = place;
+    CDlgTabl* w = open();
+    const std::vector<scripted_record> hand = oak_hand();
+    play(w, hand, hand.size() - 1);
+    const CSceneBitmap* strength = w->strength_sprite();
+    const CSceneBitmap* plate = w->seat_view(0).plate_sprite();  // Alice, the player, at seat 0
+    ASSERT_NE(strength, nullptr);
+    ASSERT_NE(plate, nullptr);
+    const wxRect s(strength->x(), strength->y(), strength->width(), strength->height());
+    const wxRect p(plate->x(), plate->y(), plate->width(), plate->height());
+    const wxRect window(wxPoint(0, 0), w->get_scene().screen().image().GetSize());
+    EXPECT_TRUE(window.Contains(s)) << s.x << "," << s.y << " " << s.width << "x" << s.height;
+    // Beside the plate: level with it, with at most a small gap on either side.
+    EXPECT_LT(std::abs(s.y - p.y), p.height) << s.y << " plate " << p.y;
+    const int gap = s.x >= p.GetRight() ? s.x - p.GetRight() : p.x - s.GetRight();
+    EXPECT_GE(gap, 0) << "over the plate";
+    EXPECT_LE(gap, 20) << s.x << " plate " << p.x << "-" << p.GetRight();
+    // No other seat's plate is nearer.
+    for (int i = 1; i < 6; ++i) {
+      if (const CSceneBitmap* other = w->seat_view(i).plate_sprite()) {
+        EXPECT_FALSE(wxRect(other->x(), other->y(), other->width(), other->height()).Intersects(s)) << i;
+      }
+    }
+    w->Refresh();
+    w->Update();
+    pump_events();
+    save_image_screenshot(w->get_scene().screen().image(),
+                          std::string("table_hand_strength_place") + (*place ? place : "0"));
+    w->Destroy();
+    pump_events();
+  }
 }
 
 // The one community card of seventh street lies in the middle place.

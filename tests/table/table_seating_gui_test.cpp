@@ -37,6 +37,7 @@
 #include "support/gui_app.h"
 #include "support/real_keys.h"
 #include "support/screenshot.h"
+#include "controls/notice_gate.h"
 #include "support/skinned_test_windows.h"
 #include "support/temp_dir.h"
 #include "table/dlg_buyin.h"
@@ -59,6 +60,8 @@ public:
   wxString login_name() const override { return login; }
   wxString registry_value(const wxString&) const override { return wxString(); }
   money_t play_money_balance() const override { return play; }
+  money_t real = 0;
+  money_t real_money_balance() const override { return real; }
   time_t server_time() const override { return 1204743600; }
 };
 
@@ -287,6 +290,48 @@ TEST_F(TableSeating, TournamentTableBannersAndCloseTimer)
   ASSERT_TRUE(run_until([&] { return !sent.empty() && sent.back().first.w[0] == 22; }, 10000));
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.back().first.w[0], 22);
+}
+
+// The room's timed rebuy offer (record 64) comes while the player's own
+// "Rebuy / Add-on" question (the Rebuy button) is open: it is not answered
+// for the player; it is asked once the player has answered their own, for
+// the time it has left, and the player's Yes asks for the rebuy.
+TEST_F(TableSeating, TheRoomsRebuyOfferIsAskedAfterThePlayersOwnQuestion)
+{
+  const uint64_t id = (5u << 10) | 3;
+  lobby.login = "Alice";
+  lobby.real = 100000;
+  std::vector<uint8_t> snap = oak(true);
+  CRecordWriter price(4);
+  price.put_i32(0, 1000);  // the rebuy costs 10.00
+  std::copy(price.data().begin(), price.data().end(), snap.begin() + 289);
+  CDlgTabl* w = open(id, snap);
+  ASSERT_EQ(w->model().my_seat(), 0);
+  tableEventOut h = header(1118, {1});  // rebuys are open
+  h.set_id(id);
+  feed(w, h);
+
+  // The boxes run through the gate as the real ones do; inside the
+  // player's own question the room's offer arrives.
+  std::vector<wxString> asked;
+  w->set_asker([&](const wxString& text, const wxString& caption, int style, int) {
+    return gated_modal_box(w, text, caption, style, 5100, 5104, [&](const wxString& shown) {
+      asked.push_back(shown);
+      if (asked.size() == 1) {
+        tableEventOut offer = header(64, {30, 0, 0, 1});
+        offer.set_id(id);
+        feed(w, offer);
+        return 5104;  // the player says No to their own question
+      }
+      return 5103;  // and Yes to the room's offer
+    });
+  });
+  ASSERT_NO_FATAL_FAILURE(click_on(w->FindWindow(ID_TBL_BUYIN)));
+  ASSERT_TRUE(run_until([&] { return asked.size() == 2; }, 10000)) << "the room's offer was not asked";
+  EXPECT_EQ(asked[0].Find("seconds to rebuy"), wxNOT_FOUND) << asked[0];
+  EXPECT_NE(asked[1].Find("seconds to rebuy"), wxNOT_FOUND) << asked[1];
+  ASSERT_TRUE(run_until([&] { return !sent.empty() && sent.back().first.w[0] == 1090; }, 10000));
+  EXPECT_EQ(gated_room_questions_waiting(), 0u);
 }
 
 TEST_F(TableSeating, TournamentPasswordDialog)

@@ -31,6 +31,8 @@
 #include "ui/text_fit.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/stopwatch.h>
@@ -497,6 +499,67 @@ TEST_F(TourneyWindow, LanguageChangeRelabelsAndRedrawsWithoutRequests)
   EXPECT_EQ(w->GetPosition(), where);
   EXPECT_EQ(records_but_pings(server), sent);
   EXPECT_TRUE(save_own_screenshot(w, "tourney_window_de"));
+}
+
+// The rows carry texts of the language they were written in (grouped
+// numbers, "Finished"): a language switch writes every list again.
+TEST_F(TourneyWindow, LanguageChangeWritesTheRowsAgain)
+{
+  tourney_record_t r;
+  r.info.name = "Evening Turbo";
+  r.info.game = 1;
+  r.info.state = 5;
+  r.info.registered = r.info.remaining = 5;
+  r.info.table_count = 1;
+  r.tables = {{uint16_t(0 | 2 << 10), 3000, 1500}};
+  CDlgTLobby* w = open(5120, encode_tourney_record(r));
+  ASSERT_NE(w, nullptr);
+  const char entries[] = "Ivo\0Plovdiv\0\0\0\0\0\x68\0\0\0Kati\0Debrecen\0\0\0\0\0\x66\0\0\0";
+  tableEventOut chunk;
+  chunk.w[0] = MSG_GET_TUSERS;
+  chunk.set_id(5120);
+  chunk.w[3] = 2;
+  chunk.w[4] = -2;
+  chunk.w[5] = w->state().users().serial();
+  w->enqueue(wxServerEvent(chunk, entries, int(sizeof entries - 1)));
+  ASSERT_TRUE(pump_until([&] { return w->player_list()->rows().size() == 2; }));
+  // Ivo holds the first place with 1,040 chips; Kati finishes second.
+  const unsigned char standing[] = {0x03, 0, 0x68, 0, 0, 0, 0x10, 0x04, 0, 0};
+  tableEventOut list;
+  list.w[0] = MSG_GET_TUSER_LIST;
+  list.set_id(5120);
+  list.w[3] = 1;
+  w->enqueue(wxServerEvent(list, reinterpret_cast<const char*>(standing), int(sizeof standing)));
+  tableEventOut finished;
+  finished.w[0] = MSG_PLAYER_FINISHED;
+  finished.set_id(5120);
+  finished.w[3] = 102;
+  finished.w[4] = 2;
+  w->enqueue(wxServerEvent(finished, nullptr, 0));
+  const auto cell = [&](const CTourneyList* l, uint64_t id, size_t column) {
+    for (const tlist_row_t& row : l->rows())
+      if (row.id == id && column < row.cells.size()) return row.cells[column];
+    return wxString();
+  };
+  const auto table_cells = [&] {
+    std::set<wxString> cells;
+    for (const tlist_row_t& row : w->table_list()->rows()) cells.insert(row.cells.begin(), row.cells.end());
+    return cells;
+  };
+  ASSERT_TRUE(pump_until([&] { return cell(w->player_list(), 102, 1) == "Finished"; }));
+  EXPECT_EQ(cell(w->player_list(), 104, 1), "1,040");
+  EXPECT_EQ(table_cells().count("3,000"), 1u);
+
+  ASSERT_TRUE(set_language("de"));
+  w->enqueue(wxPokerEvent(POKER_EVT_LANGUAGE));
+  ASSERT_TRUE(pump_until([&] { return w->GetTitle() == "Turnier-Lobby #5"; }));
+  const wxString finished_de = _("Finished");
+  ASSERT_NE(finished_de, "Finished");
+  EXPECT_EQ(cell(w->player_list(), 102, 1), finished_de);
+  EXPECT_EQ(cell(w->player_list(), 104, 1), "1.040");
+  EXPECT_EQ(table_cells().count("3.000"), 1u);
+  EXPECT_EQ(table_cells().count("1.500"), 1u);
+  EXPECT_TRUE(save_own_screenshot(w, "tourney_window_rows_de"));
 }
 
 TEST_F(TourneyWindow, FindingAPlayersTableSelectsAndOpensIt)
