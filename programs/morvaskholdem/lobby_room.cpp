@@ -99,18 +99,26 @@ void CDlgLobby::OnSrv_WaitListState(const tableEventOut& h)
 }
 
 // Record 1094: a table that matches the player's criteria has a seat;
-// header bytes 15-22 the offered table's id. One offer at a time.
+// header bytes 15-22 the offered table's id. One offer is shown at a time;
+// an offer of another table meanwhile is shown after it.
 void CDlgLobby::OnSrv_waitfortable(const tableEventOut& h, const char*, uint32_t)
 {
-  const auto table = m_wait_offers.on_offer(h, m_table_map);
-  if (!table) {
-    debug_print("lobby: table offer dropped\n");
-    return;
+  std::optional<tableEventOut> offer = h;
+  for (; offer && !m_closing; offer = m_wait_offers.next_offer()) {
+    const auto table = m_wait_offers.on_offer(*offer, m_table_map);
+    if (!table) {
+      if (m_wait_offers.offer_open()) {
+        debug_print("lobby: table offer waits its turn\n");
+        return;
+      }
+      debug_print("lobby: table offer dropped\n");
+      continue;
+    }
+    CDlgWaitEnd dialog(this, *table);
+    debug_print("lobby: table offer\n");
+    const int result = show_modal(&dialog, this);
+    if (const auto answer = m_wait_offers.on_answer(result, *offer)) send(*answer, {});
   }
-  CDlgWaitEnd dialog(this, *table);
-  debug_print("lobby: table offer\n");
-  const int result = show_modal(&dialog, this);
-  if (const auto answer = m_wait_offers.on_answer(result, h)) send(*answer, {});
 }
 
 // Record 54: words 1-2 the table id, 3 the seat index, 4 the minimum buy-in.
