@@ -148,7 +148,8 @@ void CDlgLobby::OnSrv_requestSeatWaiting(const tableEventOut& h)
 
 void CDlgLobby::ask_seat_offer(const seat_offer_t& offer)
 {
-  // The row may have gone while the offer waited; the name is the one known.
+  // The row may have gone while the offer waited (a reconnect empties the
+  // lists): the question is still asked, without the table's name.
   const lobby_table_t* table = find_table(offer.table_id);
   const notice_box_t box = seat_offer_box(table ? markup_to_plain(table->name) : wxString());
   CMyBase* owner = this;

@@ -1,8 +1,8 @@
 // Seats reserved from waiting lists (record 54) are asked one after the
 // other: an offer that comes while another is asked waits its turn, never
 // dropped, and a repeat of an offer not answered yet (the same table and
-// seat) is asked once. The player's waiting state at a table ends when its
-// offer is answered, not when it arrives.
+// seat) is asked once. The lobby ends the player's waiting state at a table
+// when its offer is answered, not when it arrives.
 //
 // GUI thread only; the lobby asks (a modal box) between start_next and
 // answered, and new offers may come in while it does.
