@@ -5,7 +5,6 @@
 #include "lobby_window.h"
 
 #include "common/debug.h"
-#include "common/scoped_flag.h"
 #include "controls/list_ctrl.h"
 #include "controls/menu_cover.h"
 #include "controls/msg_box.h"
@@ -100,46 +99,84 @@ void CDlgLobby::OnSrv_WaitListState(const tableEventOut& h)
 }
 
 // Record 1094: a table that matches the player's criteria has a seat;
-// header bytes 15-22 the offered table's id. One offer at a time.
+// header bytes 15-22 the offered table's id. One offer is shown at a time;
+// an offer of another table meanwhile is shown after it.
 void CDlgLobby::OnSrv_waitfortable(const tableEventOut& h, const char*, uint32_t)
 {
-  const auto table = m_wait_offers.on_offer(h, m_table_map);
-  if (!table) {
-    debug_print("lobby: table offer dropped\n");
-    return;
+  std::optional<tableEventOut> offer = h;
+  for (; offer && !m_closing; offer = m_wait_offers.next_offer()) {
+    const auto table = m_wait_offers.on_offer(*offer, m_table_map);
+    if (!table) {
+      if (m_wait_offers.offer_open()) {
+        debug_print("lobby: table offer waits its turn\n");
+        return;
+      }
+      debug_print("lobby: table offer dropped\n");
+      continue;
+    }
+    CDlgWaitEnd dialog(this, *table);
+    debug_print("lobby: table offer\n");
+    const int result = show_modal(&dialog, this);
+    if (const auto answer = m_wait_offers.on_answer(result, *offer)) send(*answer, {});
   }
-  CDlgWaitEnd dialog(this, *table);
-  debug_print("lobby: table offer\n");
-  const int result = show_modal(&dialog, this);
-  if (const auto answer = m_wait_offers.on_answer(result, h)) send(*answer, {});
 }
 
 // Record 54: words 1-2 the table id, 3 the seat index, 4 the minimum buy-in.
-// A seat is reserved for the player from the table's waiting list.
+// A seat is reserved for the player from the table's waiting list. Offers
+// are asked one after the other: one that comes while another is asked (the
+// box runs the main loop) waits for its turn.
 void CDlgLobby::OnSrv_requestSeatWaiting(const tableEventOut& h)
 {
-  const lobby_table_t* table = find_table(h.id());
-  if (!table) return;
-  get_table_presence(h.id())->state = 0;
-  if (m_seat_question_open) {
-    debug_print("lobby: seat offer while one is asked: dropped\n");
+  if (!find_table(h.id())) return;
+  const seat_offer_t offer{h.id(), h.w[3], h.w[4]};
+  if (!m_seat_questions.add(offer)) {
+    debug_print("lobby: seat offer %llX seat %d again: asked once\n", static_cast<unsigned long long>(offer.table_id),
+                int(offer.seat));
     return;
   }
-  const scoped_flag_t asking(m_seat_question_open);
-  const notice_box_t box = seat_offer_box(markup_to_plain(table->name));
-  const int seat = h.w[3];
-  const money_t min_buyin = h.w[4];
-  if (auto* window = dynamic_cast<CTableTmpl*>(find_table_window(h.id()))) {
+  if (m_seat_questions.asking()) {
+    debug_print("lobby: seat offer %llX seat %d waits its turn\n",
+                static_cast<unsigned long long>(offer.table_id), int(offer.seat));
+    return;
+  }
+  while (const auto next = m_seat_questions.start_next()) {
+    ask_seat_offer(*next);
+    m_seat_questions.answered();
+    if (m_closing) m_seat_questions.clear();
+  }
+}
+
+void CDlgLobby::ask_seat_offer(const seat_offer_t& offer)
+{
+  // The row may have gone while the offer waited (a reconnect empties the
+  // lists): the question is still asked, without the table's name.
+  const lobby_table_t* table = find_table(offer.table_id);
+  const notice_box_t box = seat_offer_box(table ? markup_to_plain(table->name) : wxString());
+  CMyBase* owner = this;
+  if (auto* window = dynamic_cast<CTableTmpl*>(find_table_window(offer.table_id))) {
     window->bring_to_front();
-    if (my_message_box(window, box.text, box.caption, int(MB_YES_RESULTS | MB_ICON_ASK)) == wxID_YES)
-      window->take_seat(seat, min_buyin);
-    else
-      send(seat_decline_record(h.id(), seat), {});
+    owner = window;
+  }
+  debug_print("lobby: seat offer %llX seat %d asked\n", static_cast<unsigned long long>(offer.table_id),
+              int(offer.seat));
+  const bool yes = my_message_box(owner, box.text, box.caption, int(MB_YES_RESULTS | MB_ICON_ASK)) == wxID_YES;
+  debug_print("lobby: seat offer %llX seat %d answered %s\n", static_cast<unsigned long long>(offer.table_id),
+              int(offer.seat), yes ? "yes" : "no");
+  // Closing: the box was cancelled, not answered.
+  if (m_closing) return;
+  // Answered: the player no longer waits at the table.
+  get_table_presence(offer.table_id)->state = 0;
+  if (!yes) {
+    send(seat_decline_record(offer.table_id, offer.seat), {});
     return;
   }
-  if (my_message_box(this, box.text, box.caption, int(MB_YES_RESULTS | MB_ICON_ASK)) != wxID_YES) return;
-  m_seat_offers.add(seat_offer_t{h.id(), seat, min_buyin});
-  open_table(h.id());
+  // The window may have opened or closed while the box was up.
+  if (auto* window = dynamic_cast<CTableTmpl*>(find_table_window(offer.table_id))) {
+    window->take_seat(offer.seat, offer.min_buyin);
+    return;
+  }
+  m_seat_offers.add(offer);
+  open_table(offer.table_id);
 }
 
 // --- find player ----------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "lobby/lobby_table.h"
 #include "lobby/notices.h"
 #include "lobby/record_backlog.h"
+#include "lobby/seat_offer_queue.h"
 #include "lobby/session.h"
 #include "lobby/table_rows.h"
 #include "lobby/user_list.h"
@@ -323,9 +324,8 @@ private:
   bool m_notify_logged_in = false;
   bool m_relogin_pending = false;  // a re-login after a reconnect is on its way: menus logged-out
   int m_close_tries = 0;
-  // A seat offer from a waiting list (54) is being asked: one question at a
-  // time, a repeated offer meanwhile is neither asked nor declined.
-  bool m_seat_question_open = false;
+  // Seat offers from waiting lists (54): asked one after the other.
+  CSeatOfferQueue m_seat_questions;
   int m_records = 0;
   // The records of a burst wait here for their slice; the timer ends each
   // slice from the main loop.
@@ -418,6 +418,8 @@ private:
   void OnSrv_WaitListState(const tableEventOut& h);
   void OnSrv_waitfortable(const tableEventOut& h, const char* p, uint32_t n);
   void OnSrv_requestSeatWaiting(const tableEventOut& h);
+  // One seat offer asked and its answer carried out.
+  void ask_seat_offer(const seat_offer_t& offer);
   void OnMenuFindPlayer();
   // POKER_EVT_WAITLIST with the value to the table's window, when open.
   void send_waitlist_event(uint64_t table_id, int value);

@@ -6,6 +6,7 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -171,16 +172,33 @@ wxString wait_end_text(const lobby_table_t& t)
 
 std::optional<lobby_table_t> CWaitOffers::on_offer(const tableEventOut& h, const table_map_t& map)
 {
-  if (open) return std::nullopt;
-  const lobby_table_t* t = map.find(unpack_criteria(h).table_id);
+  const uint64_t id = unpack_criteria(h).table_id;
+  const lobby_table_t* t = map.find(id);
   if (!t) return std::nullopt;
+  if (open) {
+    const bool known = id == shown_table || std::any_of(queued.begin(), queued.end(), [&](const tableEventOut& q) {
+                         return unpack_criteria(q).table_id == id;
+                       });
+    if (!known) queued.push_back(h);
+    return std::nullopt;
+  }
   open = true;
+  shown_table = id;
   return *t;
+}
+
+std::optional<tableEventOut> CWaitOffers::next_offer()
+{
+  if (open || queued.empty()) return std::nullopt;
+  const tableEventOut h = queued.front();
+  queued.pop_front();
+  return h;
 }
 
 std::optional<tableEventIn> CWaitOffers::on_answer(int code, const tableEventOut& offer)
 {
   open = false;
+  shown_table = 0;
   const waitForTableCriteria c = unpack_criteria(offer);
   if (code == 7777) {
     tableEventIn h;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 
 // The criteria of record 1094 (the same layout in both directions).
@@ -68,17 +69,23 @@ wxString stakes_text(const lobby_table_t& t, const wxString& separator);
 // The offer dialog's text (CDlgWaitEnd).
 wxString wait_end_text(const lobby_table_t& t);
 
-// The offer flow (one offer at a time).
+// The offer flow: one offer shown at a time; an offer of another table
+// that comes meanwhile is shown after it, never dropped unseen.
 class CWaitOffers {
 public:
   // A server record 1094: the offered table's row to show (a copy), or
-  // nothing when an offer is open or the table is unknown (the open flag
-  // then stays clear).
+  // nothing when the table is unknown or an offer is shown; then an offer of
+  // a table neither shown nor waiting waits for its turn (next_offer).
   std::optional<lobby_table_t> on_offer(const tableEventOut& h, const table_map_t& map);
   // The dialog's answer: the record to send, if any; the offer is closed.
   std::optional<tableEventIn> on_answer(int code, const tableEventOut& offer);
+  // The offer that waits longest, taken out (give it to on_offer).
+  std::optional<tableEventOut> next_offer();
   bool offer_open() const { return open; }
+  size_t waiting() const { return queued.size(); }
 
 private:
   bool open = false;
+  uint64_t shown_table = 0;
+  std::deque<tableEventOut> queued;
 };

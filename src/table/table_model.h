@@ -112,6 +112,7 @@ enum class table_effect_kind {
   // dialog, and the effects after them wait until it is closed.
   message_box,   // text, caption; value: the box's style
   buy_in,        // the buy-in dialog: seat; value: chips at the table (-1 taking a seat); amount: the minimum
+                 // force: a seat taken from the waiting list, which replaces a buy-in dialog that is open
   request_seat,  // seat: ask for this seat again (after a box)
   show_login,    // the login dialog over this window (its id as data)
   offer_rebuy,   // the rebuy or add-on offer; value: seconds to answer (0: no limit)

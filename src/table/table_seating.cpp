@@ -162,6 +162,7 @@ table_effects_t CTableModel::take_seat(int seat, money_t minimum)
   e.seat = seat;
   e.value = -1;
   e.amount = minimum;
+  e.force = true;
   fx.push_back(e);
   return fx;
 }

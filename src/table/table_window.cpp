@@ -801,6 +801,7 @@ void CDlgTabl::finish_record(wxServerEvent& event, const before_t& before, const
   }
   // A window built again shows its new picture.
   thaw_rebuild();
+  keep_own_seat();
   // The collected bets have left (their flight drew them): the next
   // street's bets make stacks of their own.
   if (before.msg == MSG_COLLECT_BETS && !fx.empty()) m_front_stacks = {};
@@ -853,6 +854,7 @@ void CDlgTabl::yield_done()
 void CDlgTabl::apply(const table_effects_t& fx)
 {
   bool seats = false, board = false, pots = false, buttons = false, boxes = false, seats_own = false;
+  bool snapshot = false;
   auto redraw = [&] {
     if (seats) draw_seats();
     if (board) draw_board();
@@ -886,6 +888,7 @@ void CDlgTabl::apply(const table_effects_t& fx)
         step_back_opener();
         enable_history_button();
         seats = board = pots = buttons = true;
+        snapshot = true;
         break;
       }
       case table_effect_kind::seat:
@@ -954,6 +957,32 @@ void CDlgTabl::apply(const table_effects_t& fx)
     show_level_info();
   }
   redraw();
+  if (snapshot) report_seat_places();
+  keep_own_seat();
+}
+
+// Where each seat's picture is drawn, for whoever drives the window from
+// outside (the client's tests click a free seat there): one line,
+// "SEAT=X,Y,W,H,free" or ",taken" per seat shown.
+void CDlgTabl::report_seat_places() const
+{
+  wxString places;
+  for (int i = 0; i < m_model.table().seats && i < kMaxSeats; ++i) {
+    const CSceneBitmap* plate = seat_view(i).seat_image_sprite();
+    if (!plate || !plate->is_visible()) continue;
+    places += wxString::Format(" %d=%d,%d,%d,%d,%s", i, plate->x(), plate->y(), plate->width(), plate->height(),
+                               m_model.seat(i).state.is_free() ? "free" : "taken");
+  }
+  debug_print("table %llX: seats%s\n", static_cast<unsigned long long>(get_id()),
+              static_cast<const char*>(places.utf8_str()));
+}
+
+void CDlgTabl::keep_own_seat()
+{
+  const int seat = m_model.my_seat();
+  if (seat == get_my_seat()) return;
+  set_my_seat(seat);
+  debug_print("table %llX: own seat %d\n", static_cast<unsigned long long>(get_id()), seat);
 }
 
 // --- drawing ----------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -406,6 +407,11 @@ private:
   void show_stats_text();
 
   void apply(const table_effects_t& fx);
+  // The window's own seat (CTableTmpl::get_my_seat, which the lobby reads
+  // before it lets a seated player exit) follows the model's after every
+  // change the model made.
+  void keep_own_seat();
+  void report_seat_places() const;
   // The layout and post_initialize in parts of a few milliseconds each.
   static constexpr int kControlParts = 5;
   static constexpr int kLayoutParts = 7;
@@ -563,6 +569,11 @@ private:
   // The buy-in dialog is open: a record that asks for it again (a flood of
   // chips added, say) opens no second one inside it.
   bool m_buyin_open = false;
+  // The open buy-in dialog (the window's own runner), and a seat taken from
+  // the waiting list meanwhile, whose dialog follows it.
+  CDlgBase* m_buyin_dialog = nullptr;
+  int m_buyin_seat_taken = -1;  // the seat the open dialog takes; -1 adding chips
+  std::optional<table_effect_t> m_next_buyin;
   int m_handled = 0;
   // Seat menu and notes.
   std::string m_notes_root = ".";

@@ -30,7 +30,9 @@ void CDlgTabl::init_seating()
     const money_t balance =
         table.m_model.real_money() ? table.m_lobby.real_money_balance() : table.m_lobby.play_money_balance();
     CDlgBuyIn dialog(&table, table.m_model.table(), chips, minimum, balance);
+    table.m_buyin_dialog = &dialog;
     const int result = show_modal(&dialog, &table);
+    table.m_buyin_dialog = nullptr;
     amount = dialog.chosen_amount();
     password = dialog.password();
     return result;
@@ -85,6 +87,20 @@ void CDlgTabl::run_effect(const table_effect_t& e)
   switch (e.kind) {
     case table_effect_kind::message_box: m_ask(e.text, e.caption, e.value, 0); break;
     case table_effect_kind::buy_in: {
+      if (m_buyin_open && e.force && e.seat == m_buyin_seat_taken) {
+        // The open dialog takes that very seat: its answer is the offer's.
+        debug_print("table: buy-in for seat %d open already\n", e.seat);
+        break;
+      }
+      if (m_buyin_open && e.force) {
+        // The player took a seat from the waiting list while this dialog
+        // was open: it ends as cancelled (its own answer still goes to the
+        // room) and the offered seat's dialog opens after it.
+        m_next_buyin = e;
+        if (m_buyin_dialog) m_buyin_dialog->EndModal(wxID_CANCEL);
+        debug_print("table: the open buy-in gives way to seat %d\n", e.seat);
+        break;
+      }
       if (m_buyin_open) {
         debug_print("table: buy-in dialog already open\n");
         break;
@@ -94,11 +110,18 @@ void CDlgTabl::run_effect(const table_effect_t& e)
       int result;
       {
         const scoped_flag_t open(m_buyin_open);
+        m_buyin_seat_taken = e.value < 0 ? e.seat : -1;
         result = m_buyin_runner(*this, e.value, e.amount, amount, password);
+        m_buyin_seat_taken = -1;
       }
       // The window may have been asked to close while the dialog ran.
       if (!m_leaving) apply(m_model.buy_in_answer(e.seat, e.value, result, amount, password));
       for (size_t i = 0; i < password.length(); ++i) password[i] = ' ';
+      if (m_next_buyin) {
+        const table_effect_t next = *m_next_buyin;
+        m_next_buyin.reset();
+        if (!m_leaving) run_effect(next);
+      }
       break;
     }
     case table_effect_kind::offer_rebuy: offer_rebuy(e.value, e.force); break;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 lobby_table_t table()
@@ -140,5 +142,41 @@ TEST(WaitOffers, Flow)
 
   c.table_id = 999;
   EXPECT_FALSE(offers.on_offer(as_server(pack_criteria(c)), map));
+  EXPECT_FALSE(offers.offer_open());
+}
+
+// Offers of other tables while one is shown wait their turn, in order; a
+// repeat of a table shown or waiting is shown once.
+TEST(WaitOffers, OffersOfOtherTablesWaitTheirTurn)
+{
+  table_map_t map;
+  init_table_map(map);
+  lobby_table_t riga = table(), oslo = table(), kiev = table();
+  oslo.id = riga.id + 1;
+  kiev.id = riga.id + 2;
+  for (const lobby_table_t& t : {riga, oslo, kiev}) map.insert(t);
+  auto offer_of = [](uint64_t id) {
+    waitForTableCriteria c;
+    c.game = 1;
+    c.table_id = id;
+    return as_server(pack_criteria(c));
+  };
+  CWaitOffers offers;
+  ASSERT_TRUE(offers.on_offer(offer_of(riga.id), map));
+  EXPECT_FALSE(offers.next_offer());  // nothing waits, and one is shown
+  // While Riga is shown: Oslo, Riga again, Kiev, Oslo again, an unknown table.
+  for (uint64_t id : {oslo.id, riga.id, kiev.id, oslo.id, uint64_t(999)})
+    EXPECT_FALSE(offers.on_offer(offer_of(id), map));
+  EXPECT_EQ(offers.waiting(), 2u);
+  EXPECT_FALSE(offers.next_offer());  // not before the shown one is answered
+  std::vector<uint64_t> shown;
+  offers.on_answer(5101, offer_of(riga.id));
+  while (const auto next = offers.next_offer()) {
+    const auto t = offers.on_offer(*next, map);
+    ASSERT_TRUE(t);
+    shown.push_back(t->id);
+    offers.on_answer(5101, *next);
+  }
+  EXPECT_EQ(shown, (std::vector<uint64_t>{oslo.id, kiev.id}));
   EXPECT_FALSE(offers.offer_open());
 }

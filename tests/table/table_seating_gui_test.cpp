@@ -390,6 +390,8 @@ TEST_F(TableSeating, TakesASeatInTheDevelopmentRoom)
     }
     if (!seated && w.model().my_seat() == 2) {
       seated = true;
+      // The seat the lobby reads (its exit asks a seated player first).
+      EXPECT_EQ(w.get_my_seat(), 2);
       save_image_screenshot(w.get_scene().screen().image(), "table_seated");
       // Seated, the player is asked before leaving: yes.
       w.set_asker([](const wxString&, const wxString&, int, int) { return 5103; });
