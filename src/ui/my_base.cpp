@@ -8,6 +8,7 @@
 #include "net/main_frame.h"
 #include "platform/frame_sync.h"
 #include "platform/paint_clip.h"
+#include "platform/window_sight.h"
 #include "scene/buffered_paint.h"
 #include "scene/fonts.h"
 #include "scene/scene_bitmap.h"
@@ -438,16 +439,20 @@ void CMyBase::paint_region(wxDC& dc, wxWindow* painted, const wxPoint& offset)
 
 void CMyBase::prepare_paint(int part, int parts)
 {
-  const CMyBitmap& screen = m_scene.screen();
+  const CMyBitmap& screen = m_scene.screen_in(wxRect());
   if (!m_backdrop_ready || !screen.is_ok() || parts <= 0 || !m_surface.resize(screen.width(), screen.height())) return;
   const int h = screen.height(), top = h * part / parts, bottom = h * (part + 1) / parts;
-  m_surface.update(screen.image().GetData(), screen.width() * 3, wxRect(0, top, screen.width(), bottom - top));
+  const wxRect band(0, top, screen.width(), bottom - top);
+  m_scene.settle(band);
+  m_surface.update(screen.image().GetData(), screen.width() * 3, band);
 }
 
 void CMyBase::paint_rects(wxDC& dc, const std::vector<wxRect>& rects, const wxPoint& offset)
 {
   if (!m_backdrop_ready) return;
-  const CMyBitmap& screen = m_scene.screen();
+  // Only what this paint shows is composed: a change elsewhere (under
+  // another window) waits until a paint shows it.
+  const CMyBitmap& screen = m_scene.screen_in(wxRect());
   if (!screen.is_ok()) return;
   paint_stats_t::timer_t timing;
   const wxRect bounds(0, 0, screen.width(), screen.height());
@@ -456,6 +461,7 @@ void CMyBase::paint_rects(wxDC& dc, const std::vector<wxRect>& rects, const wxPo
     // The window may be larger than the image: only the part inside it.
     scene_rect.Intersect(bounds);
     if (scene_rect.IsEmpty()) continue;
+    m_scene.settle(scene_rect);
     const wxImage& image = screen.image();
     const int x = scene_rect.x - offset.x, y = scene_rect.y - offset.y;
     wxGraphicsContext* gc = dc.GetGraphicsContext();
@@ -521,6 +527,40 @@ void CMyBase::end_changes()
   if (m_change_depth == 0 && !m_present.empty()) present_pending();
 }
 
+void CMyBase::follow_sight()
+{
+  wxWindow* w = get_window();
+  if (!w) return;
+  w->Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+    event.Skip();
+    update_sight();
+  });
+  w->Bind(wxEVT_ICONIZE, [this](wxIconizeEvent& event) {
+    event.Skip();
+    update_sight();
+  });
+  follow_window_cover(*w, [this](bool covered) {
+    m_covered = covered;
+    update_sight();
+  });
+  update_sight();
+}
+
+void CMyBase::update_sight()
+{
+  wxWindow* w = get_window();
+  const auto* top = dynamic_cast<const wxTopLevelWindow*>(w);
+  const bool out = m_covered || !w || !w->IsShown() || (top && top->IsIconized());
+  if (out == m_scene.out_of_sight()) return;
+  m_scene.set_out_of_sight(out);
+  debug_print("window: %s\n", out ? "out of sight" : "in sight");
+  if (out) return;
+  // What changed meanwhile shows as it stands now (a window coming out from
+  // under others is painted where it shows anyway).
+  const std::vector<wxRect> waiting = m_scene.pending();
+  for (const wxRect& r : waiting) invalidate_rect(r);
+}
+
 void CMyBase::present_pending()
 {
   m_present_queued = false;
@@ -533,7 +573,7 @@ void CMyBase::present_pending()
   std::vector<wxRect> controls;
   for (const wxWindow* child : w->GetChildren())
     if (!child->IsTopLevel() && child->IsShown()) controls.push_back(child->GetRect());
-  const CMyBitmap& screen = m_scene.screen();
+  const CMyBitmap& screen = m_scene.screen_in(wxRect());
   // The window may have changed since the rectangles came (hidden, a resize).
   const bool direct = can_present() && screen.is_ok() && m_surface.resize(screen.width(), screen.height());
   paint_stats_t::timer_t timing;
@@ -544,6 +584,7 @@ void CMyBase::present_pending()
     if (direct && !covered) {
       r.Intersect(wxRect(0, 0, screen.width(), screen.height()));
       if (r.IsEmpty()) continue;
+      m_scene.settle(r);
       m_surface.update(screen.image().GetData(), screen.width() * 3, r);
       copies.push_back(r);
     } else {
