@@ -22,6 +22,7 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -539,18 +540,40 @@ void CMyBase::follow_sight()
     event.Skip();
     update_sight();
   });
-  follow_window_cover(*w, [this](bool covered) {
-    m_covered = covered;
+  follow_window_cover(*w, [this](window_cover_t cover) {
+    m_cover = cover;
+    m_covered_asked_ms = INT64_MIN;
     update_sight();
   });
   update_sight();
+}
+
+const std::vector<wxRect>& CMyBase::covered_parts()
+{
+  if (m_cover != window_cover_t::partly) {
+    m_covered_parts.clear();
+    return m_covered_parts;
+  }
+  // Asked again now and then: a window that moves off exposes what it
+  // uncovered (and the paint of that composes it), so a stale answer only
+  // composes a part that has just been covered.
+  constexpr int64_t kCoverAskMs = 1000;
+  const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count();
+  if (m_covered_asked_ms == INT64_MIN || now - m_covered_asked_ms >= kCoverAskMs) {
+    wxWindow* w = get_window();
+    m_covered_parts = w ? window_covered_parts(*w) : std::vector<wxRect>();
+    m_covered_asked_ms = now;
+  }
+  return m_covered_parts;
 }
 
 void CMyBase::update_sight()
 {
   wxWindow* w = get_window();
   const auto* top = dynamic_cast<const wxTopLevelWindow*>(w);
-  const bool out = m_covered || !w || !w->IsShown() || (top && top->IsIconized());
+  const bool out = m_cover == window_cover_t::wholly || !w || !w->IsShown() || (top && top->IsIconized());
   if (out == m_scene.out_of_sight()) return;
   m_scene.set_out_of_sight(out);
   debug_print("window: %s\n", out ? "out of sight" : "in sight");
@@ -578,15 +601,27 @@ void CMyBase::present_pending()
   const bool direct = can_present() && screen.is_ok() && m_surface.resize(screen.width(), screen.height());
   paint_stats_t::timer_t timing;
   std::vector<wxRect> copies, refreshes;
+  // Where other windows lie over this one nothing is composed or put: the
+  // change waits there until that part is exposed and painted.
+  const std::vector<wxRect>& hidden = direct ? covered_parts() : m_covered_parts;
   for (wxRect r : rects) {
     const bool covered =
         std::any_of(controls.begin(), controls.end(), [&](const wxRect& c) { return c.Intersects(r); });
     if (direct && !covered) {
       r.Intersect(wxRect(0, 0, screen.width(), screen.height()));
       if (r.IsEmpty()) continue;
-      m_scene.settle(r);
-      m_surface.update(screen.image().GetData(), screen.width() * 3, r);
-      copies.push_back(r);
+      std::vector<wxRect> parts{r};
+      if (std::any_of(hidden.begin(), hidden.end(), [&](const wxRect& h) { return h.Intersects(r); })) {
+        wxRegion shows(r);
+        for (const wxRect& h : hidden) shows.Subtract(h);
+        parts.clear();
+        for (wxRegionIterator it(shows); it; ++it) parts.push_back(it.GetRect());
+      }
+      for (const wxRect& part : parts) {
+        m_scene.settle(part);
+        m_surface.update(screen.image().GetData(), screen.width() * 3, part);
+        copies.push_back(part);
+      }
     } else {
       refreshes.push_back(r);
     }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/paint_surface.h"
+#include "platform/window_sight.h"
 #include "scene/my_scene.h"
 #include "scene/scene_owner.h"
 #include "scene/scene_wx_timers.h"
@@ -232,7 +233,14 @@ private:
   std::vector<wxRect> m_present;  // changed, waiting for present_pending
   bool m_present_queued = false;
   int m_change_depth = 0;  // begin_changes without their end yet
-  bool m_covered = false;  // wholly, as the X server last told (follow_sight)
+  // What lies over the window, as the X server last told (follow_sight);
+  // while it is partly covered, the covered parts as last asked for and
+  // when (steady milliseconds): a change there is composed when a paint
+  // shows it.
+  window_cover_t m_cover = window_cover_t::none;
+  std::vector<wxRect> m_covered_parts;
+  int64_t m_covered_asked_ms = INT64_MIN;
+  const std::vector<wxRect>& covered_parts();
   int m_design_w = -1;
   int m_design_h = -1;
   wxString m_layout_section;

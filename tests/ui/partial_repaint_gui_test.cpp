@@ -367,3 +367,46 @@ TEST_F(PartialRepaint, ACoveredOrHiddenWindowComposesNothingUntilItShows)
   EXPECT_EQ(rgb_at(grab_window_pixels(f), 35, 30), backdrop);
   EXPECT_TRUE(f->get_scene().pending().empty());
 }
+
+// Partly covered: a change under the other window is neither composed nor
+// put; one beside it reaches the screen as always. The covered change
+// shows once that part comes out from under the other window.
+TEST_F(PartialRepaint, ACoveredPartComposesNothingUntilItShows)
+{
+  f->follow_sight();
+  const auto settle = [&](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      wxYield();
+      pump_events();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  const auto composed = [&](int x, int y) { return rgb_at(f->get_scene().screen_in(wxRect()).image(), x, y); };
+  // Another window over the left half.
+  const wxPoint at = f->GetScreenPosition();
+  auto* cover = new wxFrame(nullptr, wxID_ANY, "cover", at - wxPoint(10, 10), wxSize(130, 230),
+                            wxBORDER_NONE | wxFRAME_NO_TASKBAR);
+  cover->Show();
+  settle([&] { return false; });
+  ASSERT_TRUE(f->in_sight());
+
+  CSceneBitmap* under = make_sprite(f->get_scene(), 250, 10, 10, LAYER_CONTROLS);
+  CSceneBitmap* beside = make_sprite(f->get_scene(), 10, 250, 10, LAYER_CONTROLS);
+  sprites.push_back(under);
+  sprites.push_back(beside);
+  under->fade_in_at(20, 20, 1, 240);
+  beside->fade_in_at(220, 20, 1, 240);
+  settle([] { return false; });
+  // Only the fade's first step (the sprite shown nearly transparent) was
+  // composed under the other window.
+  EXPECT_NE(composed(35, 30), 0xFA0A0Au) << "the fade composed under the other window";
+  EXPECT_EQ(composed(235, 30), 0x0AFA0Au);
+  EXPECT_EQ(rgb_at(grab_window_pixels(f), 235, 30), 0x0AFA0Au);
+
+  cover->Destroy();
+  settle([&] { return rgb_at(grab_window_pixels(f), 35, 30) == 0xFA0A0Au; });
+  EXPECT_EQ(rgb_at(grab_window_pixels(f), 35, 30), 0xFA0A0Au);
+  EXPECT_EQ(composed(35, 30), 0xFA0A0Au);
+  save_window_screenshot(f, "partial_repaint_uncovered_part_shows_the_sprite");
+}
