@@ -457,12 +457,18 @@ void CMyBase::paint_rects(wxDC& dc, const std::vector<wxRect>& rects, const wxPo
   if (!screen.is_ok()) return;
   paint_stats_t::timer_t timing;
   const wxRect bounds(0, 0, screen.width(), screen.height());
+  // Where other windows lie over this one, what waits is not composed: the
+  // paint puts pixels nobody sees there (the toolkit repaints a covered
+  // window whole when its focus changes). Asked now: the paint may be the
+  // exposure of a part that has just come out from under another window.
+  if (m_cover == window_cover_t::partly) m_covered_asked_ms = INT64_MIN;
+  const std::vector<wxRect> hidden = covered_parts();
   for (const wxRect& r : rects) {
     wxRect scene_rect(r.x + offset.x, r.y + offset.y, r.width, r.height);
     // The window may be larger than the image: only the part inside it.
     scene_rect.Intersect(bounds);
     if (scene_rect.IsEmpty()) continue;
-    m_scene.settle(scene_rect);
+    for (const wxRect& part : shown_parts(scene_rect, hidden)) m_scene.settle(part);
     const wxImage& image = screen.image();
     const int x = scene_rect.x - offset.x, y = scene_rect.y - offset.y;
     wxGraphicsContext* gc = dc.GetGraphicsContext();
@@ -526,6 +532,16 @@ void CMyBase::end_changes()
 {
   if (m_change_depth > 0) --m_change_depth;
   if (m_change_depth == 0 && !m_present.empty()) present_pending();
+}
+
+std::vector<wxRect> CMyBase::shown_parts(const wxRect& r, const std::vector<wxRect>& hidden)
+{
+  if (std::none_of(hidden.begin(), hidden.end(), [&](const wxRect& h) { return h.Intersects(r); })) return {r};
+  wxRegion shows(r);
+  for (const wxRect& h : hidden) shows.Subtract(h);
+  std::vector<wxRect> parts;
+  for (wxRegionIterator it(shows); it; ++it) parts.push_back(it.GetRect());
+  return parts;
 }
 
 void CMyBase::follow_sight()
@@ -610,14 +626,7 @@ void CMyBase::present_pending()
     if (direct && !covered) {
       r.Intersect(wxRect(0, 0, screen.width(), screen.height()));
       if (r.IsEmpty()) continue;
-      std::vector<wxRect> parts{r};
-      if (std::any_of(hidden.begin(), hidden.end(), [&](const wxRect& h) { return h.Intersects(r); })) {
-        wxRegion shows(r);
-        for (const wxRect& h : hidden) shows.Subtract(h);
-        parts.clear();
-        for (wxRegionIterator it(shows); it; ++it) parts.push_back(it.GetRect());
-      }
-      for (const wxRect& part : parts) {
+      for (const wxRect& part : shown_parts(r, hidden)) {
         m_scene.settle(part);
         m_surface.update(screen.image().GetData(), screen.width() * 3, part);
         copies.push_back(part);

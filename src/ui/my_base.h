@@ -241,6 +241,8 @@ private:
   std::vector<wxRect> m_covered_parts;
   int64_t m_covered_asked_ms = INT64_MIN;
   const std::vector<wxRect>& covered_parts();
+  // The parts of r outside every hidden rectangle.
+  static std::vector<wxRect> shown_parts(const wxRect& r, const std::vector<wxRect>& hidden);
   int m_design_w = -1;
   int m_design_h = -1;
   wxString m_layout_section;
