@@ -23,10 +23,14 @@ Measured per run:
     pings not answered within 10 s. Goal: every answer within 50 ms.
 
     bench/client_chat.py INSTALL_DIR [OTHER_INSTALL_DIR] [--runs N] [--lines N] [--unique] [--broadcasts]
-                         [--pace MS]
+                         [--pace MS] [--seated] [--ping MS]
 
 With --pace the room pauses MS milliseconds after every line (a chat that
 people type: each line comes alone and is drawn on its own).
+
+With --seated every line comes from a seated player, so the table's default
+filter (observers' chat hidden) shows every line. --ping MS sets the
+interval of the GUI pings (default 50 ms, 10 ms with --broadcasts).
 
 With --broadcasts the flood is the room's broadcasts to the open tables
 (record 1117 with the table flags, "Admin" and a notice), which the lobby hands
@@ -83,7 +87,7 @@ def escape_text(text):
     return text.replace("\\", "\\\\")
 
 
-def chat_scenario(install, lines, unique, seed, broadcasts=False, pace=0):
+def chat_scenario(install, lines, unique, seed, broadcasts=False, pace=0, seated_only=False):
     """The room's lobby (every answer of lobby_room.txt) and then: the
     player logs in, asks for the first table, and five seconds after its
     snapshot the flood goes to that table."""
@@ -92,7 +96,7 @@ def chat_scenario(install, lines, unique, seed, broadcasts=False, pace=0):
     answers = [line for line in room if line.startswith(("reply", "greet"))]
     join = next(line for line in answers if line.startswith(f"reply 21 1 {FIRST_TABLE_ID} 1021"))
     seated = snapshot_names(join.split(": hex ", 1)[1].split()[0])
-    senders = seated + OBSERVERS
+    senders = seated if seated_only else seated + OBSERVERS
     rnd = random.Random(seed)
     out = answers + [
         "wait_client 600000",
@@ -126,8 +130,8 @@ def table_window(watch, pid, deadline):
     raise SystemExit("the table window was not painted")
 
 
-def chat_run(install, lines, unique, watch, seed, broadcasts=False, pace=0):
-    scenario = chat_scenario(install, lines, unique, seed, broadcasts, pace)
+def chat_run(install, lines, unique, watch, seed, broadcasts=False, pace=0, seated_only=False, ping_ms=0):
+    scenario = chat_scenario(install, lines, unique, seed, broadcasts, pace, seated_only)
     folder = client_folder(install, "chatter", "mv-chat")
     room, _ = start_room(install, scenario)
     client = None
@@ -146,7 +150,7 @@ def chat_run(install, lines, unique, watch, seed, broadcasts=False, pace=0):
             raise SystemExit("the table window took too long to paint")
         time.sleep(max(0.0, opened + 3.0 - time.monotonic()))
         cpu0, t0 = cpu_seconds(client.pid), time.monotonic()
-        probe.start(0.01 if broadcasts else 0.05)
+        probe.start(ping_ms / 1000.0 if ping_ms > 0 else 0.01 if broadcasts else 0.05)
         if not out.wait(END_LINE, 600):
             raise SystemExit("the table did not handle every line")
         cpu1, t1 = cpu_seconds(client.pid), time.monotonic()
@@ -173,19 +177,22 @@ def chat_run(install, lines, unique, watch, seed, broadcasts=False, pace=0):
 def main():
     args = list(sys.argv[1:])
     unique, broadcasts = take_flag(args, "--unique"), take_flag(args, "--broadcasts")
+    seated_only = take_flag(args, "--seated")
     pace = take_option(args, "--pace", 0)
+    ping_ms = take_option(args, "--ping", 0)
     runs = take_option(args, "--runs", 5)
     lines = take_option(args, "--lines", 5000)
     installs = installed_trees(args)
     under_xvfb(__file__, [*installs, "--runs", str(runs), "--lines", str(lines)] + (["--unique"] if unique else [])
-               + (["--broadcasts"] if broadcasts else []) + ["--pace", str(pace)])
+               + (["--broadcasts"] if broadcasts else []) + (["--seated"] if seated_only else [])
+               + ["--pace", str(pace), "--ping", str(ping_ms)])
     for install in installs:
         if not os.path.exists(os.path.join(install, "morvaskholdem")):
             raise SystemExit(f"no installed client in {install}")
     watch = ScreenWatch()
     run_alternating(installs, runs,
                     lambda install, run: chat_run(install, lines, unique, watch, seed=run, broadcasts=broadcasts,
-                                                  pace=pace),
+                                                  pace=pace, seated_only=seated_only, ping_ms=ping_ms),
                     digits=1)
 
 

@@ -1,6 +1,6 @@
 // The lobby's cash list from 1,000 to 50,000 tables, through the code the
 // lobby runs (fill_table_list): the tables arriving as record 1023 deltas,
-// the rows written into an empty list and sorted by every column, rows
+// the rows written into an empty list and sorted by the column shown, rows
 // leaving when a filter narrows the list and arriving when it widens again,
 // one table changing in a full list, the first changes after a full fill,
 // new tables announced into a full list, and a switch of the sort column. At 5,000 tables each step should stay
@@ -152,7 +152,7 @@ void apply_deltas(benchmark::State& state)
 BENCHMARK(apply_deltas)->Apply(sizes);
 
 // The rows of every table written into an empty list; the list keeps an
-// order per column, so this includes sorting by every column.
+// order per column and sorts the one shown (the others when shown).
 void fill_and_sort(benchmark::State& state)
 {
   table_map_t map;
@@ -373,6 +373,24 @@ void first_changes_after_fill(benchmark::State& state)
   state.counters["slowest_ms"] = slowest_ms;
 }
 BENCHMARK(first_changes_after_fill)->Apply(sizes);
+
+// The first click on another column header after a full fill: the order
+// of that column is sorted then (a list sorts the order shown at once and
+// the others when they are shown).
+void first_switch_after_fill(benchmark::State& state)
+{
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto filled = std::make_unique<FilledList>(int(state.range(0)));
+    state.ResumeTiming();
+    filled->list.set_sort(1, true);
+    benchmark::DoNotOptimize(filled->list.get_row(0, true));
+    state.PauseTiming();
+    filled.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(first_switch_after_fill)->Apply(sizes);
 
 // A click on another column header: the kept order is shown.
 void switch_sort_column(benchmark::State& state)

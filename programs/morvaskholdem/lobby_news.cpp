@@ -129,15 +129,17 @@ void CLobbyNews::redraw()
   // 2. Sprites that finished fading go now.
   for (auto* n = m_fading.first(); n; n = n->next) n->data->release();
   m_fading.clear();
-  // 3. The item shown fades out.
+  // 3. The item shown fades out; where nobody sees it, it goes at once.
+  const bool seen = m_owner->in_sight();
   bool fading_out = false;
   for (CSceneBitmap** s : {&m_title_sprite, &m_body_sprite}) {
     if (!*s) continue;
-    if ((*s)->is_visible()) {
+    if (seen && (*s)->is_visible()) {
       (*s)->fade_out(1, kNewsFadeMs);
       m_fading.append(*s);
       fading_out = true;
     } else {
+      (*s)->hide(true);
       (*s)->release();
     }
     *s = nullptr;
@@ -156,6 +158,11 @@ void CLobbyNews::redraw()
   m_body_sprite->set_layer(LAYER_PANELS);
   // The new item comes once the old one has gone: both at half strength in
   // one place would read as the text drawn twice over itself.
+  if (!seen) {
+    m_title_sprite->show_at(m_position.x, m_position.y, true);
+    m_body_sprite->show_at(m_position.x, m_position.y + 25, true);
+    return;
+  }
   const int delay = fading_out ? kNewsFadeMs + kNewsFadeGapMs : 1;
   m_title_sprite->fade_in_at(m_position.x, m_position.y, delay, kNewsFadeMs);
   m_body_sprite->fade_in_at(m_position.x, m_position.y + 25, delay, kNewsFadeMs);
@@ -273,9 +280,10 @@ void CLobbyNewsPanel::on_http_result(int id, const std::string& body)
 
 void CLobbyNewsPanel::show_banner(const std::string& bytes)
 {
-  // Nobody sees a fade in a minimised lobby: there the banners change at
-  // once, without the fade's two dozen compositions.
-  const bool seen = m_lobby.IsShown() && !m_lobby.IsIconized();
+  // Nobody sees a fade in a minimised, hidden or covered lobby: there the
+  // banners change at once, and the lobby's scene composes the change only
+  // once it shows again.
+  const bool seen = m_lobby.in_sight() && m_lobby.IsShown() && !m_lobby.IsIconized();
   // The previous banner fades out even when the new one does not load.
   release(m_old_banner);
   if (m_banner) {

@@ -265,6 +265,9 @@ void CDlgLobby::post_initialize()
     m_buttons[0]->Show(false);
     m_buttons[1]->Show(false);
     m_news = std::make_unique<CLobbyNewsPanel>(*this);
+    // The banner and the news turn while a table covers the lobby: there
+    // they are composed once the lobby shows again.
+    follow_sight();
   }
   relabel_lists();
   place_buttons();

@@ -178,6 +178,7 @@ void CMyListBox::set_font_size(int pixels)
   m_font = font;
   m_bold = chat_font(px, true);
   m_sizes.clear();
+  m_rows.clear();
 }
 
 void CMyListBox::set_show_images(bool show)
@@ -357,6 +358,7 @@ void CMyListBox::OnPaint(wxPaintEvent& event)
   const wxBrush highlight(wxColour(0, 0, 200));
   int y = kInset;
   int line = -1;
+  std::unordered_map<std::uint64_t, wxBitmap> drawn;
   for (piece_ref r = m_model.first_displayed(); r.valid(); r = m_model.next(r)) {
     // Every piece of a started line is drawn; a new line only while there
     // is room for it.
@@ -365,6 +367,14 @@ void CMyListBox::OnPaint(wxPaintEvent& event)
       line = r.line;
     }
     const listbox_line_t& p = m_model.piece(r);
+    if (!p.has_selection()) {
+      if (const wxBitmap& row = row_picture(p); row.IsOk()) {
+        dc.DrawBitmap(row, kInset, y, true);
+        drawn.emplace(p.serial, row);
+        y += p.height;
+        continue;
+      }
+    }
     wxRect selected;
     if (p.whole_selected())
       selected = wxRect(kInset, y, p.width, p.height);
@@ -384,6 +394,32 @@ void CMyListBox::OnPaint(wxPaintEvent& event)
     }
     y += p.height;
   }
+  // Only the rows on show are kept.
+  m_rows.swap(drawn);
+}
+
+const wxBitmap& CMyListBox::row_picture(const listbox_line_t& piece)
+{
+  if (const auto kept = m_rows.find(piece.serial); kept != m_rows.end()) return kept->second;
+  // The text on transparent pixels: drawn over the box's background it
+  // blends as text drawn there directly does. A little room on the right
+  // for a last glyph that reaches past its advance.
+  const int w = std::max(1, piece.width + 2), h = std::max(1, piece.height);
+  wxImage clear(w, h);
+  clear.InitAlpha();
+  std::fill(clear.GetAlpha(), clear.GetAlpha() + size_t(w) * size_t(h), static_cast<unsigned char>(0));
+  wxBitmap picture(clear, 32);
+  {
+    wxMemoryDC dc(picture);
+    if (dc.IsOk()) {
+      wx_text_canvas draw(dc, m_font, m_bold);
+      sized_canvas canvas(draw, m_sizes);
+      sf_draw(*piece.item, wxPoint(0, 0), canvas, *wxBLACK, false, -1);
+    } else {
+      picture = wxBitmap();
+    }
+  }
+  return m_rows[piece.serial] = picture;
 }
 
 // --- mouse and keys ---------------------------------------------------------------

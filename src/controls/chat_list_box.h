@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 class CMyBase;
 class CSceneBitmap;
@@ -120,6 +121,12 @@ private:
   // and the dealer's same words again and again, and each measurement
   // shapes the text anew. Cleared when the fonts change.
   text_extent_cache m_sizes;
+  // What each row shown last drew, by piece serial: a row already drawn is
+  // copied, not laid out and drawn again (a new line moves every row up).
+  // A row's text on transparent pixels; rows with a selection are drawn
+  // directly. Cleared with the fonts.
+  std::unordered_map<std::uint64_t, wxBitmap> m_rows;
+  const wxBitmap& row_picture(const listbox_line_t& piece);
   ChatListModel m_model;
   bool m_show_images = true;
   std::function<bool()> m_show_cards;

@@ -92,6 +92,7 @@ void ChatListModel::wrap(chat_line_t& line)
     // measure 0 and the average row height stays meaningful.
     p.height = s.y > 0 ? s.y : m_measurer.text_extent("Ay", false).y;
     line.height += p.height;
+    p.serial = ++m_serial;
     line.pieces.push_back(std::move(p));
   }
   if (line.pieces.empty()) {
@@ -99,6 +100,7 @@ void ChatListModel::wrap(chat_line_t& line)
     p.item = std::make_unique<sf_item_t>();
     p.height = m_measurer.text_extent("Ay", false).y;
     line.height = p.height;
+    p.serial = ++m_serial;
     line.pieces.push_back(std::move(p));
   }
 }

@@ -30,6 +30,9 @@ struct listbox_line_t {
   // Selected pixel range of the piece: 0, 0 nothing; -1, -1 the whole piece.
   int sel_start = 0;
   int sel_end = 0;
+  // Another for every piece made (a wrap makes them all afresh): what a
+  // window drew of a piece may be kept under it.
+  std::uint64_t serial = 0;
 
   bool whole_selected() const { return sel_start == -1 && sel_end == -1; }
   bool has_selection() const { return sel_start != 0 || sel_end != 0; }
@@ -192,4 +195,5 @@ private:
   // Some piece may carry a highlight (else clearing walks nothing).
   bool m_highlight = false;
   wxString m_selected;
+  std::uint64_t m_serial = 0;  // the last piece's
 };

@@ -737,7 +737,7 @@ bool ListModel::set_item_text(int index, int column, const wxString& markup)
     cell_changed(*r, column);
   else
     m_dirty[column] = true;  // as written: the column sorts, the row stays where it is
-  if (m_auto_update) sort_column(column);
+  if (m_auto_update) sort_column(current_column());
   return true;
 }
 
@@ -1172,7 +1172,9 @@ bool ListModel::mixed_sort_values(int column) const
 // changed row after the rows it ties with that stood before it and before
 // those that stood after it: every row in order of (comparison, index).
 // The changed rows are taken out, sorted so, and each is put back where
-// that order places it among the others.
+// that order places it among the others. Only the span between the first
+// and the last place a changed row left or reached is written again: a
+// change or two in a long list moves a few rows, not the whole order.
 //
 // With `check`, the result is kept only when no row compares below the
 // row before it. Only the pairs of neighbours the move made are compared
@@ -1180,6 +1182,7 @@ bool ListModel::mixed_sort_values(int column) const
 bool ListModel::place_stale_rows(int column, bool check)
 {
   auto& order = m_orders[column];
+  const size_t n = order.size();
   std::vector<list_row_t*> moved;
   moved.swap(m_stale[column]);
   const auto bit = std::uint16_t(1u << column);
@@ -1189,57 +1192,78 @@ bool ListModel::place_stale_rows(int column, bool check)
     return c < 0 || (c == 0 && p->positions[column] < q->positions[column]);
   };
   auto less = [this, column](const list_row_t* p, const list_row_t* q) { return compare_rows(*p, *q, column) < 0; };
-  // The others, in their order: the segments between the changed rows.
   std::sort(moved.begin(), moved.end(),
             [column](const list_row_t* p, const list_row_t* q) { return p->positions[column] < q->positions[column]; });
+  const size_t k = moved.size();
+  // The others ("kept", in their order) are not copied out: the kept row j
+  // stands at j plus the number of changed rows before it, which is the
+  // number of changed rows i whose place less i is j or less.
+  std::vector<size_t> gaps(k);  // those numbers, ascending; each also the kept row after the changed one
+  for (size_t i = 0; i < k; ++i) gaps[i] = size_t(moved[i]->positions[column]) - i;
+  const size_t kept_count = n - k;
+  auto kept_at = [&](size_t j) {
+    return order[j + size_t(std::upper_bound(gaps.begin(), gaps.end(), j) - gaps.begin())];
+  };
   size_t lo = size_t(moved.front()->positions[column]), hi = size_t(moved.back()->positions[column]) + 1;
-  std::vector<list_row_t*>& kept = m_scratch[0];
-  kept.clear();
-  kept.reserve(order.size() - moved.size());
-  // Indexes in `kept` of the rows that got a new neighbour before them.
-  std::vector<size_t> gaps;
-  size_t from = 0;
-  for (const list_row_t* m : moved) {
-    const size_t at = size_t(m->positions[column]);
-    kept.insert(kept.end(), order.begin() + ptrdiff_t(from), order.begin() + ptrdiff_t(at));
-    if (check && (gaps.empty() || gaps.back() != kept.size())) gaps.push_back(kept.size());
-    from = at + 1;
-  }
-  kept.insert(kept.end(), order.begin() + ptrdiff_t(from), order.end());
   std::sort(moved.begin(), moved.end(), before);
-  // Merged: each changed row after the last of the others that go before it.
-  std::vector<list_row_t*>& placed = m_scratch[1];
-  placed.resize(order.size());
-  std::vector<size_t> at_placed;  // where the changed rows went, ascending
-  at_placed.reserve(moved.size());
-  size_t out = 0, k = 0;
-  for (list_row_t* m : moved) {
-    const auto at = std::lower_bound(kept.begin() + ptrdiff_t(k), kept.end(), m, before);
-    const size_t upto = size_t(at - kept.begin());
-    std::copy(kept.begin() + ptrdiff_t(k), at, placed.begin() + ptrdiff_t(out));
-    out += upto - k;
-    k = upto;
-    lo = std::min(lo, out);
-    hi = std::max(hi, out + 1);
-    at_placed.push_back(out);
-    placed[out++] = m;
+  // Where each changed row goes: after the last of the others that go
+  // before it.
+  std::vector<size_t> at_placed;  // ascending
+  at_placed.reserve(k);
+  size_t from = 0;
+  for (size_t i = 0; i < k; ++i) {
+    size_t first = from, count = kept_count - from;
+    while (count > 0) {  // lower_bound over the kept rows
+      const size_t step = count / 2;
+      if (before(kept_at(first + step), moved[i])) {
+        first += step + 1;
+        count -= step + 1;
+      } else {
+        count = step;
+      }
+    }
+    from = first;
+    at_placed.push_back(first + i);
   }
-  std::copy(kept.begin() + ptrdiff_t(k), kept.end(), placed.begin() + ptrdiff_t(out));
+  lo = std::min(lo, at_placed.front());
+  hi = std::max(hi, at_placed.back() + 1);
+  // The span as it becomes; outside it the order stays as it is. Before
+  // `lo` there are only kept rows, so the span starts with kept row `lo`.
+  std::vector<list_row_t*>& span = m_scratch[1];
+  span.resize(hi - lo);
+  {
+    // The changed rows' old places, ascending (none before lo).
+    size_t src = lo, next_gone = 0;
+    auto gone_at = [&](size_t i) { return gaps[i] + i; };
+    for (size_t out = lo, m = 0; out < hi; ++out) {
+      if (m < k && at_placed[m] == out) {
+        span[out - lo] = moved[m++];
+        continue;
+      }
+      while (next_gone < k && gone_at(next_gone) == src) {
+        ++src;
+        ++next_gone;
+      }
+      span[out - lo] = order[src++];
+    }
+  }
   if (check) {
+    auto placed = [&](size_t p) { return p >= lo && p < hi ? span[p - lo] : order[p]; };
     bool in_order = true;
     if (m_unsure[column]) {
-      in_order = std::is_sorted(placed.begin(), placed.end(), less);
+      for (size_t p = 1; in_order && p < n; ++p)
+        if (less(placed(p), placed(p - 1))) in_order = false;
     } else {
       // The row at p compares below the one before it.
-      auto falls = [&](size_t p) { return p > 0 && p < placed.size() && less(placed[p], placed[p - 1]); };
+      auto falls = [&](size_t p) { return p > 0 && p < n && less(placed(p), placed(p - 1)); };
       for (size_t p : at_placed)
         if (falls(p) || falls(p + 1)) in_order = false;
       // A row that lost its neighbour before it: where it went among the
       // changed rows placed before it.
       size_t m = 0;
-      for (size_t g : gaps) {
-        if (!in_order) break;
-        if (g == 0 || g >= kept.size()) continue;
+      for (size_t i = 0; i < k && in_order; ++i) {
+        const size_t g = gaps[i];
+        if ((i > 0 && gaps[i - 1] == g) || g == 0 || g >= kept_count) continue;
         size_t x = g + m;
         while (m < at_placed.size() && at_placed[m] <= x) x = g + ++m;
         if (falls(x)) in_order = false;
@@ -1248,15 +1272,23 @@ bool ListModel::place_stale_rows(int column, bool check)
     if (!in_order) return false;  // the order as it was
     m_unsure[column] = false;
   }
-  order.swap(placed);
-  // Rows outside the span the changed rows left and reached keep their index.
-  for (size_t i = lo; i < hi; ++i) order[i]->positions[column] = int(i);
+  std::copy(span.begin(), span.end(), order.begin() + ptrdiff_t(lo));
+  // Rows outside the span keep their index. The rows lie all over the heap:
+  // the next ones are asked for while one is written.
+  for (size_t i = lo; i < hi; ++i) {
+    if (i + 2 * kPrefetchAhead < hi) __builtin_prefetch(order[i + 2 * kPrefetchAhead], 1);
+    order[i]->positions[column] = int(i);
+  }
   return true;
 }
 
 void ListModel::sort_items()
 {
-  for (int c = 0; c < get_column_count(); ++c) sort_column(c);
+  // Only the order shown: every change to a row of a long list would move
+  // it in each column's order, a write to every row between its old and
+  // new place, and the orders not shown are sorted when one is shown
+  // (sort_notification), once for all the changes made meanwhile.
+  sort_column(current_column());
   refresh();
 }
 
@@ -1270,18 +1302,18 @@ void ListModel::sort_notification(int old_column, int new_column, bool /*ascendi
 {
   MV_DEBUG_ASSERT(new_column >= 0);
   if (new_column < 0) return;
-  if (m_selection >= 0) {
-    // The selection is still an index of the old column's order.
-    const auto& old_order = m_orders[old_column < 0 ? 0 : old_column];
-    if (size_t(m_selection) < old_order.size()) {
-      const int index = old_order[size_t(m_selection)]->positions[new_column];
-      const bool moved = index != m_selection;
-      m_selection = index;
-      if (moved) send(list_event::selected, index);
-      if (m_selection >= 0) ensure_visible(m_selection);
-    } else {
-      m_selection = -1;
-    }
+  // The selection is still an index of the old column's order.
+  const int was = m_selection;
+  const auto& old_order = m_orders[old_column < 0 ? 0 : old_column];
+  const list_row_t* selected = was >= 0 && size_t(was) < old_order.size() ? old_order[size_t(was)] : nullptr;
+  // The order now shown takes in what changed while it was not.
+  m_selection = -1;
+  if (m_auto_update) sort_column(new_column);
+  if (selected) {
+    const int index = selected->positions[new_column];
+    m_selection = index;
+    if (index != was) send(list_event::selected, index);
+    ensure_visible(index);
   }
   refresh();
 }

@@ -284,11 +284,15 @@ public:
   // --- sorting -----------------------------------------------------------------
   void set_auto_update(bool on, bool apply);
   bool auto_update() const { return m_auto_update; }
+  // Puts the column's order in order (the rows that changed since it was
+  // last sorted).
   void sort_column(int column);
+  // Sorts the order shown; the others wait until they are shown.
   void sort_items();
-  // After the header's sort changed: the selected row keeps its selection
-  // under its index in the new order (a fresh selected event when the index
-  // changed) and is scrolled into view. Sorts nothing.
+  // After the header's sort changed: the new order takes in the changes made
+  // while it was not shown (unless auto update is off), then the selected row
+  // keeps its selection under its index in the new order (a fresh selected
+  // event when the index changed) and is scrolled into view.
   void sort_notification(int old_column, int new_column, bool ascending);
   // Reverses positions inside each group; its own inverse.
   unsigned get_desc_idx(unsigned position) const;

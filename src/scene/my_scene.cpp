@@ -258,6 +258,10 @@ void CMyScene::restyle(CSceneBitmap* sprite)
 {
   if (!sprite || !sprite->m_visible || !sprite->m_node || sprite->m_scene != this) return;
   const wxRect area = sprite->rect();
+  if (m_out_of_sight) {
+    add_bounded(m_restyled, area);
+    return;
+  }
   // A fade steps several sprites on one tick (the news title and body going
   // out while the next come in, the banners crossing): the window is told
   // now and the area composed once, when the screen image is next asked for
@@ -282,6 +286,35 @@ void CMyScene::settle()
       continue;
     m_screen.BitBlt(C.x, C.y, C.width, C.height, m_backdrop, C.x, C.y, BLT_COPY);
     blend_sprites(C, nullptr);
+  }
+}
+
+void CMyScene::settle(const wxRect& area)
+{
+  if (m_restyled.empty() || area.IsEmpty()) return;
+  std::vector<wxRect> areas;
+  areas.swap(m_restyled);
+  for (const wxRect& waiting : areas) {
+    wxRect C;
+    if (!intersect_rects(C, waiting, area)) {
+      add_bounded(m_restyled, waiting);
+      continue;
+    }
+    // What lies outside the area waits on: the bands above and below it,
+    // and the parts left and right of it between them.
+    const int top = C.y, bottom = C.y + C.height;
+    const int w_bottom = waiting.y + waiting.height, w_right = waiting.x + waiting.width;
+    if (waiting.y < top) add_bounded(m_restyled, wxRect(waiting.x, waiting.y, waiting.width, top - waiting.y));
+    if (bottom < w_bottom) add_bounded(m_restyled, wxRect(waiting.x, bottom, waiting.width, w_bottom - bottom));
+    if (waiting.x < C.x) add_bounded(m_restyled, wxRect(waiting.x, top, C.x - waiting.x, C.height));
+    if (C.x + C.width < w_right)
+      add_bounded(m_restyled, wxRect(C.x + C.width, top, w_right - C.x - C.width, C.height));
+    wxRect S;
+    if (!m_screen.is_ok() || !m_backdrop.is_ok() ||
+        !intersect_rects(S, C, wxRect(0, 0, m_screen.width(), m_screen.height())))
+      continue;
+    m_screen.BitBlt(S.x, S.y, S.width, S.height, m_backdrop, S.x, S.y, BLT_COPY);
+    blend_sprites(S, nullptr);
   }
 }
 
@@ -348,6 +381,10 @@ wxRect CMyScene::changed_area(const CSceneBitmap* gone, const CSceneBitmap* come
 // reaches into it, bottom to top.
 void CMyScene::recompose_area(const wxRect& area, bool refresh)
 {
+  if (m_out_of_sight) {
+    if (area.width > 0 && area.height > 0) add_bounded(m_restyled, area);
+    return;
+  }
   wxRect C;
   const bool draw = m_screen.is_ok() && m_backdrop.is_ok() &&
                     intersect_rects(C, area, wxRect(0, 0, m_screen.width(), m_screen.height()));
@@ -400,6 +437,10 @@ void CMyScene::recompose(CSceneBitmap* b, bool show, bool refresh)
   if (!b->m_node || b->m_scene != this) return;  // not registered: nothing changes
   const wxRect B(b->m_x, b->m_y, b->m_w, b->m_h);
   b->m_visible = show;
+  if (m_out_of_sight) {
+    if (B.width > 0 && B.height > 0) add_bounded(m_restyled, B);
+    return;
+  }
   wxRect C;
   const bool draw = m_screen.is_ok() && m_backdrop.is_ok() &&
                     intersect_rects(C, B, wxRect(0, 0, m_screen.width(), m_screen.height()));

@@ -85,8 +85,10 @@ public:
   // changed): its rectangle repainted, and composed in one pass when the
   // screen image is next asked for (at once without a window to repaint).
   void restyle(CSceneBitmap* sprite);
-  // Composes what restyle left for later.
+  // Composes what restyle (or a change out of sight) left for later;
+  // with an area, only what lies in it.
   void settle();
+  void settle(const wxRect& area);
   // Hides `shown` and shows `hidden` (placed already) in one pass over both
   // rectangles: a label whose text changed is composed once, not once to
   // take the old picture away and once more to put the new one. Either may
@@ -128,6 +130,21 @@ public:
     settle();
     return m_screen;
   }
+  // The composite where `area` lies, composed first where a change there
+  // waits; elsewhere the image may still wait for changes (a paint of a
+  // part of the window takes this one).
+  const CMyBitmap& screen_in(const wxRect& area)
+  {
+    settle(area);
+    return m_screen;
+  }
+  // While out of sight (the window is covered, minimised or hidden) a change
+  // composes nothing and asks the owner for no repaint: its area waits
+  // (pending) until the screen image is asked for there. Back in sight, the
+  // owner repaints what waits (the paint composes it).
+  void set_out_of_sight(bool out) { m_out_of_sight = out; }
+  bool out_of_sight() const { return m_out_of_sight; }
+  const std::vector<wxRect>& pending() const { return m_restyled; }
   CMyBitmap& backdrop() { return m_backdrop; }
   int bg_flags() const { return m_bg_flags; }
   void set_bg_flags(int flags) { m_bg_flags = flags; }
@@ -190,8 +207,10 @@ private:
   CMyBitmap m_restore;  // scratch restore mask
   CMyBitmap m_part;     // scratch part of one sprite's mask
   std::vector<wxRect> m_damage;
-  // Areas whose sprites changed their transparency, not yet composed.
+  // Areas whose sprites changed their transparency, or that changed out of
+  // sight, not yet composed.
   std::vector<wxRect> m_restyled;
+  bool m_out_of_sight = false;
   std::vector<std::unique_ptr<scene_node_t[]>> m_node_blocks;
   scene_node_t* m_free_nodes = nullptr;  // linked through next
   std::vector<const CSceneBitmap*> m_walk;  // gather's result

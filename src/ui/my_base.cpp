@@ -8,6 +8,7 @@
 #include "net/main_frame.h"
 #include "platform/frame_sync.h"
 #include "platform/paint_clip.h"
+#include "platform/window_sight.h"
 #include "scene/buffered_paint.h"
 #include "scene/fonts.h"
 #include "scene/scene_bitmap.h"
@@ -21,6 +22,7 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -438,24 +440,35 @@ void CMyBase::paint_region(wxDC& dc, wxWindow* painted, const wxPoint& offset)
 
 void CMyBase::prepare_paint(int part, int parts)
 {
-  const CMyBitmap& screen = m_scene.screen();
+  const CMyBitmap& screen = m_scene.screen_in(wxRect());
   if (!m_backdrop_ready || !screen.is_ok() || parts <= 0 || !m_surface.resize(screen.width(), screen.height())) return;
   const int h = screen.height(), top = h * part / parts, bottom = h * (part + 1) / parts;
-  m_surface.update(screen.image().GetData(), screen.width() * 3, wxRect(0, top, screen.width(), bottom - top));
+  const wxRect band(0, top, screen.width(), bottom - top);
+  m_scene.settle(band);
+  m_surface.update(screen.image().GetData(), screen.width() * 3, band);
 }
 
 void CMyBase::paint_rects(wxDC& dc, const std::vector<wxRect>& rects, const wxPoint& offset)
 {
   if (!m_backdrop_ready) return;
-  const CMyBitmap& screen = m_scene.screen();
+  // Only what this paint shows is composed: a change elsewhere (under
+  // another window) waits until a paint shows it.
+  const CMyBitmap& screen = m_scene.screen_in(wxRect());
   if (!screen.is_ok()) return;
   paint_stats_t::timer_t timing;
   const wxRect bounds(0, 0, screen.width(), screen.height());
+  // Where other windows lie over this one, what waits is not composed: the
+  // paint puts pixels nobody sees there (the toolkit repaints a covered
+  // window whole when its focus changes). Asked now: the paint may be the
+  // exposure of a part that has just come out from under another window.
+  if (m_cover == window_cover_t::partly) m_covered_asked_ms = INT64_MIN;
+  const std::vector<wxRect> hidden = covered_parts();
   for (const wxRect& r : rects) {
     wxRect scene_rect(r.x + offset.x, r.y + offset.y, r.width, r.height);
     // The window may be larger than the image: only the part inside it.
     scene_rect.Intersect(bounds);
     if (scene_rect.IsEmpty()) continue;
+    for (const wxRect& part : shown_parts(scene_rect, hidden)) m_scene.settle(part);
     const wxImage& image = screen.image();
     const int x = scene_rect.x - offset.x, y = scene_rect.y - offset.y;
     wxGraphicsContext* gc = dc.GetGraphicsContext();
@@ -521,6 +534,72 @@ void CMyBase::end_changes()
   if (m_change_depth == 0 && !m_present.empty()) present_pending();
 }
 
+std::vector<wxRect> CMyBase::shown_parts(const wxRect& r, const std::vector<wxRect>& hidden)
+{
+  if (std::none_of(hidden.begin(), hidden.end(), [&](const wxRect& h) { return h.Intersects(r); })) return {r};
+  wxRegion shows(r);
+  for (const wxRect& h : hidden) shows.Subtract(h);
+  std::vector<wxRect> parts;
+  for (wxRegionIterator it(shows); it; ++it) parts.push_back(it.GetRect());
+  return parts;
+}
+
+void CMyBase::follow_sight()
+{
+  wxWindow* w = get_window();
+  if (!w) return;
+  w->Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+    event.Skip();
+    update_sight();
+  });
+  w->Bind(wxEVT_ICONIZE, [this](wxIconizeEvent& event) {
+    event.Skip();
+    update_sight();
+  });
+  follow_window_cover(*w, [this](window_cover_t cover) {
+    m_cover = cover;
+    m_covered_asked_ms = INT64_MIN;
+    update_sight();
+  });
+  update_sight();
+}
+
+const std::vector<wxRect>& CMyBase::covered_parts()
+{
+  if (m_cover != window_cover_t::partly) {
+    m_covered_parts.clear();
+    return m_covered_parts;
+  }
+  // Asked again now and then: a window that moves off exposes what it
+  // uncovered (and the paint of that composes it), so a stale answer only
+  // composes a part that has just been covered.
+  constexpr int64_t kCoverAskMs = 1000;
+  const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count();
+  if (m_covered_asked_ms == INT64_MIN || now - m_covered_asked_ms >= kCoverAskMs) {
+    wxWindow* w = get_window();
+    m_covered_parts = w ? window_covered_parts(*w) : std::vector<wxRect>();
+    m_covered_asked_ms = now;
+  }
+  return m_covered_parts;
+}
+
+void CMyBase::update_sight()
+{
+  wxWindow* w = get_window();
+  const auto* top = dynamic_cast<const wxTopLevelWindow*>(w);
+  const bool out = m_cover == window_cover_t::wholly || !w || !w->IsShown() || (top && top->IsIconized());
+  if (out == m_scene.out_of_sight()) return;
+  m_scene.set_out_of_sight(out);
+  debug_print("window: %s\n", out ? "out of sight" : "in sight");
+  if (out) return;
+  // What changed meanwhile shows as it stands now (a window coming out from
+  // under others is painted where it shows anyway).
+  const std::vector<wxRect> waiting = m_scene.pending();
+  for (const wxRect& r : waiting) invalidate_rect(r);
+}
+
 void CMyBase::present_pending()
 {
   m_present_queued = false;
@@ -533,19 +612,25 @@ void CMyBase::present_pending()
   std::vector<wxRect> controls;
   for (const wxWindow* child : w->GetChildren())
     if (!child->IsTopLevel() && child->IsShown()) controls.push_back(child->GetRect());
-  const CMyBitmap& screen = m_scene.screen();
+  const CMyBitmap& screen = m_scene.screen_in(wxRect());
   // The window may have changed since the rectangles came (hidden, a resize).
   const bool direct = can_present() && screen.is_ok() && m_surface.resize(screen.width(), screen.height());
   paint_stats_t::timer_t timing;
   std::vector<wxRect> copies, refreshes;
+  // Where other windows lie over this one nothing is composed or put: the
+  // change waits there until that part is exposed and painted.
+  const std::vector<wxRect>& hidden = direct ? covered_parts() : m_covered_parts;
   for (wxRect r : rects) {
     const bool covered =
         std::any_of(controls.begin(), controls.end(), [&](const wxRect& c) { return c.Intersects(r); });
     if (direct && !covered) {
       r.Intersect(wxRect(0, 0, screen.width(), screen.height()));
       if (r.IsEmpty()) continue;
-      m_surface.update(screen.image().GetData(), screen.width() * 3, r);
-      copies.push_back(r);
+      for (const wxRect& part : shown_parts(r, hidden)) {
+        m_scene.settle(part);
+        m_surface.update(screen.image().GetData(), screen.width() * 3, part);
+        copies.push_back(part);
+      }
     } else {
       refreshes.push_back(r);
     }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/paint_surface.h"
+#include "platform/window_sight.h"
 #include "scene/my_scene.h"
 #include "scene/scene_owner.h"
 #include "scene/scene_wx_timers.h"
@@ -162,6 +163,14 @@ public:
   // Invalidates what the scene recomposed without refresh since the last
   // call (a window that draws a batch of sprites, then shows it at once).
   void flush_damage();
+  // From now on the window follows whether the player can see it at all:
+  // wholly covered by other windows (as the X server tells), minimised or
+  // hidden, its scene composes none of its changes and repaints nothing
+  // (a fade steps on unseen); back in sight, what changed meanwhile is
+  // composed and painted once, as it stands then. Once, after creation.
+  void follow_sight();
+  // False while the window is out of sight (after follow_sight).
+  bool in_sight() const { return !m_scene.out_of_sight(); }
   // Brings the picture into the paint surface now (a window about to be
   // shown: its first paint then only copies it out); band `part` of
   // `parts` bands of rows.
@@ -209,6 +218,8 @@ private:
   bool can_present();
   // Copies every rectangle waiting since the last call onto the window.
   void present_pending();
+  // Out of sight or back in sight, after a report of the window's state.
+  void update_sight();
 
   int m_modal_count = 0;
   bool m_notify_at_zero = false;
@@ -222,6 +233,16 @@ private:
   std::vector<wxRect> m_present;  // changed, waiting for present_pending
   bool m_present_queued = false;
   int m_change_depth = 0;  // begin_changes without their end yet
+  // What lies over the window, as the X server last told (follow_sight);
+  // while it is partly covered, the covered parts as last asked for and
+  // when (steady milliseconds): a change there is composed when a paint
+  // shows it.
+  window_cover_t m_cover = window_cover_t::none;
+  std::vector<wxRect> m_covered_parts;
+  int64_t m_covered_asked_ms = INT64_MIN;
+  const std::vector<wxRect>& covered_parts();
+  // The parts of r outside every hidden rectangle.
+  static std::vector<wxRect> shown_parts(const wxRect& r, const std::vector<wxRect>& hidden);
   int m_design_w = -1;
   int m_design_h = -1;
   wxString m_layout_section;

@@ -429,6 +429,47 @@ TEST_F(ListFixture, SelectionFollowsRowsAndSendsTheRightEvents)
   EXPECT_EQ(list.get_item_text(list.get_selection(), 0), "new");
 }
 
+// A row that changes moves in the order shown at once; an order not shown
+// stays as it stood (a long list would otherwise write a position into
+// every row the change crosses, once per column) until it is shown, when
+// it takes in every change made meanwhile and the selected row keeps its
+// selection under its new index.
+TEST_F(ListFixture, ChangesMoveRowsOnlyInTheOrderShownUntilAnotherIsShown)
+{
+  columns();
+  list.set_auto_update(false, false);
+  for (int i = 0; i < 6; ++i) {
+    const int row = list.append_item(wxString::Format("r%d", i), false);
+    list.set_item_text(row, 1, wxString::Format("%d", 10 * i));
+  }
+  list.set_auto_update(true, true);
+  list.set_sort(0, true);
+  // An order as the rows' positions in it say, read without showing it.
+  const auto order_of = [&](int column) {
+    std::vector<std::string> out(size_t(list.get_item_count()));
+    for (int i = 0; i < list.get_item_count(); ++i) {
+      const list_row_t* r = list.get_row(i, false);
+      out[size_t(r->positions[column])] = r->text(0).utf8_string();
+    }
+    return out;
+  };
+  ASSERT_EQ(order_of(1), (std::vector<std::string>{"r0", "r1", "r2", "r3", "r4", "r5"}));
+  ASSERT_TRUE(list.select_item(5));
+  // r5 now sorts first by column 1, r0 last; the order shown (column 0)
+  // keeps them where they were, and so, for now, does column 1's.
+  list.set_item_text(5, 1, "1");
+  list.set_item_text(0, 1, "99");
+  consistent();
+  EXPECT_EQ(order_of(1), (std::vector<std::string>{"r0", "r1", "r2", "r3", "r4", "r5"}));
+  view.events.clear();
+  list.set_sort(1, true);
+  EXPECT_EQ(order_of(1), (std::vector<std::string>{"r5", "r1", "r2", "r3", "r4", "r0"}));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"r5", "r1", "r2", "r3", "r4", "r0"}));
+  EXPECT_EQ(list.get_selection(), 0);
+  EXPECT_EQ(view.events, (std::vector<event_t>{{list_event::selected, 0}}));
+  consistent();
+}
+
 TEST_F(ListFixture, HandlersThatChangeTheListDuringEvents)
 {
   columns();
@@ -819,7 +860,8 @@ TEST_F(ListFixture, RandomOperationsKeepEveryInvariant)
 }
 
 // The order of every column, read by showing each in turn (which sorts
-// nothing).
+// nothing while auto update is off; else an order shown takes in the
+// changes made while it was not, as it would for the player).
 std::vector<std::vector<const list_row_t*>> all_orders(ListModel& list)
 {
   std::vector<std::vector<const list_row_t*>> out;

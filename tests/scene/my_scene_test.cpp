@@ -579,3 +579,42 @@ TEST(MyScene, DestructionDetachesLeftoverSprites)
 }
 
 }  // namespace
+
+// Out of sight, changes (shows, hides, a fade's steps) compose nothing and
+// ask for no repaint; a paint of a part composes only that part, and the
+// screen asked for whole shows what stands now.
+TEST(MyScene, OutOfSightChangesWaitForThePaintThatShowsThem)
+{
+  FakeOwner owner;
+  CMyScene scene(&owner);
+  init_screen(scene, 64, 48);
+  CSceneBitmap* a = make_sprite(&scene, 20, 10, 0xFF0000);
+  CSceneBitmap* b = make_sprite(&scene, 20, 10, 0x00FF00);
+  a->show_at_unscaled(2, 2, true);
+  const CMyBitmap before = CMyBitmap(scene.screen().image().Copy());
+  const size_t invalidated = owner.invalidated.size();
+
+  scene.set_out_of_sight(true);
+  a->set_transparency(120, true);
+  b->show_at_unscaled(40, 30, true);
+  a->hide(true);
+  a->show_at_unscaled(4, 20, true);
+  EXPECT_EQ(owner.invalidated.size(), invalidated);
+  EXPECT_TRUE(same_pixels(scene.screen_in(wxRect()), before));
+  EXPECT_FALSE(scene.pending().empty());
+
+  // A paint of the left half: that half as it stands, the right still old.
+  const wxRect left(0, 0, 32, 48);
+  scene.screen_in(left);
+  const CMyBitmap now = full_recomposition(scene);
+  for (const wxPoint& p : {wxPoint(5, 5), wxPoint(10, 25)})
+    EXPECT_EQ(scene.screen_in(wxRect()).get_pixel(p.x, p.y), now.get_pixel(p.x, p.y)) << p.x << "," << p.y;
+  EXPECT_EQ(scene.screen_in(wxRect()).get_pixel(45, 35), before.get_pixel(45, 35));
+  for (const wxRect& r : scene.pending()) EXPECT_FALSE(r.Intersects(left));
+
+  scene.set_out_of_sight(false);
+  EXPECT_TRUE(same_pixels(scene.screen(), full_recomposition(scene)));
+  EXPECT_TRUE(scene.pending().empty());
+  a->release();
+  b->release();
+}

@@ -310,3 +310,103 @@ TEST_F(PartialRepaint, MovesPaintedInPartsLeaveWhatAFullRepaintShows)
 }
 
 }  // namespace
+
+// A window that follows whether it can be seen: wholly covered by another
+// window, or hidden, a fade on it composes nothing and paints nothing; once
+// it shows again it shows the picture as it stands then, composed once.
+TEST_F(PartialRepaint, ACoveredOrHiddenWindowComposesNothingUntilItShows)
+{
+  f->follow_sight();
+  const auto settle = [&](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      wxYield();
+      pump_events();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  const auto composed = [&](int x, int y) { return rgb_at(f->get_scene().screen_in(wxRect()).image(), x, y); };
+  const unsigned backdrop = rgb_at(coord_image(300, 200), 35, 30);
+  ASSERT_TRUE(f->in_sight());
+
+  // Another window over the whole of it.
+  auto* cover = new wxFrame(nullptr, wxID_ANY, "cover", f->GetScreenPosition() - wxPoint(10, 10),
+                            f->GetSize() + wxSize(20, 20), wxBORDER_NONE | wxFRAME_NO_TASKBAR);
+  cover->SetBackgroundColour(*wxBLUE);
+  cover->Show();
+  settle([&] { return !f->in_sight(); });
+  ASSERT_FALSE(f->in_sight()) << "the X server did not report the window covered";
+
+  CSceneBitmap* s = make_sprite(f->get_scene(), 250, 10, 10, LAYER_CONTROLS);
+  sprites.push_back(s);
+  paint_stats_t::global().reset();
+  s->fade_in_at(20, 20, 1, 240);
+  settle([] { return false; });  // the fade's whole course, and more
+  EXPECT_EQ(s->transparency(), 0);  // the fade ran to its end
+  EXPECT_EQ(paint_stats_t::global().pixels, 0);
+  EXPECT_EQ(composed(35, 30), backdrop) << "composed while covered";
+  EXPECT_FALSE(f->get_scene().pending().empty());
+
+  // Uncovered: the sprite as it stands now, and the screen shows it.
+  cover->Destroy();
+  settle([&] { return f->in_sight(); });
+  ASSERT_TRUE(f->in_sight());
+  settle([&] { return rgb_at(grab_window_pixels(f), 35, 30) == 0xFA0A0Au; });
+  EXPECT_EQ(rgb_at(grab_window_pixels(f), 35, 30), 0xFA0A0Au);
+  EXPECT_EQ(composed(35, 30), 0xFA0A0Au);
+  save_window_screenshot(f, "partial_repaint_uncovered_shows_the_sprite");
+
+  // Hidden: the sprite goes without a composition; shown again, it is gone.
+  f->Hide();
+  EXPECT_FALSE(f->in_sight());
+  s->hide(true);
+  EXPECT_EQ(composed(35, 30), 0xFA0A0Au);
+  f->Show();
+  EXPECT_TRUE(f->in_sight());
+  settle([&] { return rgb_at(grab_window_pixels(f), 35, 30) == backdrop; });
+  EXPECT_EQ(rgb_at(grab_window_pixels(f), 35, 30), backdrop);
+  EXPECT_TRUE(f->get_scene().pending().empty());
+}
+
+// Partly covered: a change under the other window is neither composed nor
+// put; one beside it reaches the screen as always. The covered change
+// shows once that part comes out from under the other window.
+TEST_F(PartialRepaint, ACoveredPartComposesNothingUntilItShows)
+{
+  f->follow_sight();
+  const auto settle = [&](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      wxYield();
+      pump_events();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  const auto composed = [&](int x, int y) { return rgb_at(f->get_scene().screen_in(wxRect()).image(), x, y); };
+  // Another window over the left half.
+  const wxPoint at = f->GetScreenPosition();
+  auto* cover = new wxFrame(nullptr, wxID_ANY, "cover", at - wxPoint(10, 10), wxSize(130, 230),
+                            wxBORDER_NONE | wxFRAME_NO_TASKBAR);
+  cover->Show();
+  settle([&] { return false; });
+  ASSERT_TRUE(f->in_sight());
+
+  CSceneBitmap* under = make_sprite(f->get_scene(), 250, 10, 10, LAYER_CONTROLS);
+  CSceneBitmap* beside = make_sprite(f->get_scene(), 10, 250, 10, LAYER_CONTROLS);
+  sprites.push_back(under);
+  sprites.push_back(beside);
+  under->fade_in_at(20, 20, 1, 240);
+  beside->fade_in_at(220, 20, 1, 240);
+  settle([] { return false; });
+  // Only the fade's first step (the sprite shown nearly transparent) was
+  // composed under the other window.
+  EXPECT_NE(composed(35, 30), 0xFA0A0Au) << "the fade composed under the other window";
+  EXPECT_EQ(composed(235, 30), 0x0AFA0Au);
+  EXPECT_EQ(rgb_at(grab_window_pixels(f), 235, 30), 0x0AFA0Au);
+
+  cover->Destroy();
+  settle([&] { return rgb_at(grab_window_pixels(f), 35, 30) == 0xFA0A0Au; });
+  EXPECT_EQ(rgb_at(grab_window_pixels(f), 35, 30), 0xFA0A0Au);
+  EXPECT_EQ(composed(35, 30), 0xFA0A0Au);
+  save_window_screenshot(f, "partial_repaint_uncovered_part_shows_the_sprite");
+}
