@@ -585,4 +585,65 @@ TEST_F(CashierWindow, DefaultSkinCarriesTheCashierStyles)
   }
 }
 
+// The same picture, pixel for pixel.
+bool same_picture(const wxImage& x, const wxImage& y)
+{
+  if (!x.IsOk() || !y.IsOk() || x.GetSize() != y.GetSize()) return false;
+  return std::memcmp(x.GetData(), y.GetData(), size_t(x.GetWidth()) * x.GetHeight() * 3) == 0;
+}
+
+// The cashier's heading, its method tiles and the support tile below them
+// are written in the player's language: beside the lobby's "KASSE" the
+// cashier never reads "CASHIER". Each picture differs from the English one
+// wherever its words do (Romanian writes "CARD" too, and the brands stay).
+TEST_F(CashierWindow, HeadingAndTilesAreWrittenInTheLanguage)
+{
+  struct shown_t {
+    wxImage heading, card, wallet, support;
+  };
+  auto open = [&](const char* lang) {
+    shown_t out;
+    cashier->Close();
+    pump_events();
+    EXPECT_TRUE(set_language(lang));
+    cashier = new CDlgCashier(lobby);
+    cashier->Show();
+    pump_events();
+    cashier->select_tab(TAB_DEPOSIT);
+    pump_events();
+    CSceneBitmap* const shown[] = {cashier->cashier_logo_sprite(), cashier->logo_sprite(DEP_CARD),
+                                   cashier->logo_sprite(DEP_MB), cashier->support_sprite(true)};
+    wxImage* const into[] = {&out.heading, &out.card, &out.wallet, &out.support};
+    for (int i = 0; i < 4; ++i) {
+      if (!shown[i]) {
+        ADD_FAILURE() << "picture " << i << " missing";
+        continue;
+      }
+      EXPECT_TRUE(shown[i]->is_visible()) << i;
+      *into[i] = shown[i]->image().image().Copy();
+    }
+    // The card tile keeps its click.
+    CSceneBitmap* card = shown[1];
+    if (card) {
+      EXPECT_EQ(card->hot_id_at(wxPoint(10, 10)), DEP_CARD);  // from the tile's corner
+    }
+    return out;
+  };
+  const shown_t english = open("en");
+  for (const char* lang : {"ro", "hu", "de", "bg"}) {
+    SCOPED_TRACE(lang);
+    const shown_t other = open(lang);
+    EXPECT_FALSE(same_picture(other.heading, english.heading)) << "the heading reads CASHIER";
+    EXPECT_FALSE(same_picture(other.support, english.support)) << "the support tile is in English";
+    EXPECT_FALSE(same_picture(other.wallet, english.wallet)) << "the e-wallet tile is in English";
+    if (std::string(lang) != "ro") {
+      EXPECT_FALSE(same_picture(other.card, english.card)) << "the card tile reads CARD";
+    }
+    // The tiles keep their size.
+    EXPECT_EQ(other.card.GetSize(), english.card.GetSize());
+    EXPECT_EQ(other.support.GetSize(), english.support.GetSize());
+    EXPECT_TRUE(save_window_screenshot(cashier, std::string("cashier_deposit_choice_") + lang));
+  }
+}
+
 }  // namespace
