@@ -50,3 +50,18 @@ TEST_F(LobbyTexts, FilterItemsInTheLanguage)
   EXPECT_TRUE(about.StartsWith("/center/[tr150,l5]MorvaskHoldem Client-Software:\n")) << about;
   EXPECT_NE(about.find("\tProtokollversion:\t1.32\n"), wxString::npos) << about;
 }
+
+// A freeroll's row in the tournament lists reads as the buy-in filter above
+// it does, in every language.
+TEST_F(LobbyTexts, FreerollRowReadsAsItsFilter)
+{
+  lobby_table_t t;
+  t.list = 6;  // buy-in and fee 0
+  for (const char* code : {"en", "ro", "hu", "de", "bg"}) {
+    ASSERT_TRUE(set_language(code));
+    const wxArrayString buyins = filter_items(6, 2);
+    ASSERT_GE(buyins.size(), 2u);
+    EXPECT_EQ(row_cells(t).cells[4].text, buyins[1]) << code;
+  }
+  EXPECT_EQ(row_cells(t).cells[4].text, wxString::FromUTF8("Фрийрол"));
+}
