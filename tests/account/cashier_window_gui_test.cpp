@@ -15,6 +15,7 @@
 #include "common/skin_path.h"
 #include "controls/combo_box.h"
 #include "controls/image_button.h"
+#include "controls/msg_box.h"
 #include "controls/static_text.h"
 #include "controls/tab_ctrl.h"
 #include "controls/text_ctrl.h"
@@ -27,6 +28,7 @@
 #include "support/temp_dir.h"
 #include "ui/dialog_ini.h"
 #include "ui/modal_stack.h"
+#include "ui/render_text.h"
 #include "ui/skin_rep.h"
 #include "ui/text_fit.h"
 
@@ -34,6 +36,7 @@
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -643,6 +646,51 @@ TEST_F(CashierWindow, HeadingAndTilesAreWrittenInTheLanguage)
     EXPECT_EQ(other.card.GetSize(), english.card.GetSize());
     EXPECT_EQ(other.support.GetSize(), english.support.GetSize());
     EXPECT_TRUE(save_window_screenshot(cashier, std::string("cashier_deposit_choice_") + lang));
+  }
+}
+
+// The card rules a click on the card tile shows: in every language each of
+// their lines fits the message box's text width, so no line wraps and
+// leaves a word alone under the indented list.
+TEST_F(CashierWindow, CardRulesFitTheMessageBoxInEveryLanguage)
+{
+  for (const char* lang : {"en", "ro", "hu", "de", "bg"}) {
+    SCOPED_TRACE(lang);
+    cashier->Close();
+    pump_events();
+    ASSERT_TRUE(set_language(lang));
+    load_notice_texts();
+    cashier = new CDlgCashier(lobby);
+    cashier->Show();
+    pump_events();
+    info(500000, -2, 0);
+    cards({"4821", "0042"});
+    cashier->select_tab(TAB_DEPOSIT);
+    lobby.boxes.clear();
+    click_logo(DEP_CARD);
+    ASSERT_EQ(lobby.boxes.size(), 1u);
+    const shown_box_t rules = lobby.boxes[0];
+    // Drawn as the message box draws it, with and without its width limit.
+    auto* limited = new CSceneBitmap(nullptr);
+    auto* free = new CSceneBitmap(nullptr);
+    text_style_t style("msgbox");
+    render_text(limited, false, rules.text, style);
+    style = text_style_t("msgbox");
+    style.maxw = INT_MAX;
+    render_text(free, false, rules.text, style);
+    EXPECT_EQ(limited->height(), free->height()) << "a line is wider than " << text_style_t("msgbox").maxw
+                                                 << " px and wraps:\n" << rules.text;
+    limited->release();
+    free->release();
+    auto* box = new CMsgBox(cashier, rules.text, rules.caption, rules.style);
+    box->Show();
+    pump_events();
+    box->Refresh();
+    box->Update();
+    pump_events();
+    EXPECT_TRUE(save_window_screenshot(box, std::string("cashier_card_rules_") + lang));
+    box->Destroy();
+    pump_events();
   }
 }
 

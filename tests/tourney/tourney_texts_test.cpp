@@ -347,6 +347,17 @@ TEST_F(TourneyTexts, NameAndInfoLines)
   EXPECT_FALSE(info_line_text(i, 0, player, "http://h/backend/index.php", 9216).Contains("sessid"));
 }
 
+// Bulgarian names the game before its limit: "Холдем Без лимит".
+TEST_F(TourneyTexts, BulgarianInfoLineNamesTheGameFirst)
+{
+  ASSERT_TRUE(set_language("bg"));
+  tourney_info_t i;
+  i.limit = 1;
+  i.game = 1;
+  const wxString line = info_line_text(i, 0, tourney_viewer_t{}, "", 9216);
+  EXPECT_TRUE(line.Contains(u8("]Холдем Без лимит, Фрийрол"))) << line;
+}
+
 TEST_F(TourneyTexts, RedrawPlan)
 {
   tourney_info_t i = running();
