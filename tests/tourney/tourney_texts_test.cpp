@@ -347,17 +347,6 @@ TEST_F(TourneyTexts, NameAndInfoLines)
   EXPECT_FALSE(info_line_text(i, 0, player, "http://h/backend/index.php", 9216).Contains("sessid"));
 }
 
-// Bulgarian names the game before its limit: "Холдем Без лимит".
-TEST_F(TourneyTexts, BulgarianInfoLineNamesTheGameFirst)
-{
-  ASSERT_TRUE(set_language("bg"));
-  tourney_info_t i;
-  i.limit = 1;
-  i.game = 1;
-  const wxString line = info_line_text(i, 0, tourney_viewer_t{}, "", 9216);
-  EXPECT_TRUE(line.Contains(u8("]Холдем Без лимит, Фрийрол"))) << line;
-}
-
 TEST_F(TourneyTexts, RedrawPlan)
 {
   tourney_info_t i = running();
@@ -437,7 +426,7 @@ TEST_F(TourneyTexts, LevelAndGameInTheLanguagesOwnWords)
   EXPECT_EQ(detail_lines(i, 0).text[1], wxString::FromUTF8("4. szint: Vakok 50/100"));
   ASSERT_TRUE(set_language("bg"));
   EXPECT_EQ(detail_lines(i, 0).text[1], wxString::FromUTF8("Ниво 4: Блайндове 50/100"));
-  EXPECT_TRUE(info_line_text(i, 0, guest, "", 9216).StartsWith(wxString::FromUTF8("[bИнфо: ]Без лимит Холдем, ")))
+  EXPECT_TRUE(info_line_text(i, 0, guest, "", 9216).StartsWith(wxString::FromUTF8("[bИнфо: ]Холдем Без лимит, ")))
       << info_line_text(i, 0, guest, "", 9216);
   i.limit = 3;
   i.game = 5;
