@@ -580,7 +580,9 @@ TEST_F(CashierWindow, DefaultSkinCarriesTheCashierStyles)
   };
   for (const char* style : {"cashier_text1", "cashier_regcard", "encrypted", "brackenhall", "cashier_account1",
                             "cashier_account2", "cashier_text2", "cashier_g_info", "cashier_refund", "cashier_resp",
-                            "cashier_cvv_text", "cashier_payment", "cashier_cvv1_text", "cashier_credited"})
+                            "cashier_cvv_text", "cashier_payment", "cashier_cvv1_text", "cashier_credited",
+                            "cashier_logo", "cashier_tile_card", "cashier_tile_mb", "cashier_tile_neteller",
+                            "cashier_tile_c2p", "cashier_tile_note", "cashier_support", "cashier_support_note"})
     EXPECT_TRUE(has(wxString(style) + "_col")) << style;
   for (const char* group : {"cashier1", "cashier_g_info", "grouptext"}) {
     EXPECT_TRUE(has(wxString(group) + "_border")) << group;
