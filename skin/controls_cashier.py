@@ -1,7 +1,9 @@
 """Pictures of the cashier window: its backdrop (a dark title band over the
 dialogs' dark felt), the overlay, the payment-method tiles of the deposit and
-withdrawal tabs, the method logos of an open form, the card's security-code
-picture, the age mark and the cashier's title logo."""
+withdrawal tabs and the support tile below them, the method logos of an open
+form, the card's security-code picture and the age mark. The tiles are bare:
+the window writes their words on them in the player's language, and its
+heading is a text too."""
 
 W, H = 800, 648
 
@@ -19,10 +21,10 @@ def backdrop():
             f'<rect y="82" width="{W}" height="2" fill="#c9a94a"/>')
 
 
-def tile(label, sub, colour):
+def tile(colour):
     w, h = 170, 84
     return (f'<rect x="1" y="1" width="{w - 2}" height="{h - 2}" rx="8" fill="#ffffff" stroke="{colour}" '
-            f'stroke-width="2"/>' + text(w / 2, 40, label, 18, colour) + text(w / 2, 64, sub, 11, "#555a60", "normal"))
+            f'stroke-width="2"/>')
 
 
 def logo(label, colour):
@@ -32,15 +34,13 @@ def logo(label, colour):
 
 
 def PICTURES(svg):
-    tiles = [("pp_card.png", "CARD", "Visa / MasterCard", "#1a4f8b"), ("pp_mb.png", "Moneybookers", "e-wallet", "#7a1f5c"),
-             ("pp_neteller.png", "NETELLER", "e-wallet", "#2f7d32"), ("pp_c2p.png", "Click2Pay", "e-wallet", "#b8561b")]
+    # The colours of the tiles' frames are those of their labels' styles (cashier_tile_*).
+    tiles = [("pp_card.png", "#1a4f8b"), ("pp_mb.png", "#7a1f5c"), ("pp_neteller.png", "#2f7d32"), ("pp_c2p.png", "#b8561b")]
     out = [
         ("cashierback.jpg", svg(W, H, backdrop()), W, H),
         ("cashier_t.png", svg(W, H, ''), W, H),
-        ("cashier_logo.png", svg(220, 36, text(0, 27, "CASHIER", 26, "#e8d48a", anchor="start")), 220, 36),
-        ("support.png", svg(320, 56, '<rect x="1" y="1" width="318" height="54" rx="6" fill="#fffaf0" stroke="#c9a94a"/>' +
-                            text(160, 24, "24/7 support", 15, "#1d4a36") +
-                            text(160, 44, "Choose a payment method above", 12, "#555a60", "normal")), 320, 56),
+        ("support.png", svg(320, 56, '<rect x="1" y="1" width="318" height="54" rx="6" fill="#fffaf0" stroke="#c9a94a"/>'),
+         320, 56),
         ("cvv.png", svg(120, 60, '<rect x="1" y="1" width="118" height="58" rx="5" fill="#dfe3e8" stroke="#8a9099"/>'
                         '<rect x="1" y="10" width="118" height="12" fill="#33363b"/>'
                         '<rect x="10" y="32" width="70" height="14" fill="#ffffff"/>' +
@@ -48,8 +48,8 @@ def PICTURES(svg):
         ("18+.png", svg(40, 40, '<circle cx="20" cy="20" r="18" fill="#ffffff" stroke="#b00020" stroke-width="3"/>' +
                         text(20, 26, "18+", 14, "#b00020")), 40, 40),
     ]
-    for name, label, sub, colour in tiles:
-        out.append((name, svg(170, 84, tile(label, sub, colour)), 170, 84))
+    for name, colour in tiles:
+        out.append((name, svg(170, 84, tile(colour)), 170, 84))
     for name, label, colour in [("logo_neteller.png", "NETELLER", "#2f7d32"), ("logo_mb.png", "Moneybookers", "#7a1f5c"),
                                 ("logo_click2pay.png", "Click2Pay", "#b8561b"), ("logo_cc.png", "VISA", "#1a4f8b")]:
         out.append((name, svg(150, 56, logo(label, colour)), 150, 56))

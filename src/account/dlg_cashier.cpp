@@ -16,6 +16,7 @@
 #include "net/msg_ids.h"
 #include "scene/scene_bitmap.h"
 #include "scene/text_style.h"
+#include "ui/cards_money.h"
 #include "ui/markup.h"
 #include "ui/modal_stack.h"
 #include "ui/render_text.h"
@@ -535,7 +536,8 @@ void CDlgCashier::build_static_sprites()
     picture(m_method_logo[size_t(i)], logos[i]);
     place(m_method_logo[size_t(i)], "pos_cvv", PLACE_CENTRE);
   }
-  picture(m_cashier_logo, "cashier_logo.png");
+  // The heading, in the player's language as the lobby's money panel has it.
+  text_sprite(m_cashier_logo, escape_markup(_("CASHIER")), named_style("cashier_logo"));
   place(m_cashier_logo, "pos_cashier_logo", PLACE_AT);
   text_sprite(m_bonusinfo, _("/center/Enter bonuscode below:"), named_style("cashier_refund"));
   place(m_bonusinfo, "pos_bonusinfo", PLACE_CENTRE);
@@ -589,6 +591,32 @@ void CDlgCashier::build_account_page()
   m_request_play->Enable(play_chips_allowed(a.play_money));
 }
 
+CSceneBitmap* CDlgCashier::labelled_tile(CSceneBitmap*& s, const wxString& file,
+                                         std::initializer_list<tile_line_t> lines)
+{
+  picture(s, file);
+  const int w = s->width(), h = s->height();
+  std::vector<CSceneBitmap*> rendered;
+  int total = 0;
+  for (const tile_line_t& line : lines) {
+    // Drawn without a scene: the tile's picture is not scaled either.
+    auto* t = new CSceneBitmap(nullptr);
+    text_style_t style = named_style(line.style);
+    render_text(t, false, escape_markup(line.text), style);
+    total += t->height();
+    rendered.push_back(t);
+  }
+  // The lines together centred on the tile, each across it.
+  int y = (h - total) / 2;
+  for (CSceneBitmap* t : rendered) {
+    if (t->width() > 0 && t->height() > 0)
+      overlay_image(s, (w - t->width()) / 2, y, t->image().image(), t->mask().image());
+    y += t->height();
+    t->release();
+  }
+  return s;
+}
+
 void CDlgCashier::build_logos(bool deposit)
 {
   struct logo_t {
@@ -597,27 +625,37 @@ void CDlgCashier::build_logos(bool deposit)
     const char* cash_key;
     const char* dep_tip;
     const char* cash_tip;
+    const char* style;  // of the method's name, in the colour of its tile
   };
   static const logo_t logos[4] = {
       {"pp_card.png", "pos_dep_cardlogo", "pos_cash_cardlogo", wxTRANSLATE("Deposit with credit or debit cards"),
-       wxTRANSLATE("Withdrawal to credit or debit cards")},
+       wxTRANSLATE("Withdrawal to credit or debit cards"), "cashier_tile_card"},
       {"pp_mb.png", "pos_dep_mblogo", "pos_cash_mblogo", wxTRANSLATE("Deposit with Moneybookers"),
-       wxTRANSLATE("Withdrawal to Moneybookers")},
+       wxTRANSLATE("Withdrawal to Moneybookers"), "cashier_tile_mb"},
       {"pp_neteller.png", "pos_dep_netellerlogo", "pos_cash_netellerlogo", wxTRANSLATE("Deposit with Neteller"),
-       wxTRANSLATE("Withdrawal to Neteller")},
+       wxTRANSLATE("Withdrawal to Neteller"), "cashier_tile_neteller"},
       {"pp_c2p.png", "pos_dep_c2plogo", "pos_cash_c2plogo", wxTRANSLATE("Deposit with Click2Pay"),
-       wxTRANSLATE("Withdrawal to Click2Pay")},
+       wxTRANSLATE("Withdrawal to Click2Pay"), "cashier_tile_c2p"},
   };
+  // Each tile's name and, below it, what it is. The brands stand as they are.
+  // TRANSLATORS: below a payment service's name on its tile in the cashier.
+  const wxString wallet = _("e-wallet");
+  // TRANSLATORS: the card tile of the cashier (a payment method), above
+  // "Visa / MasterCard".
+  const std::pair<wxString, wxString> words[4] = {
+      {_("CARD"), "Visa / MasterCard"}, {"Moneybookers", wallet}, {"NETELLER", wallet}, {"Click2Pay", wallet}};
   auto& sprites = deposit ? m_dep_logo : m_cash_logo;
   const int base = deposit ? DEP_CARD : CASH_CARD;
   for (int i = 0; i < 4; ++i) {
-    CSceneBitmap* s = picture(sprites[size_t(i)], logos[i].file);
-    place(s, deposit ? logos[i].dep_key : logos[i].cash_key, PLACE_CENTRE);
-    s->set_hot_region(wxGetTranslation(deposit ? logos[i].dep_tip : logos[i].cash_tip), base + i,
-                      wxCursor(wxCURSOR_HAND), 1000);
+    const logo_t& l = logos[i];
+    CSceneBitmap* s = labelled_tile(sprites[size_t(i)], l.file,
+                                    {{words[i].first, l.style}, {words[i].second, "cashier_tile_note"}});
+    place(s, deposit ? l.dep_key : l.cash_key, PLACE_CENTRE);
+    s->set_hot_region(wxGetTranslation(deposit ? l.dep_tip : l.cash_tip), base + i, wxCursor(wxCURSOR_HAND), 1000);
   }
   CSceneBitmap*& support = deposit ? m_dep_support : m_cash_support;
-  picture(support, "support.png");
+  labelled_tile(support, "support.png",
+                {{_("24/7 support"), "cashier_support"}, {_("Choose a payment method above"), "cashier_support_note"}});
   place(support, deposit ? "pos_dep_support" : "pos_cash_support", PLACE_CENTRE);
   if (deposit) {
     text_sprite(m_dep_cvv_text,

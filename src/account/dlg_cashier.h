@@ -16,6 +16,7 @@
 #include <wx/timer.h>
 
 #include <array>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -66,6 +67,8 @@ public:
   CSceneBitmap* logo_sprite(int id) const;
   CSceneBitmap* preview_sprite() const { return m_preview; }
   CSceneBitmap* cashier_logo_sprite() const { return m_cashier_logo; }
+  // The support tile below the method tiles of the deposit or withdrawal tab.
+  CSceneBitmap* support_sprite(bool deposit) const { return deposit ? m_dep_support : m_cash_support; }
   // The preview's text as last drawn (mark-up).
   const wxString& preview_markup() const { return m_preview_markup; }
   // The controls dialogs.ini adds: the window's text, and each page's set.
@@ -122,6 +125,13 @@ private:
 
   CSceneBitmap* text_sprite(CSceneBitmap*& s, const wxString& text, const struct text_style_t& style);
   CSceneBitmap* picture(CSceneBitmap*& s, const wxString& file);
+  // A skin tile with lines of text written across it, each in its named
+  // style, the lines together centred on the tile.
+  struct tile_line_t {
+    wxString text;
+    const char* style;
+  };
+  CSceneBitmap* labelled_tile(CSceneBitmap*& s, const wxString& file, std::initializer_list<tile_line_t> lines);
   void place(CSceneBitmap* s, const char* key, int how);
   void show_sprite(CSceneBitmap* s, bool on);
   void drop(CSceneBitmap*& s);

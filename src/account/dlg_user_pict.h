@@ -51,6 +51,9 @@ public:
   CSceneBitmap* frame_sprite() const { return m_frame_sprite; }
   CSceneBitmap* preview_sprite() const { return m_preview_picture; }
   CSceneBitmap* plate_sprite() const { return m_plate; }
+  // The help texts: 0 above the crop area, 1 above the preview, 2 the note
+  // under the crop area.
+  CSceneBitmap* text_sprite(int i) const { return i >= 0 && i < 3 ? m_texts[i] : nullptr; }
   const wxRect& frame() const { return m_frame; }
   const wxRect& crop_area() const { return m_area; }
   bool dragging() const { return m_moving || m_resizing; }

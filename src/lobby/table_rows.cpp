@@ -243,7 +243,7 @@ row_cells_t row_cells(const lobby_table_t& r, uint8_t decimals)
     wxString buyin;
     const bool even = decimals & kCentsBuyIn;
     if (b == 0 && f == 0)
-      buyin = "Freeroll";
+      buyin = _("Freeroll");
     else if (r.flags & 0x8)
       buyin = number_text(b) + " + " + number_text(f) + " MPs";
     else if (k != 0)

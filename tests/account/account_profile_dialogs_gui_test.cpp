@@ -399,4 +399,42 @@ TEST_F(ProfileDialogs, PictureDialogWithoutAPictureEndsEmpty)
   dlg->Destroy();
 }
 
+// In every language the picture dialog's texts stay inside the window and
+// clear its buttons: the note under the crop area wraps to two lines in
+// German and Bulgarian and must still end above the button row.
+TEST_F(ProfileDialogs, PictureDialogTextsClearItsButtonsInEveryLanguage)
+{
+  for (const char* lang : {"en", "ro", "hu", "de", "bg"}) {
+    SCOPED_TRACE(lang);
+    ASSERT_TRUE(set_language(lang));
+    auto* dlg = new CDlgUserPict(nullptr, host, [](wxWindow*) { return wxString(); });
+    dlg->Show();
+    pump_events();
+    const wxSize client = dlg->GetClientSize();
+    std::vector<wxRect> buttons;
+    for (int id : {201, int(wxID_OK), int(wxID_CANCEL)}) {
+      wxWindow* b = dlg->FindWindow(id);
+      ASSERT_NE(b, nullptr) << id;
+      buttons.push_back(b->GetRect());
+    }
+    for (int i = 0; i < 3; ++i) {
+      CSceneBitmap* t = dlg->text_sprite(i);
+      ASSERT_NE(t, nullptr) << i;
+      const wxRect r = t->rect();
+      EXPECT_TRUE(wxRect(client).Contains(r)) << i << ": " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+      for (const wxRect& b : buttons)
+        EXPECT_FALSE(r.Intersects(b)) << "text " << i << " (" << r.y << ".." << r.GetBottom() << ") over a button at "
+                                      << b.y;
+      EXPECT_FALSE(r.Intersects(dlg->crop_area())) << i;
+    }
+    dlg->Refresh();
+    dlg->Update();
+    pump_events();
+    EXPECT_TRUE(save_window_screenshot(dlg, std::string("label_fit_picture_dialog_") + lang));
+    click(dlg, wxID_CANCEL);
+    dlg->Destroy();
+    pump_events();
+  }
+}
+
 }  // namespace

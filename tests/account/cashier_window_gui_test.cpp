@@ -16,6 +16,7 @@
 #include "common/skin_path.h"
 #include "controls/combo_box.h"
 #include "controls/image_button.h"
+#include "controls/msg_box.h"
 #include "controls/static_text.h"
 #include "controls/tab_ctrl.h"
 #include "controls/text_ctrl.h"
@@ -28,6 +29,7 @@
 #include "support/temp_dir.h"
 #include "ui/dialog_ini.h"
 #include "ui/modal_stack.h"
+#include "ui/render_text.h"
 #include "ui/skin_rep.h"
 #include "ui/text_fit.h"
 
@@ -35,6 +37,7 @@
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -578,11 +581,119 @@ TEST_F(CashierWindow, DefaultSkinCarriesTheCashierStyles)
   };
   for (const char* style : {"cashier_text1", "cashier_regcard", "encrypted", "brackenhall", "cashier_account1",
                             "cashier_account2", "cashier_text2", "cashier_g_info", "cashier_refund", "cashier_resp",
-                            "cashier_cvv_text", "cashier_payment", "cashier_cvv1_text", "cashier_credited"})
+                            "cashier_cvv_text", "cashier_payment", "cashier_cvv1_text", "cashier_credited",
+                            "cashier_logo", "cashier_tile_card", "cashier_tile_mb", "cashier_tile_neteller",
+                            "cashier_tile_c2p", "cashier_tile_note", "cashier_support", "cashier_support_note"})
     EXPECT_TRUE(has(wxString(style) + "_col")) << style;
   for (const char* group : {"cashier1", "cashier_g_info", "grouptext"}) {
     EXPECT_TRUE(has(wxString(group) + "_border")) << group;
     EXPECT_TRUE(has(wxString(group) + "_fill")) << group;
+  }
+}
+
+// The same picture, pixel for pixel.
+bool same_picture(const wxImage& x, const wxImage& y)
+{
+  if (!x.IsOk() || !y.IsOk() || x.GetSize() != y.GetSize()) return false;
+  return std::memcmp(x.GetData(), y.GetData(), size_t(x.GetWidth()) * x.GetHeight() * 3) == 0;
+}
+
+// The cashier's heading, its method tiles and the support tile below them
+// are written in the player's language: beside the lobby's "KASSE" the
+// cashier never reads "CASHIER". Each picture differs from the English one
+// wherever its words do (Romanian writes "CARD" too, and the brands stay).
+TEST_F(CashierWindow, HeadingAndTilesAreWrittenInTheLanguage)
+{
+  struct shown_t {
+    wxImage heading, card, wallet, support;
+  };
+  auto open = [&](const char* lang) {
+    shown_t out;
+    cashier->Close();
+    pump_events();
+    EXPECT_TRUE(set_language(lang));
+    cashier = new CDlgCashier(lobby);
+    cashier->Show();
+    pump_events();
+    cashier->select_tab(TAB_DEPOSIT);
+    pump_events();
+    CSceneBitmap* const shown[] = {cashier->cashier_logo_sprite(), cashier->logo_sprite(DEP_CARD),
+                                   cashier->logo_sprite(DEP_MB), cashier->support_sprite(true)};
+    wxImage* const into[] = {&out.heading, &out.card, &out.wallet, &out.support};
+    for (int i = 0; i < 4; ++i) {
+      if (!shown[i]) {
+        ADD_FAILURE() << "picture " << i << " missing";
+        continue;
+      }
+      EXPECT_TRUE(shown[i]->is_visible()) << i;
+      *into[i] = shown[i]->image().image().Copy();
+    }
+    // The card tile keeps its click.
+    CSceneBitmap* card = shown[1];
+    if (card) {
+      EXPECT_EQ(card->hot_id_at(wxPoint(10, 10)), DEP_CARD);  // from the tile's corner
+    }
+    return out;
+  };
+  const shown_t english = open("en");
+  for (const char* lang : {"ro", "hu", "de", "bg"}) {
+    SCOPED_TRACE(lang);
+    const shown_t other = open(lang);
+    EXPECT_FALSE(same_picture(other.heading, english.heading)) << "the heading reads CASHIER";
+    EXPECT_FALSE(same_picture(other.support, english.support)) << "the support tile is in English";
+    EXPECT_FALSE(same_picture(other.wallet, english.wallet)) << "the e-wallet tile is in English";
+    if (std::string(lang) != "ro") {
+      EXPECT_FALSE(same_picture(other.card, english.card)) << "the card tile reads CARD";
+    }
+    // The tiles keep their size.
+    EXPECT_EQ(other.card.GetSize(), english.card.GetSize());
+    EXPECT_EQ(other.support.GetSize(), english.support.GetSize());
+    EXPECT_TRUE(save_window_screenshot(cashier, std::string("cashier_deposit_choice_") + lang));
+  }
+}
+
+// The card rules a click on the card tile shows: in every language each of
+// their lines fits the message box's text width, so no line wraps and
+// leaves a word alone under the indented list.
+TEST_F(CashierWindow, CardRulesFitTheMessageBoxInEveryLanguage)
+{
+  for (const char* lang : {"en", "ro", "hu", "de", "bg"}) {
+    SCOPED_TRACE(lang);
+    cashier->Close();
+    pump_events();
+    ASSERT_TRUE(set_language(lang));
+    load_notice_texts();
+    cashier = new CDlgCashier(lobby);
+    cashier->Show();
+    pump_events();
+    info(500000, -2, 0);
+    cards({"4821", "0042"});
+    cashier->select_tab(TAB_DEPOSIT);
+    lobby.boxes.clear();
+    click_logo(DEP_CARD);
+    ASSERT_EQ(lobby.boxes.size(), 1u);
+    const shown_box_t rules = lobby.boxes[0];
+    // Drawn as the message box draws it, with and without its width limit.
+    auto* limited = new CSceneBitmap(nullptr);
+    auto* free = new CSceneBitmap(nullptr);
+    text_style_t style("msgbox");
+    render_text(limited, false, rules.text, style);
+    style = text_style_t("msgbox");
+    style.maxw = INT_MAX;
+    render_text(free, false, rules.text, style);
+    EXPECT_EQ(limited->height(), free->height()) << "a line is wider than " << text_style_t("msgbox").maxw
+                                                 << " px and wraps:\n" << rules.text;
+    limited->release();
+    free->release();
+    auto* box = new CMsgBox(cashier, rules.text, rules.caption, rules.style);
+    box->Show();
+    pump_events();
+    box->Refresh();
+    box->Update();
+    pump_events();
+    EXPECT_TRUE(save_window_screenshot(box, std::string("cashier_card_rules_") + lang));
+    box->Destroy();
+    pump_events();
   }
 }
 

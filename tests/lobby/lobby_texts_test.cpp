@@ -50,3 +50,38 @@ TEST_F(LobbyTexts, FilterItemsInTheLanguage)
   EXPECT_TRUE(about.StartsWith("/center/[tr150,l5]MorvaskHoldem Client-Software:\n")) << about;
   EXPECT_NE(about.find("\tProtokollversion:\t1.32\n"), wxString::npos) << about;
 }
+
+// A freeroll's row in the tournament lists reads as the buy-in filter above
+// it does, in every language.
+TEST_F(LobbyTexts, FreerollRowReadsAsItsFilter)
+{
+  lobby_table_t t;
+  t.list = 6;  // buy-in and fee 0
+  for (const char* code : {"en", "ro", "hu", "de", "bg"}) {
+    ASSERT_TRUE(set_language(code));
+    const wxArrayString buyins = filter_items(6, 2);
+    ASSERT_GE(buyins.size(), 2u);
+    EXPECT_EQ(row_cells(t).cells[4].text, buyins[1]) << code;
+  }
+  EXPECT_EQ(row_cells(t).cells[4].text, wxString::FromUTF8("Фрийрол"));
+}
+
+// Bulgarian names the game before its limit ("Холдем Без лимит"), in the
+// waiting list's choice and offer as in the table's title.
+TEST_F(LobbyTexts, BulgarianWritesTheGameBeforeItsLimit)
+{
+  ASSERT_TRUE(set_language("bg"));
+  lobby_table_t t;
+  t.list = 1;
+  t.limit = 1;  // no limit
+  t.name = "Riga";
+  t.real_money = false;
+  t.small_blind = 5;
+  t.big_blind = 10;
+  const wxString game = wait_game_text(t.list), limit = wait_limit_text(t.limit);
+  ASSERT_EQ(limit, wxString::FromUTF8("Без лимит"));
+  const wxString choice = waitlist_dialog_state(t, true, 0, 0).radio2_text;
+  EXPECT_NE(choice.find(game + " " + limit), wxString::npos) << choice;
+  const wxString offer = wait_end_text(t);
+  EXPECT_NE(offer.find(game + " " + limit), wxString::npos) << offer;
+}

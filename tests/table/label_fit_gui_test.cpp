@@ -175,4 +175,52 @@ TEST_F(LabelFit, BuyInDialog)
   }
 }
 
+// The six-seat table with every seat taken and the player's time bank
+// offered: its count lies on no seat plate of any table size and on no
+// control of the table, in every language.
+TEST_F(LabelFit, SixSeatTableTimeBankClearsTheSeats)
+{
+  lobby.login = "Alice";
+  std::vector<seat_bytes> seats(6);
+  const char* const names[] = {"Alice", "Bob", "Carol", "Dan", "Eve", "Frank"};
+  for (size_t i = 0; i < seats.size(); ++i) {
+    seats[i].name = names[i];
+    seats[i].chips = 1000;
+  }
+  seats[0].time_bank = 90;
+  for (const char* lang : kLanguages) {
+    SCOPED_TRACE(lang);
+    ASSERT_TRUE(set_language(lang));
+    CDlgTabl* w = open(join_ok_bytes(6, seats));
+    feed(w, header(1088, {0, 20}));  // the player's turn runs out: the bank is offered
+    ASSERT_TRUE(w->button(ID_TBL_TIMEBANK)->IsShown());
+    CSceneBitmap* bank = w->time_bank_sprite();
+    ASSERT_NE(bank, nullptr);
+    ASSERT_TRUE(bank->is_visible());
+    const wxRect count = bank->rect();
+    const wxSize plate = skin_get_rect(false).GetSize();
+    ASSERT_GT(plate.x, 0);
+    for (int n = 2; n <= 10; ++n)
+      for (int k = 1; k <= n; ++k) {
+        const wxPoint at = w->skin_pos(wxString::Format("table%d", n), wxString::Format("pos_player_seat%d", k),
+                                       wxPoint(-1000, -1000));
+        if (at == wxPoint(-1000, -1000)) continue;
+        EXPECT_FALSE(count.Intersects(wxRect(at, plate)))
+            << "the count at " << count.x << "," << count.y << " " << count.width << "x" << count.height
+            << " lies on seat " << k << " of the " << n << "-seat table at " << at.x << "," << at.y;
+      }
+    for (wxWindow* c : w->GetChildren())
+      if (c->IsShown()) {
+        EXPECT_FALSE(count.Intersects(c->GetRect())) << "over the control " << c->GetLabel();
+      }
+    w->Refresh();
+    w->Update();
+    pump_events();
+    save_image_screenshot(w->get_scene().screen().image(), std::string("label_fit_table6_time_bank_") + lang);
+    expect_no_cuts("six-seat table", lang);
+    w->Destroy();
+    pump_events();
+  }
+}
+
 }  // namespace

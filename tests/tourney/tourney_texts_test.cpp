@@ -426,7 +426,7 @@ TEST_F(TourneyTexts, LevelAndGameInTheLanguagesOwnWords)
   EXPECT_EQ(detail_lines(i, 0).text[1], wxString::FromUTF8("4. szint: Vakok 50/100"));
   ASSERT_TRUE(set_language("bg"));
   EXPECT_EQ(detail_lines(i, 0).text[1], wxString::FromUTF8("Ниво 4: Блайндове 50/100"));
-  EXPECT_TRUE(info_line_text(i, 0, guest, "", 9216).StartsWith(wxString::FromUTF8("[bИнфо: ]Без лимит Холдем, ")))
+  EXPECT_TRUE(info_line_text(i, 0, guest, "", 9216).StartsWith(wxString::FromUTF8("[bИнфо: ]Холдем Без лимит, ")))
       << info_line_text(i, 0, guest, "", 9216);
   i.limit = 3;
   i.game = 5;
