@@ -48,7 +48,8 @@ typed_amount_t refuse_too_large(bool cents)
   constexpr money_t largest = std::numeric_limits<money_t>::max();
   if (cents)
     // TRANSLATORS: refusal of a typed amount of money over the limit; %s is
-    // the largest amount, as the screen writes amounts (English €21,474,836.47).
+    // the largest amount, as the screen writes amounts (English EUR 21,474,836.47
+    // with the euro sign).
     return refuse(wxString::Format(_("The amount is too large. The largest amount is %s."),
                                    money_display_text(largest, true)));
   // TRANSLATORS: refusal of a typed number of chips over the limit; %s is the

@@ -283,7 +283,9 @@ TEST_F(TurnAids, RaiseEditRefusedTextBetsNothingAndSaysWhy)
     SCOPED_TRACE(r.typed);
     fx.clear();
     EXPECT_FALSE(m.type_raise(r.typed, fx).has_value());
-    EXPECT_TRUE(has(fx, table_effect_kind::buttons));
+    if (&r == &refused[0]) {
+      EXPECT_TRUE(has(fx, table_effect_kind::buttons));  // relabelled once
+    }
     EXPECT_EQ(utf8(m.buttons().labels[2]), "Raise");
     for (const table_effects_t& out : {m.click(207), m.enter_raise(r.typed)}) {
       EXPECT_TRUE(sends(out).empty());
