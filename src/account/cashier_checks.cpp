@@ -111,14 +111,26 @@ cashout_preview_t cashout_preview(int cash_method, money_t amount)
   return {amount, received};
 }
 
+namespace {
+
+// A withdrawal's amounts as its preview shows them, in the preview and in
+// the confirmation alike: with decimals on both when one has cents.
+bool cashout_decimals(int cash_method, money_t amount)
+{
+  const cashout_preview_t p = cashout_preview(cash_method, amount);
+  const money_t both[] = {p.debited, p.received};
+  return list_needs_decimals(both, 2, true);
+}
+
+}  // namespace
+
 wxString preview_text(int tab, int cash_method, money_t amount)
 {
   if (tab == TAB_DEPOSIT)
     return wxString::Format(_("Your account will be credited with [b%s]"), money(deposit_credit(amount)));
   if (tab == TAB_WITHDRAW) {
     const cashout_preview_t p = cashout_preview(cash_method, amount);
-    const money_t both[] = {p.debited, p.received};
-    const bool even = list_needs_decimals(both, 2, true);
+    const bool even = cashout_decimals(cash_method, amount);
     return wxString::Format(_("/right/Your account will be debited with [b%1$s]\nand you will receive [b%2$s]"),
                             money(p.debited, even), money(p.received, even));
   }
@@ -192,7 +204,7 @@ wxString deposit_confirmation(int method, money_t units, const wxString& card_nu
 wxString cashout_confirmation(int method, money_t cents, const wxString& card_number, const wxString& expiry,
                               const wxString& email, const wxString& account, const wxString& c2p_user)
 {
-  const wxString amount = money(cents);
+  const wxString amount = money(cents, cashout_decimals(method, cents));
   switch (method) {
   case CASH_CARD:
     return wxString::Format(_("Please confirm the following withdrawal:\n    Amount: %1$s\n    Card number: %2$s\n "

@@ -41,6 +41,22 @@ typed_amount_t refuse_form(bool cents)
   return refuse(wxString::Format(_("Type the number of chips as %s."), number_text(450)));
 }
 
+// A well-formed amount beyond what an amount can hold, with the largest.
+typed_amount_t refuse_too_large(bool cents)
+{
+  constexpr money_t largest = std::numeric_limits<money_t>::max();
+  if (cents)
+    // TRANSLATORS: refusal of a typed amount of money over the limit; %s is
+    // the largest amount, as the screen writes amounts (English EUR 21,474,836.47
+    // with the euro sign).
+    return refuse(wxString::Format(_("The amount is too large. The largest amount is %s."),
+                                   money_display_text(largest, true)));
+  // TRANSLATORS: refusal of a typed number of chips over the limit; %s is the
+  // largest number (English 2,147,483,647).
+  return refuse(wxString::Format(_("The number of chips is too large. The largest number is %s."),
+                                 number_text(largest)));
+}
+
 }  // namespace
 
 typed_amount_t read_typed_amount(const wxString& text, bool cents)
@@ -84,23 +100,28 @@ typed_amount_t read_typed_amount(const wxString& text, bool cents)
   const size_t whole_end = point == wxString::npos ? e : point;
   if (whole_end == b && (point == wxString::npos || point + 1 == e)) return refuse_form(cents);
 
-  // The whole part: a first group of one to three digits, then groups of
-  // exactly three behind the group marks, or no group mark at all.
+  // The whole part: a first group of one to three digits that does not
+  // begin with 0, then groups of exactly three behind the group marks, or
+  // no group mark at all. "0,500" is no grouped number: it is refused, not
+  // read as five hundred. Past the largest amount the form is still
+  // checked, so that a text of another form is told its form.
   constexpr int64_t max = std::numeric_limits<money_t>::max();
   const int64_t unit = cents ? 100 : 1;
   int64_t units = 0;
+  bool too_large = false;
   size_t run = 0;
   bool grouped = false;
   for (size_t i = b; i < whole_end; ++i) {
     const wxUniChar c = text[i];
     if (is_digit(c)) {
-      units = units * 10 + (c - '0');
-      if (units * unit > max) return refuse_form(cents);
+      if (!too_large) units = units * 10 + (c - '0');
+      if (units * unit > max) too_large = true;
       ++run;
       continue;
     }
     // A decimal mark before the last one, or a group mark out of place.
     if (!is_group(c) || run == 0 || run > 3 || (grouped && run != 3)) return refuse_form(cents);
+    if (!grouped && text[b] == '0') return refuse_form(cents);
     grouped = true;
     run = 0;
   }
@@ -109,6 +130,7 @@ typed_amount_t read_typed_amount(const wxString& text, bool cents)
   // The decimals.
   const size_t decimals = point == wxString::npos ? 0 : e - point - 1;
   if (decimals > 2) return refuse_form(cents);
+  if (too_large) return refuse_too_large(cents);
   int64_t part = 0;
   for (size_t k = 0; k < decimals; ++k) part += (text[point + 1 + k] - '0') * (k == 0 ? 10 : 1);
   if (!cents) {
@@ -120,6 +142,6 @@ typed_amount_t read_typed_amount(const wxString& text, bool cents)
     return read(money_t(units));
   }
   const int64_t total = units * 100 + part;
-  if (total > max) return refuse_form(cents);
+  if (total > max) return refuse_too_large(cents);
   return read(money_t(total));
 }

@@ -2,8 +2,10 @@
 // reads it: the decimal mark of the current language and the point, digits
 // grouped by the language's group mark where the groups stand right, an
 // optional euro sign on amounts of money. What cannot be read with
-// certainty is refused with a message that shows the form expected, so
-// that a typed amount never reaches the room with another magnitude.
+// certainty is refused with a message that shows the form expected (a
+// first group that begins with 0, "0,500", is no grouped number), and an
+// amount beyond the largest with the largest, so that a typed amount never
+// reaches the room with another magnitude.
 #pragma once
 
 #include "common/money_text.h"

@@ -37,7 +37,7 @@ notice_box_t play_chips_added_box(money_t chips)
 {
   return {wxString::Format(wxPLURAL("We've added %s chip to your play money account!",
                                     "We've added %s chips to your play money account!", unsigned(std::max<money_t>(chips, 0))),
-                           money_to_text(chips, false)),
+                           number_text(chips)),
           _("Information"), false};
 }
 
@@ -48,7 +48,7 @@ std::optional<notice_box_t> play_chips_refused_box(int reason, int per_hour)
                                                                   unsigned(std::max(per_hour, 0))),
                                                          per_hour), _("Error"), false};
   if (reason == 2)
-    return notice_box_t{wxString::Format(_("To request more play chips, you must have less than %s"), money_to_text(500, false)),
+    return notice_box_t{wxString::Format(_("To request more play chips, you must have less than %s"), number_text(500)),
                         _("Error"), false};
   return std::nullopt;
 }
@@ -121,7 +121,7 @@ std::optional<notice_box_t> high_hand_box(int kind, const wxString& login_name, 
     case 2:
       text = wxString::Format(_("/center/%1$s, you just won the high hand jackpot\nwith [%3$s]\n%2$s have been "
                                 "transferred into your account.\nCongratulations and thank you for playing with us!"),
-                              name, wxString::Format("[b%s]", escape_markup(money_to_text(amount, true))), cards);
+                              name, wxString::Format("[b%s]", escape_markup(money_display_text(amount, true))), cards);
       break;
     default: return std::nullopt;
   }
@@ -186,7 +186,7 @@ notice_box_t forgot_password_box(int result)
 
 notice_box_t bonus_received_box(money_t amount, int state)
 {
-  const wxString money = escape_markup(money_to_text(amount, true));
+  const wxString money = escape_markup(money_display_text(amount, true));
   const wxString text =
       state == 2 ? wxString::Format(_("/center/You have received a bonus of %s\n which was added to your "
                                       "account.\nThank you for playing with us!"),
@@ -205,6 +205,6 @@ notice_box_t bounty_won_box(const wxString& login_name, money_t amount, const vo
                      "was transferred into your account.\nCongratulations and thank you for playing with us!")
                  : _("/center/%1$s, you just won %2$s,\nbecause you knocked out the following players:\n%3$s\nThe "
                      "money was transferred into your account.\nCongratulations and thank you for playing with us!");
-  return {wxString::Format(text, escape_markup(login_name), escape_markup(money_to_text(amount, true)), escape_markup(names)),
+  return {wxString::Format(text, escape_markup(login_name), escape_markup(money_display_text(amount, true)), escape_markup(names)),
           _("Congratulations"), false};
 }

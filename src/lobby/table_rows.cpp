@@ -100,7 +100,7 @@ wxArrayString filter_items(int list, int slot)
   if (slot == 0 && list == 7) a.Add(_("In 3 hours")), a.Add(_("Today")), a.Add(_("This week"));
   if (slot == 1) a.Add(_("Hold'em")), a.Add(_("Omaha")), a.Add(_("Stud"));
   if (slot == 2) {
-    const wxString limit = money_to_text(500, true);
+    const wxString limit = money_display_text(500, true);
     a.Add(_("Freeroll"));
     a.Add(wxString::Format(_("Under %s"), limit));
     a.Add(wxString::Format(_("Over %s"), limit));

@@ -107,8 +107,7 @@ wxString wait_game_text(int game)
 wxString stakes_text(const lobby_table_t& t, const wxString& separator)
 {
   const bool fixed = t.limit == 3;
-  return money_to_text(fixed ? t.small_bet : t.small_blind, t.real_money) + separator +
-         money_to_text(fixed ? t.big_bet : t.big_blind, t.real_money);
+  return even_amounts({fixed ? t.small_bet : t.small_blind, fixed ? t.big_bet : t.big_blind}, t.real_money, separator);
 }
 
 waitlist_dialog_state_t waitlist_dialog_state(const lobby_table_t& t, bool logged_in, int presence_state,
@@ -163,11 +162,13 @@ waitlist_result_t waitlist_result(bool radio1, bool min_checked, int spin_value,
 wxString wait_end_text(const lobby_table_t& t)
 {
   const bool fixed = t.limit == 3;
+  const money_t stakes[] = {fixed ? t.small_bet : t.small_blind, fixed ? t.big_bet : t.big_blind};
+  const bool decimals = list_needs_decimals(stakes, 2, t.real_money);
   return wxString::Format(_("%1$s %2$s/%3$s %4$s %5$s\n matches your preference. Do you want to go to the table?"),
                           wxString::Format("[b%s]", escape_markup(markup_to_plain(t.name))),
-                          money_to_text(fixed ? t.small_bet : t.small_blind, t.real_money),
-                          money_to_text(fixed ? t.big_bet : t.big_blind, t.real_money), wait_limit_text(t.limit),
-                          wait_game_text(t.list));
+                          escape_markup(money_display_text(stakes[0], t.real_money, decimals)),
+                          escape_markup(money_display_text(stakes[1], t.real_money, decimals)),
+                          wait_limit_text(t.limit), wait_game_text(t.list));
 }
 
 std::optional<lobby_table_t> CWaitOffers::on_offer(const tableEventOut& h, const table_map_t& map)

@@ -75,16 +75,30 @@ int raise_slider_position(const raise_limits_t& l, money_t increment)
 }
 
 std::optional<money_t> typed_raise_increment(const raise_limits_t& l, const wxString& text,
-                                             bool real_money, money_t base)
+                                             bool real_money, money_t base, wxString* refusal)
 {
   const typed_amount_t typed = read_typed_amount(text, real_money);
-  if (!typed.ok) return std::nullopt;
+  if (!typed.ok) {
+    if (refusal) *refusal = typed.error;
+    return std::nullopt;
+  }
   const money_t total = typed.value;
   const int64_t increment = int64_t(total) - base;
   // The last raise's size is offered even outside the range; "no last
   // raise" (0) is no amount to offer.
   const bool last_raise = l.last_raise > 0 && increment == l.last_raise;
-  if (!last_raise && (increment < l.raise_min || increment > l.raise_max)) return std::nullopt;
+  if (!last_raise && (increment < l.raise_min || increment > l.raise_max)) {
+    if (refusal) {
+      const money_t totals[] = {clamp_money(int64_t(base) + l.raise_min), clamp_money(int64_t(base) + l.raise_max)};
+      const bool decimals = list_needs_decimals(totals, 2, real_money);
+      // TRANSLATORS: why a bet or raise typed into the raise edit is not
+      // taken: %1$s and %2$s are the smallest and the largest total allowed.
+      *refusal = wxString::Format(_("Type an amount from %1$s to %2$s."),
+                                  money_display_text(totals[0], real_money, decimals),
+                                  money_display_text(totals[1], real_money, decimals));
+    }
+    return std::nullopt;
+  }
   return money_t(increment);
 }
 

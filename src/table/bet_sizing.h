@@ -46,9 +46,10 @@ int raise_slider_position(const raise_limits_t& l, money_t increment);
 
 // The increment typed into the edit as a total, or nullopt when the text is
 // no amount or the increment lies outside raise_min..raise_max without being
-// the last raise (when there was one).
+// the last raise (when there was one); then `refusal`, when given, gets why
+// in the player's language.
 std::optional<money_t> typed_raise_increment(const raise_limits_t& l, const wxString& text,
-                                             bool real_money, money_t base);
+                                             bool real_money, money_t base, wxString* refusal = nullptr);
 
 // The five quick buttons: 215 (x2 or 1/3 pot), 216 (x3 or 1/2), 217 (x5 or
 // 2/3), 218 (pot), 219 (all-in).

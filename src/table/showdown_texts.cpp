@@ -95,7 +95,7 @@ wxString pot_won_chat_line(int kind, int pot_index, const std::vector<wxString>&
   wxString line = names.size() == 1 ? wxString::Format(_("%1$s wins %2$s"), who, pot)
                                     : wxString::Format(_("%1$s tie for %2$s"), who, pot);
   // The brackets are escaped: they are text, not a mark-up run.
-  line += wxString::Format(" \\[%s\\]", money_to_text(total, cents));
+  line += wxString::Format(" \\[%s\\]", money_display_text(total, cents));
   if (!hand_text.empty()) line += " (" + hand_text + ")";
   return line;
 }

@@ -69,13 +69,15 @@ wxString CTableModel::title() const
   }
   const bool cents = t.real_money();
   const bool tournament = is_tournament_table(m_id);
-  const wxString stakes =
-      (t.flags & TABLE_BLINDS) && t.limit != LIMIT_FIXED
-          ? wxString::Format(_("Blinds %1$s/%2$s"), money_to_text_eur(t.small_blind, cents),
-                             money_to_text_eur(t.big_blind, cents))
-          : wxString::Format(_("Stakes %1$s/%2$s"), money_to_text_eur(t.small_bet, cents),
-                             money_to_text_eur(t.big_bet, cents));
-  const wxString ante = money_to_text(t.ante, cents);
+  // The stakes and the ante as every window writes amounts, with decimals
+  // on all of them or on none.
+  const bool blinds = (t.flags & TABLE_BLINDS) && t.limit != LIMIT_FIXED;
+  const money_t amounts[] = {blinds ? t.small_blind : t.small_bet, blinds ? t.big_blind : t.big_bet, t.ante};
+  const bool decimals = list_needs_decimals(amounts, 3, cents);
+  const auto amount = [&](money_t a) { return money_display_text(a, cents, decimals); };
+  const wxString stakes = wxString::Format(blinds ? _("Blinds %1$s/%2$s") : _("Stakes %1$s/%2$s"), amount(amounts[0]),
+                                           amount(amounts[1]));
+  const wxString ante = amount(t.ante);
   // The table name is the server's mark-up; the title shows its plain text.
   wxString name = strip_markup(t.name);
   if (name.length() > 64) name = name.Left(64);
@@ -803,6 +805,12 @@ quick_buttons_t CTableModel::quick_buttons(bool wide) const
 void CTableModel::set_raise_amount(table_effects_t& fx, money_t amount)
 {
   m_turn.raise_amount = amount;
+  m_turn.raise_refusal.clear();
+  rebuild_buttons(fx);
+}
+
+void CTableModel::rebuild_buttons(table_effects_t& fx)
+{
   if (!m_buttons.any()) return;
   const bool raise_open = m_buttons.raise_controls;
   m_buttons = make_action_buttons(m_turn_flags, m_turn, turn_context());
@@ -836,6 +844,12 @@ table_effects_t CTableModel::click(int button)
   // A watcher has only the waiting-list choices.
   if (m_my_seat < 0 && !(button == 207 && (m_buttons.words[2] & (TURN_JOIN_WAITLIST | TURN_LEAVE_WAITLIST))))
     return fx;
+  // A bet or raise while the raise edit holds no amount to bet: nothing
+  // goes out, the chat says why and the buttons stay.
+  if (button == 207 && (m_buttons.words[2] & (TURN_BET | TURN_RAISE)) && !m_turn.raise_refusal.empty()) {
+    dealer(fx, escape_markup(m_turn.raise_refusal), 1);
+    return fx;
+  }
   auto rec = button_record(button, m_buttons, m_turn, turn_context());
   if (!rec) return fx;
   // Joining the waiting list needs a login: it is done after the login.

@@ -204,10 +204,11 @@ public:
   // raise (chips in front + call + raise_amount) as the edit shows it.
   wxString raise_total_text() const;
   // Text typed into the raise edit: the slider position that shows the
-  // amount, or nullopt when it is refused (nothing changes).
+  // amount, or nullopt when it is refused: then the slider stays and button
+  // 207 offers no amount until an amount is taken again.
   std::optional<int> type_raise(const wxString& text, table_effects_t& fx);
   // Enter in the raise edit: the bet or raise goes out when the text is an
-  // allowed amount.
+  // allowed amount; else nothing goes out and the chat says why.
   table_effects_t enter_raise(const wxString& text);
 
   // The buttons of the turn appeared (the click guard counts from here).
@@ -402,6 +403,8 @@ private:
   turn_context_t turn_context() const;
   quick_raise_input_t quick_input() const;
   void set_raise_amount(table_effects_t& fx, money_t amount);
+  // The action buttons again from the turn (the raise controls stay as they are).
+  void rebuild_buttons(table_effects_t& fx);
   int seats_with_chips_in_hand() const;
   void refresh_preactions(table_effects_t& fx, bool show, bool reset, bool changed);
   void refresh_option_boxes(table_effects_t& fx);

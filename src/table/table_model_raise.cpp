@@ -14,8 +14,17 @@ std::optional<int> CTableModel::type_raise(const wxString& text, table_effects_t
   if (!m_buttons.raise_controls) return std::nullopt;
   const raise_limits_t l = raise_limits();
   const money_t base = clamp_money(int64_t(turn_context().in_front) + m_turn.call_amount);
-  const std::optional<money_t> increment = typed_raise_increment(l, text, real_money(), base);
-  if (!increment) return std::nullopt;
+  wxString refusal;
+  const std::optional<money_t> increment = typed_raise_increment(l, text, real_money(), base, &refusal);
+  if (!increment) {
+    // The slider stays; button 207 drops its amount, so that neither a
+    // click nor Enter bets an amount read from an earlier text.
+    if (refusal != m_turn.raise_refusal) {
+      m_turn.raise_refusal = refusal;
+      rebuild_buttons(fx);
+    }
+    return std::nullopt;
+  }
   set_raise_amount(fx, *increment);
   return raise_slider_position(l, *increment);
 }
@@ -23,8 +32,9 @@ std::optional<int> CTableModel::type_raise(const wxString& text, table_effects_t
 table_effects_t CTableModel::enter_raise(const wxString& text)
 {
   table_effects_t fx;
-  if (!type_raise(text, fx)) return table_effects_t();
   if (!(m_buttons.words[2] & (TURN_BET | TURN_RAISE))) return table_effects_t();
+  type_raise(text, fx);
+  // A refused text is told in the chat by the click.
   const table_effects_t sent = click(207);
   fx.insert(fx.end(), sent.begin(), sent.end());
   return fx;

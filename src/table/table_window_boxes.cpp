@@ -133,11 +133,10 @@ void CDlgTabl::OnRaiseText(wxCommandEvent&)
 {
   if (!m_raise_edit || !m_model.buttons().raise_controls) return;
   table_effects_t fx;
-  // A refused amount changes nothing: the slider and button keep theirs.
-  if (auto position = m_model.type_raise(m_raise_edit->get_value(), fx)) {
-    if (m_slider) m_slider->set_position(*position, true, false);
-    apply(fx);
-  }
+  // A refused text leaves the slider where it is; button 207 shows no amount.
+  const std::optional<int> position = m_model.type_raise(m_raise_edit->get_value(), fx);
+  if (position && m_slider) m_slider->set_position(*position, true, false);
+  apply(fx);
 }
 
 void CDlgTabl::OnRaiseKey(wxKeyEvent& event)

@@ -98,7 +98,7 @@ std::optional<rebuy_result_t> rebuy_result_text(int32_t result, int32_t chips, c
       wxString price;
       if (t.tourney_flags & 0x08) {
         // TRANSLATORS: the price of a rebuy or add-on paid in points, as it
-        // stands in "You have rebought %1$d chips for %2$s".
+        // stands in "You have rebought %1$s chips for %2$s".
         price = wxString::Format(wxPLURAL("%s Morvask Point", "%s Morvask Points",
                                           unsigned(std::clamp<int64_t>(t.rebuy_price, 0, UINT_MAX))),
                                  chips_text(t.rebuy_price));
@@ -108,9 +108,9 @@ std::optional<rebuy_result_t> rebuy_result_text(int32_t result, int32_t chips, c
         price = money_display_text(clamp_money(int64_t(t.rebuy_price) - t.rebuy_extra), true);
       }
       const unsigned n = unsigned(std::max<int32_t>(chips, 0));
-      r.text = wxString::Format(rebuy ? wxPLURAL("You have rebought %1$d chip for %2$s", "You have rebought %1$d chips for %2$s", n)
-                                      : wxPLURAL("You have added-on %1$d chip for %2$s", "You have added-on %1$d chips for %2$s", n),
-                                int(chips), price);
+      r.text = wxString::Format(rebuy ? wxPLURAL("You have rebought %1$s chip for %2$s", "You have rebought %1$s chips for %2$s", n)
+                                      : wxPLURAL("You have added-on %1$s chip for %2$s", "You have added-on %1$s chips for %2$s", n),
+                                chips_text(chips), price);
       r.caption = _("Notify");
       r.done = true;
       return r;

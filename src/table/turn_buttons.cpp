@@ -83,12 +83,20 @@ action_buttons_t make_action_buttons(uint32_t flags, const turn_state_t& turn, c
     b.labels[1] = _("Show cards");
   }
   // Button 207.
+  // While the raise edit holds no amount to bet, the button shows none.
+  const bool refused = !turn.raise_refusal.empty();
   if (flags & TURN_BET) {
     b.words[2] = TURN_BET;
-    b.labels[2] = wxString::Format(_("Bet\n%s"), money_display_text(bet_total, ctx.cents));
+    // TRANSLATORS: the bet button while the amount typed for it cannot be
+    // bet; one short line.
+    b.labels[2] = refused ? wxGETTEXT_IN_CONTEXT("action button without an amount", "Bet")
+                          : wxString::Format(_("Bet\n%s"), money_display_text(bet_total, ctx.cents));
   } else if (flags & TURN_RAISE) {
     b.words[2] = TURN_RAISE;
-    b.labels[2] = wxString::Format(_("Raise to\n%s"), amount_to(bet_total, ctx.cents));
+    // TRANSLATORS: the raise button while the amount typed for it cannot be
+    // raised to; one short line.
+    b.labels[2] = refused ? wxGETTEXT_IN_CONTEXT("action button without an amount", "Raise")
+                          : wxString::Format(_("Raise to\n%s"), amount_to(bet_total, ctx.cents));
   } else if (flags & TURN_SIT_OUT) {
     b.words[2] = TURN_SIT_OUT;
     b.labels[2] = _("Sit out");
@@ -156,6 +164,7 @@ std::optional<action_record_t> button_record(int button, const action_buttons_t&
     if (w == TURN_SHOW) return action_record_t{43, 1};
     break;
   case 2:
+    if ((w == TURN_BET || w == TURN_RAISE) && !turn.raise_refusal.empty()) return std::nullopt;
     if (w == TURN_BET) return action_record_t{29, turn.raise_amount};
     if (w == TURN_RAISE) return action_record_t{32, turn.raise_amount};
     if (w == TURN_SIT_OUT) return action_record_t{34, 0};

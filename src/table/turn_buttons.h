@@ -48,6 +48,10 @@ struct turn_state_t {
   money_t raise_max = 0;      // largest (word 5)
   money_t raise_amount = 0;   // the chosen increment: what a bet or raise sends
   money_t double_amount = 0;  // shown on button 209
+  // Why the raise edit's text is no amount to bet, in the player's
+  // language; while it is set, button 207 shows no amount and sends nothing
+  // (an older amount is never bet in place of the text).
+  wxString raise_refusal;
   int64_t started_ms = 0;     // when the buttons were shown (monotonic)
 };
 
@@ -87,7 +91,7 @@ money_t double_wire_amount(uint32_t word, const turn_context_t& ctx);
 action_buttons_t make_action_buttons(uint32_t flags, const turn_state_t& turn, const turn_context_t& ctx);
 
 // The client record of a button: id and word 3. nullopt: the button's word
-// offers nothing. `entropy` tells whether word 4 carries the entropy word.
+// offers nothing (a bet or raise while the raise edit is refused). `entropy` tells whether word 4 carries the entropy word.
 struct action_record_t {
   int msg = 0;
   int32_t arg = 0;

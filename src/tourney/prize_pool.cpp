@@ -14,7 +14,7 @@ money_t saturate(int64_t v) { return money_t(std::clamp<int64_t>(v, INT32_MIN, I
 
 wxString points_text(money_t amount)
 {
-  return wxString::Format(wxPLURAL("%d MP", "%d MPs", unsigned(std::max<money_t>(amount, 0))), amount);
+  return wxString::Format(wxPLURAL("%s MP", "%s MPs", unsigned(std::max<money_t>(amount, 0))), number_text(amount));
 }
 
 wxString bold(const wxString& text) { return "[b" + escape_markup(text) + "]"; }

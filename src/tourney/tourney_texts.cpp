@@ -36,7 +36,7 @@ wxString on_tables_text(int32_t n)
 // The level items: " Stakes 10/20", " Ante 5", " Blinds 5/10", " Bringin 2".
 wxString level_items(const tourney_info_t& info, bool next)
 {
-  const auto number = [](int32_t v) { return wxString::Format("%d", v); };
+  const auto number = [](int32_t v) { return number_text(v); };
   wxString out;
   if (info.limit == 3) {
     out += next ? wxString() : wxString(" ");

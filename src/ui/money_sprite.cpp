@@ -25,15 +25,20 @@ wxString money_label_text(std::int64_t value, bool cents)
 {
   if (value >= INT32_MIN && value <= INT32_MAX)
     return cents ? money_display_text(money_t(value), true) : number_text(value);
+  // Beyond a money_t (a sum of stacks): the same form, in 64 bits.
+  if (!cents) return number_text(value);
   wxString text;
   if (value < 0) {
     text = "-";
     value = -value;  // 64 bits: every money_t negates safely
   }
-  if (!cents) return text + wxString::Format("%lld", (long long)value);
   text += wxUniChar(euro_sign);
-  if (value % 100 != 0) return text + wxString::Format("%lld.%02lld", (long long)(value / 100), (long long)(value % 100));
-  return text + wxString::Format("%lld", (long long)(value / 100));
+  text += number_text(value / 100);
+  if (value % 100 != 0) {
+    text += number_decimal_mark();
+    text += wxString::Format("%02lld", (long long)(value % 100));
+  }
+  return text;
 }
 
 int initialize_money_label(CSceneBitmap* sprite, bool small, std::int64_t value, bool cents)

@@ -426,8 +426,79 @@ TEST_F(AccountRoom, TypedGermanWithdrawalReachesTheRoomInCents)
   pump_events();
   save_window_screenshot(cashier, "cashier_typed_withdraw_de");
   ASSERT_NO_FATAL_FAILURE(click_on(cashier->ok_button()));
-  EXPECT_TRUE(lobby.saw_box(_("Confirm cashout"), wxString(euro_sign) + "50"));
+  EXPECT_TRUE(lobby.saw_box(_("Confirm cashout"), wxString(euro_sign) + "50,00\n"));
   ASSERT_TRUE(wait_box(_("Success"), "W77."));
+  bool sent = false;
+  for (const ClientRecord& r : server.received())
+    if (int(uint32_t(r.header.w[0]) & ~kPayloadFlag) == MSG_WC_WITHDRAW2) {
+      ASSERT_GE(r.payload.size(), 4u);
+      uint32_t cents = 0;
+      std::memcpy(&cents, r.payload.data(), 4);
+      EXPECT_EQ(cents, 5000u);
+      sent = true;
+    }
+  EXPECT_TRUE(sent);
+  cashier->Close();
+  pump_events();
+}
+
+// A Romanian player types "0.500" (no grouped number begins with a 0
+// group) and an amount over the largest into the cashier's deposit and
+// withdrawal: each is refused in Romanian, with the form expected or with
+// the largest amount, and nothing reaches the room. "50,00" then shows as
+// "€50,00" in the preview and in the confirmation alike and goes out as
+// 5000 cents.
+TEST_F(AccountRoom, CashierLeadingZeroAndTooLargeAmountsAreRefused)
+{
+  ASSERT_TRUE(set_language("ro"));
+  load_notice_texts();
+  auto* cashier = new CDlgCashier(lobby);
+  lobby.cashier = cashier;
+  cashier->Show();
+  ASSERT_TRUE(run_until([&] { return cashier->ok_button()->IsEnabled() && cashier->cards().size() == 2; }, 10000));
+  const wxString form = wxString::Format(_("Type the amount as %s."), "10,50");
+  const wxString too_large = wxString::Format(_("The amount is too large. The largest amount is %s."),
+                                              wxString(euro_sign) + "21.474.836,47");
+  EXPECT_FALSE(too_large.Contains("too large")) << too_large;  // in Romanian
+  int spot = 0;
+  auto refused = [&](CMyTextCtrl* amount, const char* typed, const wxString& why) {
+    const size_t boxes = lobby.boxes.size();
+    ASSERT_NO_FATAL_FAILURE(click_and_replace(amount, typed, spot += 30));
+    ASSERT_NO_FATAL_FAILURE(click_on(cashier->ok_button()));
+    ASSERT_TRUE(run_until([&] { return lobby.boxes.size() > boxes; }, 10000)) << typed;
+    EXPECT_EQ(lobby.boxes.back().caption, _("Error")) << typed;
+    EXPECT_EQ(lobby.boxes.back().text, why) << typed;
+  };
+
+  ASSERT_NO_FATAL_FAILURE(click_tab(TAB_DEPOSIT));
+  click_logo(DEP_CARD);
+  ASSERT_TRUE(wait_painted(cashier));
+  ASSERT_NO_FATAL_FAILURE(click_and_replace(cashier->field(DEP_CARD, cashier_field::card_number), "4111111111111111"));
+  ASSERT_NO_FATAL_FAILURE(click_and_replace(cashier->field(DEP_CARD, cashier_field::cvv), "123"));
+  ASSERT_NO_FATAL_FAILURE(refused(cashier->field(DEP_CARD, cashier_field::amount), "0.500", form));
+  ASSERT_NO_FATAL_FAILURE(refused(cashier->field(DEP_CARD, cashier_field::amount), "99999999999", too_large));
+
+  ASSERT_NO_FATAL_FAILURE(click_tab(TAB_WITHDRAW));
+  click_logo(CASH_CARD);
+  ASSERT_TRUE(run_until([&] { return cashier->card_cashout_limit() == 100000; }, 10000));
+  ASSERT_TRUE(wait_painted(cashier));
+  CMyTextCtrl* amount = cashier->field(CASH_CARD, cashier_field::amount);
+  ASSERT_NO_FATAL_FAILURE(click_and_replace(cashier->field(CASH_CARD, cashier_field::card_number), "4111111111111111"));
+  ASSERT_NO_FATAL_FAILURE(refused(amount, "0.500", form));
+  cashier->Refresh();
+  cashier->Update();
+  pump_events();
+  save_window_screenshot(cashier, "cashier_leading_zero_ro");
+  ASSERT_NO_FATAL_FAILURE(refused(amount, "99999999999", too_large));
+  EXPECT_EQ(sent_count(MSG_WC_DEPOSIT), 0u);
+  EXPECT_EQ(sent_count(MSG_WC_WITHDRAW2), 0u);
+
+  // One form of the amount in the preview and in the confirmation.
+  ASSERT_NO_FATAL_FAILURE(click_and_replace(amount, "50,00", spot += 30));
+  EXPECT_TRUE(cashier->preview_markup().Contains(wxString(euro_sign) + "50,00]")) << cashier->preview_markup();
+  ASSERT_NO_FATAL_FAILURE(click_on(cashier->ok_button()));
+  ASSERT_TRUE(wait_box(_("Success"), "W77."));
+  EXPECT_TRUE(lobby.saw_box(_("Confirm cashout"), wxString(euro_sign) + "50,00\n"));
   bool sent = false;
   for (const ClientRecord& r : server.received())
     if (int(uint32_t(r.header.w[0]) & ~kPayloadFlag) == MSG_WC_WITHDRAW2) {

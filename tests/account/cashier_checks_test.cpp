@@ -37,7 +37,7 @@ TEST(CashierChecks, DepositChecksInOrder)
       {"max passes", {DEP_MB, "1000"}, 100000, "", F::none, F::none},
       {"one unit more", {DEP_MB, "1001"}, 100000, "You cannot deposit more than \u20ac1,000!", F::amount, F::none},
       {"no information yet", {DEP_MB, "20"}, 0, "You cannot deposit more than \u20ac0!", F::amount, F::none},
-      {"overflowing amount", {DEP_MB, "99999999999"}, 100000, "Type the amount as 10.50.", F::amount, F::none},
+      {"overflowing amount", {DEP_MB, "99999999999"}, 100000, "The amount is too large. The largest amount is \u20ac21,474,836.47.", F::amount, F::none},
       {"6-digit card", {DEP_CARD, "20", "411111", "1"}, 100000, "You must enter your card number!", F::card_number, F::none},
       {"21-digit card", {DEP_CARD, "20", wxString('4', 21), "1"}, 100000, "You must enter your card number!", F::card_number, F::none},
       {"empty CVV", {DEP_CARD, "20", card, ""}, 100000, "You must enter the CVV2/Security Card Code!", F::cvv, F::none},
@@ -156,6 +156,15 @@ TEST(CashierChecks, ConfirmationTexts)
   EXPECT_EQ(cashout_confirmation(CASH_MB, 5050, "", "", "a@b.c", "", ""),
             "Please confirm the following withdrawal:\n/center/Amount: " + E + "50.50\nEmail to withdraw to: a@b.c");
   EXPECT_TRUE(cashout_confirmation(CASH_CARD, 5000, "4111111", "02/12", "", "", "").Contains("Card type: VISA"));
+  // The amount in the form its preview showed: the card's fee leaves cents.
+  for (const int method : {CASH_CARD, CASH_NETELLER, CASH_MB}) {
+    SCOPED_TRACE(method);
+    const wxString preview = preview_text(TAB_WITHDRAW, method, 5000);
+    const wxString shown = preview.Mid(preview.Find("[b") + 2).BeforeFirst(']');
+    EXPECT_TRUE(cashout_confirmation(method, 5000, "4111111", "02/12", "a@b.c", "x", "y").Contains("Amount: " + shown + "\n"))
+        << shown;
+  }
+  EXPECT_TRUE(cashout_confirmation(CASH_CARD, 5000, "4111111", "02/12", "", "", "").Contains(E + "50.00\n"));
 }
 
 TEST(CashierChecks, TransactionPageAndPlayChips)

@@ -16,8 +16,9 @@ const wxString nb(wxUniChar(0x00A0));
 const wxString euro(euro_sign);
 
 // What comes of a typed text: a value, a refusal naming the form expected
-// (F), or a refusal that says chips are whole (W).
-constexpr long long F = -1, W = -2;
+// (F), a refusal that says chips are whole (W), or one that says the amount
+// is too large and names the largest (L).
+constexpr long long F = -1, W = -2, L = -3;
 
 // The groups of languages that write numbers alike.
 enum { EN, DE_RO, HU_BG };
@@ -76,12 +77,51 @@ const amount_case_t kCases[] = {
     {",", true, {F, F, F}},
     {"12.", true, {1200, 1200, 1200}},
     {"21474836.47", true, {INT_MAX, INT_MAX, INT_MAX}},
-    {"21474836.48", true, {F, F, F}},
+    {"21474836.48", true, {L, L, L}},
     {"2147483647", false, {INT_MAX, INT_MAX, INT_MAX}},
-    {"99999999999999999999", false, {F, F, F}},
+    {"99999999999999999999", false, {L, L, L}},
 };
 
-TEST(Amount, TypedTextsInEveryLanguageAndFieldKind)
+// No grouped number begins with a 0 group: "0,500" is never five hundred.
+const amount_case_t kLeadingZeroCases[] = {
+    {"0,500", true, {F, F, F}},
+    {"0,500", false, {F, F, F}},
+    {"0.500", true, {F, F, F}},
+    {"0.500", false, {F, F, F}},
+    {"0 500", true, {F, F, F}},
+    {"0 500", false, {F, F, F}},
+    {"0\u00A0500", false, {F, F, F}},
+    {"\u20AC0,500", true, {F, F, F}},
+    {"00,500", false, {F, F, F}},
+    {"0,500,000", false, {F, F, F}},
+    {"0.500.000", true, {F, F, F}},
+    {"0,500.00", true, {F, F, F}},
+    {"0.500,00", true, {F, F, F}},
+    {"0,50", true, {F, 50, 50}},
+    {"0.50", true, {50, 50, 50}},
+    {"0500", false, {500, 500, 500}},  // no group: the 0 only leads
+};
+
+// Well-formed but over the largest amount: too large, naming the largest.
+const amount_case_t kTooLargeCases[] = {
+    {"99999999999", true, {L, L, L}},
+    {"99999999999", false, {L, L, L}},
+    {"\u20AC 99999999999", true, {L, L, L}},
+    {"2147483648", false, {L, L, L}},
+    {"2,147,483,648", false, {L, F, F}},
+    {"2.147.483.648", false, {F, L, F}},
+    {"2 147 483 648", false, {F, F, L}},
+    {"21,474,836.48", true, {L, F, F}},
+    {"21.474.836,48", true, {F, L, F}},
+    {"21 474 836,48", true, {F, F, L}},
+    {"99999999999,50", false, {F, L, L}},
+    // Its form is judged first.
+    {"99999999999.505", true, {F, F, F}},
+    {"99999999999,5,0", false, {F, F, F}},
+};
+
+template <size_t N>
+void check_cases(const amount_case_t (&cases)[N])
 {
   const struct {
     const char* code;
@@ -89,7 +129,7 @@ TEST(Amount, TypedTextsInEveryLanguageAndFieldKind)
   } languages[] = {{"en", EN}, {"de", DE_RO}, {"ro", DE_RO}, {"hu", HU_BG}, {"bg", HU_BG}};
   for (const auto& lang : languages) {
     LanguageScope scope(lang.code);
-    for (const amount_case_t& c : kCases) {
+    for (const amount_case_t& c : cases) {
       SCOPED_TRACE(std::string(lang.code) + " " + (c.cents ? "money" : "chips") + " \"" + c.typed + "\"");
       const typed_amount_t r = read_typed_amount(wxString::FromUTF8(c.typed), c.cents);
       const long long want = c.result[lang.writing];
@@ -103,6 +143,9 @@ TEST(Amount, TypedTextsInEveryLanguageAndFieldKind)
       ASSERT_FALSE(r.error.empty());
       if (want == W) {
         EXPECT_TRUE(r.error.Contains("whole")) << r.error;
+      } else if (want == L) {
+        EXPECT_TRUE(r.error.Contains("too large")) << r.error;
+        EXPECT_TRUE(r.error.Contains(" " + money_display_text(INT_MAX, c.cents) + ".")) << r.error;
       } else if (c.cents) {
         // The form expected, in the language's writing.
         EXPECT_TRUE(r.error.Contains(lang.writing == EN ? " 10.50" : " 10,50")) << r.error;
@@ -112,6 +155,12 @@ TEST(Amount, TypedTextsInEveryLanguageAndFieldKind)
     }
   }
 }
+
+TEST(Amount, TypedTextsInEveryLanguageAndFieldKind) { check_cases(kCases); }
+
+TEST(Amount, LeadingZeroGroupIsRefusedNotReadAsThousands) { check_cases(kLeadingZeroCases); }
+
+TEST(Amount, TooLargeAmountIsRefusedNamingTheLargest) { check_cases(kTooLargeCases); }
 
 // Chips typed with decimals: the message names the whole number typed.
 TEST(Amount, ChipsWithDecimalsAreRefusedWithTheWholeNumber)

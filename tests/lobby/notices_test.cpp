@@ -70,7 +70,7 @@ TEST(Notices, HighHandTexts)
   EXPECT_NE(beaten->text.Find("\\[x\\], your high hand has been beaten\nwith [As Ks ]"), wxNOT_FOUND);
   auto won = high_hand_box(2, "ann", as, 0, 123456);
   ASSERT_TRUE(won);
-  EXPECT_NE(won->text.Find(wxString("[b") + euro_sign + "1234.56]"), wxNOT_FOUND);
+  EXPECT_NE(won->text.Find(wxString("[b") + euro_sign + "1,234.56]"), wxNOT_FOUND);
   EXPECT_NE(high_hand_box(1, "ann", as, 25, 0)->text.Find("25% of"), wxNOT_FOUND);
   EXPECT_FALSE(high_hand_box(3, "ann", as, 0, 0));
 }
@@ -119,4 +119,31 @@ TEST(Notices, AnswerTables)
   EXPECT_NE(tourney_seating_box(uint64_t(77) << 10).text.Find("#77."), wxNOT_FOUND);
   EXPECT_NE(bonus_received_box(1000, 2).text.Find("which was added"), wxNOT_FOUND);
   EXPECT_NE(bonus_received_box(1000, 1).text.Find("pending bonus"), wxNOT_FOUND);
+}
+
+// Every amount of a notice in the screen's one form of the language, as the
+// seats and the lobby beside it write amounts.
+TEST(Notices, AmountsInTheLanguagesDisplayForm)
+{
+  struct Language {
+    explicit Language(const char* code) { set_text_language(code); }
+    ~Language() { set_text_language("en"); }
+  };
+  const wxString euro(euro_sign);
+  const struct {
+    const char* code;
+    const char* thousand;
+    const char* money;
+  } cases[] = {{"en", "1,000", "1,234.56"}, {"de", "1.000", "1.234,56"}, {"hu", "1\u00A0000", "1\u00A0234,56"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    Language language(c.code);
+    const wxString thousand = wxString::FromUTF8(c.thousand), money = euro + wxString::FromUTF8(c.money);
+    EXPECT_NE(play_chips_added_box(1000).text.Find(thousand), wxNOT_FOUND) << play_chips_added_box(1000).text;
+    EXPECT_NE(bonus_received_box(123456, 2).text.Find(money), wxNOT_FOUND);
+    EXPECT_NE(bounty_won_box("Al", 123456, "Bo\n", 3).text.Find(money), wxNOT_FOUND);
+    const auto jackpot = high_hand_box(2, "Al", uint64_t(1) << 51, 0, 123456);
+    ASSERT_TRUE(jackpot);
+    EXPECT_NE(jackpot->text.Find("[b" + money + "]"), wxNOT_FOUND) << jackpot->text;
+  }
 }

@@ -180,3 +180,30 @@ TEST(WaitOffers, OffersOfOtherTablesWaitTheirTurn)
   EXPECT_EQ(shown, (std::vector<uint64_t>{oslo.id, kiev.id}));
   EXPECT_FALSE(offers.offer_open());
 }
+
+namespace {
+
+// The waiting-list dialog and its offer write the stakes as the lobby list
+// beside them does: in the language's one form, decimals on both or none.
+TEST(WaitListDialog, StakesInTheLanguagesDisplayForm)
+{
+  set_text_language("de");
+  lobby_table_t t = table();
+  t.small_blind = 5;
+  t.big_blind = 10;
+  const wxString euro(euro_sign);
+  const wxString stakes = euro + "0,05/" + euro + "0,10";
+  EXPECT_TRUE(waitlist_dialog_state(t, true, 0, 0).radio2_text.Contains(stakes))
+      << waitlist_dialog_state(t, true, 0, 0).radio2_text;
+  EXPECT_TRUE(wait_end_text(t).Contains(stakes)) << wait_end_text(t);
+  t.small_blind = 50;
+  t.big_blind = 100;
+  EXPECT_TRUE(wait_end_text(t).Contains(euro + "0,50/" + euro + "1,00")) << wait_end_text(t);
+  t.real_money = false;
+  t.small_blind = 5000;
+  t.big_blind = 10000;
+  EXPECT_TRUE(wait_end_text(t).Contains("5.000/10.000")) << wait_end_text(t);
+  set_text_language("en");
+}
+
+}  // namespace

@@ -149,17 +149,17 @@ TEST_F(CountedSentences, RebuyPricedInPointsInEveryLanguage)
     int points;
     const char* text;
   } cases[] = {
-      {"en", 1, "You have rebought 1500 chips for 1 Morvask Point"},
-      {"en", 20, "You have rebought 1500 chips for 20 Morvask Points"},
-      {"ro", 1, "Ați făcut rebuy: 1500 de jetoane pentru 1 punct Morvask"},
-      {"ro", 2, "Ați făcut rebuy: 1500 de jetoane pentru 2 puncte Morvask"},
-      {"ro", 20, "Ați făcut rebuy: 1500 de jetoane pentru 20 de puncte Morvask"},
-      {"ro", 101, "Ați făcut rebuy: 1500 de jetoane pentru 101 puncte Morvask"},
-      {"hu", 20, "Rebuyt vett: 1500 zseton 20 Morvask-pont összegért"},
-      {"de", 1, "Sie haben per Rebuy 1500 Chips für 1 Morvask-Punkt erhalten"},
-      {"de", 20, "Sie haben per Rebuy 1500 Chips für 20 Morvask-Punkte erhalten"},
-      {"bg", 1, "Направихте ребай за 1500 чипа срещу 1 точка Morvask"},
-      {"bg", 20, "Направихте ребай за 1500 чипа срещу 20 точки Morvask"},
+      {"en", 1, "You have rebought 1,500 chips for 1 Morvask Point"},
+      {"en", 20, "You have rebought 1,500 chips for 20 Morvask Points"},
+      {"ro", 1, "Ați făcut rebuy: 1.500 de jetoane pentru 1 punct Morvask"},
+      {"ro", 2, "Ați făcut rebuy: 1.500 de jetoane pentru 2 puncte Morvask"},
+      {"ro", 20, "Ați făcut rebuy: 1.500 de jetoane pentru 20 de puncte Morvask"},
+      {"ro", 101, "Ați făcut rebuy: 1.500 de jetoane pentru 101 puncte Morvask"},
+      {"hu", 20, "Rebuyt vett: 1\u00A0500 zseton 20 Morvask-pont összegért"},
+      {"de", 1, "Sie haben per Rebuy 1.500 Chips für 1 Morvask-Punkt erhalten"},
+      {"de", 20, "Sie haben per Rebuy 1.500 Chips für 20 Morvask-Punkte erhalten"},
+      {"bg", 1, "Направихте ребай за 1\u00A0500 чипа срещу 1 точка Morvask"},
+      {"bg", 20, "Направихте ребай за 1\u00A0500 чипа срещу 20 точки Morvask"},
   };
   pokerTableState table;
   table.rebuy_kind = 1;

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "app/language.h"
+#include "app/settings.h"
 #include "common/ini_cache.h"
 #include "morvask_gameserver/game_script.h"
 #include "net/connect_thread.h"
@@ -461,6 +462,78 @@ TEST_F(TableSeating, TypedHungarianBuyInReachesTheRoomAsWholeChips)
   EXPECT_EQ(int(uint32_t(recs[1].header.w[0]) & 0x7fffffff), 55);
   EXPECT_EQ(recs[1].header.w[4], 1);
   EXPECT_EQ(recs[1].header.w[5], 450);
+}
+
+// An English and a Romanian player buy in with real keys: a first group of
+// 0 ("0,500", "0.500") is refused with the form expected, an amount over
+// the largest with the largest, in the player's language, and neither
+// leaves; then "600" reaches the room as 600 chips.
+TEST_F(TableSeating, BuyInLeadingZeroAndTooLargeAreRefusedAndNothingLeaves)
+{
+  settings_use_file(dir.file("settings.ini"));
+  add_catalog_dir(MORVASK_BINARY_DIR "/locale");
+  struct EnglishAgain {
+    ~EnglishAgain()
+    {
+      set_language("en");
+      settings_use_file("settings.ini");
+    }
+  } english_again;
+  const struct {
+    const char* lang;
+    const char* leading_zero;
+    const char* too_large;
+  } players[] = {{"en", "0,500", "2,147,483,648"}, {"ro", "0.500", "2.147.483.648"}};
+  for (const auto& p : players) {
+    SCOPED_TRACE(p.lang);
+    ASSERT_TRUE(set_language(p.lang));
+    DevRoom room(lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()), "table_seat.txt");
+    ASSERT_TRUE(room.started) << room.error;
+    bool clicked = false, seated = false;
+    std::vector<wxString> refusals;
+    std::vector<size_t> records_at_refusal;
+    WhenShown<CDlgBuyIn> answer([&](CDlgBuyIn& d) {
+      ASSERT_TRUE(wait_painted(&d));
+      d.set_error_box([&](CDlgBuyIn&, const wxString& text, const wxString&) { refusals.push_back(text); });
+      int spot = 0;
+      for (const char* typed : {p.leading_zero, p.too_large}) {
+        const size_t before = refusals.size();
+        ASSERT_NO_FATAL_FAILURE(click_and_replace(d.amount_edit(), typed, spot += 30));
+        ASSERT_NO_FATAL_FAILURE(press(&d, wxID_OK));
+        ASSERT_TRUE(run_until([&] { return refusals.size() > before; }, 10000)) << typed;
+        records_at_refusal.push_back(room.table_records().size());
+      }
+      save_window_screenshot(&d, (std::string("buyin_too_large_") + p.lang).c_str());
+      ASSERT_NO_FATAL_FAILURE(click_and_replace(d.amount_edit(), "600", spot += 30));
+      ASSERT_NO_FATAL_FAILURE(press(&d, wxID_OK));
+    });
+    const bool played = room.play([&](CDlgTabl& w) {
+      if (!w.IsShown()) return;
+      if (!clicked) {
+        clicked = true;
+        click_seat(w, 2);
+      }
+      if (!seated && w.model().my_seat() == 2) {
+        seated = true;
+        w.set_asker([](const wxString&, const wxString&, int, int) { return 5103; });
+        w.Close();
+      }
+    });
+    EXPECT_TRUE(played) << room.error;
+    EXPECT_TRUE(seated);
+    ASSERT_EQ(refusals.size(), 2u);
+    EXPECT_EQ(refusals[0], wxString::Format(_("Type the number of chips as %s."), number_text(450)));
+    EXPECT_EQ(refusals[1], wxString::Format(_("The number of chips is too large. The largest number is %s."),
+                                            number_text(INT32_MAX)));
+    if (std::string(p.lang) != "en") {
+      EXPECT_FALSE(refusals[1].Contains("too large")) << refusals[1];  // in Romanian
+    }
+    EXPECT_EQ(records_at_refusal, (std::vector<size_t>{1, 1}));  // only the reservation left
+    const std::vector<ClientRecord> recs = room.table_records();
+    ASSERT_EQ(recs.size(), 3u);
+    EXPECT_EQ(int(uint32_t(recs[1].header.w[0]) & 0x7fffffff), 55);
+    EXPECT_EQ(recs[1].header.w[5], 600);
+  }
 }
 
 TEST_F(TableSeating, TournamentTableInTheDevelopmentRoom)

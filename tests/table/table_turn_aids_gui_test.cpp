@@ -11,8 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/language.h"
+#include "app/settings.h"
 #include "common/ini_cache.h"
 #include "common/skin_path.h"
+#include "common/typed_amount.h"
 #include "controls/chat_list_box.h"
 #include "controls/image_button.h"
 #include "controls/scroll_bar.h"
@@ -67,6 +70,28 @@ protected:
     for (size_t i = 0; i < hand.size(); ++i)
       if (hand[i].turn && --n == 0) return i;
     return hand.size();
+  }
+  // Oak as a real-money table, Alice and Bob with €1,000 each, up to the
+  // turn after the turn card, where Alice may check or bet €0.10 to €990.
+  void play_real_money_turn(CDlgTabl* w)
+  {
+    seat_bytes alice, bob;
+    alice.name = "Alice";
+    alice.chips = 100000;
+    bob.name = "Bob";
+    bob.chips = 100000;
+    std::vector<uint8_t> snap = join_ok_bytes(6, {alice, bob});
+    snap[225] |= 0x01;  // real money: amounts in cents
+    const std::vector<scripted_record> hand = oak_hand();
+    feed(w, hand[0].h, std::string(snap.begin(), snap.end()));
+    const size_t turn = turn_index(3);
+    for (size_t i = 1; i < turn; ++i) feed(w, hand[i].h, hand[i].payload);
+    feed(w, header(1045, {0x1 | 0x2 | 0x8, 10, 99000, 0}));
+  }
+  static wxString last_chat_line(CDlgTabl* w)
+  {
+    CMyListBox* box = w->chat_box();
+    return box->get_count() > 0 ? sf_to_text(*box->model().line(box->get_count() - 1).source) : wxString();
   }
   void snapshot_image(CDlgTabl* w, const char* name)
   {
@@ -208,6 +233,71 @@ TEST_F(TableAids, RaiseTypedWithRealKeysAndEnterIsSent)
   ASSERT_TRUE(pump_until([&] { return !sent.empty(); })) << edit->get_value();
   EXPECT_EQ(sent[0].w[0], 32);
   EXPECT_EQ(sent[0].w[3], 100);
+}
+
+// The raise edit at a real-money table, typed with real keys as an English
+// and a German player type: a text the amount reader refuses ("12,5" in
+// English, "1,234.50" in German, a first group of 0, an amount over the
+// largest) leaves button 207 without an amount; neither Enter nor a click
+// sends anything, and the chat says why in the player's language. An
+// amount it reads is bet as typed.
+TEST_F(TableAids, RaiseEditRefusedTextSendsNothingLeadingZeroTooLarge)
+{
+  settings_use_file(dir.file("settings.ini"));
+  add_catalog_dir(MORVASK_BINARY_DIR "/locale");
+  struct EnglishAgain {
+    ~EnglishAgain()
+    {
+      set_language("en");
+      settings_use_file("settings.ini");
+    }
+  } english_again;
+  const struct {
+    const char* lang;
+    std::vector<const char*> refused;
+    const char* good;
+    const char* label;
+  } players[] = {
+      {"en", {"12,5", "0,500", "99999999999"}, "12.50", "Bet\n\u20AC12.50"},
+      {"de", {"1,234.50", "0.500", "99999999999"}, "12,50", "Setzen\n\u20AC12,50"},
+  };
+  for (const auto& p : players) {
+    SCOPED_TRACE(p.lang);
+    ASSERT_TRUE(set_language(p.lang));
+    CDlgTabl* w = open();
+    play_real_money_turn(w);
+    sent.clear();
+    CMyTextCtrl* edit = w->raise_edit();
+    ASSERT_TRUE(edit && edit->IsShown());
+    CImageButton* bet = w->button(ID_TBL_BETRAISE);
+    ASSERT_NE(bet, nullptr);
+    now += 1000;  // past the click guard
+    int spot = 0;
+    for (const char* typed : p.refused) {
+      SCOPED_TRACE(typed);
+      ASSERT_NO_FATAL_FAILURE(click_and_replace(edit, typed, spot += 20));
+      const wxString why = read_typed_amount(wxString::FromUTF8(typed), true).error;
+      ASSERT_FALSE(why.empty());
+      EXPECT_EQ(bet->GetLabel(), wxGETTEXT_IN_CONTEXT("action button without an amount", "Bet"));
+      type_keys("", true);
+      EXPECT_TRUE(pump_until([&] { return last_chat_line(w).Contains(why); })) << last_chat_line(w);
+      if (std::string(typed) == p.refused[0]) snapshot_image(w, (std::string("raise_edit_refused_") + p.lang).c_str());
+      const int lines = w->chat_box()->get_count();
+      ASSERT_NO_FATAL_FAILURE(click_on(bet));
+      EXPECT_TRUE(pump_until([&] { return w->chat_box()->get_count() > lines; })) << last_chat_line(w);
+      EXPECT_TRUE(last_chat_line(w).Contains(why)) << last_chat_line(w);
+      EXPECT_TRUE(sent.empty()) << sent.front().w[0] << " " << sent.front().w[3];
+      EXPECT_TRUE(bet->IsShown());
+    }
+    ASSERT_NO_FATAL_FAILURE(click_and_replace(edit, p.good, spot += 20));
+    EXPECT_EQ(bet->GetLabel(), wxString::FromUTF8(p.label));
+    type_keys("", true);
+    ASSERT_TRUE(pump_until([&] { return !sent.empty(); }));
+    EXPECT_EQ(sent[0].w[0], 29);
+    EXPECT_EQ(sent[0].w[3], 1250);
+    w->Destroy();
+    pump_events();
+  }
 }
 
 TEST_F(TableAids, ClockAndTimeBankCountDown)

@@ -259,6 +259,52 @@ TEST_F(TurnAids, RaiseEditTakesAllowedTotalsAndEnterRaises)
   EXPECT_FALSE(m.buttons().any());
 }
 
+// A text the raise edit cannot bet (no amount, or outside the turn's
+// range) takes the amount off button 207: neither a click nor Enter sends
+// the amount read from an earlier text; both say why in the chat.
+TEST_F(TurnAids, RaiseEditRefusedTextBetsNothingAndSaysWhy)
+{
+  const size_t turn = turn_index(2);  // the flop: call 20, raise 20..970
+  play_to(turn + 1);
+  table_effects_t fx;
+  ASSERT_TRUE(m.type_raise("120", fx).has_value());
+  EXPECT_EQ(utf8(m.buttons().labels[2]), "Raise to\n120");
+  const struct {
+    const char* typed;
+    const char* why;
+  } refused[] = {
+      {"1,20", "Type the number of chips as 450."},
+      {"0,500", "Type the number of chips as 450."},
+      {"2,147,483,648", "The number of chips is too large. The largest number is 2,147,483,647."},
+      {"999", "Type an amount from 40 to 990."},
+      {"", "Type an amount from 40 to 990."},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.typed);
+    fx.clear();
+    EXPECT_FALSE(m.type_raise(r.typed, fx).has_value());
+    if (&r == &refused[0]) {
+      EXPECT_TRUE(has(fx, table_effect_kind::buttons));  // relabelled once
+    }
+    EXPECT_EQ(utf8(m.buttons().labels[2]), "Raise");
+    for (const table_effects_t& out : {m.click(207), m.enter_raise(r.typed)}) {
+      EXPECT_TRUE(sends(out).empty());
+      ASSERT_TRUE(has(out, table_effect_kind::chat_line));
+      EXPECT_NE(utf8(m.chat().lines().back().text).find(r.why), std::string::npos) << utf8(m.chat().lines().back().text);
+    }
+    EXPECT_TRUE(m.buttons().any());  // the turn goes on
+    EXPECT_TRUE(m.buttons().raise_controls);
+  }
+  // The slider gives the button an amount again.
+  fx = m.slide_raise(0);
+  EXPECT_EQ(utf8(m.buttons().labels[2]), "Raise to\n40");
+  ASSERT_TRUE(m.type_raise("130", fx).has_value());
+  const std::vector<tableEventIn> out = sends(m.enter_raise("130"));
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].w[0], 32);
+  EXPECT_EQ(out[0].w[3], 110);
+}
+
 // --- action clock and time bank ------------------------------------------------
 
 TEST_F(TurnAids, ClockCountsDownAndGoesWithTheNextRecords)

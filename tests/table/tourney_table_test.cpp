@@ -64,9 +64,9 @@ TEST(TourneyTexts, RebuyResults)
   t.rebuy_price = 1100;
   t.rebuy_extra = 100;
   // Rebought with chips left: the price without the knockout part.
-  EXPECT_EQ(utf8(rebuy_result_text(0, 1500, t, 1800)->text), "You have rebought 1500 chips for \u20AC10");
+  EXPECT_EQ(utf8(rebuy_result_text(0, 1500, t, 1800)->text), "You have rebought 1,500 chips for \u20AC10");
   // Rebought from nothing (the seat holds exactly what was bought): the whole price.
-  EXPECT_EQ(utf8(rebuy_result_text(0, 1500, t, 1500)->text), "You have rebought 1500 chips for \u20AC11");
+  EXPECT_EQ(utf8(rebuy_result_text(0, 1500, t, 1500)->text), "You have rebought 1,500 chips for \u20AC11");
   t.rebuy_kind = 2;
   t.tourney_flags = 0x08;
   t.rebuy_price = 1;

@@ -173,7 +173,10 @@ TEST(MoneyLabel, TextsOfAmounts)
     const wchar_t* text;
   } table[] = {{1250, true, L"\u20AC12.50"}, {1200, true, L"\u20AC12"}, {7, false, L"7"},
                {5, true, L"\u20AC0.05"},    {-1250, true, L"-\u20AC12.50"}, {INT_MIN, false, L"-2,147,483,648"},
-               {INT_MIN, true, L"-\u20AC21,474,836.48"}, {1234567, false, L"1,234,567"}};
+               {INT_MIN, true, L"-\u20AC21,474,836.48"}, {1234567, false, L"1,234,567"},
+               // Beyond a money_t (a sum of stacks): grouped all the same.
+               {5000000000LL, false, L"5,000,000,000"}, {500000000050LL, true, L"\u20AC5,000,000,000.50"},
+               {-5000000000LL, true, L"-\u20AC50,000,000"}};
   for (const auto& row : table) {
     EXPECT_EQ(money_label_text(row.value, row.cents), wxString(row.text)) << row.value;
     if (row.value >= INT_MIN && row.value <= INT_MAX) {
