@@ -52,15 +52,17 @@ TEST_P(ClientGatheredNotices, ThreeDistinctInformationNoticesAllReachTheScreen)
   ASSERT_TRUE(settled());
 
   // The first box: the first notice. Enter answers it.
-  screen_window_t box = wait_window("Information", 30s);
-  ASSERT_NE(box.id, 0u);
-  ASSERT_TRUE(keyboard_reaches(box, 30s));
+  const screen_window_t first = wait_window("Information", 30s);
+  ASSERT_NE(first.id, 0u);
+  ASSERT_TRUE(keyboard_reaches(first, 30s));
   send_keys("", true);
   // The next box holds both notices that came meanwhile, the bonus and the
   // 7000 chips, and counts none the player has read.
   ASSERT_TRUE(client->next_line("notice box 'Information' again (2 texts, 2 since the last answer)", 30s))
       << client->errors();
-  box = wait_window("Information", 30s);
+  // The next box is another window: the first may still be going.
+  const screen_window_t box = wait_window_where(
+      [&](const screen_window_t& w) { return w.title == "Information" && w.id != first.id; }, 30s);
   ASSERT_NE(box.id, 0u);
   ASSERT_TRUE(wait_screen_still());
   save_screen_screenshot("client_gathered_notices_" + window_manager_name({GetParam(), 0}));
