@@ -67,7 +67,8 @@ void preload_picture(const wxString& file)
     crash_thread_init();
     CMyBitmap picture;
     const bool ok = picture.load(wxString(name));
-    if (wxTheApp) wxTheApp->CallAfter([generation] { wake_waiters(generation); });
+    // (The console base: headless tools have no GUI application.)
+    if (wxAppConsole* app = wxAppConsole::GetInstance()) app->CallAfter([generation] { wake_waiters(generation); });
     if (!ok) return std::nullopt;
     return picture.image();
   });
@@ -85,7 +86,8 @@ int wake_after_preload(std::function<void()> woken)
   static int last_id = 0;
   const int id = ++last_id;
   waiters().emplace(id, std::move(woken));
-  if (!picture_preload_busy() && wxTheApp) wxTheApp->CallAfter([] { wake_waiters(0); });
+  wxAppConsole* app = wxAppConsole::GetInstance();
+  if (!picture_preload_busy() && app) app->CallAfter([] { wake_waiters(0); });
   return id;
 }
 
