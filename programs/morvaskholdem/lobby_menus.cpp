@@ -203,6 +203,15 @@ void CDlgLobby::OnMenuMouse(wxMouseEvent& event)
   if (!used) event.Skip();
 }
 
+bool CDlgLobby::on_escape()
+{
+  if (m_menu_bar.open_index() < 0) return false;
+  m_menu_bar.open_menu(-1);
+  update_menu_cover();
+  debug_print("lobby: menu closed by Escape\n");
+  return true;
+}
+
 void CDlgLobby::create_language_labels()
 {
   for (CSceneBitmap*& s : m_lang_sprites) release_sprite(s);

@@ -152,6 +152,8 @@ public:
   void layout() override;
   void post_initialize() override;
   void on_enter() override {}
+  // Escape closes an open menu.
+  bool on_escape() override;
 
   static constexpr int ID_EXIT = 107;
   static constexpr int ID_LOGIN = 108;

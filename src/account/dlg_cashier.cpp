@@ -461,6 +461,14 @@ void CDlgCashier::post_initialize()
   m_tabs->set_tab_label(3, _("Player Transfer"));
   layout();
   place_buttons();
+  {
+    // Where a player clicks for a transfer (tests).
+    const wxRect tab = m_tabs->tab_rect(3);
+    const wxRect button = m_transfer_real->GetRect();
+    debug_print("cashier: transfer tab at %d,%d %dx%d, transfer button at %d,%d %dx%d\n",
+                m_tabs->GetPosition().x + tab.x, m_tabs->GetPosition().y + tab.y, tab.width, tab.height, button.x,
+                button.y, button.width, button.height);
+  }
   // The controls dialogs.ini adds: a text of the window, and a set for each
   // page's method choice, shown with it.
   if (!m_dep_set) {

@@ -7,9 +7,11 @@
 #include "scene/my_scene.h"
 #include "scene/scene_bitmap.h"
 #include "scene/text_style.h"
+#include "ui/keyboard_owner.h"
 #include "ui/modal_stack.h"
 #include "ui/render_text.h"
 
+#include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/filefn.h>
 #include <wx/intl.h>
@@ -59,6 +61,18 @@ msgbox_layout_t msgbox_layout(const wxSize& icon, const wxSize& text, const wxRe
 }
 
 namespace {
+// The window a box opens over: the owner's, or when that is hidden (a
+// dialog put away, a table window closing) the nearest shown window it
+// belongs to, else the program's main window. A box over a hidden window
+// would open behind the windows the player sees.
+wxWindow* shown_parent(wxWindow* w)
+{
+  while (w && (!w->IsShown() || w->IsBeingDeleted())) w = w->GetParent();
+  if (w) return w;
+  wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+  return main && main->IsShown() && !main->IsBeingDeleted() ? main : nullptr;
+}
+
 wxWeakRef<CMsgBox>& last_modeless()
 {
   static wxWeakRef<CMsgBox> box;
@@ -111,6 +125,9 @@ void CMsgBox::build(CMyBase* owner)
   Bind(wxEVT_TIMER, &CMsgBox::on_timer, this, ID_MSGBOX_TIMER);
   Bind(wxEVT_BUTTON, &CMsgBox::on_button, this, ID_MSGBOX_FIRST);
   Bind(wxEVT_BUTTON, &CMsgBox::on_button, this, ID_MSGBOX_SECOND);
+  Bind(wxEVT_ACTIVATE, &CMsgBox::on_turned_to, this);
+  Bind(wxEVT_LEFT_DOWN, &CMsgBox::on_click, this);
+  m_asked = player_caused_now();
   const msgbox_style_t s = msgbox_style(m_style);
   // The skin's icon set; the toolkit's stock icons (whose look depends on
   // the desktop's icon theme, and mixes when the theme lacks some) only
@@ -127,7 +144,7 @@ void CMsgBox::build(CMyBase* owner)
   m_icon_pos = skin_pos("common", "pos_msgbox_icon", wxPoint(0, 0));
   m_layout = msgbox_layout(m_icon_size, wxSize(m_text->width(), m_text->height()), m_button_rect, m_icon_pos,
                            s.two_buttons);
-  wxWindow* parent = owner ? owner->get_window() : nullptr;
+  wxWindow* parent = shown_parent(owner ? owner->get_window() : nullptr);
   Create(parent, wxID_ANY, m_caption, wxDefaultPosition, wxSize(m_layout.width, m_layout.height),
          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER |
              wxCLIP_CHILDREN,
@@ -136,9 +153,13 @@ void CMsgBox::build(CMyBase* owner)
     blend_onto(get_scene().screen(), m_icon, m_icon_pos.x, m_icon_pos.y);
     blend_onto(get_scene().backdrop(), m_icon, m_icon_pos.x, m_icon_pos.y);
   }
-  // Enter and Escape answer the box as soon as it is on the screen.
-  take_keyboard_when_mapped(*this);
-  Show();
+  if (m_asked) {
+    // Enter and Escape answer the box as soon as it is on the screen.
+    take_keyboard_when_mapped(*this);
+    Show();
+  } else {
+    show_without_keyboard(*this);
+  }
   Refresh(false);
   Update();
 }
@@ -189,6 +210,28 @@ void CMsgBox::post_initialize()
   }
 }
 
+void CMsgBox::on_turned_to(wxActivateEvent& event)
+{
+  // The keys go to the box's first button (Enter and Escape answer the box
+  // from any control of it); a box that was disabled under another lost
+  // its focused control.
+  if (event.GetActive() && !m_done && m_first && m_first->IsEnabled()) {
+    wxWindow* focus = FindFocus();
+    if (!focus || wxGetTopLevelParent(focus) != this) m_first->SetFocus();
+  }
+  event.Skip();
+}
+
+void CMsgBox::on_click(wxMouseEvent& event)
+{
+  // The player turns to the box: without a window manager the X server
+  // leaves the keyboard where it was, so the box asks for it.
+  if (!m_done && IsEnabled() && !IsActive()) take_keyboard_now(*this);
+  if (!m_done && m_first && m_first->IsEnabled() && FindFocus() != m_first && FindFocus() != m_second)
+    m_first->SetFocus();
+  event.Skip();
+}
+
 void CMsgBox::on_enter() { answer(ID_MSGBOX_FIRST); }
 
 void CMsgBox::on_escape() { answer(msgbox_style(m_style).two_buttons ? ID_MSGBOX_SECOND : ID_MSGBOX_FIRST); }
@@ -200,6 +243,7 @@ void CMsgBox::finish(int code)
     EndModal(code);
   } else {
     m_done = true;
+    give_keyboard_back();
     Destroy();
   }
 }

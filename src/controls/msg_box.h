@@ -62,6 +62,12 @@ public:
   ~CMsgBox() override;
 
   void set_modal(bool modal) { m_modal = modal; }
+  // A box the player's own click or key opened takes the keyboard as it
+  // opens; one a server record or a timer opened leaves it with the window
+  // the player types in, until the player turns to the box (a click into
+  // it, or the window manager's activation).
+  bool takes_keyboard_on_open() const override { return m_asked; }
+  bool asked_by_player() const { return m_asked; }
   bool is_modal_box() const { return m_modal; }
   bool cancels_on_close() const override { return false; }
 
@@ -91,6 +97,8 @@ private:
   void finish(int code);
   void on_button(wxCommandEvent& event) { answer(event.GetId()); }
   void on_timer(wxTimerEvent&) { answer(ID_MSGBOX_TIMER); }
+  void on_turned_to(wxActivateEvent& event);
+  void on_click(wxMouseEvent& event);
 
   CSceneBitmap* m_text = nullptr;
   wxString m_caption;
@@ -105,6 +113,7 @@ private:
   CImageButton* m_second = nullptr;
   bool m_modal = true;
   bool m_done = false;
+  bool m_asked = false;
   wxSize m_icon_size;
   wxImage m_icon;
   std::unique_ptr<wxTimer> m_timer;

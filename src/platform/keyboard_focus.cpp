@@ -1,4 +1,5 @@
 #include "platform/keyboard_focus.h"
+#include "platform/x11_window.h"
 
 #include <wx/window.h>
 
@@ -12,8 +13,16 @@ namespace {
 gboolean on_mapped(GtkWidget* widget, GdkEvent*, gpointer)
 {
   GdkWindow* window = gtk_widget_get_window(widget);
-  if (window && GDK_IS_X11_WINDOW(window)) gdk_window_focus(window, gdk_x11_get_server_time(window));
-  return 0;  // the toolkit's own handlers run as well
+  if (is_x11_gdk_window(window)) gdk_window_focus(window, gdk_x11_get_server_time(window));
+  return FALSE;  // the toolkit's own handlers run as well
+}
+
+// The X11 GDK window of a top-level toolkit window, or null.
+GdkWindow* x11_window_of(const wxWindow& top)
+{
+  if (!top.IsTopLevel() || !top.GetHandle()) return nullptr;
+  GdkWindow* window = gtk_widget_get_window(top.GetHandle());
+  return is_x11_gdk_window(window) ? window : nullptr;
 }
 
 }  // namespace
@@ -22,4 +31,19 @@ void take_keyboard_when_mapped(wxWindow& top)
 {
   if (!top.IsTopLevel() || !top.GetHandle()) return;
   g_signal_connect(top.GetHandle(), "map-event", G_CALLBACK(on_mapped), nullptr);
+}
+
+void take_keyboard_now(wxWindow& top)
+{
+  GdkWindow* window = x11_window_of(top);
+  if (window && gdk_window_is_viewable(window)) {
+    gdk_window_focus(window, gdk_x11_get_server_time(window));
+    return;
+  }
+  take_keyboard_when_mapped(top);
+}
+
+void raise_without_keyboard(wxWindow& top)
+{
+  if (GdkWindow* window = x11_window_of(top)) gdk_window_raise(window);
 }

@@ -1,4 +1,4 @@
-// Giving a newly opened top-level window the keyboard.
+// Giving a top-level window the keyboard, and raising one without it.
 #pragma once
 
 class wxWindow;
@@ -16,3 +16,10 @@ class wxWindow;
 // prevents focus stealing refuses an old stamp. Other toolkits and
 // back-ends: nothing changes.
 void take_keyboard_when_mapped(wxWindow& top);
+// `top` takes the keyboard now when it is on the screen (stamped as above),
+// else as it comes on the screen.
+void take_keyboard_now(wxWindow& top);
+// Puts `top` above the other windows without giving it the keyboard (the
+// toolkit's raise of a top-level window activates it). Without a window
+// manager the X server stacks it at once; with one the request goes to it.
+void raise_without_keyboard(wxWindow& top);

@@ -1098,7 +1098,14 @@ void CDlgTabl::show_buttons()
     }
     if (m_raise_edit) {
       m_raise_edit->Show(m_raise_open);
-      if (m_raise_open) show_raise_text();
+      if (m_raise_open) {
+        show_raise_text();
+        // Where a player clicks to type an amount or a line (tests).
+        const wxRect r = m_raise_edit->GetRect();
+        const wxRect c = m_chat_edit ? m_chat_edit->GetRect() : wxRect();
+        debug_print("table: raise edit at %d,%d %dx%d, chat edit at %d,%d %dx%d\n", r.x, r.y, r.width, r.height, c.x,
+                    c.y, c.width, c.height);
+      }
     }
     show_quick_buttons();
   }

@@ -10,6 +10,7 @@
 #include "controls/text_ctrl.h"
 #include "net/events.h"
 #include "table/table_offers.h"
+#include "ui/keyboard_owner.h"
 
 namespace {
 
@@ -47,7 +48,15 @@ void CDlgTabl::OnKey(wxPokerEvent& event)
 
 void CDlgTabl::OnActivate(wxActivateEvent& event)
 {
-  if (event.GetActive() && m_chat_edit && m_chat_edit->IsShown() && !m_leaving) m_chat_edit->SetFocus();
+  if (event.GetActive() && m_chat_edit && m_chat_edit->IsShown() && !m_leaving) {
+    // An amount half typed into the raise edit when a box took the keyboard
+    // goes on there when the keyboard comes back.
+    wxWindow* last = last_focus_inside(this);
+    if (m_raise_edit && last == m_raise_edit && m_raise_edit->IsShownOnScreen())
+      m_raise_edit->SetFocus();
+    else
+      m_chat_edit->SetFocus();
+  }
   event.Skip();
 }
 

@@ -4,6 +4,7 @@
 #include "common/skin_path.h"
 #include "net/timer_thread.h"
 #include "ui/dialog_ini.h"
+#include "ui/keyboard_owner.h"
 #include "ui/modal_stack.h"
 #include "ui/window_style.h"
 
@@ -61,6 +62,7 @@ wxBEGIN_EVENT_TABLE(CDlgBase, wxDialog)
   EVT_CHAR(CDlgBase::on_char)
   EVT_CHAR_HOOK(CDlgBase::on_char_hook)
   EVT_CLOSE(CDlgBase::on_close)
+  EVT_ACTIVATE(CDlgBase::on_activate)
 wxEND_EVENT_TABLE()
 
 CDlgBase::CDlgBase() { get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_OVERLAY); }
@@ -102,6 +104,7 @@ bool CDlgBase::Create(wxWindow* parent, wxWindowID id, const wxString& title, co
   } else {
     get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_OVERLAY);
   }
+  watch_player_input();
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   const bool created = wxDialog::Create(parent, id, caption, pos, client, dialog_window_style(style), name);
   if (created) {
@@ -204,6 +207,42 @@ void CDlgBase::on_close(wxCloseEvent& event)
   queue_to_window(cancel);
 }
 
+void CDlgBase::on_activate(wxActivateEvent& event)
+{
+  // The player turned to the dialog (or it took the keyboard as it opened):
+  // note where the keyboard was, to give it back there.
+  if (event.GetActive()) {
+    if (wxWindow* from = last_focus_outside(this)) m_keyboard_from = from;
+  }
+  event.Skip();
+}
+
+bool CDlgBase::takes_keyboard_on_open() const
+{
+  if (player_caused_now()) return true;
+  const wxWindow* active = wxGetActiveWindow();
+  return !active || active == GetParent();
+}
+
+wxWindow* CDlgBase::focus_target()
+{
+  if (wxWindow* w = last_focus_inside(this); w && w->IsShownOnScreen() && w->IsEnabled()) return w;
+  return this;
+}
+
+void CDlgBase::give_keyboard_back()
+{
+  debug_print("keyboard: '%s' closes %s the keyboard\n", static_cast<const char*>(GetTitle().utf8_str()),
+              IsActive() ? "with" : "without");
+  if (!IsActive()) return;
+  if (give_keyboard_to(m_keyboard_from.get())) return;
+  if (CDlgBase* next = modal_stack_newest_enabled(this); next && give_keyboard_to(next->focus_target())) return;
+  if (wxWindow* parent = GetParent()) {
+    auto* base = dynamic_cast<CDlgBase*>(parent);
+    give_keyboard_to(base ? base->focus_target() : parent);
+  }
+}
+
 // --- CFrameBase ---------------------------------------------------------------
 
 wxBEGIN_EVENT_TABLE(CFrameBase, wxFrame)
@@ -230,6 +269,7 @@ bool CFrameBase::Create(wxWindow* parent, wxWindowID id, const wxString& title, 
 {
   get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_OVERLAY);
   SetExtraStyle(frame_extra_style(GetExtraStyle()));
+  watch_player_input();
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   const bool created = wxFrame::Create(parent, id, title, pos, size, frame_window_style(style), name);
   if (created) {
@@ -281,5 +321,7 @@ void CFrameBase::on_char(wxKeyEvent& event)
 
 void CFrameBase::on_char_hook(wxKeyEvent& event)
 {
-  if (!route_navigation_key(this, *this, event, wxWindow::FindFocus())) event.Skip();
+  if (route_navigation_key(this, *this, event, wxWindow::FindFocus())) return;
+  if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers() && on_escape()) return;
+  event.Skip();
 }

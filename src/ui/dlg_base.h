@@ -11,6 +11,7 @@
 
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/weakref.h>
 
 #include <memory>
 #include <vector>
@@ -63,6 +64,20 @@ public:
   // Escape (without modifiers): cancels the dialog when it cancels on close.
   virtual void on_escape();
 
+  // Keys go where the player is typing (keyboard_owner.h). Whether the
+  // dialog takes the keyboard as it opens: when the player's own click or
+  // key opened it, or when no other window of the program has the keyboard
+  // (or only its parent, which it disables). A dialog that does not waits
+  // until the player turns to it.
+  virtual bool takes_keyboard_on_open() const;
+  // When the dialog has the keyboard: gives it back to the control that had
+  // it before the dialog took it, else to the newest running dialog, else to
+  // the parent. Nothing when the dialog does not have it.
+  void give_keyboard_back();
+  // The control of the dialog that takes the keyboard when it comes back
+  // to it: the one that had the focus last, else the dialog.
+  wxWindow* focus_target();
+
   // Controls the dialog created for itself and deletes with itself.
   void own_control(wxWindow* control) { m_owned_controls.push_back(control); }
   // Objects that are not windows (labels drawn as sprites) the dialog keeps
@@ -94,7 +109,9 @@ private:
   void on_char(wxKeyEvent& event);
   void on_char_hook(wxKeyEvent& event);
   void on_close(wxCloseEvent& event);
+  void on_activate(wxActivateEvent& event);
 
+  wxWeakRef<wxWindow> m_keyboard_from;  // the control that had the keyboard before this dialog
   std::vector<wxWindow*> m_owned_controls;
   std::vector<std::shared_ptr<void>> m_owned_objects;
   int m_end_code = 0;
@@ -125,6 +142,9 @@ public:
 
   // Enter in a frame does nothing unless a frame overrides it.
   void on_enter() override {}
+  // Escape (without modifiers): true when the frame used it (an open menu
+  // closed); otherwise it goes on to the focused control.
+  virtual bool on_escape() { return false; }
   wxWindow* get_window() override { return this; }
   wxVisualAttributes GetDefaultAttributes() const override;
 

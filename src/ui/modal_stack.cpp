@@ -3,7 +3,9 @@
 #include "common/debug.h"
 #include "net/events.h"
 #include "net/main_frame.h"
+#include "platform/keyboard_focus.h"
 #include "ui/dlg_base.h"
+#include "ui/keyboard_owner.h"
 
 #include <wx/evtloop.h>
 #include <wx/weakref.h>
@@ -42,6 +44,15 @@ CDlgBase* find_sibling(size_t from, wxWindow* parent)
   return nullptr;
 }
 
+// Whether a running dialog other than `dialog` still has `parent` as its
+// parent: the parent stays disabled until that one ends too.
+bool parent_still_blocked(wxWindow* parent, const CDlgBase* dialog)
+{
+  for (const modal_entry_t& e : stack())
+    if (e.dialog != dialog && e.parent == parent && e.dialog_alive) return true;
+  return false;
+}
+
 }  // namespace
 
 void modal_stack_push(CDlgBase* dialog, CMyBase* owner)
@@ -59,13 +70,25 @@ int run_modal_loop(CDlgBase* dialog)
   wxWeakRef<CDlgBase> alive(dialog);
   wxWeakRef<wxWindow> parent(dialog->GetParent());
   if (parent) parent->Enable(false);
-  dialog->Show(true);
+  // Keys go where the player is typing: a dialog the player did not open
+  // waits until the player turns to it.
+  if (!dialog->IsShown()) {
+    if (dialog->takes_keyboard_on_open()) {
+      take_keyboard_when_mapped(*dialog);
+      dialog->Show(true);
+    } else {
+      show_without_keyboard(*dialog);
+    }
+  }
   dialog->Refresh();
   dialog->Update();
 
   wxGUIEventLoop loop;
   dialog->set_modal_loop(&loop);
   {
+    // What the loop handles (records, the player's clicks elsewhere) does
+    // not change who caused the code that runs after it.
+    CPlayerCauseScope cause;
     wxEventLoopActivator activate(&loop);
     loop.Run();
   }
@@ -74,10 +97,11 @@ int run_modal_loop(CDlgBase* dialog)
     alive->set_modal_loop(nullptr);
     code = alive->end_code();
   }
-  if (parent) {
-    parent->Enable(true);
-    parent->Raise();
-  }
+  // A parent under another running dialog stays disabled until that one
+  // ends too. It is raised without the keyboard, which goes back to where
+  // it was when the dialog ends (show_modal).
+  if (parent && !parent_still_blocked(parent, dialog)) parent->Enable(true);
+  if (parent) raise_with_children(*parent, alive.get());
   return code;
 }
 
@@ -106,10 +130,12 @@ int show_modal(CDlgBase* dialog, CMyBase* owner)
 {
   if (!dialog) return wxID_CANCEL;
   wxWeakRef<wxWindow> owner_window(owner ? owner->get_window() : nullptr);
+  wxWeakRef<CDlgBase> alive(dialog);
   modal_stack_push(dialog, owner);
   const int code = run_modal_loop(dialog);
   end_modal(dialog, owner);
-  if (owner_window) owner_window->Raise();
+  if (owner_window) raise_with_children(*owner_window, alive.get());
+  if (alive) alive->give_keyboard_back();
   return code;
 }
 
@@ -122,6 +148,15 @@ void cancel_all_modals()
   }
   if (stack().empty()) post_die_now();
   g_closing = true;
+}
+
+CDlgBase* modal_stack_newest_enabled(const CDlgBase* except)
+{
+  for (const modal_entry_t& e : stack()) {
+    CDlgBase* d = e.dialog_alive.get();
+    if (d && d != except && d->IsShown() && d->IsEnabled()) return d;
+  }
+  return nullptr;
 }
 
 int modal_stack_count() { return int(stack().size()); }

@@ -1,7 +1,10 @@
 // The modal stack: every dialog runs modally through show_modal, on its own
 // nested event loop, and stays on one process-wide stack until its loop has
 // returned. A newer dialog disables its older sibling (same parent window);
-// the window that opened a dialog counts it (CMyBase modal count); quitting
+// a parent stays disabled until the last dialog over it has ended. Windows
+// are raised without the keyboard: a dialog that had it gives it back as
+// it ends (keyboard_owner.h). The window that opened a dialog counts it
+// (CMyBase modal count); quitting
 // cancels every running dialog and tells the lobby to die (one
 // POKER_EVT_DIE_NOW) once the last one has returned.
 //
@@ -22,6 +25,9 @@ int show_modal(CDlgBase* dialog, CMyBase* owner);
 // closing; with no dialog running, POKER_EVT_DIE_NOW goes to the main frame
 // at once.
 void cancel_all_modals();
+// The newest running dialog other than `except` that is shown and takes
+// input (the one the player answers next), or null.
+CDlgBase* modal_stack_newest_enabled(const CDlgBase* except);
 // Dialogs whose show_modal has not returned.
 int modal_stack_count();
 bool modal_stack_closing();

@@ -1,7 +1,8 @@
-// A box the room opens takes the keyboard as it opens: the player, whose
-// pointer rests on the lobby, answers it with Enter alone, without a click
-// into it first - on the bare X server (where the keyboard follows the
-// pointer until a program sets it) and under a window manager.
+// A box the room opens leaves the keyboard where the player is: the lobby,
+// on whose edge the pointer rests, keeps it. The player turns to the box (a
+// click into it) and answers it with Enter - on the bare X server (where
+// the keyboard follows the pointer until a program sets it) and under a
+// window manager.
 #include "support/client_room.h"
 #include "support/screen_input.h"
 #include "support/window_manager.h"
@@ -30,7 +31,7 @@ protected:
   void TearDown() override { stop_window_manager(); }
 };
 
-TEST_P(ClientBoxKeyboard, EnterAnswersABoxAsItOpens)
+TEST_P(ClientBoxKeyboard, ABoxOfTheRoomWaitsUntilThePlayerTurnsToIt)
 {
   if (HasFailure()) return;
   ASSERT_NO_FATAL_FAILURE(start_logged_in("ana"));
@@ -55,12 +56,13 @@ TEST_P(ClientBoxKeyboard, EnterAnswersABoxAsItOpens)
     server.send_record(h);
     const screen_window_t box = wait_window(c.caption);
     ASSERT_NE(box.id, 0u) << "no box came";
-    EXPECT_TRUE(keyboard_reaches(box, 10s))
-        << "the box did not take the keyboard: it goes to '" << keyboard_window_title() << "'";
+    ASSERT_TRUE(wait_screen_still());
+    EXPECT_TRUE(keyboard_reaches(lobby, 1s)) << "the box took the keyboard: it goes to '" << keyboard_window_title()
+                                             << "'";
     if (c.msg == 1145)
       save_screen_screenshot("box_keyboard_" + window_manager_name({GetParam(), 0}));
-    // Enter alone: nothing on the box is clicked or pointed at.
-    send_keys("", true);
+    // A click into the box, then Enter.
+    EXPECT_TRUE(answer_box(c.caption));
     EXPECT_TRUE(wait_window_gone(c.caption, 10s)) << "Enter did not answer the box";
   }
   quit_client();

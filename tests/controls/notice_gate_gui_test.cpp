@@ -70,6 +70,7 @@ TEST_F(NoticeGate, ModelessBoxesOfAKindKeepOneOnTheScreen)
                                         "998\n \n/left/jackpot 999\n \n/left/(995 more messages)");
   auto* other = new PlainTestFrame;
   ASSERT_TRUE(other->Create(nullptr, wxID_ANY, "other", wxPoint(60, 60), wxSize(300, 200)));
+  other->Show();  // a box opens over a window on the screen
   show_message_box(other, "jackpot elsewhere", "Jackpot", 0);
   EXPECT_EQ(boxes().size(), 2u);
   // Answered, the next notice opens a box at once.

@@ -155,7 +155,7 @@ TEST_F(Dialogs, SiblingsAreDisabledWhileANewerOneRuns)
   b->bg = wxString::FromUTF8(MORVASK_SKIN_DIR "/msg_back.jpg");
   b->flags = SCENE_BG_IMAGE | SCENE_BG_TILE;
   ASSERT_TRUE(b->Create(lobby, wxID_ANY, "B", wxDefaultPosition, wxSize(200, 120)));
-  bool a_enabled_in_b = true, lobby_enabled_after_b = false, a_enabled_after_b = false;
+  bool a_enabled_in_b = true, lobby_enabled_after_b = true, a_enabled_after_b = false;
   int count_in_b = 0;
   a->CallAfter([&] {
     b->CallAfter([&] {
@@ -172,7 +172,7 @@ TEST_F(Dialogs, SiblingsAreDisabledWhileANewerOneRuns)
   EXPECT_EQ(show_modal(a, lobby), wxID_YES);
   EXPECT_FALSE(a_enabled_in_b);
   EXPECT_EQ(count_in_b, 2);
-  EXPECT_TRUE(lobby_enabled_after_b);  // although A still ran
+  EXPECT_FALSE(lobby_enabled_after_b);  // A still ran over it
   EXPECT_TRUE(a_enabled_after_b);
   EXPECT_TRUE(lobby->IsEnabled());
   EXPECT_EQ(lobby->modal_count(), 0);

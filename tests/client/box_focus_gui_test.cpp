@@ -1,0 +1,259 @@
+// Where the keyboard goes while boxes open and close, as a player meets it,
+// on the bare X server and under a window manager: a notice of the room
+// that comes while the player types at a table leaves the keys there; a box
+// the player turns to takes them, and gives them back when it is answered;
+// boxes stacked over the lobby each answer Return.
+#include "support/client_room.h"
+#include "support/gui_app.h"
+#include "support/screen_input.h"
+#include "support/screenshot.h"
+#include "support/window_manager.h"
+
+#include <gtest/gtest.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class ClientBoxFocus : public ClientRoomTest, public WithWindowManager {
+protected:
+  void SetUp() override { start_window_manager(); }
+  void TearDown() override { stop_window_manager(); }
+};
+
+// A notice of the room that opens a box over the lobby, and the box's
+// caption.
+struct notice_t {
+  const char* name;
+  int msg;
+  std::vector<int32_t> words;  // words 1 to 7
+  std::string payload;
+  const char* caption;
+};
+
+tableEventOut notice_record(const notice_t& n)
+{
+  tableEventOut h = server_record(n.msg);
+  for (size_t i = 0; i < n.words.size() && i < 7; ++i) h.w[i + 1] = n.words[i];
+  return h;
+}
+
+// The raise and chat edits of the table window, from the client's line
+// "table: raise edit at X,Y WxH, chat edit at X,Y WxH" (window coordinates).
+struct table_edits_t {
+  wxRect raise, chat;
+};
+
+bool wait_table_edits(ClientProcess& client, table_edits_t& edits)
+{
+  const std::string prefix = "table: raise edit at ";
+  const int at = client.wait_for([&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+  if (at < 0) return false;
+  wxRect& r = edits.raise;
+  wxRect& c = edits.chat;
+  return std::sscanf(client.lines()[size_t(at)].c_str() + prefix.size(), "%d,%d %dx%d, chat edit at %d,%d %dx%d", &r.x,
+                     &r.y, &r.width, &r.height, &c.x, &c.y, &c.width, &c.height) == 8;
+}
+
+// The text of the chat records the room received (the client sends the
+// line alone).
+std::vector<std::string> chat_lines(const GameServer& server)
+{
+  std::vector<std::string> lines;
+  for (const ClientRecord& r : records_of(server, 49)) lines.push_back(r.payload.substr(0, r.payload.find('\0')));
+  return lines;
+}
+
+// The topmost window with a title (a window manager keeps windows of its
+// own on the screen).
+screen_window_t topmost_titled()
+{
+  const std::vector<screen_window_t> shown = screen_windows();
+  for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+    if (!it->title.empty()) return *it;
+  return {};
+}
+
+// Keys that clear a text field the pointer clicked into.
+void clear_field()
+{
+  wxUIActionSimulator sim;
+  sim.Char(WXK_END);
+  for (int i = 0; i < 8; ++i) sim.Char(WXK_BACK);
+}
+
+// Alice types at the table "Oak" on her turn (the room's table_turn_chat
+// scenario up to her turn) while the room's notices open boxes over the
+// lobby: every chat line and the raise amount reach the room whole. Then
+// she turns to a box, answers it with Enter, and types on at the table
+// without a click: the keyboard came back to the chat edit.
+TEST_P(ClientBoxFocus, TypingThroughNotice)
+{
+  if (HasFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(start_logged_in("Alice"));
+  ASSERT_EQ(play_until_send(server, "table_turn_chat.txt", 1045).kind, script_step_t::kSend);
+  table_edits_t edits;
+  ASSERT_TRUE(wait_table_edits(*client, edits)) << client->errors();
+  const screen_window_t table = wait_window_containing("Oak");
+  ASSERT_NE(table.id, 0u);
+
+  const std::vector<notice_t> notices = {
+      {"high hand", 1093, {1, 0, 0x00880000, 10, 0}, "", "Jackpot Notification"},
+      {"lobby broadcast", 1117, {1}, std::string("Room\\Maintenance at noon", 25), "Broadcast Message"},
+  };
+  // The chat: a click into its edit, then a line typed across each notice.
+  ASSERT_TRUE(click_at(table.at(edits.chat.x + 30, edits.chat.y + edits.chat.height / 2)));
+  ASSERT_TRUE(keyboard_reaches(table, 10s)) << "the table never had the keyboard";
+  size_t sent = 0;
+  for (const notice_t& n : notices) {
+    SCOPED_TRACE(n.name);
+    const std::string first = "typed while the ", rest = std::string(n.name) + " came";
+    send_keys(first, false);
+    server.send_record(notice_record(n), n.payload);
+    ASSERT_NE(wait_window(n.caption, 30s).id, 0u) << "no box came";
+    // The box is on the screen: what the player types now still belongs
+    // to the chat.
+    send_keys(rest, true);
+    ASSERT_TRUE(wait_records(server, 49, ++sent, 10s)) << "the line never reached the room";
+    EXPECT_EQ(chat_lines(server).back(), first + rest);
+  }
+  save_screen_screenshot("box_focus_typing_through_notice_" + window_manager_name({GetParam(), 0}));
+
+  // The raise: "250" typed into the amount edit, a notice between its
+  // digits, Enter raises.
+  ASSERT_TRUE(click_at(table.at(edits.raise.x + edits.raise.width / 2, edits.raise.y + edits.raise.height / 2)));
+  ASSERT_TRUE(keyboard_reaches(table, 10s));
+  clear_field();
+  send_keys("2", false);
+  notice_t bonus{"bonus", 1145, {2500, 0, 2}, "", "Information"};
+  server.send_record(notice_record(bonus));
+  ASSERT_NE(wait_window("Information", 30s).id, 0u);
+  send_keys("50", true);
+  ASSERT_TRUE(wait_records(server, 32, 1, 10s)) << "no raise reached the room";
+  // Words 1-2 the table; the amount follows.
+  const ClientRecord raise = records_of(server, 32).front();
+  std::string words;
+  for (int i = 3; i < 6; ++i) words += " " + std::to_string(raise.header.w[i]);
+  // 250 in the edit: 240 on top of the 10 to call.
+  EXPECT_EQ(raise.header.w[3], 240) << "the raise's words 3-5:" << words;
+
+  // The player turns to the bonus box (a click on its body) and answers it
+  // with Enter; the keyboard goes back to the table, which had it before.
+  ASSERT_TRUE(answer_box("Information"));
+  EXPECT_TRUE(wait_window_gone("Information", 10s));
+  EXPECT_TRUE(keyboard_reaches(table, 10s)) << "the keyboard went to '" << keyboard_window_title() << "'";
+  send_keys("back at the table", true);
+  ASSERT_TRUE(wait_records(server, 49, ++sent, 10s)) << "the line typed after the box never reached the room";
+  EXPECT_EQ(chat_lines(server).back(), "back at the table");
+  quit_client();
+}
+
+// Two boxes of different kinds over the lobby (the room's bonus notice,
+// then its answer to a forgotten password): the newer one runs, the older
+// waits disabled. The player turns to the newer one and answers it with
+// Return; the older one comes back with the keyboard and answers Return
+// alone.
+TEST_P(ClientBoxFocus, StackedBoxes)
+{
+  if (HasFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(start_logged_in("ana"));
+  const screen_window_t lobby = wait_window_containing("Lobby: logged in as ana");
+  ASSERT_NE(lobby.id, 0u);
+  ASSERT_TRUE(move_pointer(lobby.at(6, lobby.height / 2)));
+  server.send_record(notice_record({"bonus", 1145, {2500, 0, 2}, "", "Information"}));
+  ASSERT_NE(wait_window("Information").id, 0u);
+  server.send_record(notice_record({"new password", 1083, {0}, "", "Success"}));
+  ASSERT_NE(wait_window("Success").id, 0u);
+  save_screen_screenshot("box_focus_stacked_boxes_" + window_manager_name({GetParam(), 0}));
+
+  ASSERT_TRUE(answer_box("Success"));
+  ASSERT_TRUE(wait_window_gone("Success", 10s)) << "Return did not answer the newer box";
+  const screen_window_t older = wait_window("Information", 10s);
+  ASSERT_NE(older.id, 0u);
+  EXPECT_TRUE(keyboard_reaches(older, 10s)) << "the keyboard went to '" << keyboard_window_title() << "'";
+  send_keys("", true);
+  EXPECT_TRUE(wait_window_gone("Information", 10s)) << "Return did not answer the older box";
+
+  // A box the player's own click opens (About, from its menu) takes the
+  // keyboard at once.
+  const int titles_at = client->wait_for([](const std::string& l) { return l.rfind("lobby: menu titles at ", 0) == 0; });
+  ASSERT_GE(titles_at, 0);
+  std::vector<int> titles;
+  {
+    std::string xs = client->lines()[size_t(titles_at)].substr(22);
+    for (size_t from = 0; from <= xs.size();) {
+      const size_t comma = xs.find(',', from);
+      titles.push_back(std::stoi(xs.substr(from, comma - from)));
+      if (comma == std::string::npos) break;
+      from = comma + 1;
+    }
+  }
+  ASSERT_EQ(titles.size(), 8u);
+  ASSERT_TRUE(click_at(lobby.at(titles[7] + 8, 8)));
+  ASSERT_TRUE(click_at(lobby.at(titles[7] + 20, 17 + 9)));
+  const screen_window_t about = wait_window("About", 30s);
+  ASSERT_NE(about.id, 0u);
+  EXPECT_TRUE(keyboard_reaches(about, 10s)) << "the keyboard went to '" << keyboard_window_title() << "'";
+  send_keys("", true);
+  EXPECT_TRUE(wait_window_gone("About", 10s)) << "Return did not answer the About box";
+  quit_client();
+}
+
+// A transfer the room refuses, from the cashier: the error box opens over
+// the transfer dialog, on top of every window, and the player answers it;
+// the transfer dialog and the cashier take the player's clicks again.
+TEST_P(ClientBoxFocus, RefusedTransferBoxIsAnswerable)
+{
+  if (HasFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(start_logged_in("ana"));
+  const screen_window_t lobby = wait_window_containing("Lobby: logged in as ana");
+  ASSERT_NE(lobby.id, 0u);
+  // The Cashier button (the skin's rect_btn_cashier).
+  ASSERT_TRUE(click_at(lobby.at(834 + 75, 562 + 15)));
+  const std::string prefix = "cashier: transfer tab at ";
+  const int at = client->wait_for([&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+  ASSERT_GE(at, 0) << client->errors();
+  wxRect tab, button;
+  ASSERT_EQ(std::sscanf(client->lines()[size_t(at)].c_str() + prefix.size(), "%d,%d %dx%d, transfer button at %d,%d %dx%d",
+                        &tab.x, &tab.y, &tab.width, &tab.height, &button.x, &button.y, &button.width, &button.height),
+            8);
+  ASSERT_TRUE(server.wait_for_message(1103)) << client->errors();
+  const screen_window_t cashier = wait_window_where([&](const screen_window_t& w) {
+    return w.id != lobby.id && w.width > 300 && w.title.find("Lobby") == std::string::npos;
+  });
+  ASSERT_NE(cashier.id, 0u);
+  ASSERT_TRUE(client->next_line("lobby: cashier record 1103 handed on")) << client->errors();
+  ASSERT_TRUE(click_at(cashier.at(tab.x + tab.width / 2, tab.y + tab.height / 2)));
+  ASSERT_TRUE(click_at(cashier.at(button.x + button.width / 2, button.y + button.height / 2)));
+  // The transfer dialog: Bogdan of Iasi, 20.00, which the room refuses.
+  ASSERT_TRUE(type_into("Transfer Real Money", {160 + 20, 42 + 12}, "Bogdan", false));
+  ASSERT_TRUE(type_into("Transfer Real Money", {160 + 20, 76 + 12}, "Iasi", false));
+  ASSERT_TRUE(type_into("Transfer Real Money", {160 + 20, 110 + 12}, "20", true));
+  ASSERT_NE(wait_window("Confirm money transfer", 30s).id, 0u) << client->errors();
+  ASSERT_TRUE(answer_box("Confirm money transfer"));
+  const screen_window_t error = wait_window("Error", 30s);
+  ASSERT_NE(error.id, 0u) << client->errors();
+  ASSERT_TRUE(wait_screen_still());
+  save_screen_screenshot("box_focus_refused_transfer_" + window_manager_name({GetParam(), 0}));
+  // The box is the topmost window: the player sees it.
+  EXPECT_EQ(topmost_titled().id, error.id) << "the topmost window is '" << topmost_titled().title << "'";
+  ASSERT_TRUE(answer_box("Error"));
+  EXPECT_TRUE(wait_window_gone("Error", 10s)) << "the error box took no answer";
+  // The transfer dialog takes the player's Cancel again.
+  const screen_window_t transfer = wait_window("Transfer Real Money", 10s);
+  ASSERT_NE(transfer.id, 0u);
+  ASSERT_TRUE(click_at(transfer.at(280 + 43, 170 + 14)));
+  EXPECT_TRUE(wait_window_gone("Transfer Real Money", 10s)) << "the transfer dialog took no click";
+  quit_client();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, ClientBoxFocus, MORVASK_WINDOW_MANAGERS);
+
+}  // namespace
