@@ -52,11 +52,37 @@ Window client_in_frame(Display* display, Window frame, Atom wm_state, int depth 
   return found;
 }
 
+// A window's title in UTF-8: its _NET_WM_NAME, else WM_NAME (which the
+// toolkit writes as compound text, not as a plain string, when the title
+// holds a character outside Latin-1, such as the euro sign).
+std::string window_title(Display* display, Window window, Atom net_wm_name, Atom utf8_string)
+{
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, left = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(display, window, net_wm_name, 0, 1024, False, utf8_string, &type, &format, &items, &left,
+                         &data) == Success &&
+      type == utf8_string && format == 8 && data)
+    title.assign(reinterpret_cast<const char*>(data), items);
+  if (data) XFree(data);
+  if (!title.empty()) return title;
+  char* name = nullptr;
+  if (XFetchName(display, window, &name) && name) {
+    title = name;
+    XFree(name);
+  }
+  return title;
+}
+
 std::vector<screen_window_t> windows_of(Display* display)
 {
   std::vector<screen_window_t> out;
   const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
   const Atom wm_state = XInternAtom(display, "WM_STATE", False);
+  const Atom net_wm_name = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8_string = XInternAtom(display, "UTF8_STRING", False);
   Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
   unsigned count = 0;
   if (!XQueryTree(display, root, &root, &parent, &children, &count)) return out;
@@ -82,11 +108,7 @@ std::vector<screen_window_t> windows_of(Display* display)
     w.y = a.y;
     w.width = a.width;
     w.height = a.height;
-    char* name = nullptr;
-    if (XFetchName(display, w.id, &name) && name) {
-      w.title = name;
-      XFree(name);
-    }
+    w.title = window_title(display, w.id, net_wm_name, utf8_string);
     Atom type = 0;
     int format = 0;
     unsigned long items = 0, left = 0;
