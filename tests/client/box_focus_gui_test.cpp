@@ -72,12 +72,12 @@ std::vector<std::string> chat_lines(const GameServer& server)
 }
 
 // The topmost window with a title (a window manager keeps windows of its
-// own on the screen).
+// own on the screen: untitled, or its 1x1 check window named after it).
 screen_window_t topmost_titled()
 {
   const std::vector<screen_window_t> shown = screen_windows();
   for (auto it = shown.rbegin(); it != shown.rend(); ++it)
-    if (!it->title.empty()) return *it;
+    if (!it->title.empty() && it->width > 1 && it->height > 1) return *it;
   return {};
 }
 

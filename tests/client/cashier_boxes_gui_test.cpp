@@ -122,9 +122,9 @@ TEST_P(ClientCashierBoxes, OneBoxPerReply)
         save_screen_screenshot("client_cashier_one_box_" + window_manager_name({GetParam(), 0}));
         shot = true;
       }
-      // The player answers it with Enter (the box has the keyboard).
-      ASSERT_TRUE(keyboard_reaches(box, 30s)) << "the keyboard is at '" << keyboard_window_title() << "'";
-      send_keys("", true);
+      // The player turns to the box (a box the room sent leaves the keyboard
+      // where it was) and answers it with Enter.
+      ASSERT_TRUE(answer_box(caption));
       ASSERT_TRUE(wait_window_gone(caption, 30s)) << "Enter did not answer the box";
     }
     // Nothing shows the reply again once it is answered.

@@ -53,8 +53,8 @@ Window client_in_frame(Display* display, Window frame, Atom wm_state, int depth 
 }
 
 // A window's title in UTF-8: its _NET_WM_NAME, else WM_NAME (which the
-// toolkit writes as compound text, not as a plain string, when the title
-// holds a character outside Latin-1, such as the euro sign).
+// toolkit writes as compound text, or not at all, when the title holds a
+// character outside Latin-1, such as the euro sign).
 std::string window_title(Display* display, Window window, Atom net_wm_name, Atom utf8_string)
 {
   Atom type = 0;
