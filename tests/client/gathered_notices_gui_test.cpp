@@ -51,9 +51,11 @@ TEST_P(ClientGatheredNotices, ThreeDistinctInformationNoticesAllReachTheScreen)
   send(1061, {0, 0, 7000});
   ASSERT_TRUE(settled());
 
-  // The first box: the first notice. Enter answers it.
+  // The first box: the first notice. The player turns to it (a box the
+  // room sent leaves the keyboard where it was) and Enter answers it.
   const screen_window_t first = wait_window("Information", 30s);
   ASSERT_NE(first.id, 0u);
+  ASSERT_TRUE(click_at(first.at(12, 12)));
   ASSERT_TRUE(keyboard_reaches(first, 30s));
   send_keys("", true);
   // The next box holds both notices that came meanwhile, the bonus and the
@@ -66,6 +68,7 @@ TEST_P(ClientGatheredNotices, ThreeDistinctInformationNoticesAllReachTheScreen)
   ASSERT_NE(box.id, 0u);
   ASSERT_TRUE(wait_screen_still());
   save_screen_screenshot("client_gathered_notices_" + window_manager_name({GetParam(), 0}));
+  ASSERT_TRUE(click_at(box.at(12, 12)));
   ASSERT_TRUE(keyboard_reaches(box, 30s));
   send_keys("", true);
   ASSERT_TRUE(wait_window_gone("Information", 30s));
