@@ -37,22 +37,6 @@ wxString digits_of(unsigned long long value)
   return wxString(p, size_t(end - p));
 }
 
-// Magnitude and sign in 64 bits, so the most negative amount negates safely.
-wxString format_amount(money_t amount, bool cents, const wxString& euro_prefix,
-                       const wxString& suffix)
-{
-  int64_t value = amount;
-  wxString text;
-  if (value < 0) {
-    text = "-";
-    value = -value;
-  }
-  if (!cents) return text + wxString::Format("%lld", static_cast<long long>(value));
-  long long units = value / 100, part = value % 100;
-  if (part != 0) return text + euro_prefix + wxString::Format("%lld.%02lld", units, part) + suffix;
-  return text + euro_prefix + wxString::Format("%lld", units) + suffix;
-}
-
 number_marks_t number_marks() { return g_marks; }
 
 wxString grouped(unsigned long long value, wxUniChar group)
@@ -82,14 +66,20 @@ wxString text_language() { return g_language; }
 wxUniChar number_group_mark() { return g_marks.group; }
 wxUniChar number_decimal_mark() { return g_marks.decimal; }
 
+// Magnitude and sign in 64 bits, so the most negative amount negates safely.
 wxString money_to_text(money_t amount, bool cents)
 {
-  return format_amount(amount, cents, wxString(euro_sign), wxString());
-}
-
-wxString money_to_text_eur(money_t amount, bool cents)
-{
-  return format_amount(amount, cents, wxString(), "EUR");
+  int64_t value = amount;
+  wxString text;
+  if (value < 0) {
+    text = "-";
+    value = -value;
+  }
+  if (!cents) return text + wxString::Format("%lld", static_cast<long long>(value));
+  text += wxString(euro_sign);
+  const long long units = value / 100, part = value % 100;
+  if (part != 0) return text + wxString::Format("%lld.%02lld", units, part);
+  return text + wxString::Format("%lld", units);
 }
 
 wxString number_text(long long n)

@@ -27,8 +27,6 @@ inline constexpr wchar_t euro_sign = L'\u20AC';
 
 // "-12", "€12.50", "€12"; `cents` tells cents from chips.
 wxString money_to_text(money_t amount, bool cents);
-// As money_to_text with an "EUR" suffix in place of the euro sign.
-wxString money_to_text_eur(money_t amount, bool cents);
 // Numbers and amounts as the screen shows them, in the language's usual
 // writing: digits grouped in threes ("1,234,567" in English, "1.234.567" in
 // German and Romanian, "1 234 567" with a no-break space in Hungarian and

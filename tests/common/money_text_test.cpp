@@ -17,23 +17,22 @@ struct LanguageScope {
 
 TEST(MoneyText, FormatsChipsAndCents)
 {
-  struct Case { money_t amount; bool cents; wxString text, eur; };
+  struct Case { money_t amount; bool cents; wxString text; };
   const Case cases[] = {
-      {0, true, euro + "0", "0EUR"},
-      {7, true, euro + "0.07", "0.07EUR"},
-      {-5, true, "-" + euro + "0.05", "-0.05EUR"},
-      {1250, true, euro + "12.50", "12.50EUR"},
-      {1200, true, euro + "12", "12EUR"},
-      {100, false, "100", "100"},
-      {-100, false, "-100", "-100"},
-      {INT_MIN, false, "-2147483648", "-2147483648"},
-      {INT_MIN, true, "-" + euro + "21474836.48", "-21474836.48EUR"},
-      {INT_MAX, true, euro + "21474836.47", "21474836.47EUR"},
+      {0, true, euro + "0"},
+      {7, true, euro + "0.07"},
+      {-5, true, "-" + euro + "0.05"},
+      {1250, true, euro + "12.50"},
+      {1200, true, euro + "12"},
+      {100, false, "100"},
+      {-100, false, "-100"},
+      {INT_MIN, false, "-2147483648"},
+      {INT_MIN, true, "-" + euro + "21474836.48"},
+      {INT_MAX, true, euro + "21474836.47"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.amount);
     EXPECT_EQ(money_to_text(c.amount, c.cents), c.text);
-    EXPECT_EQ(money_to_text_eur(c.amount, c.cents), c.eur);
   }
 }
 
