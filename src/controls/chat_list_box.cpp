@@ -156,6 +156,35 @@ void CMyListBox::delete_first_lines(int n)
   Refresh(false);
 }
 
+void CMyListBox::add_lines(const std::vector<const wxString*>& markup, int keep)
+{
+  if (markup.empty()) return;
+  end_drag();
+  const bool bottom = is_at_bottom();
+  m_quiet = true;
+  for (const wxString* line : markup) m_model.insert_line(*line, m_model.count());
+  for (int n = m_model.count() - std::max(keep, 0); n > 0; --n) m_model.delete_line(0);
+  // The bar's range and position follow without being drawn; a move of the
+  // view it announces waits too.
+  update_scroll_range(false);
+  if (bottom) {
+    if (CMyScrollBar* bar = m_bar.get())
+      bar->set_position(bar->get_range() - 1, false, true);
+    else
+      scroll_to(m_model.scroll_range() - 1, true);
+  }
+  m_quiet = false;
+  m_changes_waiting = true;
+}
+
+void CMyListBox::show_changes()
+{
+  if (!m_changes_waiting) return;
+  m_changes_waiting = false;
+  update_scroll_range(true);
+  Refresh(false);
+}
+
 void CMyListBox::clear()
 {
   end_drag();
@@ -328,7 +357,12 @@ bool CMyListBox::scroll_to(int row, bool refresh)
 {
   const int before = m_model.first_row();
   if (!m_model.scroll_to(row)) return false;
-  if (refresh && m_model.first_row() != before) Refresh(false);
+  if (refresh && m_model.first_row() != before) {
+    if (m_quiet)
+      m_changes_waiting = true;
+    else
+      Refresh(false);
+  }
   return true;
 }
 

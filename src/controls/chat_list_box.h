@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class CMyBase;
 class CSceneBitmap;
@@ -55,6 +56,16 @@ public:
   bool delete_line(int index);
   // The oldest `n` lines go at once: one scroll range update, one repaint.
   void delete_first_lines(int n);
+  // Lines at the end, the oldest beyond `keep` dropped, and the view on the
+  // newest when it showed the newest before, without drawing anything: the
+  // lines, the rows and the scroll position are current at once, the screen
+  // once show_changes() runs (a steady chat is drawn once for several
+  // lines).
+  void add_lines(const std::vector<const wxString*>& markup, int keep);
+  // Whether add_lines left something the screen does not show yet.
+  bool changes_waiting() const { return m_changes_waiting; }
+  // Draws what add_lines changed: the rows and the scroll bar.
+  void show_changes();
   void clear();
   int get_count() const { return m_model.count(); }
   bool set_line_tag(int index, int tag) { return m_model.set_line_tag(index, tag); }
@@ -131,6 +142,9 @@ private:
   bool m_show_images = true;
   std::function<bool()> m_show_cards;
   int m_wheel_rest = 0;
+  // Inside add_lines: the view's moves wait for show_changes.
+  bool m_quiet = false;
+  bool m_changes_waiting = false;
   wxWeakRef<CMyScrollBar> m_bar;
   CMyBase* m_owner = nullptr;
   CSceneBitmap* m_frame = nullptr;
