@@ -207,7 +207,7 @@ void CMyListBox::set_font_size(int pixels)
   m_font = font;
   m_bold = chat_font(px, true);
   m_sizes.clear();
-  m_rows.clear();
+  forget_row_pictures();
 }
 
 void CMyListBox::set_show_images(bool show)
@@ -215,6 +215,7 @@ void CMyListBox::set_show_images(bool show)
   end_drag();
   m_show_images = show;
   m_model.set_show_images(show);
+  forget_row_pictures();
   update_scroll_range(true);
   Refresh(false);
 }
@@ -224,6 +225,7 @@ void CMyListBox::set_show_cards_option(std::function<bool()> option)
   chat_inline_t codes = skin_chat_inline();
   codes.show_cards = std::move(option);
   m_model.set_inline(std::move(codes));
+  forget_row_pictures();
 }
 
 void CMyListBox::init_back()
@@ -435,6 +437,12 @@ void CMyListBox::OnPaint(wxPaintEvent& event)
 const wxBitmap& CMyListBox::row_picture(const listbox_line_t& piece)
 {
   if (const auto kept = m_rows.find(piece.serial); kept != m_rows.end()) return kept->second;
+  // What the row shows: its mark-up, whether its pictures show as pictures,
+  // and its size.
+  std::wstring text = (wxString::Format("%d,%d,%d:", piece.width, piece.height, int(piece.item->show_images)) +
+                       sf_serialize(*piece.item))
+                          .ToStdWstring();
+  if (const auto same = m_row_texts.find(text); same != m_row_texts.end()) return m_rows[piece.serial] = same->second;
   // The text on transparent pixels: drawn over the box's background it
   // blends as text drawn there directly does. A little room on the right
   // for a last glyph that reaches past its advance.
@@ -453,7 +461,22 @@ const wxBitmap& CMyListBox::row_picture(const listbox_line_t& piece)
       picture = wxBitmap();
     }
   }
+  if (picture.IsOk()) {
+    if (m_row_text_order.size() >= kRowTexts) {
+      m_row_texts.erase(m_row_text_order.front());
+      m_row_text_order.pop_front();
+    }
+    m_row_text_order.push_back(text);
+    m_row_texts.emplace(std::move(text), picture);
+  }
   return m_rows[piece.serial] = picture;
+}
+
+void CMyListBox::forget_row_pictures()
+{
+  m_rows.clear();
+  m_row_texts.clear();
+  m_row_text_order.clear();
 }
 
 // --- mouse and keys ---------------------------------------------------------------

@@ -24,8 +24,10 @@
 #include <wx/weakref.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -137,6 +139,14 @@ private:
   // A row's text on transparent pixels; rows with a selection are drawn
   // directly. Cleared with the fonts.
   std::unordered_map<std::uint64_t, wxBitmap> m_rows;
+  // The pictures of the rows drawn last, by what they show (their mark-up):
+  // a chat says "gl" and "ty" again, the dealer his same words, and a new
+  // row that shows what one of these showed takes its picture. The oldest
+  // go first beyond kRowTexts; cleared with the fonts and the options.
+  static constexpr size_t kRowTexts = 256;
+  std::unordered_map<std::wstring, wxBitmap> m_row_texts;
+  std::deque<std::wstring> m_row_text_order;
+  void forget_row_pictures();
   const wxBitmap& row_picture(const listbox_line_t& piece);
   ChatListModel m_model;
   bool m_show_images = true;
