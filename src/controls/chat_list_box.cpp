@@ -383,6 +383,7 @@ void CMyListBox::OnScroll(wxScrollEvent& event) { scroll_to(event.GetPosition(),
 void CMyListBox::OnPaint(wxPaintEvent& event)
 {
   if (m_owner && !m_owner->paint(event)) return;
+  ++m_paints;
   CMyBufferedPaintDC dc(this);
   const wxSize c = GetClientSize();
   dc.SetPen(*wxTRANSPARENT_PEN);
@@ -403,6 +404,7 @@ void CMyListBox::OnPaint(wxPaintEvent& event)
       line = r.line;
     }
     const listbox_line_t& p = m_model.piece(r);
+    m_last_painted_row = p.serial;
     if (!p.has_selection()) {
       if (const wxBitmap& row = row_picture(p); row.IsOk()) {
         dc.DrawBitmap(row, kInset, y, true);

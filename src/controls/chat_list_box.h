@@ -105,6 +105,10 @@ public:
   CMyScrollBar* scroll_bar() const { return m_bar.get(); }
   CSceneBitmap* frame_sprite() const { return m_frame; }
   const wxString& selected_text() const { return m_model.selected_text(); }
+  // Paints of the box so far, and the serial of the last row the last one
+  // drew (0 before any).
+  int paints() const { return m_paints; }
+  std::uint64_t last_painted_row() const { return m_last_painted_row; }
 
 private:
   // The origin of the text inside the window.
@@ -155,6 +159,8 @@ private:
   // Inside add_lines: the view's moves wait for show_changes.
   bool m_quiet = false;
   bool m_changes_waiting = false;
+  int m_paints = 0;
+  std::uint64_t m_last_painted_row = 0;
   wxWeakRef<CMyScrollBar> m_bar;
   CMyBase* m_owner = nullptr;
   CSceneBitmap* m_frame = nullptr;
