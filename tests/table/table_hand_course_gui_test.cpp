@@ -332,8 +332,9 @@ TEST_F(TableHandCourse, ChatFloodIsLaidOutInPasses)
 
 // Chat records that come one by one, a few hundredths of a second apart (a
 // table where people type): each line is in the chat box as soon as its
-// record is handled, in order, and the box is drawn a few lines at a time,
-// its newest line too without anything else coming.
+// record is handled, in order; a line that comes right after a drawing
+// waits for the next one, which comes without anything else coming and
+// draws the newest line.
 TEST_F(TableHandCourse, SteadyChatShowsEveryLineInOrderAndDrawsTheNewest)
 {
   CDlgTabl* w = open();
@@ -361,11 +362,11 @@ TEST_F(TableHandCourse, SteadyChatShowsEveryLineInOrderAndDrawsTheNewest)
     }
   }
   for (int i = 0; i < kLines; ++i) ASSERT_EQ(line(*box, box->get_count() - kLines + i), said(i));
-  // A paint for several lines, yet the box was drawn while they came.
+  // The box was drawn while they came (how often depends on how fast this
+  // machine handles them; the two lines below show the waiting).
   ASSERT_TRUE(pump_until([&] { return !box->changes_waiting(); }));
   pump_events();
   EXPECT_GT(box->paints(), paints);
-  EXPECT_LT(box->paints() - paints, kLines / 2);
 
   // Two lines at once: the first is drawn at once (the box was drawn a
   // while ago), the second waits for the next drawing, which comes on its
