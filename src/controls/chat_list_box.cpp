@@ -156,6 +156,35 @@ void CMyListBox::delete_first_lines(int n)
   Refresh(false);
 }
 
+void CMyListBox::add_lines(const std::vector<const wxString*>& markup, int keep)
+{
+  if (markup.empty()) return;
+  end_drag();
+  const bool bottom = is_at_bottom();
+  m_quiet = true;
+  for (const wxString* line : markup) m_model.insert_line(*line, m_model.count());
+  for (int n = m_model.count() - std::max(keep, 0); n > 0; --n) m_model.delete_line(0);
+  // The bar's range and position follow without being drawn; a move of the
+  // view it announces waits too.
+  update_scroll_range(false);
+  if (bottom) {
+    if (CMyScrollBar* bar = m_bar.get())
+      bar->set_position(bar->get_range() - 1, false, true);
+    else
+      scroll_to(m_model.scroll_range() - 1, true);
+  }
+  m_quiet = false;
+  m_changes_waiting = true;
+}
+
+void CMyListBox::show_changes()
+{
+  if (!m_changes_waiting) return;
+  m_changes_waiting = false;
+  update_scroll_range(true);
+  Refresh(false);
+}
+
 void CMyListBox::clear()
 {
   end_drag();
@@ -178,7 +207,7 @@ void CMyListBox::set_font_size(int pixels)
   m_font = font;
   m_bold = chat_font(px, true);
   m_sizes.clear();
-  m_rows.clear();
+  forget_row_pictures();
 }
 
 void CMyListBox::set_show_images(bool show)
@@ -186,6 +215,7 @@ void CMyListBox::set_show_images(bool show)
   end_drag();
   m_show_images = show;
   m_model.set_show_images(show);
+  forget_row_pictures();
   update_scroll_range(true);
   Refresh(false);
 }
@@ -195,6 +225,7 @@ void CMyListBox::set_show_cards_option(std::function<bool()> option)
   chat_inline_t codes = skin_chat_inline();
   codes.show_cards = std::move(option);
   m_model.set_inline(std::move(codes));
+  forget_row_pictures();
 }
 
 void CMyListBox::init_back()
@@ -328,7 +359,12 @@ bool CMyListBox::scroll_to(int row, bool refresh)
 {
   const int before = m_model.first_row();
   if (!m_model.scroll_to(row)) return false;
-  if (refresh && m_model.first_row() != before) Refresh(false);
+  if (refresh && m_model.first_row() != before) {
+    if (m_quiet)
+      m_changes_waiting = true;
+    else
+      Refresh(false);
+  }
   return true;
 }
 
@@ -347,6 +383,7 @@ void CMyListBox::OnScroll(wxScrollEvent& event) { scroll_to(event.GetPosition(),
 void CMyListBox::OnPaint(wxPaintEvent& event)
 {
   if (m_owner && !m_owner->paint(event)) return;
+  ++m_paints;
   CMyBufferedPaintDC dc(this);
   const wxSize c = GetClientSize();
   dc.SetPen(*wxTRANSPARENT_PEN);
@@ -367,6 +404,7 @@ void CMyListBox::OnPaint(wxPaintEvent& event)
       line = r.line;
     }
     const listbox_line_t& p = m_model.piece(r);
+    m_last_painted_row = p.serial;
     if (!p.has_selection()) {
       if (const wxBitmap& row = row_picture(p); row.IsOk()) {
         dc.DrawBitmap(row, kInset, y, true);
@@ -401,6 +439,12 @@ void CMyListBox::OnPaint(wxPaintEvent& event)
 const wxBitmap& CMyListBox::row_picture(const listbox_line_t& piece)
 {
   if (const auto kept = m_rows.find(piece.serial); kept != m_rows.end()) return kept->second;
+  // What the row shows: its mark-up, whether its pictures show as pictures,
+  // and its size.
+  std::wstring text = (wxString::Format("%d,%d,%d:", piece.width, piece.height, int(piece.item->show_images)) +
+                       sf_serialize(*piece.item))
+                          .ToStdWstring();
+  if (const auto same = m_row_texts.find(text); same != m_row_texts.end()) return m_rows[piece.serial] = same->second;
   // The text on transparent pixels: drawn over the box's background it
   // blends as text drawn there directly does. A little room on the right
   // for a last glyph that reaches past its advance.
@@ -419,7 +463,22 @@ const wxBitmap& CMyListBox::row_picture(const listbox_line_t& piece)
       picture = wxBitmap();
     }
   }
+  if (picture.IsOk()) {
+    if (m_row_text_order.size() >= kRowTexts) {
+      m_row_texts.erase(m_row_text_order.front());
+      m_row_text_order.pop_front();
+    }
+    m_row_text_order.push_back(text);
+    m_row_texts.emplace(std::move(text), picture);
+  }
   return m_rows[piece.serial] = picture;
+}
+
+void CMyListBox::forget_row_pictures()
+{
+  m_rows.clear();
+  m_row_texts.clear();
+  m_row_text_order.clear();
 }
 
 // --- mouse and keys ---------------------------------------------------------------

@@ -24,9 +24,12 @@
 #include <wx/weakref.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 class CMyBase;
 class CSceneBitmap;
@@ -55,6 +58,16 @@ public:
   bool delete_line(int index);
   // The oldest `n` lines go at once: one scroll range update, one repaint.
   void delete_first_lines(int n);
+  // Lines at the end, the oldest beyond `keep` dropped, and the view on the
+  // newest when it showed the newest before, without drawing anything: the
+  // lines, the rows and the scroll position are current at once, the screen
+  // once show_changes() runs (a steady chat is drawn once for several
+  // lines).
+  void add_lines(const std::vector<const wxString*>& markup, int keep);
+  // Whether add_lines left something the screen does not show yet.
+  bool changes_waiting() const { return m_changes_waiting; }
+  // Draws what add_lines changed: the rows and the scroll bar.
+  void show_changes();
   void clear();
   int get_count() const { return m_model.count(); }
   bool set_line_tag(int index, int tag) { return m_model.set_line_tag(index, tag); }
@@ -92,6 +105,10 @@ public:
   CMyScrollBar* scroll_bar() const { return m_bar.get(); }
   CSceneBitmap* frame_sprite() const { return m_frame; }
   const wxString& selected_text() const { return m_model.selected_text(); }
+  // Paints of the box so far, and the serial of the last row the last one
+  // drew (0 before any).
+  int paints() const { return m_paints; }
+  std::uint64_t last_painted_row() const { return m_last_painted_row; }
 
 private:
   // The origin of the text inside the window.
@@ -126,11 +143,24 @@ private:
   // A row's text on transparent pixels; rows with a selection are drawn
   // directly. Cleared with the fonts.
   std::unordered_map<std::uint64_t, wxBitmap> m_rows;
+  // The pictures of the rows drawn last, by what they show (their mark-up):
+  // a chat says "gl" and "ty" again, the dealer his same words, and a new
+  // row that shows what one of these showed takes its picture. The oldest
+  // go first beyond kRowTexts; cleared with the fonts and the options.
+  static constexpr size_t kRowTexts = 256;
+  std::unordered_map<std::wstring, wxBitmap> m_row_texts;
+  std::deque<std::wstring> m_row_text_order;
+  void forget_row_pictures();
   const wxBitmap& row_picture(const listbox_line_t& piece);
   ChatListModel m_model;
   bool m_show_images = true;
   std::function<bool()> m_show_cards;
   int m_wheel_rest = 0;
+  // Inside add_lines: the view's moves wait for show_changes.
+  bool m_quiet = false;
+  bool m_changes_waiting = false;
+  int m_paints = 0;
+  std::uint64_t m_last_painted_row = 0;
   wxWeakRef<CMyScrollBar> m_bar;
   CMyBase* m_owner = nullptr;
   CSceneBitmap* m_frame = nullptr;

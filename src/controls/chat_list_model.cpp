@@ -356,7 +356,9 @@ chat_drag_t ChatListModel::drag_to(wxPoint p)
 bool ChatListModel::end_selection()
 {
   m_anchor = piece_ref();
-  if (!m_selected.empty()) return false;
+  // Nothing highlighted: nothing to draw again (every new chat line ends
+  // the drag, and most of the time there is none).
+  if (!m_selected.empty() || !m_highlight) return false;
   clear_highlight();
   return true;
 }

@@ -367,13 +367,8 @@ void CDlgTabl::add_chat_lines(const std::vector<chat_entry_t>& lines)
   ++m_chat_passes;
   // Lines the box would drop again at once are not laid out at all.
   const size_t keep = size_t(CChatHistory::kMaxShown);
-  const size_t from = shown.size() > keep ? shown.size() - keep : 0;
-  const bool bottom = m_chat_box->is_at_bottom();
-  for (size_t i = from; i < shown.size(); ++i) m_chat_box->append_line(*shown[i], false);
-  m_chat_box->delete_first_lines(m_chat_box->get_count() - CChatHistory::kMaxShown);
-  if (bottom) m_chat_box->scroll_to_bottom();
-  m_chat_box->update_scroll_range(false);
-  m_chat_box->Refresh();
+  if (shown.size() > keep) shown.erase(shown.begin(), shown.end() - std::ptrdiff_t(keep));
+  m_chat_box->add_lines(shown, CChatHistory::kMaxShown);
 }
 
 void CDlgTabl::refilter_chat()
@@ -387,6 +382,8 @@ void CDlgTabl::refilter_chat()
   if (bottom) m_chat_box->scroll_to_bottom();
   m_chat_box->update_scroll_range(false);
   m_chat_box->Refresh();
+  // New lines that waited for their drawing are in this one.
+  m_chat_box->show_changes();
 }
 
 void CDlgTabl::set_chat_filter(const chat_filter_t& filter)

@@ -104,6 +104,11 @@ public:
   // Chat lines of records handled while more are queued wait at most this
   // long before they are drawn.
   static constexpr int kChatFrameMs = 20;
+  // A chat that goes on is drawn at most this often: the lines that came
+  // meanwhile are in the chat box at once and on the screen together, the
+  // newest at most this late. (Nobody reads faster; each drawing is the
+  // toolkit's whole paint cycle.)
+  static constexpr int kChatPaintMs = 100;
   // Records are handled one after the other for as long as they wait, all
   // in one pass of the toolkit's event handling: a flood would keep the
   // main loop from drawing and from taking input. After this long of
@@ -382,6 +387,9 @@ private:
   // The chat lines waiting to be shown (a burst of broadcasts, the records
   // handled while more were queued) go into the chat box in one pass.
   void flush_chat();
+  // Draws the chat box's new lines now, or, when it was drawn less than a
+  // chat paint period ago, by the chat timer once the period is over.
+  void show_chat_when_due();
   void OnRightDown(wxMouseEvent& event);
   void OnRightUp(wxMouseEvent& event);
   // The skinned seat menu's choice (410..418) for the menu seat.
@@ -594,6 +602,7 @@ private:
   wxServerEvent* m_current = nullptr;  // the record being handled, until released
   bool m_in_record = false;            // a record of the queue is being handled
   int m_chat_passes = 0;
+  int64_t m_chat_shown_ms = INT64_MIN / 2;  // the chat box's last drawing of new lines
   std::array<CSceneBitmap*, 4> m_banner_sprites{};  // by banner_id
   buyin_runner_t m_buyin_runner;
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "common/debug.h"
+#include "controls/chat_list_box.h"
 #include "controls/notice_gate.h"
 #include "net/events.h"
 #include "net/timer_thread.h"
@@ -124,10 +125,26 @@ void CDlgTabl::show_broadcast(const wxString& text, int32_t flags)
 void CDlgTabl::flush_chat()
 {
   m_timers[TBL_TIMER_CHAT]->Stop();
-  if (m_burst.lines.empty()) return;
-  std::vector<chat_entry_t> lines;
-  lines.swap(m_burst.lines);
-  add_chat_lines(lines);
+  if (!m_burst.lines.empty()) {
+    std::vector<chat_entry_t> lines;
+    lines.swap(m_burst.lines);
+    add_chat_lines(lines);
+  }
+  show_chat_when_due();
+}
+
+void CDlgTabl::show_chat_when_due()
+{
+  if (!m_chat_box || !m_chat_box->changes_waiting()) return;
+  const int64_t now = int64_t(get_tick_count64());
+  const int64_t wait = m_chat_shown_ms + kChatPaintMs - now;
+  if (wait > 0) {
+    // The timer brings in the lines that come meanwhile and draws them all.
+    if (!m_timers[TBL_TIMER_CHAT]->IsRunning()) m_timers[TBL_TIMER_CHAT]->StartOnce(int(wait));
+    return;
+  }
+  m_chat_shown_ms = now;
+  m_chat_box->show_changes();
 }
 
 void CDlgTabl::flush_broadcasts()

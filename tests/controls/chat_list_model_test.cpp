@@ -271,6 +271,9 @@ TEST(ChatLines, AClickLeavesNoHighlightAndLosingTheFocusDropsTheSelection)
   EXPECT_FALSE(c.model.dragging());
   EXPECT_FALSE(c.model.piece(piece_ref{0, 0}).has_selection());
   EXPECT_EQ(c.model.selected_text(), "");
+  // Nothing highlighted any more: a line that comes (it ends any drag)
+  // asks for no repaint.
+  EXPECT_FALSE(c.model.end_selection());
   ASSERT_TRUE(c.model.begin_selection(Chat::at(4, 0)));
   c.model.drag_to(Chat::at(7, 0));
   c.model.end_selection();

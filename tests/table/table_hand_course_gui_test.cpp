@@ -1,7 +1,8 @@
 // The table window around a hand: the table cleared when a hand ends, the
 // stud community card in the middle place, the chat label and the history
 // button that needs a login, a waiting-list seat taken when the snapshot
-// arrives, and a flood of lobby broadcasts drawn once per burst.
+// arrives, a flood of lobby broadcasts drawn once per burst, and a steady
+// chat drawn a few lines at a time.
 #include "table/table_window.h"
 
 #include <gtest/gtest.h>
@@ -327,6 +328,63 @@ TEST_F(TableHandCourse, ChatFloodIsLaidOutInPasses)
   const std::string alone("Eve\0alone\0", 10);
   feed(w, header(49), alone);
   EXPECT_EQ(line(*box, box->get_count() - 1), "Eve (observer): alone");
+}
+
+// Chat records that come one by one, a few hundredths of a second apart (a
+// table where people type): each line is in the chat box as soon as its
+// record is handled, in order; a line that comes right after a drawing
+// waits for the next one, which comes without anything else coming and
+// draws the newest line.
+TEST_F(TableHandCourse, SteadyChatShowsEveryLineInOrderAndDrawsTheNewest)
+{
+  CDlgTabl* w = open();
+  const std::vector<uint8_t> snap = oak_snapshot();
+  feed(w, header(1021), std::string(snap.begin(), snap.end()));
+  w->toggle(ID_TBL_CHK_OBSCHAT);  // the senders are observers
+  CMyListBox* box = w->chat_box();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(pump_until([&] { return !box->changes_waiting() && box->paints() > 0; }));
+  const auto said = [](int i) { return "Eve (observer): line " + std::to_string(i); };
+  const auto chat = [&](int i) {
+    const std::string payload = std::string("Eve") + '\0' + "line " + std::to_string(i) + '\0';
+    feed(w, header(49), payload);
+    ASSERT_GT(box->get_count(), 0);
+    ASSERT_EQ(line(*box, box->get_count() - 1), said(i));
+  };
+  constexpr int kLines = 40;
+  const int paints = box->paints();
+  for (int i = 0; i < kLines; ++i) {
+    chat(i);
+    wxStopWatch pace;
+    while (pace.Time() < 30) {
+      pump_events();
+      wxMilliSleep(2);
+    }
+  }
+  for (int i = 0; i < kLines; ++i) ASSERT_EQ(line(*box, box->get_count() - kLines + i), said(i));
+  // The box was drawn while they came (how often depends on how fast this
+  // machine handles them; the two lines below show the waiting).
+  ASSERT_TRUE(pump_until([&] { return !box->changes_waiting(); }));
+  pump_events();
+  EXPECT_GT(box->paints(), paints);
+
+  // Two lines at once: the first is drawn at once (the box was drawn a
+  // while ago), the second waits for the next drawing, which comes on its
+  // own and draws it at the bottom.
+  wxMilliSleep(CDlgTabl::kChatPaintMs + 20);
+  pump_events();
+  chat(kLines);
+  EXPECT_FALSE(box->changes_waiting());
+  chat(kLines + 1);
+  EXPECT_TRUE(box->changes_waiting());
+  const std::uint64_t newest = box->model().line(box->get_count() - 1).pieces.back().serial;
+  ASSERT_TRUE(pump_until([&] { return !box->changes_waiting() && box->last_painted_row() == newest; }))
+      << "the newest line was not drawn";
+  EXPECT_TRUE(box->is_at_bottom());
+  const wxImage shot = grab_window_pixels(box);
+  ASSERT_TRUE(shot.IsOk());
+  save_image_screenshot(shot, "table_chat_steady_newest");
+  EXPECT_TRUE(screenshot_has_content(shot));
 }
 
 }  // namespace
