@@ -91,18 +91,20 @@ void CDlgLobby::update_jackpot_panel(const jackpot_values_t& next, bool force)
               skin_pos("lobby", nobody ? "pos_hhj_name2" : "pos_hhj_name", wxPoint(0, 0)), 2);
   }
   if (!m_jackpot_sprites[kTime]) {
-    m_jackpot_time_text = jackpot_time_text(jackpot_seconds_left(next.seconds, m_jackpot_since, get_tick_count64()));
-    show_text(m_jackpot_sprites[kTime], m_jackpot_time_text, "hhj", skin_pos("lobby", "pos_hhj_time", wxPoint(0, 0)),
-              2, true);
+    m_jackpot_time_frame = jackpot_time_frame();
+    m_jackpot_time_pos = skin_pos("lobby", "pos_hhj_time", wxPoint(0, 0));
+    m_jackpot_time_text = jackpot_time_text(jackpot_seconds_left(next.seconds, m_jackpot_since, get_tick_count64()),
+                                            m_jackpot_time_frame);
+    show_text(m_jackpot_sprites[kTime], m_jackpot_time_text, "hhj", m_jackpot_time_pos, 2, true);
   }
 }
 
 void CDlgLobby::tick_jackpot_time()
 {
   if (m_jackpot_shown.card_mask == 0 || !m_jackpot_sprites[kTime]) return;
-  const wxString text =
-      jackpot_time_text(jackpot_seconds_left(m_jackpot_shown.seconds, m_jackpot_since, get_tick_count64()));
+  const wxString text = jackpot_time_text(
+      jackpot_seconds_left(m_jackpot_shown.seconds, m_jackpot_since, get_tick_count64()), m_jackpot_time_frame);
   if (text == m_jackpot_time_text) return;
   m_jackpot_time_text = text;
-  show_text(m_jackpot_sprites[kTime], text, "hhj", skin_pos("lobby", "pos_hhj_time", wxPoint(0, 0)), 2, true);
+  show_text(m_jackpot_sprites[kTime], text, "hhj", m_jackpot_time_pos, 2, true);
 }

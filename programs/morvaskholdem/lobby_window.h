@@ -439,6 +439,10 @@ private:
   void tick_jackpot_time();
   uint64_t m_jackpot_since = 0;
   wxString m_jackpot_time_text;
+  // Its translated frame and its place, taken when its sprite is made (the
+  // language or the skin changed).
+  wxString m_jackpot_time_frame;
+  wxPoint m_jackpot_time_pos;
   std::array<CSceneBitmap*, 4> m_jackpot_sprites{};
   std::unique_ptr<CLobbyPictures> m_pictures = std::make_unique<CLobbyPictures>(
       *this, [this](const tableEventIn& h, const std::vector<uint8_t>& payload) { send(h, payload); });

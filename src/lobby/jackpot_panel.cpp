@@ -39,7 +39,11 @@ wxString jackpot_leader_text(const wxString& leader)
   return wxString::Format(_("/center/Player:\n%s"), wxString::Format("[b%s]", escape_markup(leader)));
 }
 
-wxString jackpot_time_text(int64_t seconds)
+wxString jackpot_time_frame() { return _("/center/Time left:\n%s"); }
+
+wxString jackpot_time_text(int64_t seconds) { return jackpot_time_text(seconds, jackpot_time_frame()); }
+
+wxString jackpot_time_text(int64_t seconds, const wxString& frame)
 {
   seconds = std::max<int64_t>(seconds, 0);
   const auto h = static_cast<long long>(seconds / 3600), m = static_cast<long long>(seconds / 60 % 60),
@@ -51,7 +55,7 @@ wxString jackpot_time_text(int64_t seconds)
     std::snprintf(time, sizeof time, "[b%lld:%02lld:%02lld]", h, m, s);
   else
     std::snprintf(time, sizeof time, "[b%02lld:%02lld]", m, s);
-  wxString text = _("/center/Time left:\n%s");
+  wxString text = frame;
   text.Replace("%s", wxString::FromAscii(time), false);
   return text;
 }

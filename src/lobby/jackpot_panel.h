@@ -39,6 +39,10 @@ wxString jackpot_leader_text(const wxString& leader);
 // The seconds left as mm:ss, or h:mm:ss from an hour on (a negative count
 // shows as 00:00).
 wxString jackpot_time_text(int64_t seconds);
+// The same in a frame already translated (jackpot_time_frame, with one
+// "%s"): the countdown asks for its text every second.
+wxString jackpot_time_frame();
+wxString jackpot_time_text(int64_t seconds, const wxString& frame);
 // The server's count of seconds left, counted down since it arrived
 // (`since_ms` and `now_ms` on one millisecond clock); never below 0.
 int64_t jackpot_seconds_left(uint32_t seconds, uint64_t since_ms, uint64_t now_ms);

@@ -265,10 +265,11 @@ void CMyScene::restyle(CSceneBitmap* sprite)
   // A fade steps several sprites on one tick (the news title and body going
   // out while the next come in, the banners crossing): the window is told
   // now and the area composed once, when the screen image is next asked for
-  // (the paint that follows, at the latest).
+  // (the paint that follows, at the latest). The window may gather steps
+  // into frames: a step it skips is never composed.
   if (m_auto_refresh && m_owner && area.width > 0 && area.height > 0) {
     add_bounded(m_restyled, area);
-    m_owner->invalidate_rect(area);
+    m_owner->invalidate_step(area);
     return;
   }
   recompose_area(area, true);

@@ -11,6 +11,10 @@ public:
   // Marks a rectangle of the window for repainting, without erasing the
   // background (the paint handler copies it from the scene's screen image).
   virtual void invalidate_rect(const wxRect& rect) = 0;
+  // The same for one step of a running effect (a fade's): the window may
+  // gather such steps and put them on the screen at a frame rate of its
+  // own, as long as the last step shows.
+  virtual void invalidate_step(const wxRect& rect) { invalidate_rect(rect); }
   // Starts the window's timer of this id (3100..3199); each tick must reach
   // CMyScene::on_timer(id) on the GUI thread.
   virtual void start_scene_timer(int id, int milliseconds, bool one_shot) = 0;

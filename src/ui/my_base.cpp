@@ -47,6 +47,7 @@ CMyBase::~CMyBase() { teardown_window_base(); }
 void CMyBase::teardown_window_base()
 {
   m_timers.reset();
+  m_frame_timer.stop();
   drop_tooltip();
   m_snapshot.reset();
 }
@@ -509,6 +510,7 @@ void CMyBase::invalidate_rect(const wxRect& rect)
   // copy costs several times the copy.
   if (can_present()) {
     add_bounded(m_present, rect);
+    m_present_urgent = true;
     if (!m_present_queued && m_change_depth == 0) {
       m_present_queued = true;
       w->CallAfter([this] { present_pending(); });
@@ -522,6 +524,49 @@ void CMyBase::invalidate_rect(const wxRect& rect)
   w->wxWindow::Refresh(false, &rect);
 }
 
+void CMyBase::invalidate_step(const wxRect& rect)
+{
+  if (rect.IsEmpty()) return;
+  if (!can_present()) {
+    invalidate_rect(rect);
+    return;
+  }
+  add_bounded(m_present, rect);
+  // Inside a timer's wake, its end presents (or schedules) the lot; outside
+  // one, the handler that made the step returns first (it may make more).
+  if (m_change_depth == 0) present_when_due(true);
+}
+
+namespace {
+
+int64_t steady_ms()
+{
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+void CMyBase::present_when_due(bool after_handler)
+{
+  if (m_present.empty() || m_present_queued) return;
+  const int64_t wait = m_present_urgent || m_presented_ms == INT64_MIN
+                           ? 0
+                           : m_presented_ms + kStepFrameMs - steady_ms();
+  if (wait <= 0) {
+    wxWindow* w = get_window();
+    if (after_handler && w) {
+      m_present_queued = true;
+      w->CallAfter([this] { present_pending(); });
+    } else {
+      present_pending();
+    }
+    return;
+  }
+  if (!m_frame_timer.running())
+    m_frame_timer.start_once(int(std::min<int64_t>(wait + kLastStepWaitMs - kStepFrameMs, kLastStepWaitMs)));
+}
+
 bool CMyBase::can_present()
 {
   wxWindow* w = get_window();
@@ -531,7 +576,7 @@ bool CMyBase::can_present()
 void CMyBase::end_changes()
 {
   if (m_change_depth > 0) --m_change_depth;
-  if (m_change_depth == 0 && !m_present.empty()) present_pending();
+  if (m_change_depth == 0) present_when_due();
 }
 
 std::vector<wxRect> CMyBase::shown_parts(const wxRect& r, const std::vector<wxRect>& hidden)
@@ -571,12 +616,13 @@ const std::vector<wxRect>& CMyBase::covered_parts()
     return m_covered_parts;
   }
   // Asked again now and then: a window that moves off exposes what it
-  // uncovered (and the paint of that composes it), so a stale answer only
-  // composes a part that has just been covered.
-  constexpr int64_t kCoverAskMs = 1000;
-  const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now().time_since_epoch())
-                          .count();
+  // uncovered (and the paint of that composes it, and has the next present
+  // ask afresh), so a stale answer only composes a part that has just been
+  // covered. The question is several round trips to the X server: asked at
+  // every second's change (the lobby's countdown), it cost more than the
+  // change.
+  constexpr int64_t kCoverAskMs = 5000;
+  const int64_t now = steady_ms();
   if (m_covered_asked_ms == INT64_MIN || now - m_covered_asked_ms >= kCoverAskMs) {
     wxWindow* w = get_window();
     m_covered_parts = w ? window_covered_parts(*w) : std::vector<wxRect>();
@@ -603,10 +649,13 @@ void CMyBase::update_sight()
 void CMyBase::present_pending()
 {
   m_present_queued = false;
+  m_present_urgent = false;
+  m_frame_timer.stop();
   std::vector<wxRect> rects;
   rects.swap(m_present);
   wxWindow* w = get_window();
   if (!w || rects.empty()) return;
+  m_presented_ms = steady_ms();
   // What the child controls cover is theirs: a change under one goes
   // through the toolkit's paint, which draws the control over it.
   std::vector<wxRect> controls;

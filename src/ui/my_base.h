@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/paint_surface.h"
+#include "platform/quiet_timer.h"
 #include "platform/window_sight.h"
 #include "scene/my_scene.h"
 #include "scene/scene_owner.h"
@@ -190,6 +191,7 @@ public:
 
   // --- CSceneOwner ----------------------------------------------------------
   void invalidate_rect(const wxRect& rect) override;
+  void invalidate_step(const wxRect& rect) override;
   void start_scene_timer(int id, int milliseconds, bool one_shot) override;
   void stop_scene_timer(int id) override;
   void post_show_done(int value) override;
@@ -218,6 +220,10 @@ private:
   bool can_present();
   // Copies every rectangle waiting since the last call onto the window.
   void present_pending();
+  // Presents what waits now (or, `after_handler`, once the handler under
+  // way has returned), or, when only effect steps wait and the last frame
+  // is younger than a frame's time, later (see kStepFrameMs).
+  void present_when_due(bool after_handler = false);
   // Out of sight or back in sight, after a report of the window's state.
   void update_sight();
 
@@ -233,6 +239,18 @@ private:
   std::vector<wxRect> m_present;  // changed, waiting for present_pending
   bool m_present_queued = false;
   int m_change_depth = 0;  // begin_changes without their end yet
+  // Effect steps (fades) reach the screen at most once a frame: a fade
+  // stepping every 16 ms, or two fades stepping out of time with each
+  // other, would otherwise compose and put a frame at every step. A step
+  // that comes too soon waits for the next step that comes in time (no
+  // wake of its own), or, when none comes (the effect's last step), for
+  // the frame timer. Any other change goes at once and takes the waiting
+  // steps with it.
+  static constexpr int64_t kStepFrameMs = 28;      // at most about 35 frames a second
+  static constexpr int64_t kLastStepWaitMs = 2 * kStepFrameMs;
+  bool m_present_urgent = false;  // m_present holds more than effect steps
+  int64_t m_presented_ms = INT64_MIN;  // the last present_pending, steady ms
+  CQuietTimer m_frame_timer{[this] { present_pending(); }};
   // What lies over the window, as the X server last told (follow_sight);
   // while it is partly covered, the covered parts as last asked for and
   // when (steady milliseconds): a change there is composed when a paint

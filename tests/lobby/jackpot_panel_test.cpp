@@ -53,6 +53,9 @@ TEST(JackpotPanel, Texts)
   EXPECT_EQ(jackpot_time_text(36000 + 61), "/center/Time left:\n[b10:01:01]");
   EXPECT_EQ(jackpot_time_text(59), "/center/Time left:\n[b00:59]");
   EXPECT_EQ(jackpot_time_text(-5), "/center/Time left:\n[b00:00]");
+  // In a frame translated once (the countdown's every second).
+  EXPECT_EQ(jackpot_time_frame(), "/center/Time left:\n%s");
+  EXPECT_EQ(jackpot_time_text(3725, "/center/Restzeit:\n%s"), "/center/Restzeit:\n[b1:02:05]");
   EXPECT_EQ(jackpot_leader_text(""), "/center/Nobody yet");
   // A name with brackets is shown literally.
   EXPECT_EQ(jackpot_leader_text("[x]"), "/center/Player:\n[b\\[x\\]]");

@@ -203,6 +203,54 @@ TEST_F(PartialRepaint, ChangesAwayFromControlsReachTheScreenWithoutAPaint)
   EXPECT_TRUE(screen_shows_scene());
 }
 
+// A fade's steps reach the screen at most once a frame (28 ms): a 200 ms
+// fade steps every 16 ms, and each step put on its own would be a frame of
+// 62 a second. The fade still ends on the screen as its last step left it,
+// and a change that is not a step (a sprite shown) goes at once.
+TEST_F(PartialRepaint, AFadeReachesTheScreenAtMostOnceAFrame)
+{
+  const auto settle = [&](const std::function<bool()>& done, int ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      wxYield();
+      pump_events();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  };
+  const auto screen_shows_scene = [&] {
+    return differing_pixels(grab_window_pixels(f), f->get_scene().screen().image().GetSubImage(wxRect(0, 0, 300, 200))) == 0;
+  };
+  child->SetSize(150, 50, 100, 80);  // clear of the sprites
+  wait_for_paints(f, paint_stats_t::global().paints);
+  CSceneBitmap* s = make_sprite(f->get_scene(), 250, 10, 10, LAYER_CONTROLS);
+  CSceneBitmap* s2 = make_sprite(f->get_scene(), 10, 250, 10, LAYER_CONTROLS);
+  sprites.push_back(s);
+  sprites.push_back(s2);
+  paint_stats_t::global().reset();
+  const auto start = std::chrono::steady_clock::now();
+  s->fade_in_at(20, 20, 1, 200);
+  settle([&] { return s->transparency() == 0 && s->timer_id() == 0; }, 2000);
+  settle([] { return false; }, 100);  // the last frame, if it waits
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(s->transparency(), 0);
+  // 13 steps over 208 ms and the sprite's first showing: every other step
+  // is put, the last one by the frame timer; one more for a late wake.
+  EXPECT_GE(paint_stats_t::global().paints, 3);
+  EXPECT_LE(paint_stats_t::global().paints, 9) << "over " << ms << " ms";
+  EXPECT_TRUE(screen_shows_scene());
+  EXPECT_EQ(rgb_at(grab_window_pixels(f), 35, 30), 0xFA0A0Au);
+
+  // Straight after a frame, a sprite shown is on the screen without waiting
+  // for the next one.
+  s->set_transparency(40);
+  s2->show_at_unscaled(20, 140, true);
+  wxYield();
+  pump_events();
+  EXPECT_EQ(rgb_at(grab_window_pixels(f), 35, 150), 0x0AFA0Au);
+  settle(screen_shows_scene, 500);
+  EXPECT_TRUE(screen_shows_scene());
+}
+
 // Damage in two far corners repaints the two corners, not the window
 // between them.
 TEST_F(PartialRepaint, DamageInTwoCornersPaintsOnlyTheCorners)
