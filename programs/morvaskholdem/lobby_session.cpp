@@ -341,9 +341,15 @@ void CDlgLobby::schedule_keep_alive()
     m_keepalive_timer.Stop();
     return;
   }
-  const uint64_t wait =
-      m_keep_alive.wait_ms(get_tick_count64(), retry_waits ? 1 : m_keep_alive.ticks_to_decision());
-  m_keepalive_timer.StartOnce(int(std::clamp<uint64_t>(wait, 1, 60'000)));
+  const uint64_t now = get_tick_count64();
+  const uint64_t wait = std::clamp<uint64_t>(
+      m_keep_alive.wait_ms(now, retry_waits ? 1 : m_keep_alive.ticks_to_decision()), 1, 60'000);
+  // Every record puts the decision later: a timer already set for sooner
+  // stays (it runs the ticks then due and is set again for the rest), so a
+  // fast table does not set it anew for each of its records.
+  if (m_keepalive_timer.IsRunning() && now + wait >= m_keepalive_due) return;
+  m_keepalive_due = now + wait;
+  m_keepalive_timer.StartOnce(int(wait));
 }
 
 void CDlgLobby::on_clock_timer()

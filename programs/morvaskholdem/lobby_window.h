@@ -345,6 +345,7 @@ private:
   bool m_leave_wait_over = false;  // it ran out: a late answer is dropped
   void on_leave_answer_late();
   wxTimer m_keepalive_timer;
+  uint64_t m_keepalive_due = 0;  // when it fires (tick count), while it runs
   CDlgProgress* m_progress = nullptr;
   std::array<CImageButton*, 9> m_buttons{};
   CSceneBitmap* m_server_time_label = nullptr;

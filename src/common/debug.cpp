@@ -5,8 +5,29 @@
 #include <cstdlib>
 #include <vector>
 
+#include <sys/stat.h>
+
+namespace {
+
+// Whether the debug output goes anywhere: standard output closed, or sent
+// to /dev/null (a launcher's), reads nothing, so nothing is formatted or
+// written for it. Asked once.
+bool output_is_read()
+{
+  static const bool read = [] {
+    struct stat out {};
+    if (fstat(1, &out) != 0) return false;
+    struct stat null {};
+    return !(S_ISCHR(out.st_mode) && stat("/dev/null", &null) == 0 && out.st_rdev == null.st_rdev);
+  }();
+  return read;
+}
+
+}  // namespace
+
 void debug_print(const char* format, ...)
 {
+  if (!output_is_read()) return;
   char local[1024];
   va_list args;
   va_start(args, format);

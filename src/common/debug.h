@@ -3,7 +3,8 @@
 
 // printf-style debug output to standard output, flushed at once. No newline
 // is added; there are no levels and no log file. Safe from any thread (lines
-// of different threads may interleave).
+// of different threads may interleave). Where standard output is closed or
+// /dev/null nothing is formatted.
 void debug_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Prints "assert: '<function>'\n" to the debug output and ends the program

@@ -182,7 +182,14 @@ void CMyListBox::show_changes()
   if (!m_changes_waiting) return;
   m_changes_waiting = false;
   update_scroll_range(true);
-  Refresh(false);
+  // The bar lies over the box's last column (where no row is drawn): left
+  // out, the toolkit does not paint the bar again with every new line.
+  wxRect rows(GetClientSize());
+  if (const CMyScrollBar* bar = m_bar.get(); bar && bar->IsShown()) {
+    const wxRect under = GetRect().Intersect(bar->GetRect());
+    if (!under.IsEmpty() && under.GetRight() == GetRect().GetRight()) rows.width -= under.width;
+  }
+  RefreshRect(rows, false);
 }
 
 void CMyListBox::clear()

@@ -9,8 +9,8 @@
 namespace {
 const char* const kDealerPrefixColour = "#c00000";
 const char* const kDealerTextColour = "#A00000";
-const char* const kSenderColour = "#1D62BB";
-const char* const kMessageColour = "#141446";
+const wchar_t* const kSenderColour = L"#1D62BB";
+const wchar_t* const kMessageColour = L"#141446";
 }  // namespace
 
 bool chat_filter_t::shows(int32_t category) const
@@ -93,8 +93,12 @@ std::optional<chat_entry_t> chat_line_of(const chat_in_t& in)
   } else {
     wxString filtered;
     if (!badwords_filter(message, filtered)) filtered = message;
-    line.text = wxString::Format("[c%s%s][c%s%s]", kSenderColour, escape_markup(sender), kMessageColour,
-                                 escape_markup(filtered));
+    // Put together piece by piece: the common line, formatted for every
+    // chat record.
+    const wxString shown_sender = escape_markup(sender), shown_message = escape_markup(filtered);
+    line.text.reserve(shown_sender.length() + shown_message.length() + 20);
+    line.text << wxS("[c") << kSenderColour << shown_sender << wxS("][c") << kMessageColour << shown_message
+              << wxS(']');
     line.category = in.seated ? kChatPlayer : kChatObserver;
   }
   return line;

@@ -138,6 +138,7 @@ CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_
   Bind(wxEVT_BUTTON, &CDlgTabl::OnButton, this);
   Bind(wxEVT_TIMER, &CDlgTabl::OnTimer, this);
   Bind(wxEVT_POKER, &CDlgTabl::OnPoker, this);
+  Bind(wxEVT_PAINT, &CDlgTabl::OnPaint, this);
   Bind(wxEVT_RIGHT_DOWN, &CDlgTabl::OnRightDown, this);
   Bind(wxEVT_RIGHT_UP, &CDlgTabl::OnRightUp, this);
   Bind(wxEVT_MENU, &CDlgTabl::OnSeatMenu, this, ID_SEATMENU_NOTE, ID_SEATMENU_CLEAR_PREF_SEAT);
@@ -341,6 +342,21 @@ void CDlgTabl::place_chat()
   m_chat_edit->set_font_size(scene_font_size(12, &get_scene()));
   m_chat_edit->set_rect(e);
   m_chat_edit->init_back();
+}
+
+void CDlgTabl::OnPaint(wxPaintEvent& event)
+{
+  // A new chat line repaints the chat box (the edit's caret its edit), and
+  // the toolkit asks the window below for the same rectangle first: the
+  // box, its bar and the edit paint every pixel of theirs (the scene under
+  // them included), so what they cover whole is not composed twice.
+  wxRegion left = GetUpdateRegion();
+  const wxWindow* bar = m_chat_box ? m_chat_box->scroll_bar() : nullptr;
+  for (const wxWindow* covering : {static_cast<const wxWindow*>(m_chat_box), bar, static_cast<const wxWindow*>(m_chat_edit)})
+    if (covering && covering->IsShown()) left.Subtract(covering->GetRect());
+  if (left.IsEmpty()) return;
+  ++m_scene_paints;
+  event.Skip();
 }
 
 void CDlgTabl::add_chat_line(const wxString& markup, int32_t category)

@@ -302,6 +302,9 @@ public:
   int records_handled() const { return m_handled; }
   // Passes that brought waiting chat lines into the chat box.
   int chat_passes() const { return m_chat_passes; }
+  // Paints of the window itself that drew its scene (a paint the chat box
+  // covers whole draws nothing of it).
+  int scene_paints() const { return m_scene_paints; }
   // The mark-up text the hand-strength sprite shows (empty when none).
   const wxString& strength_text() const { return m_strength_text; }
 
@@ -390,6 +393,9 @@ private:
   // Draws the chat box's new lines now, or, when it was drawn less than a
   // chat paint period ago, by the chat timer once the period is over.
   void show_chat_when_due();
+  // The window's paint: what the chat box and its bar cover they draw
+  // themselves, the rest is the scene's.
+  void OnPaint(wxPaintEvent& event);
   void OnRightDown(wxMouseEvent& event);
   void OnRightUp(wxMouseEvent& event);
   // The skinned seat menu's choice (410..418) for the menu seat.
@@ -602,6 +608,7 @@ private:
   wxServerEvent* m_current = nullptr;  // the record being handled, until released
   bool m_in_record = false;            // a record of the queue is being handled
   int m_chat_passes = 0;
+  int m_scene_paints = 0;
   int64_t m_chat_shown_ms = INT64_MIN / 2;  // the chat box's last drawing of new lines
   std::array<CSceneBitmap*, 4> m_banner_sprites{};  // by banner_id
   buyin_runner_t m_buyin_runner;

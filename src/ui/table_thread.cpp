@@ -31,8 +31,14 @@ void CTableThread::push(const wxMyEventBase& event, bool at_front)
     if (m_stop) return;
     if (at_front) m_queue.prepend(std::move(copy));
     else m_queue.append(std::move(copy));
+    // A record for an idle queue (a table's chat line that comes alone) goes
+    // out at once: waking the thread for it costs more than handing it over.
+    if (m_running && m_in_flight == 0) {
+      hand_over_head();
+      return;
+    }
   }
-  m_wake.notify_one();
+  // Otherwise the thread hands it over when the window is done or resumes.
 }
 
 void CTableThread::pause()
@@ -47,6 +53,7 @@ void CTableThread::resume()
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_running = true;
+    if (m_in_flight != 0 || m_queue.empty()) return;  // nothing for the thread to do
   }
   m_wake.notify_one();
 }
@@ -69,6 +76,7 @@ void CTableThread::done(wxMyEventBase& event)
     event.set_pending(false);
     m_in_flight = 0;
     m_current = 0;
+    if (!m_running || m_queue.empty()) return;  // nothing for the thread to do
   }
   m_wake.notify_one();
 }
@@ -104,15 +112,20 @@ void CTableThread::entry()
   for (;;) {
     m_wake.wait(lock, [this] { return m_stop || (m_running && m_in_flight == 0 && !m_queue.empty()); });
     if (m_stop) break;
-    std::unique_ptr<wxMyEventBase> event = m_queue.remove_head();
-    uint64_t number = g_next_handover.fetch_add(1, std::memory_order_relaxed);
-    event->set_pending(true);
-    event->set_handover(number);
-    m_in_flight = 1;
-    m_current = number;
-    // Posted under the lock, so that nothing goes out once stop has been
-    // seen; the sink only queues the event.
-    m_sink(std::move(event));
+    hand_over_head();
   }
   m_queue.clear();
+}
+
+void CTableThread::hand_over_head()
+{
+  std::unique_ptr<wxMyEventBase> event = m_queue.remove_head();
+  uint64_t number = g_next_handover.fetch_add(1, std::memory_order_relaxed);
+  event->set_pending(true);
+  event->set_handover(number);
+  m_in_flight = 1;
+  m_current = number;
+  // Posted under the lock, so that nothing goes out once stop has been
+  // seen; the sink only queues the event.
+  m_sink(std::move(event));
 }

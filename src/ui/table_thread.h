@@ -10,10 +10,13 @@
 // no-op (a late `done` or `pause` from the window's close path is safe).
 //
 // Threads: push, pause, resume, stop and done may be called from any thread
-// but are meant for the GUI thread (the lobby's dispatcher and the window);
-// the sink runs on the queue's own thread, with the queue's lock held, so it
-// must only hand the event on (wxQueueEvent) and never call back into the
-// queue. An idle or paused queue sleeps on its condition: no wake-ups.
+// but are meant for the GUI thread (the lobby's dispatcher and the window).
+// An event pushed while nothing is in flight and the queue runs is handed
+// over at once, inside push; the others go out on the queue's own thread
+// once the window is done or resumes. Either way the sink runs with the
+// queue's lock held, so it must only hand the event on (wxQueueEvent) and
+// never call back into the queue. The thread is woken only when it has an
+// event to hand over: an idle or paused queue sleeps on its condition.
 #pragma once
 
 #include "common/clist.h"
@@ -62,6 +65,8 @@ public:
 
 private:
   void entry();
+  // Under the lock: the head goes to the sink as the hand-over in flight.
+  void hand_over_head();
 
   post_sink_t m_sink;
   mutable std::mutex m_mutex;

@@ -351,8 +351,14 @@ TEST_F(TableHandCourse, SteadyChatShowsEveryLineInOrderAndDrawsTheNewest)
     ASSERT_GT(box->get_count(), 0);
     ASSERT_EQ(line(*box, box->get_count() - 1), said(i));
   };
+  // The box full first: its bar stays put from then on, and what the
+  // steady chat repaints is the box alone.
+  for (int i = 0; i < CChatHistory::kMaxShown; ++i) chat(1000 + i);
+  ASSERT_TRUE(pump_until([&] { return !box->changes_waiting(); }));
+  pump_events();
   constexpr int kLines = 40;
   const int paints = box->paints();
+  const int scene_paints = w->scene_paints();
   for (int i = 0; i < kLines; ++i) {
     chat(i);
     wxStopWatch pace;
@@ -367,6 +373,9 @@ TEST_F(TableHandCourse, SteadyChatShowsEveryLineInOrderAndDrawsTheNewest)
   ASSERT_TRUE(pump_until([&] { return !box->changes_waiting(); }));
   pump_events();
   EXPECT_GT(box->paints(), paints);
+  // The box (and its bar) covers what it repaints: the table below it
+  // composed nothing for it.
+  EXPECT_EQ(w->scene_paints(), scene_paints);
 
   // Two lines at once: the first is drawn at once (the box was drawn a
   // while ago), the second waits for the next drawing, which comes on its

@@ -90,6 +90,37 @@ TEST(TableThread, HandsOverOneAtATimeInOrderWithHeadPushesFirst)
   EXPECT_EQ(q.queued(), 0);
 }
 
+// A record for a queue with nothing in flight (a chat line that comes
+// alone) is handed over inside push, on the pushing thread: no wake-up of
+// the queue's thread for it. One behind it still waits for the release.
+TEST(TableThread, AnEventForAnIdleQueueGoesOutInsidePush)
+{
+  std::vector<std::thread::id> senders;
+  sink_t got;
+  CTableThread::post_sink_t collect = got.sink();
+  CTableThread q([&](std::unique_ptr<wxMyEventBase> e) {
+    senders.push_back(std::this_thread::get_id());  // under the queue's lock
+    collect(std::move(e));
+  });
+  q.push(event(1), false);
+  ASSERT_EQ(got.count(), 1u);
+  EXPECT_EQ(senders.at(0), std::this_thread::get_id());
+  EXPECT_EQ(q.in_flight(), 1);
+
+  q.push(event(2), false);
+  settle();
+  EXPECT_EQ(got.count(), 1u);
+  q.done(got.at(0));
+  ASSERT_TRUE(got.wait_for(2));
+  EXPECT_EQ(got.value(1), 2);
+  q.done(got.at(1));
+
+  // Released and idle again: the next goes out at once as well.
+  q.push(event(3), false);
+  ASSERT_EQ(got.count(), 3u);
+  EXPECT_EQ(senders.at(2), std::this_thread::get_id());
+}
+
 TEST(TableThread, PauseHoldsBackTheNextEventButNotTheOneInFlight)
 {
   sink_t got;
