@@ -125,10 +125,19 @@ bool CDlgBase::Create(wxWindow* parent, wxWindowID id, const wxString& title, co
 void CDlgBase::EndModal(int code)
 {
   // The toolkit hides a modal dialog with an implicit Cancel; a dialog whose
-  // loop has ended keeps the code it ended with.
-  if (m_hiding && !m_loop) return;
+  // loop has ended, or that left the screen answered, keeps the code it
+  // ended with.
+  if (m_hiding && (!m_loop || m_left_screen)) return;
   m_end_code = code;
-  if (m_loop) m_loop->ScheduleExit(0);
+  if (!m_loop) return;
+  m_loop->ScheduleExit(0);
+  // A box the room opened over another window runs its loop inside this
+  // one's: this loop returns only after it. The player answered this
+  // dialog, so it goes now, not when the later one is answered.
+  if (!m_left_screen && m_loop != wxEventLoopBase::GetActive() && IsShown()) {
+    m_left_screen = true;
+    modal_stack_left_screen(this);
+  }
 }
 
 int CDlgBase::ShowModal()
