@@ -605,14 +605,6 @@ void CDlgLobby::handle_notice(wxPokerEvent& event)
     // A deferred exit: ask again now that no dialog of the lobby runs.
     if (notify_at_zero()) request_close();
     break;
-  case POKER_EVT_KEY: {
-    // The toolkit sends no key pre-translation (wxEVT_CHAR_HOOK) while a
-    // window holds the mouse capture, which the lobby does while a menu is
-    // open: Escape comes here as the active window's typed key instead.
-    const auto* key = reinterpret_cast<const wxKeyEvent*>(event.get_data());
-    if (!key || key->GetKeyCode() != WXK_ESCAPE || key->HasAnyModifiers() || !on_escape()) event.Skip();
-    break;
-  }
   default: event.Skip(); break;
   }
 }

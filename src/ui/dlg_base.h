@@ -150,7 +150,9 @@ public:
   // Enter in a frame does nothing unless a frame overrides it.
   void on_enter() override {}
   // Escape (without modifiers): true when the frame used it (an open menu
-  // closed); otherwise it goes on to the focused control.
+  // closed); otherwise it goes on to the focused control. Also while the
+  // frame holds the mouse capture, when the toolkit sends no key
+  // pre-translation.
   virtual bool on_escape() { return false; }
   wxWindow* get_window() override { return this; }
   wxVisualAttributes GetDefaultAttributes() const override;
