@@ -86,6 +86,19 @@ TEST_P(TableNoteKeys, TypedNoteIsSaved)
   const std::vector<scripted_record> hand = oak_hand();
   w->enqueue(event_of(hand[0]));
   ASSERT_TRUE(pump_until([&] { return w->IsShownOnScreen() && w->seat_view(1).note_sprite(); }, 20000));
+  // A window manager places the window after it is shown: the player
+  // clicks once it stays put.
+  wxPoint placed(-1, -1);
+  wxStopWatch still;
+  ASSERT_TRUE(pump_until(
+      [&] {
+        if (w->GetScreenPosition() != placed) {
+          placed = w->GetScreenPosition();
+          still.Start();
+        }
+        return still.Time() > 500;
+      },
+      20000));
   // The table has the keyboard (a click into it), as it has while the
   // player plays.
   click_on(w->chat_edit());
