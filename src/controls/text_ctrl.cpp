@@ -379,10 +379,26 @@ void CMyTextCtrl::OnLeftDClick(wxMouseEvent&) { set_selection(-1, -1); }
 // The toolkit took the mouse away: the drag ends (never release here).
 void CMyTextCtrl::OnCaptureLost(wxMouseCaptureLostEvent&) { m_dragging = false; }
 
+namespace {
+// Whether the focus moves between `self` and a control of another top-level
+// window, or of none: the toolkit names no control, or `self` itself (the
+// control that had the focus last), when the window itself is activated or
+// deactivated.
+bool across_windows(const wxWindow* self, const wxWindow* other)
+{
+  return !other || other == self ||
+         wxGetTopLevelParent(const_cast<wxWindow*>(other)) != wxGetTopLevelParent(const_cast<wxWindow*>(self));
+}
+}  // namespace
+
 void CMyTextCtrl::OnSetFocus(wxFocusEvent& event)
 {
   m_focused = true;
-  m_edit.focus_in();
+  // Entering the field selects its text; coming back to it from another
+  // window (a box answered) keeps the caret where the player left it.
+  const bool back = m_left_for_window && across_windows(this, event.GetWindow());
+  m_left_for_window = false;
+  if (!back) m_edit.focus_in();
   restart_blink();
   Refresh(false);
   event.Skip();
@@ -391,6 +407,7 @@ void CMyTextCtrl::OnSetFocus(wxFocusEvent& event)
 void CMyTextCtrl::OnKillFocus(wxFocusEvent& event)
 {
   m_focused = false;
+  m_left_for_window = across_windows(this, event.GetWindow());
   m_caret_timer.Stop();
   m_blink.restart();
   Refresh(false);

@@ -124,6 +124,9 @@ private:
   bool m_dragging = false;
   CCaretBlink m_blink;
   bool m_focused = false;
+  // The keyboard went to another window while the field had it: when it
+  // comes back, the player types on where the caret was.
+  bool m_left_for_window = false;
   wxFont m_font;
   wxTimer m_caret_timer;
 

@@ -10,6 +10,7 @@
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
+#include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/iconbndl.h>
@@ -125,10 +126,19 @@ bool CDlgBase::Create(wxWindow* parent, wxWindowID id, const wxString& title, co
 void CDlgBase::EndModal(int code)
 {
   // The toolkit hides a modal dialog with an implicit Cancel; a dialog whose
-  // loop has ended keeps the code it ended with.
-  if (m_hiding && !m_loop) return;
+  // loop has ended, or that left the screen answered, keeps the code it
+  // ended with.
+  if (m_hiding && (!m_loop || m_left_screen)) return;
   m_end_code = code;
-  if (m_loop) m_loop->ScheduleExit(0);
+  if (!m_loop) return;
+  m_loop->ScheduleExit(0);
+  // A box the room opened over another window runs its loop inside this
+  // one's: this loop returns only after it. The player answered this
+  // dialog, so it goes now, not when the later one is answered.
+  if (!m_left_screen && m_loop != wxEventLoopBase::GetActive() && IsShown()) {
+    m_left_screen = true;
+    modal_stack_left_screen(this);
+  }
 }
 
 int CDlgBase::ShowModal()
@@ -245,6 +255,32 @@ void CDlgBase::give_keyboard_back()
 
 // --- CFrameBase ---------------------------------------------------------------
 
+namespace {
+// The toolkit sends no key pre-translation (wxEVT_CHAR_HOOK) while a window
+// holds the mouse capture: a frame that holds it (an open menu) still takes
+// Escape before the focused control does.
+class CCaptureEscape : public wxEventFilter {
+public:
+  CCaptureEscape() { wxEvtHandler::AddFilter(this); }
+  int FilterEvent(wxEvent& event) override
+  {
+    if (event.GetEventType() != wxEVT_KEY_DOWN) return Event_Skip;
+    const auto& key = static_cast<const wxKeyEvent&>(event);
+    if (key.GetKeyCode() != WXK_ESCAPE || key.HasAnyModifiers()) return Event_Skip;
+    wxWindow* capture = wxWindow::GetCapture();
+    auto* frame = capture ? dynamic_cast<CFrameBase*>(wxGetTopLevelParent(capture)) : nullptr;
+    return frame && frame->on_escape() ? Event_Processed : Event_Skip;
+  }
+};
+
+void watch_escape_under_capture()
+{
+  // Lives as long as the program: filters are called up to its end.
+  static CCaptureEscape* filter = new CCaptureEscape;
+  (void)filter;
+}
+}  // namespace
+
 wxBEGIN_EVENT_TABLE(CFrameBase, wxFrame)
   EVT_PAINT(CFrameBase::on_paint)
   EVT_ERASE_BACKGROUND(CFrameBase::on_erase)
@@ -270,6 +306,7 @@ bool CFrameBase::Create(wxWindow* parent, wxWindowID id, const wxString& title, 
   get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_OVERLAY);
   SetExtraStyle(frame_extra_style(GetExtraStyle()));
   watch_player_input();
+  watch_escape_under_capture();
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   const bool created = wxFrame::Create(parent, id, title, pos, size, frame_window_style(style), name);
   if (created) {

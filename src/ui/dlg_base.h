@@ -49,9 +49,15 @@ public:
               const wxSize& size = wxDefaultSize, long style = wxDEFAULT_DIALOG_STYLE,
               const wxString& name = wxDialogNameStr);
 
-  // Stores the code; asks the dialog's running loop, if any, to exit. Hides
-  // nothing and enables nothing (the modal stack does that).
+  // Stores the code; asks the dialog's running loop, if any, to exit. A
+  // loop with loops of later dialogs running inside it returns only after
+  // them: such a dialog leaves the screen at once (modal_stack_left_screen).
+  // Otherwise it hides nothing and enables nothing (the modal stack does
+  // that as the loop returns).
   void EndModal(int code) override;
+  // True once the dialog, answered under a later dialog's loop, has left
+  // the screen before its own loop returned.
+  bool left_screen() const { return m_left_screen; }
   // True once the dialog has run modally (until it is destroyed).
   bool IsModal() const override { return m_ran_modal; }
   int ShowModal() override;
@@ -117,6 +123,7 @@ private:
   int m_end_code = 0;
   bool m_ran_modal = false;
   bool m_hiding = false;
+  bool m_left_screen = false;
   wxEventLoopBase* m_loop = nullptr;  // set only while show_modal runs the loop; not owned
   mutable std::unique_ptr<wxVisualAttributes> m_default_attributes;
 
@@ -143,7 +150,9 @@ public:
   // Enter in a frame does nothing unless a frame overrides it.
   void on_enter() override {}
   // Escape (without modifiers): true when the frame used it (an open menu
-  // closed); otherwise it goes on to the focused control.
+  // closed); otherwise it goes on to the focused control. Also while the
+  // frame holds the mouse capture, when the toolkit sends no key
+  // pre-translation.
   virtual bool on_escape() { return false; }
   wxWindow* get_window() override { return this; }
   wxVisualAttributes GetDefaultAttributes() const override;

@@ -87,7 +87,11 @@ wxWindow* last_focus_outside(const wxWindow* top)
 {
   for (const wxWeakRef<wxWindow>& r : focus_trail()) {
     wxWindow* w = r.get();
-    if (w && !w->IsBeingDeleted() && wxGetTopLevelParent(w) != top) return w;
+    // A control of a window that left the screen (a dialog answered while
+    // its loop waits for a later one's) cannot take the keyboard back.
+    if (!w || w->IsBeingDeleted()) continue;
+    const wxWindow* its_top = wxGetTopLevelParent(w);
+    if (its_top != top && its_top && its_top->IsShown()) return w;
   }
   return nullptr;
 }

@@ -33,7 +33,7 @@ private:
 };
 
 // The control that took the focus last outside the top-level window `top`
-// and still lives, or null.
+// and still lives in a shown window, or null.
 wxWindow* last_focus_outside(const wxWindow* top);
 
 // The control inside `top` that took the focus last and still lives, or

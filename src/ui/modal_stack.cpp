@@ -99,10 +99,37 @@ int run_modal_loop(CDlgBase* dialog)
   }
   // A parent under another running dialog stays disabled until that one
   // ends too. It is raised without the keyboard, which goes back to where
-  // it was when the dialog ends (show_modal).
+  // it was when the dialog ends (show_modal). A dialog that left the screen
+  // when it was answered did this then.
   if (parent && !parent_still_blocked(parent, dialog)) parent->Enable(true);
-  if (parent) raise_with_children(*parent, alive.get());
+  if (parent && !(alive && alive->left_screen())) raise_with_children(*parent, alive.get());
   return code;
+}
+
+void modal_stack_left_screen(CDlgBase* dialog)
+{
+  const auto& s = stack();
+  size_t at = 0;
+  while (at < s.size() && s[at].dialog != dialog) ++at;
+  if (at == s.size() || !dialog->IsShown()) return;
+  const modal_entry_t entry = s[at];
+  // What the loop's return would give back: the older sibling (unless a
+  // newer one over the same parent still holds it), and the parent when no
+  // other running dialog holds it.
+  bool newer_sibling = false;
+  for (size_t i = 0; i < at; ++i) newer_sibling |= s[i].parent == entry.parent && bool(s[i].dialog_alive);
+  if (!newer_sibling)
+    if (CDlgBase* sibling = find_sibling(at + 1, entry.parent)) sibling->Enable(true);
+  if (entry.parent_alive && !parent_still_blocked(entry.parent, dialog)) entry.parent_alive->Enable(true);
+  // The keyboard goes back while the dialog still has it.
+  dialog->give_keyboard_back();
+  dialog->Show(false);
+  // The window that took the keyboard back came up front (without a window
+  // manager too): the dialogs still running stay over it, older first.
+  for (auto it = s.rbegin(); it != s.rend(); ++it)
+    if (CDlgBase* d = it->dialog_alive.get(); d && d != dialog && d->IsShown()) raise_without_keyboard(*d);
+  debug_print("modal stack: '%s' answered, off the screen before its loop returns\n",
+              static_cast<const char*>(dialog->GetTitle().utf8_str()));
 }
 
 void end_modal(CDlgBase* dialog, CMyBase* /*owner*/)
@@ -134,6 +161,7 @@ int show_modal(CDlgBase* dialog, CMyBase* owner)
   modal_stack_push(dialog, owner);
   const int code = run_modal_loop(dialog);
   end_modal(dialog, owner);
+  if (alive && alive->left_screen()) return code;
   if (owner_window) raise_with_children(*owner_window, alive.get());
   if (alive) alive->give_keyboard_back();
   return code;

@@ -21,6 +21,12 @@ class CMyBase;
 // was destroyed while running). owner: the window base of the opening
 // window, may be null. A dialog that has run before returns its code at once.
 int show_modal(CDlgBase* dialog, CMyBase* owner);
+// A running dialog that was answered while a later dialog's loop runs
+// inside its own (CDlgBase::EndModal): the dialog gives the keyboard back,
+// leaves the screen, and lets its parent and its older sibling take input
+// again, as its loop's return would; the loop itself returns after the
+// later ones.
+void modal_stack_left_screen(CDlgBase* dialog);
 // Ends every running dialog with Cancel and marks the application as
 // closing; with no dialog running, POKER_EVT_DIE_NOW goes to the main frame
 // at once.

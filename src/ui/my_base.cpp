@@ -12,6 +12,7 @@
 #include "scene/buffered_paint.h"
 #include "scene/fonts.h"
 #include "scene/scene_bitmap.h"
+#include "ui/keyboard_owner.h"
 #include "ui/paint_stats.h"
 #include "ui/picture_preload.h"
 
@@ -318,6 +319,11 @@ void CMyBase::bring_to_front()
   if (!tlw) return;
   if (tlw->IsIconized()) tlw->Iconize(false);
   tlw->Raise();
+  // Its boxes and dialogs stay over it: without a window manager nothing
+  // else keeps them there, and one that opened before this raise (the
+  // buy-in of a seat reserved while the window opened) would go under it.
+  for (wxWindow* child : tlw->GetChildren())
+    if (child->IsTopLevel() && child->IsShown() && !child->IsBeingDeleted()) raise_with_children(*child);
 }
 
 void CMyBase::minimize()

@@ -101,7 +101,8 @@ public:
   // The skin settings file of the window, relative to the skin directory.
   virtual wxString get_skin_ini() const { return "skin.ini"; }
   virtual wxWindow* get_window() = 0;
-  // Restores a minimised window and raises it.
+  // Restores a minimised window and raises it, its shown boxes and dialogs
+  // over it.
   virtual void bring_to_front();
   // Minimises the window, only while none of its modal dialogs runs.
   virtual void minimize();

@@ -81,6 +81,23 @@ screen_window_t topmost_titled()
   return {};
 }
 
+// The x of each lobby menu title (window coordinates), from the client's
+// line "lobby: menu titles at X,X,...".
+std::vector<int> menu_titles(ClientProcess& client)
+{
+  std::vector<int> titles;
+  const int at = client.wait_for([](const std::string& l) { return l.rfind("lobby: menu titles at ", 0) == 0; });
+  if (at < 0) return titles;
+  const std::string xs = client.lines()[size_t(at)].substr(22);
+  for (size_t from = 0; from <= xs.size();) {
+    const size_t comma = xs.find(',', from);
+    titles.push_back(std::stoi(xs.substr(from, comma - from)));
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  return titles;
+}
+
 // Keys that clear a text field the pointer clicked into.
 void clear_field()
 {
@@ -183,18 +200,7 @@ TEST_P(ClientBoxFocus, StackedBoxes)
 
   // A box the player's own click opens (About, from its menu) takes the
   // keyboard at once.
-  const int titles_at = client->wait_for([](const std::string& l) { return l.rfind("lobby: menu titles at ", 0) == 0; });
-  ASSERT_GE(titles_at, 0);
-  std::vector<int> titles;
-  {
-    std::string xs = client->lines()[size_t(titles_at)].substr(22);
-    for (size_t from = 0; from <= xs.size();) {
-      const size_t comma = xs.find(',', from);
-      titles.push_back(std::stoi(xs.substr(from, comma - from)));
-      if (comma == std::string::npos) break;
-      from = comma + 1;
-    }
-  }
+  const std::vector<int> titles = menu_titles(*client);
   ASSERT_EQ(titles.size(), 8u);
   ASSERT_TRUE(click_at(lobby.at(titles[7] + 8, 8)));
   ASSERT_TRUE(click_at(lobby.at(titles[7] + 20, 17 + 9)));
@@ -203,6 +209,134 @@ TEST_P(ClientBoxFocus, StackedBoxes)
   EXPECT_TRUE(keyboard_reaches(about, 10s)) << "the keyboard went to '" << keyboard_window_title() << "'";
   send_keys("", true);
   EXPECT_TRUE(wait_window_gone("About", 10s)) << "Return did not answer the About box";
+  quit_client();
+}
+
+// Two modal boxes of different windows: a bounty won at the table "Oak"
+// over the table window, then the room's answer to a forgotten password
+// over the lobby, whose box runs inside the first one's. The player turns to
+// the lower (first) box and answers it with Enter: it leaves the screen at
+// once, not only once the upper one is answered, and the keyboard goes back
+// to the table's chat edit, which had it. Then the upper box answers Enter.
+TEST_P(ClientBoxFocus, StackedBoxesTheLowerAnsweredFirstLeaves)
+{
+  if (HasFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(start_logged_in("Alice"));
+  ASSERT_EQ(play_until_send(server, "table_turn_chat.txt", 1045).kind, script_step_t::kSend);
+  table_edits_t edits;
+  ASSERT_TRUE(wait_table_edits(*client, edits)) << client->errors();
+  const screen_window_t table = wait_window_containing("Oak");
+  ASSERT_NE(table.id, 0u);
+  ASSERT_TRUE(click_at(table.at(edits.chat.x + 30, edits.chat.y + edits.chat.height / 2)));
+  ASSERT_TRUE(keyboard_reaches(table, 10s)) << "the table never had the keyboard";
+
+  const notice_t bounty{"bounty", 1143, {5120, 0, 2500}, std::string("Bob\n", 4), "Congratulations"};
+  server.send_record(notice_record(bounty), bounty.payload);
+  const screen_window_t lower = wait_window(bounty.caption, 30s);
+  ASSERT_NE(lower.id, 0u) << "no bounty box came";
+  server.send_record(notice_record({"new password", 1083, {0}, "", "Success"}));
+  const screen_window_t upper = wait_window("Success", 30s);
+  ASSERT_NE(upper.id, 0u);
+  ASSERT_TRUE(wait_screen_still());
+  save_screen_screenshot("box_focus_two_modal_boxes_" + window_manager_name({GetParam(), 0}));
+
+  // The player clicks a part of the lower box that shows (off its buttons),
+  // then presses Enter.
+  wxRect covered = upper.rect();
+  if (under_window_manager()) covered.Inflate(32);  // the frame around it
+  bool clicked = false;
+  for (const wxPoint& p : {wxPoint(8, 8), wxPoint(lower.width - 8, 8), wxPoint(8, lower.height / 2),
+                           wxPoint(lower.width - 8, lower.height / 2), wxPoint(lower.width / 2, 8)}) {
+    if (covered.Contains(lower.at(p.x, p.y))) continue;
+    ASSERT_TRUE(click_at(lower.at(p.x, p.y)));
+    clicked = true;
+    break;
+  }
+  ASSERT_TRUE(clicked) << "the upper box covers the lower one";
+  ASSERT_TRUE(keyboard_reaches(lower, 10s)) << "the keyboard went to '" << keyboard_window_title() << "'";
+  send_keys("", true);
+  EXPECT_TRUE(wait_window_gone(bounty.caption, 10s)) << "the answered box stayed on the screen";
+  ASSERT_TRUE(wait_screen_still());
+  save_screen_screenshot("box_focus_lower_box_answered_" + window_manager_name({GetParam(), 0}));
+  EXPECT_TRUE(keyboard_reaches(table, 10s)) << "the keyboard went to '" << keyboard_window_title() << "'";
+  send_keys("after the box", true);
+  EXPECT_TRUE(wait_records(server, 49, 1, 10s)) << "the line typed after the box never reached the room";
+  EXPECT_NE(screen_window("Success").id, 0u) << "the upper box went with the lower one";
+
+  // The upper box still waits, over the table that took the keyboard back.
+  ASSERT_TRUE(wait_screen_still());
+  EXPECT_EQ(topmost_titled().title, "Success");
+  ASSERT_TRUE(answer_box("Success"));
+  EXPECT_TRUE(wait_window_gone("Success", 10s)) << "Enter did not answer the upper box";
+  quit_client();
+}
+
+// The room's broadcast comes while the player types the password into the
+// login dialog: the keys stay in the field. The player turns to the box and
+// answers it with Enter; the keyboard goes back to the password field, and
+// the rest of the password and Enter log in.
+TEST_P(ClientBoxFocus, TypingThroughNoticeAtLogin)
+{
+  if (HasFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(start_client("[registry]\nlast_loginname=ana\n"));
+  ASSERT_TRUE(client->seen_line("lobby: login dialog")) << client->errors();
+  // The login dialog (the layout's [dlglogin], 400 x 250) and its password
+  // field (edit_2).
+  const screen_window_t dialog =
+      wait_window_where([](const screen_window_t& w) { return w.width == 400 && w.height == 250; });
+  ASSERT_NE(dialog.id, 0u);
+  ASSERT_TRUE(type_into(dialog.title, {146 + 40, 80 + 12}, "secr", false));
+  const notice_t broadcast{"lobby broadcast", 1117, {1}, std::string("Room\\Maintenance at noon", 25),
+                           "Broadcast Message"};
+  server.send_record(notice_record(broadcast), broadcast.payload);
+  ASSERT_NE(wait_window(broadcast.caption, 30s).id, 0u) << "no box came";
+  ASSERT_TRUE(wait_screen_still());
+  save_screen_screenshot("box_focus_notice_at_login_" + window_manager_name({GetParam(), 0}));
+  ASSERT_TRUE(answer_box(broadcast.caption));
+  EXPECT_TRUE(wait_window_gone(broadcast.caption, 10s)) << "Enter did not answer the box";
+  EXPECT_TRUE(keyboard_reaches(dialog, 10s)) << "the keyboard went to '" << keyboard_window_title() << "'";
+  send_keys("et12", true);
+  ASSERT_TRUE(wait_records(server, 20, 1, 20s)) << "no login reached the room: " << client->errors();
+  EXPECT_EQ(records_of(server, 20).back().payload.substr(0, 13), std::string("ana\0secret12\0", 13))
+      << "the name and the password the room got";
+  EXPECT_TRUE(client->next_line("login_ok()", 20s)) << "the login did not go through: " << client->errors();
+  quit_client();
+}
+
+// A lobby menu the player opened with a click closes on Escape, the
+// pointer still over it: the menu and its cover leave the screen, and the
+// next click on a lobby control (the Cashier button) acts, rather than
+// only closing the menu.
+TEST_P(ClientBoxFocus, EscapeClosesTheLobbyMenu)
+{
+  if (HasFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(start_logged_in("ana"));
+  const screen_window_t lobby = wait_window_containing("Lobby: logged in as ana");
+  ASSERT_NE(lobby.id, 0u);
+  const std::vector<int> titles = menu_titles(*client);
+  ASSERT_EQ(titles.size(), 8u);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    // The first title's menu, then the last one's.
+    const int title = round == 0 ? titles[0] : titles[7];
+    const size_t from = client->lines().size();
+    ASSERT_TRUE(click_at(lobby.at(title + 8, 8)));
+    ASSERT_GE(client->wait_for([](const std::string& l) { return l.rfind("lobby: menu cover at ", 0) == 0; }, from, 10s),
+              0)
+        << "the menu did not open";
+    ASSERT_TRUE(move_pointer(lobby.at(title + 20, 17 + 9)));
+    ASSERT_TRUE(wait_screen_still());
+    if (round == 0) save_screen_screenshot("box_focus_lobby_menu_open_" + window_manager_name({GetParam(), 0}));
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+    EXPECT_GE(client->wait_line("lobby: menu closed by Escape", from, 10s), 0)
+        << "Escape did not close the menu; keys went to '" << keyboard_window_title() << "'";
+  }
+  ASSERT_TRUE(wait_screen_still());
+  save_screen_screenshot("box_focus_lobby_menu_escaped_" + window_manager_name({GetParam(), 0}));
+  // The Cashier button (the skin's rect_btn_cashier) opens the cashier at
+  // the first click.
+  ASSERT_TRUE(click_at(lobby.at(834 + 75, 562 + 15)));
+  EXPECT_TRUE(server.wait_for_message(1103, 20s)) << "the click on Cashier did not act: " << client->errors();
   quit_client();
 }
 

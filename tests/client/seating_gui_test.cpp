@@ -287,4 +287,41 @@ TEST_F(ClientSeating, SeatOffersYesWhileTheBuyInIsOpenTakesTheOfferedSeat)
   quit_client();
 }
 
+// A seat offered at a table whose window is not open: Yes joins the table
+// (21); once the room has opened it (its snapshot), the reserved seat's
+// buy-in dialog comes by itself over the table, with the offer's minimum,
+// and its OK takes the offered seat.
+TEST_F(ClientSeating, SeatOffersYesWithoutTheWindowOpensItsBuyIn)
+{
+  ASSERT_NO_FATAL_FAILURE(start_with_lists("ana"));
+  constexpr int kOffered = 5;
+  tableEventOut h = server_record(54);
+  h.set_id(kCarpati);
+  h.w[3] = kOffered;
+  h.w[4] = 500;
+  server.send_record(h);
+  ASSERT_TRUE(click_box_button(wait_window("Information"), true));
+  ASSERT_TRUE(wait_records(server, 21, 1)) << "the table was not joined: " << client->errors();
+  EXPECT_EQ(records_of(server, 21).back().header.id(), kCarpati);
+  // The room answers the join with the table's snapshot.
+  const std::map<int, wxRect> free = open_carpati();
+  ASSERT_EQ(free.count(kOffered), 1u) << "the offered seat is not free in the room's snapshot";
+  ASSERT_NE(wait_window("Buy-in").id, 0u) << "the reserved seat's buy-in did not come: " << client->errors();
+  ASSERT_TRUE(wait_screen_still());
+  save_screen_screenshot("seat_offer_buy_in_after_join");
+  // Over the table window, which opened with it.
+  const std::vector<screen_window_t> shown = screen_windows();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back().title, "Buy-in") << "the buy-in opened under '" << shown.back().title << "'";
+  EXPECT_TRUE(records_of(server, 70).empty()) << "the reserved seat was asked for again";
+  ASSERT_NO_FATAL_FAILURE(buy_in_ok());
+  ASSERT_TRUE(wait_records(server, 55, 1)) << client->errors();
+  const ClientRecord taken = seat_answers()[0];
+  EXPECT_EQ(taken.header.id(), kCarpati);
+  EXPECT_EQ(taken.header.w[3], kOffered);
+  EXPECT_EQ(taken.header.w[4], 1);
+  EXPECT_GE(taken.header.w[5], 500);
+  quit_client();
+}
+
 }  // namespace

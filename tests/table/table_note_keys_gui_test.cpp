@@ -1,8 +1,8 @@
 // The seat note editor takes the keyboard as it opens: the player clicks
 // the note icon on Bob's seat, the editor comes up, and what the player
 // types goes into it, wherever the pointer rests - on the bare X server,
-// where the keyboard otherwise stays with the table window (a window
-// manager gives a new dialog the keyboard by itself).
+// where the keyboard otherwise stays with the table window, and under a
+// window manager.
 #include "table/table_window.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "table/dlg_note.h"
 #include "table/player_notes.h"
 #include "table/seat_view.h"
+#include "support/window_manager.h"
 #include "table_window_fixture.h"
 
 namespace {
@@ -58,13 +59,24 @@ private:
   std::function<void()> m_act;
 };
 
-class TableNoteKeys : public TableWindowTest {
+class TableNoteKeys : public TableWindowTest, public WithWindowManager {
 protected:
+  void SetUp() override
+  {
+    TableWindowTest::SetUp();
+    start_window_manager();
+  }
+  void TearDown() override
+  {
+    TableWindowTest::TearDown();
+    stop_window_manager();
+  }
   NoteLobby lobby;
 };
 
-TEST_F(TableNoteKeys, NoteTypedWithoutWindowManagerIsSaved)
+TEST_P(TableNoteKeys, TypedNoteIsSaved)
 {
+  if (HasFailure()) return;
   // Bob has a note already: his seat shows its icon, which opens the editor.
   ASSERT_TRUE(write_note(dir.path(), "Alice", "Bob", "old"));
   auto* w = new CDlgTabl(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
@@ -74,14 +86,27 @@ TEST_F(TableNoteKeys, NoteTypedWithoutWindowManagerIsSaved)
   const std::vector<scripted_record> hand = oak_hand();
   w->enqueue(event_of(hand[0]));
   ASSERT_TRUE(pump_until([&] { return w->IsShownOnScreen() && w->seat_view(1).note_sprite(); }, 20000));
+  // A window manager places the window after it is shown: the player
+  // clicks once it stays put.
+  wxPoint placed(-1, -1);
+  wxStopWatch still;
+  ASSERT_TRUE(pump_until(
+      [&] {
+        if (w->GetScreenPosition() != placed) {
+          placed = w->GetScreenPosition();
+          still.Start();
+        }
+        return still.Time() > 500;
+      },
+      20000));
   // The table has the keyboard (a click into it), as it has while the
   // player plays.
   click_on(w->chat_edit());
   ASSERT_TRUE(pump_while_not([&] { return w->IsActive(); }, 10000));
 
   CSceneBitmap* icon = w->seat_view(1).note_sprite();
-  const wxPoint at = w->GetClientAreaOrigin() + w->GetScreenPosition() +
-                     wxPoint(icon->x() + icon->width() / 2, icon->y() + icon->height() / 2);
+  // Under a window manager the client area sits below the frame's title.
+  const wxPoint at = w->ClientToScreen(wxPoint(icon->x() + icon->width() / 2, icon->y() + icon->height() / 2));
   bool typed = false;
   // In the editor: the pointer goes back to the table's corner (off the
   // editor), the player types over the old note and clicks OK.
@@ -98,7 +123,7 @@ TEST_F(TableNoteKeys, NoteTypedWithoutWindowManagerIsSaved)
                    sim.Char('a', wxMOD_CONTROL);
                    sim.Text("Folds to raises");
                    pump_while_not([&] { return d->text_ctrl()->GetValue() == "Folds to raises"; }, 5000);
-                   save_window_screenshot(d, "table_note_keys_no_window_manager");
+                   save_window_screenshot(d, "table_note_keys_" + window_manager_name({GetParam(), 0}));
                    const wxPoint ok = click_point(d->FindWindow(wxID_OK));
                    sim.MouseMove(ok);
                    pump_while_not([&] { return wxGetMousePosition() == ok; }, 5000);
@@ -113,5 +138,7 @@ TEST_F(TableNoteKeys, NoteTypedWithoutWindowManagerIsSaved)
   EXPECT_EQ(read_note(note_path(dir.path(), "Alice", "Bob")), "Folds to raises")
       << "the keys did not reach the editor";
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, TableNoteKeys, MORVASK_WINDOW_MANAGERS);
 
 }  // namespace
