@@ -774,7 +774,9 @@ TEST_F(UpdaterE2E, AnOversizedListIsRefusedBeforeItIsHeldWhole)
   // 64 MiB of junk as the list, with and without a length: refused at its
   // few MiB, once on each entry. Held whole, it would raise the updater's
   // peak size by its 64 MiB and more; a list of 3 MiB (refused too, as it
-  // is no gzip) gives the size to compare with.
+  // is no gzip) gives the size to compare with. The margin leaves room for
+  // what a loaded machine buffers on the way (a sanitized build keeps freed
+  // buffers for a while), well under the 64 MiB.
   auto junk = [](size_t size) {
     auto body = std::make_shared<std::string>(size, '\0');
     for (size_t i = 0; i < size; ++i) (*body)[i] = char(i * 2654435761u >> 24);
@@ -806,7 +808,7 @@ TEST_F(UpdaterE2E, AnOversizedListIsRefusedBeforeItIsHeldWhole)
     EXPECT_NE(r.output.find("download too large"), std::string::npos) << r.output;
     EXPECT_EQ(requests_for(*a, list_path), 1u);
     EXPECT_EQ(requests_for(*b, list_path), 1u);
-    EXPECT_LT(r.max_rss_kib, baseline.max_rss_kib + 24 * 1024)
+    EXPECT_LT(r.max_rss_kib, baseline.max_rss_kib + 40 * 1024)
         << "peak " << r.max_rss_kib << " KiB, with a small list " << baseline.max_rss_kib << " KiB";
   }
 }
