@@ -23,7 +23,7 @@ Measured per run:
     pings not answered within 10 s. Goal: every answer within 50 ms.
 
     bench/client_chat.py INSTALL_DIR [OTHER_INSTALL_DIR] [--runs N] [--lines N] [--unique] [--broadcasts]
-                         [--pace MS] [--seated] [--ping MS]
+                         [--pace MS] [--seated] [--ping MS] [--floor IDLE_FLOOR]
 
 With --pace the room pauses MS milliseconds after every line (a chat that
 people type: each line comes alone and is drawn on its own).
@@ -37,6 +37,14 @@ With --broadcasts the flood is the room's broadcasts to the open tables
 to every table window: the longest ping answer is how long the burst
 holds the GUI (goal: 100 ms for 5,000).
 
+--floor IDLE_FLOOR names the idle_floor program of a benchmark build
+(build/release/bench/idle_floor), the least a toolkit window costs: after
+each client run it is pinged the same way for as long as the flood took,
+and its CPU over that time is printed (floor_cpu_s), with the lines per
+CPU second the client reaches net of it (net_lines_per_cpu_s). A GUI ping
+wakes the program's main loop, and the floor shows what the pings alone
+cost any toolkit program on this machine.
+
 With two installed trees (say, before and after a change) the runs
 alternate between them and the medians of each are printed with every
 run's figures, and the machine's load average at the start and the end.
@@ -45,6 +53,7 @@ least 2,000 lines per CPU second."""
 
 import os
 import random
+import subprocess
 import sys
 import tempfile
 import time
@@ -130,7 +139,33 @@ def table_window(watch, pid, deadline):
     raise SystemExit("the table window was not painted")
 
 
-def chat_run(install, lines, unique, watch, seed, broadcasts=False, pace=0, seated_only=False, ping_ms=0):
+def floor_pinged(program, watch, interval_s, seconds):
+    """The CPU the idle floor program uses over SECONDS while its window is
+    pinged every INTERVAL_S, as the client's table window was."""
+    proc = subprocess.Popen([program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        deadline = time.monotonic() + 20
+        windows = []
+        while not windows and time.monotonic() < deadline:
+            time.sleep(0.2)
+            windows = watch.painted_windows({proc.pid}, any_picture=True)
+        if not windows:
+            raise SystemExit(f"{program} showed no window")
+        time.sleep(2.0)
+        probe = GuiPing(windows[-1])
+        cpu0 = cpu_seconds(proc.pid)
+        probe.start(interval_s)
+        time.sleep(seconds)
+        cpu1 = cpu_seconds(proc.pid)
+        probe.stop()
+        probe.close()
+        return cpu1 - cpu0
+    finally:
+        stop(proc)
+
+
+def chat_run(install, lines, unique, watch, seed, broadcasts=False, pace=0, seated_only=False, ping_ms=0,
+             floor=None):
     scenario = chat_scenario(install, lines, unique, seed, broadcasts, pace, seated_only)
     folder = client_folder(install, "chatter", "mv-chat")
     room, _ = start_room(install, scenario)
@@ -150,7 +185,8 @@ def chat_run(install, lines, unique, watch, seed, broadcasts=False, pace=0, seat
             raise SystemExit("the table window took too long to paint")
         time.sleep(max(0.0, opened + 3.0 - time.monotonic()))
         cpu0, t0 = cpu_seconds(client.pid), time.monotonic()
-        probe.start(ping_ms / 1000.0 if ping_ms > 0 else 0.01 if broadcasts else 0.05)
+        interval_s = ping_ms / 1000.0 if ping_ms > 0 else 0.01 if broadcasts else 0.05
+        probe.start(interval_s)
         if not out.wait(END_LINE, 600):
             raise SystemExit("the table did not handle every line")
         cpu1, t1 = cpu_seconds(client.pid), time.monotonic()
@@ -159,7 +195,7 @@ def chat_run(install, lines, unique, watch, seed, broadcasts=False, pace=0, seat
         cpu = max(cpu1 - cpu0, 0.01)
         if client.poll() is not None:
             raise SystemExit("the client ended")
-        return {
+        out = {
             "lines_per_cpu_s": lines / cpu,
             "cpu_s": cpu,
             "lines_per_s": lines / max(t1 - t0, 0.001),
@@ -168,6 +204,13 @@ def chat_run(install, lines, unique, watch, seed, broadcasts=False, pace=0, seat
             "pings": float(len(trips)),
             "unanswered": float(probe.unanswered),
         }
+        if floor:
+            stop(client)
+            client = None
+            floor_cpu = floor_pinged(floor, watch, interval_s, t1 - t0)
+            out["floor_cpu_s"] = floor_cpu
+            out["net_lines_per_cpu_s"] = lines / max(cpu - floor_cpu, 0.01)
+        return out
     finally:
         stop(client)
         stop(room)
@@ -180,20 +223,23 @@ def main():
     seated_only = take_flag(args, "--seated")
     pace = take_option(args, "--pace", 0)
     ping_ms = take_option(args, "--ping", 0)
+    floor = take_option(args, "--floor", None, os.path.abspath)
     runs = take_option(args, "--runs", 5)
     lines = take_option(args, "--lines", 5000)
     installs = installed_trees(args)
     under_xvfb(__file__, [*installs, "--runs", str(runs), "--lines", str(lines)] + (["--unique"] if unique else [])
                + (["--broadcasts"] if broadcasts else []) + (["--seated"] if seated_only else [])
-               + ["--pace", str(pace), "--ping", str(ping_ms)])
+               + ["--pace", str(pace), "--ping", str(ping_ms)] + (["--floor", floor] if floor else []))
+    if floor and not os.access(floor, os.X_OK):
+        raise SystemExit(f"no idle floor program at {floor}")
     for install in installs:
         if not os.path.exists(os.path.join(install, "morvaskholdem")):
             raise SystemExit(f"no installed client in {install}")
     watch = ScreenWatch()
     run_alternating(installs, runs,
                     lambda install, run: chat_run(install, lines, unique, watch, seed=run, broadcasts=broadcasts,
-                                                  pace=pace, seated_only=seated_only, ping_ms=ping_ms),
-                    digits=1)
+                                                  pace=pace, seated_only=seated_only, ping_ms=ping_ms, floor=floor),
+                    digits=2)
 
 
 if __name__ == "__main__":

@@ -119,9 +119,9 @@ class ScreenWatch:
                 break
         return len(seen)
 
-    def painted_windows(self, pids):
-        """The viewable top-level windows of the pids that show a picture,
-        in stacking order."""
+    def painted_windows(self, pids, any_picture=False):
+        """The viewable top-level windows of the pids that show a picture
+        (with any_picture: whatever they show), in stacking order."""
         attrs = _XWindowAttributes()
         out = []
         for window in self._children():
@@ -131,7 +131,7 @@ class ScreenWatch:
                 continue
             if self._pid(window) not in pids:
                 continue
-            if self._colours(window, attrs.width, attrs.height) > 16:
+            if any_picture or self._colours(window, attrs.width, attrs.height) > 16:
                 out.append(window)
         return out
 
