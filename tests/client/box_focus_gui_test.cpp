@@ -359,11 +359,15 @@ TEST_P(ClientBoxFocus, RefusedTransferBoxIsAnswerable)
                         &tab.x, &tab.y, &tab.width, &tab.height, &button.x, &button.y, &button.width, &button.height),
             8);
   ASSERT_TRUE(server.wait_for_message(1103)) << client->errors();
-  const screen_window_t cashier = wait_window_where([&](const screen_window_t& w) {
+  const screen_window_t shown = wait_window_where([&](const screen_window_t& w) {
     return w.id != lobby.id && w.width > 300 && w.title.find("Lobby") == std::string::npos;
   });
-  ASSERT_NE(cashier.id, 0u);
+  ASSERT_NE(shown.id, 0u);
   ASSERT_TRUE(client->next_line("lobby: cashier record 1103 handed on")) << client->errors();
+  // The player clicks where the cashier is once the window manager has
+  // placed it.
+  const screen_window_t cashier = wait_window_placed(shown);
+  ASSERT_NE(cashier.id, 0u) << "the cashier did not stay put";
   ASSERT_TRUE(click_at(cashier.at(tab.x + tab.width / 2, tab.y + tab.height / 2)));
   ASSERT_TRUE(click_at(cashier.at(button.x + button.width / 2, button.y + button.height / 2)));
   // The transfer dialog: Bogdan of Iasi, 20.00, which the room refuses.

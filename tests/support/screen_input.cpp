@@ -234,6 +234,30 @@ screen_window_t wait_window_where(const std::function<bool(const screen_window_t
   return wait_for_window(match, timeout);
 }
 
+screen_window_t wait_window_placed(const screen_window_t& window, std::chrono::milliseconds quiet,
+                                   std::chrono::milliseconds timeout)
+{
+  const auto end = clock_type::now() + timeout;
+  display_ptr display = open_display();
+  if (!display || !window.id) return {};
+  screen_window_t last;
+  auto same_since = clock_type::now();
+  for (;;) {
+    screen_window_t now;
+    for (const screen_window_t& w : windows_of(display.get()))
+      if (w.id == window.id) now = w;
+    if (!now.id) return {};
+    if (now.rect() != last.rect()) {
+      last = now;
+      same_since = clock_type::now();
+    } else if (clock_type::now() - same_since >= quiet) {
+      return now;
+    }
+    if (clock_type::now() >= end) return {};
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
 bool wait_window_gone(const std::string& title, std::chrono::milliseconds timeout)
 {
   const auto end = clock_type::now() + timeout;

@@ -49,6 +49,12 @@ screen_window_t wait_window_containing(const std::string& part,
 // The same for the topmost window for which `match` holds.
 screen_window_t wait_window_where(const std::function<bool(const screen_window_t&)>& match,
                                   std::chrono::milliseconds timeout = std::chrono::seconds(60));
+// Waits until `window` has kept its place and size for `quiet` (a window
+// manager places a window after it is mapped); its entry then, or an empty
+// one when it went or kept moving.
+screen_window_t wait_window_placed(const screen_window_t& window,
+                                   std::chrono::milliseconds quiet = std::chrono::milliseconds(300),
+                                   std::chrono::milliseconds timeout = std::chrono::seconds(10));
 // Waits until no window titled exactly `title` is mapped.
 bool wait_window_gone(const std::string& title, std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
