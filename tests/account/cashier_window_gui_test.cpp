@@ -100,6 +100,10 @@ protected:
   void SetUp() override
   {
     AccountDialogFixture::SetUp();
+    // As at the program's start: a language switch translates the notices
+    // (the cashier's legal lines among them) again.
+    notices_hook = install_notice_texts();
+    load_notice_texts();
     lobby.acc.first_name = "Mara";
     lobby.acc.last_name = "Ionescu";
     lobby.acc.login_name = "mara77";
@@ -123,7 +127,9 @@ protected:
   {
     if (cashier) cashier->Close();
     AccountDialogFixture::TearDown();
+    remove_texts_changed_hook(notices_hook);
   }
+  int notices_hook = 0;
 
   void info(int max_deposit, int bonus_amount, int kind)
   {
@@ -403,7 +409,6 @@ TEST_F(CashierWindow, EveryLanguageFitsItsLabels)
     cashier->Close();
     pump_events();
     ASSERT_TRUE(set_language(lang));
-    load_notice_texts();
     cashier = new CDlgCashier(lobby);
     cashier->Show();
     pump_events();
@@ -662,7 +667,6 @@ TEST_F(CashierWindow, CardRulesFitTheMessageBoxInEveryLanguage)
     cashier->Close();
     pump_events();
     ASSERT_TRUE(set_language(lang));
-    load_notice_texts();
     cashier = new CDlgCashier(lobby);
     cashier->Show();
     pump_events();

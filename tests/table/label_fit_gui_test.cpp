@@ -59,9 +59,6 @@ protected:
     TableWindowTest::SetUp();
     settings_use_file(dir.file("settings.ini"));
     add_catalog_dir(MORVASK_BINARY_DIR "/locale");
-    // The seat and action plates in the language being checked, as the
-    // client draws them.
-    skin_set_language_source(current_language_index);
     set_text_cut_observer([this](const text_cut_t& c) {
       // The control factory's placeholder, replaced before the dialog shows.
       if (c.text == "Default text") return;
@@ -71,7 +68,6 @@ protected:
   void TearDown() override
   {
     set_text_cut_observer({});
-    skin_set_language_source(nullptr);
     set_language("en");
     settings_use_file("settings.ini");
     TableWindowTest::TearDown();

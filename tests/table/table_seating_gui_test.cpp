@@ -420,10 +420,17 @@ TEST_F(TableSeating, TakesASeatInTheDevelopmentRoom)
 // and nothing goes out; "450,00" reaches the room as 450 chips.
 TEST_F(TableSeating, TypedHungarianBuyInReachesTheRoomAsWholeChips)
 {
-  ASSERT_TRUE(set_language("hu"));
+  // The dialog's texts in Hungarian too, from the built catalogs.
+  settings_use_file(dir.file("settings.ini"));
+  add_catalog_dir(MORVASK_BINARY_DIR "/locale");
   struct EnglishAgain {
-    ~EnglishAgain() { set_language("en"); }
+    ~EnglishAgain()
+    {
+      set_language("en");
+      settings_use_file("settings.ini");
+    }
   } english_again;
+  ASSERT_TRUE(set_language("hu"));
   DevRoom room(lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()), "table_seat.txt");
   ASSERT_TRUE(room.started) << room.error;
   bool clicked = false, seated = false;
@@ -456,6 +463,7 @@ TEST_F(TableSeating, TypedHungarianBuyInReachesTheRoomAsWholeChips)
   EXPECT_TRUE(seated);
   EXPECT_EQ(refusal, wxString::Format(_("Chips are whole numbers. Type the number of chips without decimals, as %s."),
                                       "410"));
+  EXPECT_FALSE(refusal.Contains("whole numbers")) << refusal;  // in Hungarian
   EXPECT_EQ(records_at_refusal, 1u);  // only the reservation: the refused amount never left
   const std::vector<ClientRecord> recs = room.table_records();
   ASSERT_EQ(recs.size(), 3u);

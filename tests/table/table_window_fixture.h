@@ -1,5 +1,5 @@
-// What every table window test sets up: the default skin, the client's
-// dialog layouts, the timer service (a pot's award holds the next record
+// What every table window test sets up: the default skin with its seat and
+// action plates in the current language, the client's dialog layouts, the timer service (a pot's award holds the next record
 // back on it), central European time and a scratch folder; afterwards every
 // window goes before the skin does.
 #pragma once
@@ -9,6 +9,7 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include "app/language.h"
 #include "common/ini_cache.h"
 #include "common/skin_path.h"
 #include "net/events.h"
@@ -20,6 +21,7 @@
 #include "table/table_window.h"
 #include "ui/dialog_ini.h"
 #include "ui/modal_stack.h"
+#include "ui/skin_images.h"
 #include "ui/skin_rep.h"
 
 // Runs events until `pred` holds or the time is up; the last answer.
@@ -48,6 +50,8 @@ protected:
     ini_cache_clear();
     skin_set_dir(MORVASK_SKIN_DIR);
     skin_init();
+    // As at the client's start: plates follow the language.
+    skin_set_language_source(current_language_index);
     use_dialogs_ini(MORVASK_SOURCE_DIR "/programs/morvaskholdem/dialogs.ini");
     start_timer_thread();
   }
@@ -57,6 +61,7 @@ protected:
     pump_events();
     stop_timer_thread();
     use_dialogs_ini(wxString());
+    skin_set_language_source(nullptr);
     skin_done();
     ini_cache_clear();
   }
