@@ -78,7 +78,7 @@ void CDlgLobby::OnSrv_PlayChipsAdded(const tableEventOut& h, const char*, uint32
   auto* window = dynamic_cast<CTableTmpl*>(h.id() ? find_table_window(h.id()) : nullptr);
   CMyBase* owner = notice_owner_for(h.id());
   debug_print("lobby: notice %d over the %s\n", h.msg(), owner_name(owner));
-  my_message_box(owner, box.text, box.caption, 0);
+  my_message_box(owner, box.text, box.caption, 0, cause_t::room);
   // The box may have run while the window closed: look it up again.
   if (window && find_table_window(h.id()) == window) window->post_event(wxPokerEvent(POKER_EVT_BUYIN));
 }
@@ -99,7 +99,7 @@ void CDlgLobby::OnSrv_TourneySeating(const tableEventOut& h, const char*, uint32
 {
   send(to_my_table_record(h.id()), {});
   const notice_box_t box = tourney_seating_box(h.id());
-  show_message_box_timed(this, box.text, box.caption, 0, 10);
+  show_message_box_timed(this, box.text, box.caption, 0, 10, cause_t::room);
 }
 
 // Record 1117 (MSG_BROADCAST): word 1 the flags; with flag 8, words 2-3 the
@@ -119,7 +119,7 @@ void CDlgLobby::OnSrv_Broadcast(const tableEventOut& h, const char* p, uint32_t 
   case broadcast_target_t::lobby_box:
     debug_print("s='%s'\n", static_cast<const char*>(text.utf8_str()));
     // One box at a time: a flood replaces it now and then, never piles up.
-    show_message_box(this, broadcast_lobby_text(text), _("Broadcast Message"), 0);
+    show_message_box(this, broadcast_lobby_text(text), _("Broadcast Message"), 0, cause_t::room);
     break;
   case broadcast_target_t::windows: {
     const wxScopedCharBuffer bytes = text.utf8_str();
@@ -144,7 +144,7 @@ void CDlgLobby::OnSrv_HighHand(const tableEventOut& h, const char*, uint32_t)
 {
   const uint64_t mask = uint64_t(uint32_t(h.w[2])) | (uint64_t(uint32_t(h.w[3])) << 32);
   if (const auto box = high_hand_box(h.w[1], get_login_name(), mask, h.w[4], h.w[5]))
-    show_message_box(this, box->text, box->caption, 0);
+    show_message_box(this, box->text, box->caption, 0, cause_t::room);
 }
 
 // Records 1082 (MSG_VERIFY_EMAIL_RESULT) and 20060: word 1 the result.
@@ -155,7 +155,7 @@ void CDlgLobby::OnSrv_VerifyEmail(const tableEventOut& h, const char*, uint32_t)
   // The room's question: asked after an open box of its kind, never
   // answered for the player.
   gated_room_question(this, box.caption, box_style(box), [this, box, verified] {
-    const int answer = my_message_box(this, box.text, box.caption, box_style(box));
+    const int answer = my_message_box(this, box.text, box.caption, box_style(box), cause_t::room);
     if (!box.yes_no || answer != wxID_YES) return;
     if (verified) {
       main_frame_post(wxPokerEvent(POKER_EVT_SHOW_LOGIN));
@@ -179,7 +179,7 @@ void CDlgLobby::OnSrv_BonusReceived(const tableEventOut& h, const char*, uint32_
   const notice_box_t box = bonus_received_box(h.w[1], h.w[3]);
   CMyBase* owner = notice_owner_for(0);
   debug_print("lobby: notice %d over the %s\n", h.msg(), owner_name(owner));
-  my_message_box(owner, box.text, box.caption, 0);
+  my_message_box(owner, box.text, box.caption, 0, cause_t::room);
 }
 
 // Record 1143 (MSG_BOUNTY_WON): words 1-2 the table id, 3 the amount in
@@ -187,5 +187,5 @@ void CDlgLobby::OnSrv_BonusReceived(const tableEventOut& h, const char*, uint32_
 void CDlgLobby::OnSrv_BountyWon(const tableEventOut& h, const char* p, uint32_t n)
 {
   const notice_box_t box = bounty_won_box(get_login_name(), h.w[3], p, n);
-  my_message_box(owner_for(h.id()), box.text, box.caption, 0);
+  my_message_box(owner_for(h.id()), box.text, box.caption, 0, cause_t::room);
 }

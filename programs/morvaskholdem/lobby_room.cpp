@@ -115,6 +115,7 @@ void CDlgLobby::OnSrv_waitfortable(const tableEventOut& h, const char*, uint32_t
       continue;
     }
     CDlgWaitEnd dialog(this, *table);
+    dialog.set_cause(cause_t::room);
     debug_print("lobby: table offer\n");
     const int result = show_modal(&dialog, this);
     if (const auto answer = m_wait_offers.on_answer(result, *offer)) send(*answer, {});
@@ -123,8 +124,9 @@ void CDlgLobby::OnSrv_waitfortable(const tableEventOut& h, const char*, uint32_t
 
 // Record 54: words 1-2 the table id, 3 the seat index, 4 the minimum buy-in.
 // A seat is reserved for the player from the table's waiting list. Offers
-// are asked one after the other: one that comes while another is asked (the
-// box runs the main loop) waits for its turn.
+// are asked one after the other: one that comes while another is asked
+// waits for its turn. The box runs no loop of its own: the answer acts the
+// moment the player gives it, whatever other box is open.
 void CDlgLobby::OnSrv_requestSeatWaiting(const tableEventOut& h)
 {
   if (!find_table(h.id())) return;
@@ -139,11 +141,16 @@ void CDlgLobby::OnSrv_requestSeatWaiting(const tableEventOut& h)
                 static_cast<unsigned long long>(offer.table_id), int(offer.seat));
     return;
   }
-  while (const auto next = m_seat_questions.start_next()) {
-    ask_seat_offer(*next);
-    m_seat_questions.answered();
-    if (m_closing) m_seat_questions.clear();
+  ask_next_seat_offer();
+}
+
+void CDlgLobby::ask_next_seat_offer()
+{
+  if (m_closing) {
+    m_seat_questions.clear();
+    return;
   }
+  if (const auto next = m_seat_questions.start_next()) ask_seat_offer(*next);
 }
 
 void CDlgLobby::ask_seat_offer(const seat_offer_t& offer)
@@ -154,16 +161,28 @@ void CDlgLobby::ask_seat_offer(const seat_offer_t& offer)
   const notice_box_t box = seat_offer_box(table ? markup_to_plain(table->name) : wxString());
   CMyBase* owner = this;
   if (auto* window = dynamic_cast<CTableTmpl*>(find_table_window(offer.table_id))) {
-    window->bring_to_front();
+    // The table comes up under the question; the keyboard stays where the
+    // player types.
+    window->bring_to_front(cause_t::room);
     owner = window;
   }
   debug_print("lobby: seat offer %llX seat %d asked\n", static_cast<unsigned long long>(offer.table_id),
               int(offer.seat));
-  const bool yes = my_message_box(owner, box.text, box.caption, int(MB_YES_RESULTS | MB_ICON_ASK)) == wxID_YES;
-  debug_print("lobby: seat offer %llX seat %d answered %s\n", static_cast<unsigned long long>(offer.table_id),
-              int(offer.seat), yes ? "yes" : "no");
+  ask_message_box(owner, box.text, box.caption, int(MB_YES_RESULTS | MB_ICON_ASK), cause_t::room,
+                  [this, offer](int answer) {
+                    on_seat_offer_answer(offer, answer == wxID_YES);
+                    m_seat_questions.answered();
+                    // The next offer once this box has gone.
+                    CallAfter([this] { ask_next_seat_offer(); });
+                  });
+}
+
+void CDlgLobby::on_seat_offer_answer(const seat_offer_t& offer, bool yes)
+{
   // Closing: the box was cancelled, not answered.
   if (m_closing) return;
+  debug_print("lobby: seat offer %llX seat %d answered %s\n", static_cast<unsigned long long>(offer.table_id),
+              int(offer.seat), yes ? "yes" : "no");
   // Answered: the player no longer waits at the table.
   get_table_presence(offer.table_id)->state = 0;
   if (!yes) {

@@ -285,7 +285,7 @@ void CDlgLobby::OnSrv_DuplicateAccount(const tableEventOut& h, const char*, uint
   my_message_box(owner,
                  _("/center/Your account has been blocked because\nsomebody has already deposited with the same "
                    "account.\nPlease contact our support!"),
-                 _("Error"), MB_ICON_ERR);
+                 _("Error"), MB_ICON_ERR, cause_t::room);
 }
 
 // Record 1135 (MSG_ACCOUNT_FLAGS): word 1 the new account flags.

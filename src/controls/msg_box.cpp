@@ -96,14 +96,15 @@ void blend_onto(CMyBitmap& dst, const wxImage& src, int x, int y)
 }
 }  // namespace
 
-CMsgBox::CMsgBox(CMyBase* owner, const wxString& message, const wxString& caption, int style)
+CMsgBox::CMsgBox(CMyBase* owner, const wxString& message, const wxString& caption, int style, cause_t cause)
     : m_caption(caption), m_message(message), m_style(style)
 {
+  m_cause = cause;
   build(owner);
 }
 
 CMsgBox::CMsgBox(CMyBase* owner, const wxString& message, const wxString& caption, int style, int seconds,
-                 int result)
+                 int result, cause_t cause)
     : m_caption(caption), m_message(message), m_style(style), m_timeout_result(result),
       m_seconds(std::min(seconds, kMsgBoxMaxSeconds))
 {
@@ -111,12 +112,22 @@ CMsgBox::CMsgBox(CMyBase* owner, const wxString& message, const wxString& captio
     m_timer = std::make_unique<wxTimer>(this, ID_MSGBOX_TIMER);
     m_timer->StartOnce(m_seconds * 1000);
   }
+  m_cause = cause;
   build(owner);
 }
 
 CMsgBox::~CMsgBox()
 {
   if (m_timer) m_timer->Stop();
+  // Destroyed unanswered with its window: off the modal stack, answered as
+  // cancelled.
+  if (m_on_answer && !m_done) {
+    m_done = true;
+    end_modal(this, nullptr);
+    auto on_answer = std::move(m_on_answer);
+    m_on_answer = nullptr;
+    on_answer(wxID_CANCEL);
+  }
   if (m_text) m_text->release();
 }
 
@@ -127,7 +138,7 @@ void CMsgBox::build(CMyBase* owner)
   Bind(wxEVT_BUTTON, &CMsgBox::on_button, this, ID_MSGBOX_SECOND);
   Bind(wxEVT_ACTIVATE, &CMsgBox::on_turned_to, this);
   Bind(wxEVT_LEFT_DOWN, &CMsgBox::on_click, this);
-  m_asked = player_caused_now();
+  set_cause(m_cause);
   const msgbox_style_t s = msgbox_style(m_style);
   // The skin's icon set; the toolkit's stock icons (whose look depends on
   // the desktop's icon theme, and mixes when the theme lacks some) only
@@ -153,15 +164,6 @@ void CMsgBox::build(CMyBase* owner)
     blend_onto(get_scene().screen(), m_icon, m_icon_pos.x, m_icon_pos.y);
     blend_onto(get_scene().backdrop(), m_icon, m_icon_pos.x, m_icon_pos.y);
   }
-  if (m_asked) {
-    // Enter and Escape answer the box as soon as it is on the screen.
-    take_keyboard_when_mapped(*this);
-    Show();
-  } else {
-    show_without_keyboard(*this);
-  }
-  Refresh(false);
-  Update();
 }
 
 bool CMsgBox::init_background()
@@ -239,13 +241,31 @@ void CMsgBox::on_escape() { answer(msgbox_style(m_style).two_buttons ? ID_MSGBOX
 void CMsgBox::finish(int code)
 {
   if (m_done) return;
-  if (m_modal) {
+  if (m_modal && !m_on_answer) {
     EndModal(code);
-  } else {
-    m_done = true;
-    give_keyboard_back();
-    Destroy();
+    return;
   }
+  m_done = true;
+  // Off the screen first: the keyboard goes back, the owner takes input.
+  Show(false);
+  if (m_on_answer) {
+    // The answer acts now, whatever other box is still open.
+    end_modal(this, nullptr);
+    auto on_answer = std::move(m_on_answer);
+    m_on_answer = nullptr;
+    on_answer(code);
+  }
+  Destroy();
+}
+
+void CMsgBox::EndModal(int code)
+{
+  // A box asked without a loop (ask_message_box) is cancelled so too.
+  if (m_on_answer) {
+    finish(code);
+    return;
+  }
+  CDlgBase::EndModal(code);
 }
 
 void CMsgBox::answer(int id)
@@ -276,51 +296,69 @@ int run_box(CMsgBox* box, CMyBase* owner)
 
 // Every entry point goes through the gate (notice_gate.h): one box of a
 // kind at a time, however often a server record asks for it.
-int my_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style)
+int my_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style, cause_t cause)
 {
   const msgbox_style_t s = msgbox_style(style);
   return gated_modal_box(owner, message, caption, style, s.first_result, s.second_result, [&](const wxString& text) {
-    return run_box(new CMsgBox(owner, text, caption, style), owner);
+    return run_box(new CMsgBox(owner, text, caption, style, cause), owner);
   });
 }
 
 int my_message_box_timed(CMyBase* owner, const wxString& message, const wxString& caption, int style, int seconds,
-                         int result)
+                         int result, cause_t cause)
 {
   return gated_modal_box(owner, message, caption, style, msgbox_style(style).first_result, result,
                          [&](const wxString& text) {
-                           return run_box(new CMsgBox(owner, text, caption, style, seconds, result), owner);
+                           return run_box(new CMsgBox(owner, text, caption, style, seconds, result, cause), owner);
                          });
 }
 
-bool show_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style)
+CMsgBox* ask_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style, cause_t cause,
+                         std::function<void(int)> on_answer)
 {
-  return open_message_box(owner, message, caption, style) != nullptr;
+  auto* box = new CMsgBox(owner, message, caption, style, cause);
+  box->answer_with(std::move(on_answer));
+  // On the modal stack without a loop of its own: it disables its owner
+  // until answered and is cancelled with the others when the program ends.
+  modal_stack_push(box, owner);
+  box->set_shown_modal(true);
+  box->Show();
+  box->Refresh(false);
+  box->Update();
+  return box;
+}
+
+bool show_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style, cause_t cause)
+{
+  return open_message_box(owner, message, caption, style, cause) != nullptr;
 }
 
 namespace {
-CMsgBox* open_modeless(CMyBase* owner, const wxString& message, const wxString& caption, int style, int seconds)
+CMsgBox* open_modeless(CMyBase* owner, const wxString& message, const wxString& caption, int style, int seconds,
+                       cause_t cause)
 {
   return gated_modeless_box(owner, message, caption, style, [=](const wxString& text) {
-    auto* box = seconds > 0 ? new CMsgBox(owner, text, caption, style, seconds, wxID_CANCEL)
-                            : new CMsgBox(owner, text, caption, style);
+    auto* box = seconds > 0 ? new CMsgBox(owner, text, caption, style, seconds, wxID_CANCEL, cause)
+                            : new CMsgBox(owner, text, caption, style, cause);
     box->set_modal(false);
     box->Show();
+    box->Refresh(false);
+    box->Update();
     last_modeless() = box;
     return box;
   });
 }
 }  // namespace
 
-CMsgBox* open_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style)
+CMsgBox* open_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style, cause_t cause)
 {
-  return open_modeless(owner, message, caption, style, 0);
+  return open_modeless(owner, message, caption, style, 0, cause);
 }
 
 bool show_message_box_timed(CMyBase* owner, const wxString& message, const wxString& caption, int style,
-                            int seconds)
+                            int seconds, cause_t cause)
 {
-  open_modeless(owner, message, caption, style, seconds);
+  open_modeless(owner, message, caption, style, seconds, cause);
   return true;
 }
 

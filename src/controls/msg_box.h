@@ -9,6 +9,8 @@
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
+#include <functional>
+
 class CImageButton;
 class CSceneBitmap;
 
@@ -55,20 +57,25 @@ msgbox_layout_t msgbox_layout(const wxSize& icon, const wxSize& text, const wxRe
 
 class CMsgBox : public CDlgBase {
 public:
-  CMsgBox(CMyBase* owner, const wxString& message, const wxString& caption, int style);
+  // `cause`: who opens the box. The player's act (a click, a key, the reply
+  // to the player's own request) opens a box that takes the keyboard as it
+  // comes; the room's (a record, a timer) leaves the keyboard where the
+  // player types, until the player turns to the box.
+  CMsgBox(CMyBase* owner, const wxString& message, const wxString& caption, int style,
+          cause_t cause = cause_t::player);
   // A time-out of `seconds` (clamped to kMsgBoxMaxSeconds; 0 or less: none)
   // answering `result`.
-  CMsgBox(CMyBase* owner, const wxString& message, const wxString& caption, int style, int seconds, int result);
+  CMsgBox(CMyBase* owner, const wxString& message, const wxString& caption, int style, int seconds, int result,
+          cause_t cause = cause_t::player);
   ~CMsgBox() override;
 
   void set_modal(bool modal) { m_modal = modal; }
-  // A box the player's own click or key opened takes the keyboard as it
-  // opens; one a server record or a timer opened leaves it with the window
-  // the player types in, until the player turns to the box (a click into
-  // it, or the window manager's activation).
-  bool takes_keyboard_on_open() const override { return m_asked; }
-  bool asked_by_player() const { return m_asked; }
+  bool asked_by_player() const { return m_cause == cause_t::player; }
   bool is_modal_box() const { return m_modal; }
+  window_kind_t window_kind() const override { return window_kind_t::box; }
+  // Called with the answer as the player gives it (ask_message_box).
+  void answer_with(std::function<void(int)> on_answer) { m_on_answer = std::move(on_answer); }
+  void EndModal(int code) override;
   bool cancels_on_close() const override { return false; }
 
   bool init_background() override;
@@ -113,7 +120,8 @@ private:
   CImageButton* m_second = nullptr;
   bool m_modal = true;
   bool m_done = false;
-  bool m_asked = false;
+  cause_t m_cause = cause_t::player;
+  std::function<void(int)> m_on_answer;
   wxSize m_icon_size;
   wxImage m_icon;
   std::unique_ptr<wxTimer> m_timer;
@@ -122,16 +130,25 @@ private:
 // Modal. While a box of the same owner, caption and style runs, no second
 // one opens (notice_gate.h): an OK box's text waits for the open one to be
 // answered, a question answers as its second button (or `result`).
-int my_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style);
+// `cause` as for CMsgBox: the room's boxes (records, timers) say so.
+int my_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style,
+                   cause_t cause = cause_t::player);
 int my_message_box_timed(CMyBase* owner, const wxString& message, const wxString& caption, int style, int seconds,
-                         int result);
+                         int result, cause_t cause = cause_t::player);
+// Modal to its owner without a loop of its own: returns at once, and
+// `on_answer` runs with the answer the moment it is given (or with 5101
+// when the program ends first), whatever other box is open meanwhile.
+CMsgBox* ask_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style, cause_t cause,
+                         std::function<void(int)> on_answer);
 // Modeless: the box destroys itself when answered (or timed out).
-bool show_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style);
+bool show_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style,
+                      cause_t cause = cause_t::player);
 // The same, handing back the box on the screen (valid until it is answered:
 // hold it in a wxWeakRef). While a box of the same owner, caption and style
 // is open, no second one opens: see notice_gate.h.
-CMsgBox* open_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style);
+CMsgBox* open_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style,
+                          cause_t cause = cause_t::player);
 bool show_message_box_timed(CMyBase* owner, const wxString& message, const wxString& caption, int style,
-                            int seconds);
+                            int seconds, cause_t cause = cause_t::player);
 // The modeless box shown last, while it lives (tests).
 CMsgBox* last_modeless_box();

@@ -124,8 +124,10 @@ CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_
   m_clock = [] { return int64_t(get_tick_count64()); };
   m_timer_add = [this](int id, int period) { return add_timer(this, id, period); };
   m_timer_remove = [this](int id) { remove_timer(this, id); };
+  // A box with a count-down comes with the room's records (a rebuy break):
+  // it leaves the keyboard where the player types.
   m_ask = [this](const wxString& text, const wxString& caption, int style, int seconds) {
-    return seconds > 0 ? my_message_box_timed(this, text, caption, style, seconds, 5104)
+    return seconds > 0 ? my_message_box_timed(this, text, caption, style, seconds, 5104, cause_t::room)
                        : my_message_box(this, text, caption, style);
   };
   for (int id : {TBL_TIMER_CLOSE, TBL_TIMER_REBUY, TBL_TIMER_BANNER, TBL_TIMER_COUNTDOWN, TBL_TIMER_TIME_BANK, TBL_TIMER_CLOCK,

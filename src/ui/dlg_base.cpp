@@ -3,6 +3,7 @@
 #include "common/debug.h"
 #include "common/skin_path.h"
 #include "net/timer_thread.h"
+#include "platform/keyboard_focus.h"
 #include "ui/dialog_ini.h"
 #include "ui/keyboard_owner.h"
 #include "ui/modal_stack.h"
@@ -63,7 +64,6 @@ wxBEGIN_EVENT_TABLE(CDlgBase, wxDialog)
   EVT_CHAR(CDlgBase::on_char)
   EVT_CHAR_HOOK(CDlgBase::on_char_hook)
   EVT_CLOSE(CDlgBase::on_close)
-  EVT_ACTIVATE(CDlgBase::on_activate)
 wxEND_EVENT_TABLE()
 
 CDlgBase::CDlgBase() { get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_OVERLAY); }
@@ -85,6 +85,7 @@ CDlgBase::~CDlgBase()
   // sees the dialog (it holds it by weak reference).
   if (m_loop) m_loop->ScheduleExit(0);
   m_loop = nullptr;
+  order_gone(*this);
   remove_all_timers(this);
   for (wxWindow* w : m_owned_controls) delete w;
   m_owned_controls.clear();
@@ -105,7 +106,7 @@ bool CDlgBase::Create(wxWindow* parent, wxWindowID id, const wxString& title, co
   } else {
     get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_OVERLAY);
   }
-  watch_player_input();
+  watch_window_order();
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   const bool created = wxDialog::Create(parent, id, caption, pos, client, dialog_window_style(style), name);
   if (created) {
@@ -150,17 +151,35 @@ int CDlgBase::ShowModal()
 bool CDlgBase::Show(bool show)
 {
   if (show) {
+    if (m_showing) return wxDialog::Show(true);
+    const wxSize client = GetClientSize();
+    // The window order says whether it takes the keyboard as it comes.
+    bool changed = false;
+    if (!IsShown()) {
+      const bool keyboard = order_shown(*this, window_kind(), GetParent(), m_cause, m_shown_modal);
+      m_showing = true;
+      if (keyboard) {
+        take_keyboard_when_mapped(*this);
+        changed = wxDialog::Show(true);
+      } else {
+        show_without_keyboard(*this);
+        changed = true;
+      }
+      m_showing = false;
+      order_restack_from(*this);
+    } else {
+      changed = wxDialog::Show(true);
+    }
     // GTK sizes a window without a resize border from its size request
     // when it is first shown, which drops the client size set before (the
     // dialog came up 1 x 1): set it again once the window exists.
-    const wxSize client = GetClientSize();
-    const bool changed = wxDialog::Show(true);
     if (client.x > 1 && client.y > 1 && GetClientSize() != client) SetClientSize(client);
     return changed;
   }
   m_hiding = true;
   const bool changed = wxDialog::Show(false);
   m_hiding = false;
+  order_gone(*this);
   return changed;
 }
 
@@ -217,40 +236,10 @@ void CDlgBase::on_close(wxCloseEvent& event)
   queue_to_window(cancel);
 }
 
-void CDlgBase::on_activate(wxActivateEvent& event)
-{
-  // The player turned to the dialog (or it took the keyboard as it opened):
-  // note where the keyboard was, to give it back there.
-  if (event.GetActive()) {
-    if (wxWindow* from = last_focus_outside(this)) m_keyboard_from = from;
-  }
-  event.Skip();
-}
-
-bool CDlgBase::takes_keyboard_on_open() const
-{
-  if (player_caused_now()) return true;
-  const wxWindow* active = wxGetActiveWindow();
-  return !active || active == GetParent();
-}
-
 wxWindow* CDlgBase::focus_target()
 {
   if (wxWindow* w = last_focus_inside(this); w && w->IsShownOnScreen() && w->IsEnabled()) return w;
   return this;
-}
-
-void CDlgBase::give_keyboard_back()
-{
-  debug_print("keyboard: '%s' closes %s the keyboard\n", static_cast<const char*>(GetTitle().utf8_str()),
-              IsActive() ? "with" : "without");
-  if (!IsActive()) return;
-  if (give_keyboard_to(m_keyboard_from.get())) return;
-  if (CDlgBase* next = modal_stack_newest_enabled(this); next && give_keyboard_to(next->focus_target())) return;
-  if (wxWindow* parent = GetParent()) {
-    auto* base = dynamic_cast<CDlgBase*>(parent);
-    give_keyboard_to(base ? base->focus_target() : parent);
-  }
 }
 
 // --- CFrameBase ---------------------------------------------------------------
@@ -295,6 +284,7 @@ wxEND_EVENT_TABLE()
 
 CFrameBase::~CFrameBase()
 {
+  order_gone(*this);
   remove_all_timers(this);
   DestroyChildren();
   teardown_window_base();
@@ -305,7 +295,7 @@ bool CFrameBase::Create(wxWindow* parent, wxWindowID id, const wxString& title, 
 {
   get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_OVERLAY);
   SetExtraStyle(frame_extra_style(GetExtraStyle()));
-  watch_player_input();
+  watch_window_order();
   watch_escape_under_capture();
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   const bool created = wxFrame::Create(parent, id, title, pos, size, frame_window_style(style), name);
@@ -319,12 +309,20 @@ bool CFrameBase::Create(wxWindow* parent, wxWindowID id, const wxString& title, 
 
 bool CFrameBase::Show(bool show)
 {
-  if (!show) return wxFrame::Show(false);
+  if (!show) {
+    const bool changed = wxFrame::Show(false);
+    order_gone(*this);
+    return changed;
+  }
+  // The boxes on the screen stay over a frame that comes.
+  const bool coming = !IsShown();
+  if (coming) order_shown(*this, window_kind_t::frame, nullptr, cause_t::room, false);
   // As for dialogs: a frame without a resize border comes up at its size
   // request on its first show; the client size set before is applied again.
   const wxSize client = GetClientSize();
   const bool changed = wxFrame::Show(true);
   if (client.x > 1 && client.y > 1 && GetClientSize() != client) SetClientSize(client);
+  if (coming) order_restack_from(*this);
   return changed;
 }
 

@@ -8,6 +8,7 @@
 
 #include "ui/default_attributes.h"
 #include "ui/my_base.h"
+#include "ui/window_order.h"
 
 #include <wx/dialog.h>
 #include <wx/frame.h>
@@ -70,16 +71,17 @@ public:
   // Escape (without modifiers): cancels the dialog when it cancels on close.
   virtual void on_escape();
 
-  // Keys go where the player is typing (keyboard_owner.h). Whether the
-  // dialog takes the keyboard as it opens: when the player's own click or
-  // key opened it, or when no other window of the program has the keyboard
-  // (or only its parent, which it disables). A dialog that does not waits
-  // until the player turns to it.
-  virtual bool takes_keyboard_on_open() const;
-  // When the dialog has the keyboard: gives it back to the control that had
-  // it before the dialog took it, else to the newest running dialog, else to
-  // the parent. Nothing when the dialog does not have it.
-  void give_keyboard_back();
+  // Who opens the dialog (keyboard_owner.h): the player's act (the default)
+  // or the room (a record, a timer). Set before it is shown. A dialog the
+  // player's act opened takes the keyboard as it comes; the room's leaves
+  // it where the player types.
+  void set_cause(cause_t cause) { m_cause = cause; }
+  cause_t cause() const { return m_cause; }
+  // What the window order knows the dialog as: a dialog, or a box.
+  virtual window_kind_t window_kind() const { return window_kind_t::dialog; }
+  // Shown as a modal dialog: it disables the window it belongs to while it
+  // is on the screen (the modal stack sets it before the show).
+  void set_shown_modal(bool modal) { m_shown_modal = modal; }
   // The control of the dialog that takes the keyboard when it comes back
   // to it: the one that had the focus last, else the dialog.
   wxWindow* focus_target();
@@ -115,15 +117,16 @@ private:
   void on_char(wxKeyEvent& event);
   void on_char_hook(wxKeyEvent& event);
   void on_close(wxCloseEvent& event);
-  void on_activate(wxActivateEvent& event);
 
-  wxWeakRef<wxWindow> m_keyboard_from;  // the control that had the keyboard before this dialog
   std::vector<wxWindow*> m_owned_controls;
   std::vector<std::shared_ptr<void>> m_owned_objects;
   int m_end_code = 0;
   bool m_ran_modal = false;
   bool m_hiding = false;
   bool m_left_screen = false;
+  bool m_shown_modal = false;
+  bool m_showing = false;  // inside Show(true)
+  cause_t m_cause = cause_t::player;
   wxEventLoopBase* m_loop = nullptr;  // set only while show_modal runs the loop; not owned
   mutable std::unique_ptr<wxVisualAttributes> m_default_attributes;
 
@@ -139,7 +142,8 @@ public:
               const wxSize& size = wxDefaultSize, long style = wxDEFAULT_FRAME_STYLE,
               const wxString& name = wxFrameNameStr);
 
-  // Keeps the client size set at creation through the first show.
+  // Keeps the client size set at creation through the first show; the
+  // window order knows the frame while it is shown.
   bool Show(bool show = true) override;
   // While a modal dialog of this frame runs, the frame is only hidden; it is
   // destroyed once the last of them has ended.

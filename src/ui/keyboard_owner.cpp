@@ -1,21 +1,20 @@
 #include "ui/keyboard_owner.h"
 
-#include "net/events.h"
+#include "common/debug.h"
 #include "platform/keyboard_focus.h"
+#include "ui/dlg_base.h"
 
 #include <wx/eventfilter.h>
 #include <wx/nonownedwnd.h>
-#include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
-
-bool g_player_caused = false;
 
 // The controls that took the focus, newest first; a few are enough to find
 // the newest outside any one window.
@@ -35,34 +34,75 @@ void note_focus(wxWindow* w)
   if (trail.size() > kTrailLength) trail.resize(kTrailLength);
 }
 
-// The player's own clicks and keys, and the commands of the controls the
-// player works (a button's click and a menu's command are queued, so a
-// record may be handled between the click and its command).
-bool is_player_input(wxEventType t)
+// The windows the order knows, by key, while they live.
+std::map<CWindowOrder::key_t, wxWeakRef<wxWindow>>& known()
 {
-  return t == wxEVT_BUTTON || t == wxEVT_MENU || t == wxEVT_COMMAND_LEFT_CLICK || t == wxEVT_LEFT_DOWN || t == wxEVT_LEFT_UP || t == wxEVT_LEFT_DCLICK || t == wxEVT_RIGHT_DOWN ||
-         t == wxEVT_RIGHT_UP || t == wxEVT_RIGHT_DCLICK || t == wxEVT_MIDDLE_DOWN || t == wxEVT_MIDDLE_UP ||
-         t == wxEVT_MOUSEWHEEL || t == wxEVT_KEY_DOWN || t == wxEVT_CHAR || t == wxEVT_CHAR_HOOK;
+  static std::map<CWindowOrder::key_t, wxWeakRef<wxWindow>> windows;
+  return windows;
 }
 
-// Runs before any handler of every event the program handles; changes no
-// event.
-class CInputWatch : public wxEventFilter {
+wxWindow* window_of(CWindowOrder::key_t key)
+{
+  const auto it = known().find(key);
+  if (it == known().end()) return nullptr;
+  wxWindow* w = it->second.get();
+  return w && !w->IsBeingDeleted() ? w : nullptr;
+}
+
+// Where the keyboard lands inside a window that takes it.
+wxWindow* focus_target_of(wxWindow* top)
+{
+  if (auto* dialog = dynamic_cast<CDlgBase*>(top)) return dialog->focus_target();
+  if (wxWindow* w = last_focus_inside(top); w && w->IsShownOnScreen() && w->IsEnabled()) return w;
+  return top;
+}
+
+// A window the order disables first closes its open menu and lets the
+// pointer go: a disabled window could not take the click or key that
+// closes it, and no program of the display could be clicked meanwhile.
+void let_go_of_pointer(wxWindow* top)
+{
+  if (auto* frame = dynamic_cast<CFrameBase*>(top)) frame->on_escape();
+  wxWindow* capture = wxWindow::GetCapture();
+  if (capture && wxGetTopLevelParent(capture) == top && capture->HasCapture()) capture->ReleaseMouse();
+}
+
+void apply(const CWindowOrder::effects_t& fx, const wxWindow* skip_keyboard = nullptr)
+{
+  for (CWindowOrder::key_t k : fx.disable) {
+    if (wxWindow* w = window_of(k)) {
+      let_go_of_pointer(w);
+      w->Enable(false);
+    }
+  }
+  for (CWindowOrder::key_t k : fx.enable)
+    if (wxWindow* w = window_of(k)) w->Enable(true);
+  if (fx.keyboard && fx.keyboard != skip_keyboard) {
+    if (wxWindow* w = window_of(fx.keyboard); w && w->IsShown()) give_keyboard_to(focus_target_of(w));
+  }
+  for (CWindowOrder::key_t k : fx.raise)
+    if (wxWindow* w = window_of(k); w && w->IsShown()) raise_without_keyboard(*w);
+}
+
+// Watches what happens, changes nothing: the window the player (or the
+// window manager) turns to, and the control that takes the focus.
+class COrderWatch : public wxEventFilter {
 public:
-  CInputWatch() { wxEvtHandler::AddFilter(this); }
+  COrderWatch() { wxEvtHandler::AddFilter(this); }
   int FilterEvent(wxEvent& event) override
   {
     const wxEventType t = event.GetEventType();
-    if (is_player_input(t)) {
-      g_player_caused = true;
-    } else if (t == wxEVT_SERVER || t == wxEVT_TIMER || t == wxEVT_IDLE || t == wxEVT_THREAD) {
-      g_player_caused = false;
-    } else if (t == wxEVT_POKER) {
-      // A typed key handed to the active window comes from the player;
-      // every other program event from the connection or a worker.
-      if (static_cast<wxPokerEvent&>(event).get_code() != POKER_EVT_KEY) g_player_caused = false;
-    } else if (t == wxEVT_SET_FOCUS) {
+    if (t == wxEVT_SET_FOCUS) {
       if (auto* w = wxDynamicCast(event.GetEventObject(), wxWindow)) note_focus(w);
+    } else if (t == wxEVT_ACTIVATE && static_cast<wxActivateEvent&>(event).GetActive()) {
+      auto* w = wxDynamicCast(event.GetEventObject(), wxWindow);
+      if (w && w->IsTopLevel() && window_order().on_screen(w)) {
+        // Carried out once the toolkit has finished the activation.
+        wxWeakRef<wxWindow> ref(w);
+        w->CallAfter([ref] {
+          if (wxWindow* top = ref.get(); top && top->IsShown()) apply(window_order().activated(top), top);
+        });
+      }
     }
     return Event_Skip;
   }
@@ -70,18 +110,63 @@ public:
 
 }  // namespace
 
-void watch_player_input()
+CWindowOrder& window_order()
+{
+  static CWindowOrder order;
+  return order;
+}
+
+void watch_window_order()
 {
   // Lives as long as the program: filters are called up to its end.
-  static CInputWatch* watch = new CInputWatch;
+  static COrderWatch* watch = new COrderWatch;
   (void)watch;
 }
 
-bool player_caused_now() { return g_player_caused; }
+bool order_shown(wxWindow& top, window_kind_t kind, wxWindow* parent, cause_t cause, bool modal)
+{
+  known()[&top] = wxWeakRef<wxWindow>(&top);
+  if (parent) parent = wxGetTopLevelParent(parent);
+  if (parent) known()[parent] = wxWeakRef<wxWindow>(parent);
+  const CWindowOrder::effects_t fx = window_order().shown(&top, kind, parent, cause, modal);
+  debug_print("window order: '%s' shown (%s), %s the keyboard\n", static_cast<const char*>(top.GetLabel().utf8_str()),
+              cause == cause_t::player ? "the player's" : "the room's", fx.keyboard == &top ? "takes" : "leaves");
+  // The window itself is not on the screen yet: the caller shows it, then
+  // puts what lies over it back there (order_restack_from).
+  CWindowOrder::effects_t now = fx;
+  now.raise.clear();
+  apply(now, &top);
+  return fx.keyboard == &top;
+}
 
-CPlayerCauseScope::CPlayerCauseScope() : m_saved(g_player_caused) {}
+void order_restack_from(wxWindow& top)
+{
+  bool from = false;
+  for (CWindowOrder::key_t k : window_order().stacking()) {
+    from = from || k == &top;
+    if (wxWindow* w = from ? window_of(k) : nullptr; w && w->IsShown()) raise_without_keyboard(*w);
+  }
+}
 
-CPlayerCauseScope::~CPlayerCauseScope() { g_player_caused = m_saved; }
+void order_raised(wxWindow& top, cause_t cause)
+{
+  if (!window_order().on_screen(&top)) known()[&top] = wxWeakRef<wxWindow>(&top);
+  if (!window_order().on_screen(&top)) window_order().shown(&top, window_kind_t::frame, nullptr, cause_t::room, false);
+  const CWindowOrder::effects_t fx = window_order().raised(&top, cause);
+  if (cause == cause_t::player) {
+    // The toolkit's raise activates the window: the keyboard goes with it.
+    if (auto* tlw = wxDynamicCast(&top, wxTopLevelWindow)) tlw->Raise();
+  }
+  apply(fx, &top);
+}
+
+void order_gone(wxWindow& top)
+{
+  if (!window_order().on_screen(&top)) return;
+  const CWindowOrder::effects_t fx = window_order().gone(&top);
+  known().erase(&top);
+  apply(fx);
+}
 
 wxWindow* last_focus_outside(const wxWindow* top)
 {
@@ -125,14 +210,4 @@ void show_without_keyboard(wxWindow& top)
   if (wxWindow* active = wxGetActiveWindow(); active && active != &top && active->IsShown())
     take_keyboard_now(*active);
   window->ShowWithoutActivating();
-}
-
-void raise_with_children(wxWindow& top, const wxWindow* skip)
-{
-  if (!top.IsShown()) return;
-  raise_without_keyboard(top);
-  for (wxWindow* child : top.GetChildren()) {
-    if (child != skip && child->IsTopLevel() && child->IsShown() && !child->IsBeingDeleted())
-      raise_with_children(*child, skip);
-  }
 }

@@ -1,36 +1,36 @@
-// Where the keyboard goes when windows open and close. Keys go where the
-// player is typing: a window the player's own click or key opened takes the
-// keyboard at once; one the program opened for a server record or a timer
-// leaves it where it is until the player turns to it; and a window that
-// had it gives it back, when it closes, to the control that had it before.
+// The program's windows and the window order (window_order.h): every
+// top-level window of the program tells the order when it comes on the
+// screen, is raised, is turned to or goes, and carries out what the order
+// answers (raise, enable, disable, give the keyboard). Who brought a window
+// up is said by whoever opens or raises it (cause_t); nothing guesses it.
 // GUI thread only.
 #pragma once
 
+#include "ui/window_order.h"
+
 class wxWindow;
 
-// Starts watching the program's events (once; later calls do nothing): the
-// player's clicks and keys, the records and timers, and every control that
-// takes the focus. The window bases call it as they are created.
-void watch_player_input();
+// The order of the program's windows (one for the process).
+CWindowOrder& window_order();
 
-// True while the program handles what the player's own click or key brought
-// about: the click or key itself, what it caused at once and what it queued
-// on the way. False while it handles a server record, a timer, a worker's
-// message or the idle time, and before the player did anything.
-bool player_caused_now();
+// Starts watching which window the player turns to and which control takes
+// the focus (once; later calls do nothing). The window bases call it as
+// they are created.
+void watch_window_order();
 
-// Keeps player_caused_now() across a nested event loop (a modal dialog):
-// what the loop handled does not change it for the code after the loop.
-class CPlayerCauseScope {
-public:
-  CPlayerCauseScope();
-  ~CPlayerCauseScope();
-  CPlayerCauseScope(const CPlayerCauseScope&) = delete;
-  CPlayerCauseScope& operator=(const CPlayerCauseScope&) = delete;
-
-private:
-  bool m_saved;
-};
+// `top` comes on the screen over `parent` (null for a frame), modal or not.
+// Returns whether `top` must take the keyboard as it comes: the caller
+// shows it so (take_keyboard_when_mapped before the show, else
+// show_without_keyboard). Everything else is carried out here.
+bool order_shown(wxWindow& top, window_kind_t kind, wxWindow* parent, cause_t cause, bool modal);
+// After the show: `top` and what lies over it (the boxes) are raised in
+// their order, so that a window that comes never covers a box.
+void order_restack_from(wxWindow& top);
+// The program raises `top`: with the keyboard when the player asked for it.
+void order_raised(wxWindow& top, cause_t cause);
+// `top` left the screen (answered, hidden or destroyed): the windows it
+// disabled take input again and the keyboard goes back.
+void order_gone(wxWindow& top);
 
 // The control that took the focus last outside the top-level window `top`
 // and still lives in a shown window, or null.
@@ -51,9 +51,3 @@ bool give_keyboard_to(wxWindow* control);
 // when the keyboard only follows the pointer, which the new window may
 // come under.
 void show_without_keyboard(wxWindow& top);
-
-// Puts `top` over the other windows without giving it the keyboard, then
-// the shown top-level windows opened over it (its boxes and dialogs, and
-// theirs), except `skip`: without a window manager nothing else keeps a box
-// above the window it belongs to.
-void raise_with_children(wxWindow& top, const wxWindow* skip = nullptr);

@@ -1,12 +1,12 @@
 // The modal stack: every dialog runs modally through show_modal, on its own
 // nested event loop, and stays on one process-wide stack until its loop has
-// returned. A newer dialog disables its older sibling (same parent window);
-// a parent stays disabled until the last dialog over it has ended. Windows
-// are raised without the keyboard: a dialog that had it gives it back as
-// it ends (keyboard_owner.h). The window that opened a dialog counts it
-// (CMyBase modal count); quitting
-// cancels every running dialog and tells the lobby to die (one
-// POKER_EVT_DIE_NOW) once the last one has returned.
+// returned. What a dialog disables, where it lies on the screen and where
+// the keyboard goes are the window order's (keyboard_owner.h): the stack
+// only runs the loops. A dialog answered while a later dialog's loop runs
+// inside its own leaves the screen at once; its loop returns after the
+// later ones. The window that opened a dialog counts it (CMyBase modal
+// count); quitting cancels every running dialog and tells the lobby to die
+// (one POKER_EVT_DIE_NOW) once the last one has returned.
 //
 // A dialog, its parent or its owner destroyed while the dialog's loop runs
 // is skipped from then on (weak references): nothing touches it again.
@@ -22,18 +22,14 @@ class CMyBase;
 // window, may be null. A dialog that has run before returns its code at once.
 int show_modal(CDlgBase* dialog, CMyBase* owner);
 // A running dialog that was answered while a later dialog's loop runs
-// inside its own (CDlgBase::EndModal): the dialog gives the keyboard back,
-// leaves the screen, and lets its parent and its older sibling take input
-// again, as its loop's return would; the loop itself returns after the
-// later ones.
+// inside its own (CDlgBase::EndModal): the dialog leaves the screen (what it
+// disabled takes input again, the keyboard goes back), as its loop's return
+// would; the loop itself returns after the later ones.
 void modal_stack_left_screen(CDlgBase* dialog);
 // Ends every running dialog with Cancel and marks the application as
 // closing; with no dialog running, POKER_EVT_DIE_NOW goes to the main frame
 // at once.
 void cancel_all_modals();
-// The newest running dialog other than `except` that is shown and takes
-// input (the one the player answers next), or null.
-CDlgBase* modal_stack_newest_enabled(const CDlgBase* except);
 // Dialogs whose show_modal has not returned.
 int modal_stack_count();
 bool modal_stack_closing();

@@ -313,17 +313,14 @@ bool CMyBase::dec_modal()
   return true;
 }
 
-void CMyBase::bring_to_front()
+void CMyBase::bring_to_front(cause_t cause)
 {
   auto* tlw = dynamic_cast<wxTopLevelWindow*>(get_window());
   if (!tlw) return;
   if (tlw->IsIconized()) tlw->Iconize(false);
-  tlw->Raise();
-  // Its boxes and dialogs stay over it: without a window manager nothing
-  // else keeps them there, and one that opened before this raise (the
-  // buy-in of a seat reserved while the window opened) would go under it.
-  for (wxWindow* child : tlw->GetChildren())
-    if (child->IsTopLevel() && child->IsShown() && !child->IsBeingDeleted()) raise_with_children(*child);
+  // Its dialogs come with it and the boxes stay over it; the keyboard goes
+  // with it only when the player asked for it.
+  order_raised(*tlw, cause);
 }
 
 void CMyBase::minimize()

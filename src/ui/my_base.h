@@ -15,6 +15,7 @@
 #include "scene/scene_owner.h"
 #include "scene/scene_wx_timers.h"
 #include "ui/link_target.h"
+#include "ui/window_order.h"
 
 #include <wx/bitmap.h>
 #include <wx/event.h>
@@ -103,7 +104,7 @@ public:
   virtual wxWindow* get_window() = 0;
   // Restores a minimised window and raises it, its shown boxes and dialogs
   // over it.
-  virtual void bring_to_front();
+  virtual void bring_to_front(cause_t cause = cause_t::player);
   // Minimises the window, only while none of its modal dialogs runs.
   virtual void minimize();
   // While a resize snapshot is held: paints it and returns false. Otherwise

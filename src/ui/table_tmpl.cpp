@@ -36,7 +36,7 @@ void CTableTmpl::show_no_activate()
   if (!IsShown())
     ShowWithoutActivating();
   else
-    Raise();
+    bring_to_front(cause_t::room);
 }
 
 void CTableTmpl::request_attention()

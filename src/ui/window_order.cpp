@@ -1,0 +1,216 @@
+#include "ui/window_order.h"
+
+#include <algorithm>
+
+size_t CWindowOrder::find(key_t key) const
+{
+  for (size_t i = 0; i < m_stack.size(); ++i)
+    if (m_stack[i].key == key) return i;
+  return npos;
+}
+
+size_t CWindowOrder::first_box() const
+{
+  for (size_t i = 0; i < m_stack.size(); ++i)
+    if (m_stack[i].kind == window_kind_t::box) return i;
+  return m_stack.size();
+}
+
+// Whether `e` is `top` or one of the dialogs over it (a dialog of a dialog
+// of it too). Boxes keep their own band.
+bool CWindowOrder::belongs_to(const entry_t& e, key_t top) const
+{
+  const entry_t* at = &e;
+  for (size_t depth = 0; depth <= m_stack.size(); ++depth) {
+    if (at->key == top) return true;
+    if (!at->parent) return false;
+    const size_t up = find(at->parent);
+    if (up == npos) return false;
+    at = &m_stack[up];
+  }
+  return false;
+}
+
+bool CWindowOrder::is_disabled(size_t at) const
+{
+  const entry_t& w = m_stack[at];
+  for (const entry_t& e : m_stack) {
+    if (!e.modal || e.key == w.key) continue;
+    // A modal dialog or box disables the window it belongs to.
+    if (e.parent == w.key) return true;
+    // A dialog the player opened disables the older dialogs of its window;
+    // the room's boxes neither disable a dialog nor are disabled by one.
+    if (e.parent && e.parent == w.parent && e.seq > w.seq && e.cause == cause_t::player &&
+        w.kind != window_kind_t::frame && !(w.kind == window_kind_t::box && w.cause == cause_t::room))
+      return true;
+  }
+  return false;
+}
+
+std::vector<CWindowOrder::key_t> CWindowOrder::disabled_set() const
+{
+  std::vector<key_t> out;
+  for (size_t i = 0; i < m_stack.size(); ++i)
+    if (is_disabled(i)) out.push_back(m_stack[i].key);
+  return out;
+}
+
+bool CWindowOrder::enabled(key_t key) const
+{
+  const size_t at = find(key);
+  return at != npos && !is_disabled(at);
+}
+
+size_t CWindowOrder::blocking(key_t key) const
+{
+  size_t n = 0;
+  for (const entry_t& e : m_stack) n += e.modal && e.parent == key;
+  return n;
+}
+
+void CWindowOrder::diff(const std::vector<key_t>& before, effects_t& fx) const
+{
+  const std::vector<key_t> after = disabled_set();
+  for (key_t k : after)
+    if (std::find(before.begin(), before.end(), k) == before.end()) fx.disable.push_back(k);
+  for (key_t k : before)
+    if (std::find(after.begin(), after.end(), k) == after.end() && find(k) != npos) fx.enable.push_back(k);
+}
+
+void CWindowOrder::raise_from(size_t at, effects_t& fx) const
+{
+  for (size_t i = at; i < m_stack.size(); ++i) fx.raise.push_back(m_stack[i].key);
+}
+
+void CWindowOrder::boxes_on_top(effects_t& fx) const
+{
+  fx.raise.clear();
+  raise_from(first_box(), fx);
+}
+
+size_t CWindowOrder::lift(key_t key)
+{
+  const size_t at = find(key);
+  if (at == npos) return npos;
+  if (m_stack[at].kind == window_kind_t::box) {
+    const entry_t e = m_stack[at];
+    m_stack.erase(m_stack.begin() + std::ptrdiff_t(at));
+    m_stack.push_back(e);
+    return m_stack.size() - 1;
+  }
+  // The window and its dialogs, in their order, to the top of the windows
+  // under the boxes.
+  std::vector<entry_t> moving, staying, boxes;
+  for (const entry_t& e : m_stack) {
+    if (e.kind == window_kind_t::box)
+      boxes.push_back(e);
+    else if (belongs_to(e, key))
+      moving.push_back(e);
+    else
+      staying.push_back(e);
+  }
+  const size_t top = staying.size();
+  m_stack = staying;
+  m_stack.insert(m_stack.end(), moving.begin(), moving.end());
+  m_stack.insert(m_stack.end(), boxes.begin(), boxes.end());
+  return top;
+}
+
+CWindowOrder::effects_t CWindowOrder::shown(key_t key, window_kind_t kind, key_t parent, cause_t cause, bool modal)
+{
+  if (find(key) != npos) return raised(key, cause);
+  effects_t fx;
+  const std::vector<key_t> before = disabled_set();
+  const entry_t e{key, kind, parent, cause, modal, m_keyboard, ++m_seq};
+  size_t at = m_stack.size();
+  if (kind != window_kind_t::box) at = first_box();
+  m_stack.insert(m_stack.begin() + std::ptrdiff_t(at), e);
+  diff(before, fx);
+  raise_from(at, fx);
+  // The room's window takes the keyboard only from a window it disables
+  // (or when no window of the program has it): the keys would be lost.
+  const bool holder_blocked = !m_keyboard || find(m_keyboard) == npos || !enabled(m_keyboard);
+  if (cause == cause_t::player || holder_blocked) {
+    m_keyboard = key;
+    fx.keyboard = key;
+  }
+  return fx;
+}
+
+CWindowOrder::effects_t CWindowOrder::raised(key_t key, cause_t cause)
+{
+  effects_t fx;
+  const size_t at = lift(key);
+  if (at == npos) return fx;
+  raise_from(at, fx);
+  if (cause == cause_t::player && enabled(key)) {
+    m_keyboard = key;
+    fx.keyboard = key;
+  }
+  return fx;
+}
+
+CWindowOrder::effects_t CWindowOrder::activated(key_t key)
+{
+  effects_t fx;
+  const size_t at = lift(key);
+  if (at == npos) return fx;
+  // Turned to from another window: the keyboard goes back there after it.
+  if (m_keyboard != key && m_keyboard && find(m_keyboard) != npos) m_stack[find(key)].keyboard_from = m_keyboard;
+  m_keyboard = key;
+  // The window manager raised it over the boxes, or the player's click
+  // did not raise it at all: what must lie over it goes back there.
+  raise_from(at, fx);
+  return fx;
+}
+
+CWindowOrder::key_t CWindowOrder::keyboard_home(const entry_t& leaving) const
+{
+  if (leaving.keyboard_from && enabled(leaving.keyboard_from)) return leaving.keyboard_from;
+  const entry_t* newest = nullptr;
+  for (size_t i = 0; i < m_stack.size(); ++i) {
+    const entry_t& e = m_stack[i];
+    if (e.kind != window_kind_t::frame && !is_disabled(i) && (!newest || e.seq > newest->seq)) newest = &e;
+  }
+  if (newest) return newest->key;
+  if (leaving.parent && enabled(leaving.parent)) return leaving.parent;
+  for (size_t i = m_stack.size(); i-- > 0;)
+    if (!is_disabled(i)) return m_stack[i].key;
+  return nullptr;
+}
+
+CWindowOrder::effects_t CWindowOrder::gone(key_t key)
+{
+  effects_t fx;
+  const size_t at = find(key);
+  if (at == npos) return fx;
+  const std::vector<key_t> before = disabled_set();
+  const entry_t leaving = m_stack[at];
+  m_stack.erase(m_stack.begin() + std::ptrdiff_t(at));
+  // Whoever would have given the keyboard back to it gives it further back.
+  for (entry_t& e : m_stack)
+    if (e.keyboard_from == key) e.keyboard_from = leaving.keyboard_from;
+  diff(before, fx);
+  if (m_keyboard == key) {
+    m_keyboard = keyboard_home(leaving);
+    fx.keyboard = m_keyboard;
+  }
+  // Giving the keyboard may raise its window (a window manager does):
+  // the boxes go back over it.
+  boxes_on_top(fx);
+  return fx;
+}
+
+std::vector<CWindowOrder::key_t> CWindowOrder::stacking() const
+{
+  std::vector<key_t> out;
+  for (const entry_t& e : m_stack) out.push_back(e.key);
+  return out;
+}
+
+void CWindowOrder::clear()
+{
+  m_stack.clear();
+  m_keyboard = nullptr;
+  m_seq = 0;
+}

@@ -1,0 +1,249 @@
+// The order of windows, modality and the keyboard, without a display: each
+// case is a run of steps (windows coming, raised, turned to, answered) and
+// what the windows must look like after it.
+#include "ui/window_order.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Windows are named; their keys are the names' addresses.
+class WindowOrder : public testing::Test {
+protected:
+  using key_t = CWindowOrder::key_t;
+
+  key_t k(const std::string& name)
+  {
+    auto it = m_names.find(name);
+    if (it == m_names.end()) it = m_names.emplace(name, std::make_unique<std::string>(name)).first;
+    return it->second.get();
+  }
+  std::string name(key_t key) const { return key ? *static_cast<const std::string*>(key) : "-"; }
+  std::string names(const std::vector<key_t>& keys) const
+  {
+    std::string out;
+    for (key_t key : keys) out += (out.empty() ? "" : " ") + name(key);
+    return out;
+  }
+
+  CWindowOrder::effects_t frame(const std::string& n) { return o.shown(k(n), window_kind_t::frame, nullptr, cause_t::player, false); }
+  CWindowOrder::effects_t dialog(const std::string& n, const std::string& parent, cause_t c = cause_t::player)
+  {
+    return o.shown(k(n), window_kind_t::dialog, k(parent), c, true);
+  }
+  CWindowOrder::effects_t box(const std::string& n, const std::string& parent, cause_t c)
+  {
+    return o.shown(k(n), window_kind_t::box, k(parent), c, true);
+  }
+  std::string stacking() const { return names(o.stacking()); }
+  std::string keyboard() const { return name(o.keyboard()); }
+
+  CWindowOrder o;
+
+private:
+  std::map<std::string, std::unique_ptr<std::string>> m_names;
+};
+
+TEST_F(WindowOrder, BoxStaysInSightOverEveryWindowOpenedOrRaisedAfterIt)
+{
+  frame("lobby");
+  frame("oak");
+  o.activated(k("oak"));
+  // A broadcast of the room over the lobby while the player sits at Oak.
+  auto fx = box("broadcast", "lobby", cause_t::room);
+  EXPECT_EQ(stacking(), "lobby oak broadcast");
+  EXPECT_EQ(keyboard(), "oak") << "a record never moves the keyboard";
+  EXPECT_EQ(names(fx.disable), "lobby");
+  // The player clicks the table (the window manager raises it over the box).
+  fx = o.activated(k("oak"));
+  EXPECT_EQ(stacking(), "lobby oak broadcast");
+  EXPECT_EQ(names(fx.raise), "oak broadcast") << "the box goes back over the table";
+  // A table the room opens afterwards, and one the player raises, stay under it.
+  o.shown(k("pine"), window_kind_t::frame, nullptr, cause_t::room, false);
+  EXPECT_EQ(stacking(), "lobby oak pine broadcast");
+  fx = o.raised(k("lobby"), cause_t::player);
+  EXPECT_EQ(stacking(), "oak pine lobby broadcast");
+  EXPECT_EQ(names(fx.raise), "lobby broadcast");
+  EXPECT_EQ(keyboard(), "oak") << "the lobby is disabled: it cannot take the keyboard";
+}
+
+TEST_F(WindowOrder, BoxStaysInSightWhenAnotherIsAnswered)
+{
+  // Two and three stacked boxes answered lower first and upper first.
+  struct step_t {
+    std::vector<std::string> answers;
+    std::string stacking_after;
+    bool lobby_enabled;
+  };
+  const step_t cases[] = {
+      {{"first"}, "lobby oak second third", false},
+      {{"third"}, "lobby oak first second", false},
+      {{"second", "first"}, "lobby oak third", false},
+      {{"first", "second", "third"}, "lobby oak", true},
+      {{"third", "second", "first"}, "lobby oak", true},
+  };
+  for (const step_t& c : cases) {
+    o.clear();
+    frame("lobby");
+    frame("oak");
+    o.activated(k("oak"));
+    box("first", "lobby", cause_t::room);
+    box("second", "lobby", cause_t::room);
+    box("third", "lobby", cause_t::room);
+    CWindowOrder::effects_t fx;
+    for (const std::string& a : c.answers) {
+      o.activated(k(a));
+      fx = o.gone(k(a));
+    }
+    EXPECT_EQ(stacking(), c.stacking_after) << c.answers.front();
+    EXPECT_EQ(o.enabled(k("lobby")), c.lobby_enabled) << c.answers.front();
+    // Whatever took the keyboard back, the boxes left go back over it.
+    std::vector<std::string> boxes_left;
+    for (const char* b : {"first", "second", "third"})
+      if (o.on_screen(k(b))) boxes_left.push_back(b);
+    std::string expected_raise;
+    for (const std::string& b : boxes_left) expected_raise += (expected_raise.empty() ? "" : " ") + b;
+    EXPECT_EQ(names(fx.raise), expected_raise) << c.answers.front();
+    // The keyboard never goes to a window that cannot take input.
+    EXPECT_TRUE(o.enabled(o.keyboard())) << keyboard();
+  }
+}
+
+TEST_F(WindowOrder, MenuOpenWhenABoxComesTheWindowIsToldFirst)
+{
+  frame("lobby");
+  o.activated(k("lobby"));
+  // The lobby's menu is open when the room's box comes: the lobby is among
+  // the windows the box disables, which close their menus first.
+  const auto fx = box("jackpot", "lobby", cause_t::room);
+  EXPECT_EQ(names(fx.disable), "lobby");
+  EXPECT_EQ(name(fx.keyboard), "jackpot") << "the box disables the window with the keyboard: the keys go to the box";
+  const auto answered = o.gone(k("jackpot"));
+  EXPECT_EQ(names(answered.enable), "lobby");
+  EXPECT_EQ(name(answered.keyboard), "lobby");
+}
+
+TEST_F(WindowOrder, KeysStayWithTheDialogWhenTheRoomsBoxComes)
+{
+  frame("lobby");
+  dialog("find player", "lobby");
+  EXPECT_EQ(keyboard(), "find player");
+  const auto fx = box("bonus", "lobby", cause_t::room);
+  EXPECT_EQ(keyboard(), "find player");
+  EXPECT_EQ(fx.keyboard, nullptr);
+  EXPECT_TRUE(fx.disable.empty()) << names(fx.disable);
+  EXPECT_TRUE(o.enabled(k("find player")));
+  EXPECT_EQ(stacking(), "lobby find player bonus");
+  // The player answers the dialog: the box stays, the lobby stays disabled
+  // by it, the keyboard goes to the box.
+  auto gone = o.gone(k("find player"));
+  EXPECT_FALSE(o.enabled(k("lobby")));
+  EXPECT_EQ(name(gone.keyboard), "bonus");
+  gone = o.gone(k("bonus"));
+  EXPECT_EQ(names(gone.enable), "lobby");
+  EXPECT_EQ(name(gone.keyboard), "lobby");
+
+  // A buy-in over a table: a box of the room over the same table leaves it
+  // enabled and with the keyboard.
+  frame("oak");
+  dialog("buy-in", "oak");
+  box("seat offer", "oak", cause_t::room);
+  EXPECT_TRUE(o.enabled(k("buy-in")));
+  EXPECT_EQ(keyboard(), "buy-in");
+  // A dialog the player opens does disable the older dialog of its window.
+  dialog("confirm", "oak");
+  EXPECT_FALSE(o.enabled(k("buy-in")));
+  o.gone(k("confirm"));
+  EXPECT_TRUE(o.enabled(k("buy-in")));
+  EXPECT_EQ(keyboard(), "buy-in");
+}
+
+TEST_F(WindowOrder, AnswerActsAtOnceTheWindowTakesInputWithItsLastBox)
+{
+  frame("lobby");
+  frame("oak");
+  frame("pine");
+  o.activated(k("pine"));
+  // A seat offer over Oak, then a notice over the lobby; the offer is
+  // answered first.
+  box("offer", "oak", cause_t::room);
+  box("notice", "lobby", cause_t::room);
+  o.activated(k("offer"));
+  auto fx = o.gone(k("offer"));
+  EXPECT_EQ(names(fx.enable), "oak") << "Oak takes input as its last box is answered";
+  EXPECT_FALSE(o.enabled(k("lobby")));
+  EXPECT_EQ(name(fx.keyboard), "pine") << "back where the player typed before turning to the offer";
+  // Seat offers with "Yes" to the first: the table the Yes opened comes
+  // under the boxes still open.
+  box("offer 2", "lobby", cause_t::room);
+  fx = o.shown(k("elm"), window_kind_t::frame, nullptr, cause_t::player, false);
+  EXPECT_EQ(names(fx.raise), "elm notice offer 2");
+  dialog("buy-in", "elm");
+  EXPECT_EQ(stacking(), "lobby oak pine elm buy-in notice offer 2");
+  EXPECT_EQ(keyboard(), "buy-in") << "the buy-in after the player's Yes takes the keyboard";
+}
+
+TEST_F(WindowOrder, LoginTakesTheKeyboardAndTheRefusalToo)
+{
+  frame("lobby");
+  // The login dialog at start (the player started the program) takes the
+  // keyboard.
+  auto fx = dialog("login", "lobby");
+  EXPECT_EQ(name(fx.keyboard), "login");
+  // The refusal answers the player's login: it takes the keyboard, and the
+  // login dialog after it does as well.
+  o.gone(k("login"));
+  fx = box("refused", "lobby", cause_t::player);
+  EXPECT_EQ(name(fx.keyboard), "refused");
+  fx = o.gone(k("refused"));
+  EXPECT_EQ(name(fx.keyboard), "lobby");
+  fx = dialog("login", "lobby");
+  EXPECT_EQ(name(fx.keyboard), "login");
+}
+
+TEST_F(WindowOrder, SeatOfferRaisesItsTableWithoutTheKeyboard)
+{
+  frame("lobby");
+  frame("oak");
+  frame("pine");
+  o.activated(k("pine"));
+  auto fx = o.raised(k("oak"), cause_t::room);
+  EXPECT_EQ(stacking(), "lobby pine oak");
+  EXPECT_EQ(fx.keyboard, nullptr);
+  EXPECT_EQ(keyboard(), "pine");
+  // The player raises it (a click on its row): the keyboard goes with it.
+  fx = o.raised(k("pine"), cause_t::player);
+  EXPECT_EQ(name(fx.keyboard), "pine");
+  // Raising a window raises its dialogs with it, under the boxes.
+  dialog("notes", "oak");
+  box("broadcast", "lobby", cause_t::room);
+  fx = o.raised(k("oak"), cause_t::room);
+  EXPECT_EQ(stacking(), "lobby pine oak notes broadcast");
+  EXPECT_EQ(names(fx.raise), "oak notes broadcast");
+}
+
+TEST_F(WindowOrder, GoneWindowsLeaveNoTrace)
+{
+  frame("lobby");
+  frame("oak");
+  dialog("buy-in", "oak");
+  box("notice", "oak", cause_t::room);
+  // The table closes with its dialogs and boxes.
+  o.gone(k("notice"));
+  o.gone(k("buy-in"));
+  const auto fx = o.gone(k("oak"));
+  EXPECT_EQ(stacking(), "lobby");
+  EXPECT_EQ(name(fx.keyboard), "lobby");
+  EXPECT_TRUE(o.enabled(k("lobby")));
+  // Unknown windows are ignored.
+  EXPECT_TRUE(o.gone(k("tool tip")).raise.empty());
+  EXPECT_TRUE(o.activated(k("tool tip")).raise.empty());
+}
+
+}  // namespace
