@@ -170,7 +170,8 @@ void CDlgLobby::OnSrv_VerifyEmail(const tableEventOut& h, const char*, uint32_t)
 void CDlgLobby::OnSrv_ForgotPassword(const tableEventOut& h, const char*, uint32_t)
 {
   const notice_box_t box = forgot_password_box(h.w[1]);
-  my_message_box(this, box.text, box.caption, 0);
+  // It comes by e-mail's pace, often after the player went on elsewhere.
+  my_message_box(this, box.text, box.caption, 0, cause_t::room);
 }
 
 // Record 1145 (MSG_BONUS_RECEIVED): word 1 the amount in cents, 3 the state.

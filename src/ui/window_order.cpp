@@ -127,10 +127,10 @@ CWindowOrder::effects_t CWindowOrder::shown(key_t key, window_kind_t kind, key_t
   m_stack.insert(m_stack.begin() + std::ptrdiff_t(at), e);
   diff(before, fx);
   raise_from(at, fx);
-  // The room's window takes the keyboard only from a window it disables
-  // (or when no window of the program has it): the keys would be lost.
-  const bool holder_blocked = !m_keyboard || find(m_keyboard) == npos || !enabled(m_keyboard);
-  if (cause == cause_t::player || holder_blocked) {
+  // The room's window never moves the keyboard: only when no window of the
+  // program has it does it take it.
+  const bool nobody = !m_keyboard || find(m_keyboard) == npos;
+  if (cause == cause_t::player || nobody) {
     m_keyboard = key;
     fx.keyboard = key;
   }

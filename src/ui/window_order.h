@@ -17,8 +17,8 @@
 //   the room never disables, nor takes the keyboard from, a dialog.
 // - Keys stay where the player types: a window the player's act opened or
 //   raised takes the keyboard; one the room opened or raised (a record, a
-//   timer) leaves it where it is, unless it disables the window that has
-//   it. A window answered or gone gives the keyboard back to the window it
+//   timer) leaves it where it is, even on a window it disables (the player
+//   turns to the box first). A window answered or gone gives the keyboard back to the window it
 //   took it from, else to the newest box or dialog that takes input, else to
 //   the window it belonged to.
 // - Windows a dialog or box disables close their open menus and let the

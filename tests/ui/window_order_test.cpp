@@ -123,7 +123,9 @@ TEST_F(WindowOrder, MenuOpenWhenABoxComesTheWindowIsToldFirst)
   // the windows the box disables, which close their menus first.
   const auto fx = box("jackpot", "lobby", cause_t::room);
   EXPECT_EQ(names(fx.disable), "lobby");
-  EXPECT_EQ(name(fx.keyboard), "jackpot") << "the box disables the window with the keyboard: the keys go to the box";
+  EXPECT_EQ(fx.keyboard, nullptr) << "a record never moves the keyboard, even from the window it disables";
+  // The player turns to the box and answers it: the keyboard goes back.
+  o.activated(k("jackpot"));
   const auto answered = o.gone(k("jackpot"));
   EXPECT_EQ(names(answered.enable), "lobby");
   EXPECT_EQ(name(answered.keyboard), "lobby");
