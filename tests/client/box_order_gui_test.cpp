@@ -22,6 +22,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -286,9 +287,8 @@ protected:
   // opens its menu, and Escape closes it.
   void expect_lobby_takes_input()
   {
+    ASSERT_NO_FATAL_FAILURE(show_lobby());
     const std::vector<stacked_window_t> stack = stacked_windows();
-    const int at = stack_index(stack, lobby.id);
-    ASSERT_GE(at, 0) << describe(stack);
     const int title_x = client->last_with_prefix("lobby: menu titles at ").empty()
                             ? 0
                             : std::stoi(client->last_with_prefix("lobby: menu titles at "));
@@ -302,6 +302,20 @@ protected:
         << "the lobby took no click: a menu did not open";
     wxUIActionSimulator().Char(WXK_ESCAPE);
     EXPECT_GE(client->wait_line("lobby: menu closed by Escape", from, 10s), 0);
+  }
+
+  // A table that opens minimises the lobby (under a window manager): the
+  // player brings it back from the task bar.
+  void show_lobby()
+  {
+    if (stack_index(stacked_windows(), lobby.id) >= 0) return;
+    restore_window(lobby.id);
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (stack_index(stacked_windows(), lobby.id) < 0) {
+      ASSERT_LT(std::chrono::steady_clock::now(), end) << "the lobby did not come back; " << describe(stacked_windows());
+      std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(settle());
   }
 
   bool under_wm() const { return m_under_wm; }
@@ -370,12 +384,17 @@ TEST_P(ClientBoxOrder, BoxStaysInSightWhenThePlayerClicksTheTable)
   EXPECT_EQ(text_of(records_of(server, 49).back()), "clicked at the table");
   EXPECT_EQ(records_of(server, 49).back().header.id(), kOak);
 
-  // Each answer leaves the other boxes over every window.
-  for (const screen_window_t& box : boxes) {
-    SCOPED_TRACE(box.title);
-    ASSERT_NO_FATAL_FAILURE(answer_with_return(box));
-    ids.erase(box.id);
-    EXPECT_TRUE(boxes_on_top(ids)) << "after '" << box.title << "' was answered";
+  // The player answers the box on top each time; each answer leaves the
+  // other boxes over every window.
+  while (!ids.empty()) {
+    const std::vector<stacked_window_t> stack = stacked_windows();
+    auto top = std::find_if(stack.rbegin(), stack.rend(), [&](const stacked_window_t& w) { return ids.count(w.id); });
+    ASSERT_NE(top, stack.rend()) << "the boxes left the screen unanswered; " << describe(stack);
+    const auto box = std::find_if(boxes.begin(), boxes.end(), [&](const screen_window_t& b) { return b.id == top->id; });
+    SCOPED_TRACE(box->title);
+    ASSERT_NO_FATAL_FAILURE(answer_with_return(*box));
+    ids.erase(box->id);
+    EXPECT_TRUE(boxes_on_top(ids)) << "after '" << box->title << "' was answered";
   }
   ASSERT_NO_FATAL_FAILURE(expect_lobby_takes_input());
   quit_client();
@@ -385,7 +404,7 @@ TEST_P(ClientBoxOrder, BoxStaysInSightWhenThePlayerClicksTheTable)
 
 struct stacked_case_t {
   const char* name;
-  size_t count;      // boxes: the bonus and the new password over the lobby, the bounty over Oak
+  size_t count;      // boxes: the bounty over Oak, the bonus and the new password over the lobby
   bool lower_first;  // answered in the order they came, or the newest first
 };
 
@@ -404,7 +423,9 @@ TEST_P(ClientStackedBoxes, BoxStaysInSightWhileTheOthersAreAnswered)
   ASSERT_NO_FATAL_FAILURE(open_oak(chat));
   ASSERT_NO_FATAL_FAILURE(click_oak_chat(chat));
 
-  const std::vector<notice_t> notices = {kBonus, kBounty, kNewPassword};
+  // Each box smaller than the one before, so that a part of each lower one
+  // shows for the player to turn to.
+  const std::vector<notice_t> notices = {kBounty, kBonus, kNewPassword};
   std::vector<screen_window_t> boxes;
   std::set<unsigned long> ids;
   for (size_t i = 0; i < c.count; ++i) {
@@ -554,6 +575,7 @@ TEST_P(ClientDialogAndBox, KeysStayWithTheDialog)
   ASSERT_NE(dialog.id, 0u);
   ASSERT_TRUE(type_into(dialog_title, field, "", false));
   clear_field();
+  // The buy-in's amount in euros (the table's minimum is 4.00).
   send_keys(c.buy_in ? "4" : "Ild", false);
 
   send_notice(kBonus);
@@ -561,15 +583,16 @@ TEST_P(ClientDialogAndBox, KeysStayWithTheDialog)
   save_screen_screenshot(std::string("box_order_typing_in_") + c.name + "_" + wm_name());
   EXPECT_TRUE(keyboard_reaches(dialog, 5s)) << "the box took the keyboard from the dialog: it goes to '"
                                             << keyboard_window_title() << "'";
-  send_keys(c.buy_in ? "50" : "iko", false);
+  send_keys(c.buy_in ? ".5" : "iko", false);
   const size_t from = client->lines().size();
   ASSERT_TRUE(click_at(dialog.at(button.x, button.y)));
   if (c.buy_in) {
     EXPECT_GE(client->wait_for([](const std::string& l) { return l.rfind("dlgbuyin(): amount=", 0) == 0; }, from, 20s),
               0)
         << "OK did not act: the dialog is disabled";
-    EXPECT_EQ(client->last_with_prefix("dlgbuyin(): amount="), "450") << "the keys typed into the amount";
-    EXPECT_TRUE(wait_records(server, 55, 1, 20s)) << "the seat was not taken";
+    EXPECT_EQ(client->last_with_prefix("dlgbuyin(): amount="), "4.5") << "the keys typed into the amount";
+    ASSERT_TRUE(wait_records(server, 55, 1, 20s)) << "the seat was not taken";
+    EXPECT_EQ(records_of(server, 55).back().header.w[5], 450);
   } else {
     ASSERT_TRUE(server.wait_for_message(1091, 20s)) << "Find did not act: the dialog is disabled";
     EXPECT_EQ(records_of(server, 1091).back().payload, std::string("Ildiko\0", 7)) << "the keys typed into the name";
@@ -660,11 +683,14 @@ TEST_P(ClientBoxOrder, KeysGoToTheBuyInAfterYes)
   EXPECT_TRUE(keyboard_reaches(buy_in, 5s)) << "the buy-in did not take the keyboard: it goes to '"
                                             << keyboard_window_title() << "'";
   const size_t from = client->lines().size();
-  send_keys("450", true);
+  send_keys("5", true);  // euros
   EXPECT_GE(client->wait_for([](const std::string& l) { return l.rfind("dlgbuyin(): amount=", 0) == 0; }, from, 10s), 0)
       << "Return did not answer the buy-in";
-  EXPECT_EQ(client->last_with_prefix("dlgbuyin(): amount="), "450");
+  EXPECT_EQ(client->last_with_prefix("dlgbuyin(): amount="), "5");
   EXPECT_TRUE(wait_records(server, 55, 1, 10s)) << "the seat was not taken";
+  if (!records_of(server, 55).empty()) {
+    EXPECT_EQ(records_of(server, 55).back().header.w[5], 500);
+  }
   ASSERT_TRUE(settle());
   for (const ClientRecord& r : records_of(server, 49)) ADD_FAILURE() << "typed as chat: '" << text_of(r) << "'";
   quit_client();
@@ -740,38 +766,53 @@ INSTANTIATE_TEST_SUITE_P(Interleavings, ClientSeatOffers,
 
 // --- an answer under a later box ----------------------------------------------------------
 
-// A seat offer for Rila 2 (no window) is asked over the lobby; then a bounty
-// at Oak opens its box over the table. The player answers the offer "No":
-// the decline leaves at once, with the bounty's box still up, and the lobby
-// takes input again.
+// Alice has Carpati 1 open; the room offers her a seat there (its box over
+// the table), then answers a forgotten password (a modal box over the
+// lobby, whose loop runs inside the offer's). She answers the offer "No"
+// (its button, or Escape once a click on the part of it that shows gave it
+// the keyboard): the decline leaves at once, with the later box still up,
+// and the table takes input again.
 TEST_P(ClientBoxOrder, AnswerActsAtOnceUnderALaterBox)
 {
   ASSERT_NO_FATAL_FAILURE(start_with_lists("Alice"));
-  wxRect chat;
-  ASSERT_NO_FATAL_FAILURE(open_oak(chat));
-  ASSERT_NO_FATAL_FAILURE(click_oak_chat(chat));
-  server.send_record(seat_offer(kRila, 2, 400));
+  const std::map<int, wxRect> free = open_carpati();
+  ASSERT_FALSE(free.empty());
+  const screen_window_t carpati = wait_window_containing("Carpati 1");
+  ASSERT_NE(carpati.id, 0u);
+  ASSERT_TRUE(settle());
+  server.send_record(seat_offer(kCarpati, free.begin()->first, 400));
   const screen_window_t offer = wait_box("Information");
   ASSERT_NE(offer.id, 0u);
-  send_notice(kBounty);
-  const screen_window_t bounty = wait_box(kBounty.caption);
-  ASSERT_NE(bounty.id, 0u);
-  ASSERT_TRUE(boxes_on_top({offer.id, bounty.id}));
+  ASSERT_TRUE(settle());
+  send_notice(kNewPassword);
+  const screen_window_t later = wait_box(kNewPassword.caption);
+  ASSERT_NE(later.id, 0u);
+  ASSERT_TRUE(boxes_on_top({offer.id, later.id}));
   save_screen_screenshot("box_order_answer_under_a_later_box_" + wm_name());
 
   const screen_window_t placed = wait_window_placed(offer);
   ASSERT_NE(placed.id, 0u);
   const wxPoint no = box_button(placed, 2, false);
-  const wxPoint visible = visible_point(placed.id, wxRect(no.x - placed.x - 10, no.y - placed.y - 4, 20, 8));
-  ASSERT_NE(visible.x, -1) << "the offer's No is covered; " << describe(stacked_windows());
-  ASSERT_TRUE(click_at(visible));
+  const wxPoint on_no = visible_point(placed.id, wxRect(no.x - placed.x - 10, no.y - placed.y - 4, 20, 8));
+  if (on_no.x != -1) {
+    ASSERT_TRUE(click_at(on_no));
+  } else {
+    const wxPoint body = visible_point(placed.id, wxRect(4, 4, placed.width - 8, placed.height - 8));
+    ASSERT_NE(body.x, -1) << "the offer's box is covered; " << describe(stacked_windows());
+    ASSERT_TRUE(click_at(body));
+    ASSERT_TRUE(keyboard_reaches(placed, 10s)) << "a click on the offer gave it no keyboard; it goes to '"
+                                               << keyboard_window_title() << "'";
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+    pump_events();
+  }
   EXPECT_TRUE(wait_records(server, 55, 1, 10s)) << "No sent no decline while the later box was up";
-  EXPECT_NE(screen_window(kBounty.caption).id, 0u) << "the later box went";
+  EXPECT_NE(screen_window(kNewPassword.caption).id, 0u) << "the later box went";
   EXPECT_TRUE(wait_gone(offer.id)) << "the answered box stayed";
-  ASSERT_NO_FATAL_FAILURE(expect_lobby_takes_input());
-  ASSERT_NO_FATAL_FAILURE(answer_with_return(bounty));
+  ASSERT_NO_FATAL_FAILURE(answer_with_return(later));
   ASSERT_TRUE(wait_records(server, 55, 1, 1s));
-  EXPECT_EQ(records_of(server, 55).back().header.id(), kRila);
+  EXPECT_EQ(records_of(server, 55).back().header.id(), kCarpati);
+  EXPECT_EQ(records_of(server, 55).back().header.w[4], 0);
+  ASSERT_NO_FATAL_FAILURE(expect_lobby_takes_input());
   quit_client();
 }
 
@@ -850,6 +891,7 @@ TEST_P(ClientBoxOrder, ExitAfterNoAsksAgainAndTakesTheKeyboard)
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     ASSERT_TRUE(settle());
+    ASSERT_NO_FATAL_FAILURE(show_lobby());
     const wxPoint exit = visible_point(lobby.id, wxRect(886 + 30, 650 + 8, 36, 12));
     ASSERT_NE(exit.x, -1) << "the lobby's Exit is covered; " << describe(stacked_windows());
     ASSERT_TRUE(click_at(exit));

@@ -158,3 +158,19 @@ bool pointer_grabbed()
   XSync(d, False);
   return result == AlreadyGrabbed || result == GrabFrozen;
 }
+
+void restore_window(unsigned long id)
+{
+  display_ptr display(XOpenDisplay(nullptr));
+  if (!display) return;
+  Display* d = display.get();
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = id;
+  ev.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = 2;  // a pager or task bar asks
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+  XSync(d, False);
+}

@@ -29,3 +29,9 @@ std::vector<stacked_window_t> stacked_windows();
 // Whether a program holds the pointer grabbed: another program (this test)
 // cannot grab it now.
 bool pointer_grabbed();
+
+// Brings a window back as a task bar does when the player clicks its entry
+// (_NET_ACTIVE_WINDOW from a pager: a window manager maps a minimised
+// window again, raises it and gives it the keyboard). Nothing without a
+// window manager, which never minimises a window.
+void restore_window(unsigned long id);
