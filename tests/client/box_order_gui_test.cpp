@@ -300,6 +300,9 @@ protected:
                                10s),
               0)
         << "the lobby took no click: a menu did not open";
+    // Escape, with the pointer over the open menu, closes it.
+    ASSERT_TRUE(move_pointer(wxPoint(p.x + 16, p.y + 17 + 9)));
+    EXPECT_TRUE(keyboard_reaches(lobby, 10s)) << "the keyboard went to '" << keyboard_window_title() << "'";
     wxUIActionSimulator().Char(WXK_ESCAPE);
     EXPECT_GE(client->wait_line("lobby: menu closed by Escape", from, 10s), 0);
   }
@@ -443,8 +446,7 @@ TEST_P(ClientStackedBoxes, BoxStaysInSightWhileTheOthersAreAnswered)
     ids.erase(box.id);
     EXPECT_TRUE(boxes_on_top(ids)) << "after '" << box.title << "' was answered";
   }
-  // Every box answered: the lobby and the table take input.
-  ASSERT_NO_FATAL_FAILURE(expect_lobby_takes_input());
+  // Every box answered: the table and the lobby take input.
   ASSERT_TRUE(settle());
   oak = wait_window_containing("Oak");
   const wxPoint p = visible_point(oak.id, wxRect(chat.x + 20, chat.y + 4, 20, chat.height - 8));
@@ -454,6 +456,7 @@ TEST_P(ClientStackedBoxes, BoxStaysInSightWhileTheOthersAreAnswered)
   send_keys("after the boxes", true);
   ASSERT_TRUE(wait_records(server, 49, 1, 10s)) << "the table took no chat line";
   EXPECT_EQ(text_of(records_of(server, 49).back()), "after the boxes");
+  ASSERT_NO_FATAL_FAILURE(expect_lobby_takes_input());
   quit_client();
 }
 
