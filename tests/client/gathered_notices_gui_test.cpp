@@ -71,10 +71,17 @@ TEST_P(ClientGatheredNotices, ThreeDistinctInformationNoticesAllReachTheScreen)
   ASSERT_NE(box.id, 0u);
   ASSERT_TRUE(wait_screen_still());
   save_screen_screenshot("client_gathered_notices_" + window_manager_name({GetParam(), 0}));
-  const screen_window_t placed = wait_window_placed(box);
-  ASSERT_NE(placed.id, 0u) << "the box did not stay put";
-  ASSERT_TRUE(click_at(placed.at(12, 12)));
-  ASSERT_TRUE(keyboard_reaches(placed, 30s)) << "the keyboard went to '" << keyboard_window_title() << "'";
+  // A click made while the box still moved is made again where it is now;
+  // a click into a box that stayed put must give it the keyboard.
+  for (screen_window_t clicked;;) {
+    const screen_window_t placed = wait_window_placed(box);
+    ASSERT_NE(placed.id, 0u) << "the box did not stay put";
+    ASSERT_NE(placed.rect(), clicked.rect()) << "a click into the box gave it no keyboard: it goes to '"
+                                             << keyboard_window_title() << "'";
+    ASSERT_TRUE(click_at(placed.at(12, 12)));
+    clicked = placed;
+    if (keyboard_reaches(placed, 10s)) break;
+  }
   send_keys("", true);
   ASSERT_TRUE(wait_window_gone("Information", 30s));
   ASSERT_TRUE(settled());

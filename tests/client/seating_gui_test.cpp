@@ -195,12 +195,18 @@ TEST_F(ClientSeating, SeatOffersInABurstAreAskedOneAfterTheOther)
     // once it has its size, and a window manager places it too. A click
     // made before then lands beside the button (on a loaded machine the
     // move can come a good while after the map).
-    const screen_window_t placed = wait_window_placed(box);
-    ASSERT_NE(placed.id, 0u) << "the box did not stay put";
-    ASSERT_TRUE(click_box_button(placed, yes));
     char answered[80];
     std::snprintf(answered, sizeof answered, "lobby: seat offer %llX seat %d answered %s", id, seat, yes ? "yes" : "no");
-    ASSERT_GE(client->wait_line(answered, from), 0) << client->errors();
+    // A click made while the box still moved is made again where it is now;
+    // a click on a box that stayed put must answer it.
+    for (screen_window_t clicked;;) {
+      const screen_window_t placed = wait_window_placed(box);
+      ASSERT_NE(placed.id, 0u) << "the box did not stay put";
+      ASSERT_NE(placed.rect(), clicked.rect()) << "the click on the box's button was not answered: " << client->errors();
+      ASSERT_TRUE(click_box_button(placed, yes));
+      clicked = placed;
+      if (client->wait_line(answered, from, 10s) >= 0) break;
+    }
   };
 
   // Two tables, both declined.
