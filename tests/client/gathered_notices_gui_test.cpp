@@ -53,7 +53,10 @@ TEST_P(ClientGatheredNotices, ThreeDistinctInformationNoticesAllReachTheScreen)
 
   // The first box: the first notice. The player turns to it (a box the
   // room sent leaves the keyboard where it was) and Enter answers it.
-  const screen_window_t first = wait_window("Information", 30s);
+  // Clicked where the box is once it has its place (the client centres a
+  // box once it has its size, and a window manager places it after it is
+  // mapped: on a loaded machine a click made before lands beside it).
+  const screen_window_t first = wait_window_placed(wait_window("Information", 30s));
   ASSERT_NE(first.id, 0u);
   ASSERT_TRUE(click_at(first.at(12, 12)));
   ASSERT_TRUE(keyboard_reaches(first, 30s));
@@ -68,8 +71,17 @@ TEST_P(ClientGatheredNotices, ThreeDistinctInformationNoticesAllReachTheScreen)
   ASSERT_NE(box.id, 0u);
   ASSERT_TRUE(wait_screen_still());
   save_screen_screenshot("client_gathered_notices_" + window_manager_name({GetParam(), 0}));
-  ASSERT_TRUE(click_at(box.at(12, 12)));
-  ASSERT_TRUE(keyboard_reaches(box, 30s));
+  // A click made while the box still moved is made again where it is now;
+  // a click into a box that stayed put must give it the keyboard.
+  for (screen_window_t clicked;;) {
+    const screen_window_t placed = wait_window_placed(box);
+    ASSERT_NE(placed.id, 0u) << "the box did not stay put";
+    ASSERT_NE(placed.rect(), clicked.rect()) << "a click into the box gave it no keyboard: it goes to '"
+                                             << keyboard_window_title() << "'";
+    ASSERT_TRUE(click_at(placed.at(12, 12)));
+    clicked = placed;
+    if (keyboard_reaches(placed, 10s)) break;
+  }
   send_keys("", true);
   ASSERT_TRUE(wait_window_gone("Information", 30s));
   ASSERT_TRUE(settled());

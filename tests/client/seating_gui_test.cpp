@@ -140,7 +140,7 @@ TEST_F(ClientSeating, ExitWhileSeatedAsksFirstNoKeepsTheTableYesLeaves)
   ASSERT_TRUE(client->next_line("lobby: asked the room about the player's tourneys")) << client->errors();
   ASSERT_NE(wait_window("Warning", 20s).id, 0u) << "exit while seated did not ask: " << client->errors();
   save_screen_screenshot("exit_while_seated_question");
-  ASSERT_TRUE(click_box_button(wait_window("Warning"), false));
+  ASSERT_TRUE(click_box_button(wait_window_placed(wait_window("Warning")), false));
   ASSERT_TRUE(wait_window_gone("Warning"));
   // No: nothing left, the client and the table stay.
   server.send_record(server_record(1141));
@@ -153,7 +153,7 @@ TEST_F(ClientSeating, ExitWhileSeatedAsksFirstNoKeepsTheTableYesLeaves)
   // again, and Yes leaves the table and ends the client.
   for (int click = 0; click < 3; ++click) ASSERT_TRUE(click_at(lobby.at(886 + 48, 650 + 14)));
   ASSERT_NE(wait_window("Warning", 20s).id, 0u) << client->errors();
-  ASSERT_TRUE(click_box_button(wait_window("Warning"), true));
+  ASSERT_TRUE(click_box_button(wait_window_placed(wait_window("Warning")), true));
   EXPECT_EQ(client->wait_exit(), 0) << client->errors();
   ASSERT_FALSE(records_of(server, 22).empty());
   EXPECT_EQ(records_of(server, 22)[0].header.id(), kCarpati);
@@ -191,10 +191,22 @@ TEST_F(ClientSeating, SeatOffersInABurstAreAskedOneAfterTheOther)
         wait_window_where([&](const screen_window_t& w) { return w.title == "Information" && w.id != last_box; });
     ASSERT_NE(box.id, 0u);
     last_box = box.id;
-    ASSERT_TRUE(click_box_button(box, yes));
+    // The box is mapped before it has its place: the client centres it
+    // once it has its size, and a window manager places it too. A click
+    // made before then lands beside the button (on a loaded machine the
+    // move can come a good while after the map).
     char answered[80];
     std::snprintf(answered, sizeof answered, "lobby: seat offer %llX seat %d answered %s", id, seat, yes ? "yes" : "no");
-    ASSERT_GE(client->wait_line(answered, from), 0) << client->errors();
+    // A click made while the box still moved is made again where it is now;
+    // a click on a box that stayed put must answer it.
+    for (screen_window_t clicked;;) {
+      const screen_window_t placed = wait_window_placed(box);
+      ASSERT_NE(placed.id, 0u) << "the box did not stay put";
+      ASSERT_NE(placed.rect(), clicked.rect()) << "the click on the box's button was not answered: " << client->errors();
+      ASSERT_TRUE(click_box_button(placed, yes));
+      clicked = placed;
+      if (client->wait_line(answered, from, 10s) >= 0) break;
+    }
   };
 
   // Two tables, both declined.
@@ -267,7 +279,7 @@ TEST_F(ClientSeating, SeatOffersYesWhileTheBuyInIsOpenTakesTheOfferedSeat)
   server.send_record(h);
   ASSERT_NE(wait_window("Information").id, 0u) << client->errors();
   save_screen_screenshot("seat_offer_over_open_buy_in");
-  ASSERT_TRUE(click_box_button(wait_window("Information"), true));
+  ASSERT_TRUE(click_box_button(wait_window_placed(wait_window("Information")), true));
 
   // The clicked seat is declined, and the offered seat's dialog comes.
   ASSERT_TRUE(wait_records(server, 55, 1, 20s)) << "the room heard nothing: " << client->errors();
@@ -300,7 +312,7 @@ TEST_F(ClientSeating, SeatOffersYesWithoutTheWindowOpensItsBuyIn)
   h.w[3] = kOffered;
   h.w[4] = 500;
   server.send_record(h);
-  ASSERT_TRUE(click_box_button(wait_window("Information"), true));
+  ASSERT_TRUE(click_box_button(wait_window_placed(wait_window("Information")), true));
   ASSERT_TRUE(wait_records(server, 21, 1)) << "the table was not joined: " << client->errors();
   EXPECT_EQ(records_of(server, 21).back().header.id(), kCarpati);
   // The room answers the join with the table's snapshot.

@@ -1,6 +1,90 @@
 #include "x11_windows.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include <memory>
+
+namespace {
+
+struct display_closer {
+  void operator()(Display* d) const { XCloseDisplay(d); }
+};
+using display_ptr = std::unique_ptr<Display, display_closer>;
+
+// The child of the root that holds `w` (its frame under a window manager).
+Window top_level_of(Display* display, Window w)
+{
+  const Window root = DefaultRootWindow(display);
+  while (w && w != root) {
+    Window r = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, w, &r, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == root) return w;
+    w = parent;
+  }
+  return 0;
+}
+
+std::string title_of(Display* display, Window w)
+{
+  const Atom net_wm_name = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8_string = XInternAtom(display, "UTF8_STRING", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, left = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(display, w, net_wm_name, 0, 1024, False, utf8_string, &type, &format, &items, &left, &data) ==
+          Success &&
+      type == utf8_string && format == 8 && data)
+    title.assign(reinterpret_cast<const char*>(data), items);
+  if (data) XFree(data);
+  if (!title.empty()) return title;
+  char* name = nullptr;
+  if (XFetchName(display, w, &name) && name) {
+    title = name;
+    XFree(name);
+  }
+  return title;
+}
+
+// The window's rectangle on the screen; false when it does not show.
+bool shown_rect(Display* display, Window w, wxRect& out)
+{
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(display, w, &a) || a.map_state != IsViewable) return false;
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  out = wxRect(x, y, a.width, a.height);
+  return true;
+}
+
+// The windows of _NET_CLIENT_LIST_STACKING, bottom first; false when the
+// root has no such list (no window manager).
+bool wm_stacking(Display* display, std::vector<Window>& out)
+{
+  const Atom list = XInternAtom(display, "_NET_CLIENT_LIST_STACKING", True);
+  if (list == 0) return false;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, left = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), list, 0, 4096, False, XA_WINDOW, &type, &format, &items,
+                         &left, &data) != Success ||
+      type != XA_WINDOW || format != 32) {
+    if (data) XFree(data);
+    return false;
+  }
+  const auto* ids = reinterpret_cast<const unsigned long*>(data);
+  out.assign(ids, ids + items);
+  XFree(data);
+  return true;
+}
+
+}  // namespace
 
 std::vector<wxRect> mapped_top_level_rects()
 {
@@ -23,4 +107,70 @@ std::vector<wxRect> mapped_top_level_rects()
   }
   XCloseDisplay(display);
   return out;
+}
+
+std::vector<stacked_window_t> stacked_windows()
+{
+  std::vector<stacked_window_t> out;
+  display_ptr display(XOpenDisplay(nullptr));
+  if (!display) return out;
+  Display* d = display.get();
+  // The window manager's check window announces it.
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, left = 0;
+  unsigned char* data = nullptr;
+  bool managed = false;
+  if (check && XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &items,
+                                  &left, &data) == Success)
+    managed = type == XA_WINDOW && items == 1;
+  if (data) XFree(data);
+  std::vector<Window> order;
+  if (!managed || !wm_stacking(d, order)) {
+    order.clear();
+    Window r = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(d, DefaultRootWindow(d), &r, &parent, &children, &count)) order.assign(children, children + count);
+    if (children) XFree(children);
+  }
+  for (const Window w : order) {
+    stacked_window_t s;
+    if (!shown_rect(d, w, s.rect) || s.rect.width <= 1 || s.rect.height <= 1) continue;
+    s.id = w;
+    s.title = title_of(d, w);
+    if (s.title.empty()) continue;
+    s.outer = s.rect;
+    if (const Window top = top_level_of(d, w); top && top != w) shown_rect(d, top, s.outer);
+    out.push_back(s);
+  }
+  return out;
+}
+
+bool pointer_grabbed()
+{
+  display_ptr display(XOpenDisplay(nullptr));
+  if (!display) return false;
+  Display* d = display.get();
+  const int result = XGrabPointer(d, DefaultRootWindow(d), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                                  None, None, CurrentTime);
+  if (result == GrabSuccess) XUngrabPointer(d, CurrentTime);
+  XSync(d, False);
+  return result == AlreadyGrabbed || result == GrabFrozen;
+}
+
+void restore_window(unsigned long id)
+{
+  display_ptr display(XOpenDisplay(nullptr));
+  if (!display) return;
+  Display* d = display.get();
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = id;
+  ev.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = 2;  // a pager or task bar asks
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+  XSync(d, False);
 }

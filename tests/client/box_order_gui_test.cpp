@@ -1,0 +1,960 @@
+// Boxes, windows and the keyboard when the room's records and the player's
+// keys and clicks interleave, as a player meets them, on the bare X server
+// and under a window manager. Each case checks three things: the windows'
+// stacking order (a box stays over every window until it is answered),
+// where each typed key landed (what the room got), and when each answer left
+// (at once, not when another box is answered).
+#include "support/client_room.h"
+#include "support/gui_app.h"
+#include "support/screen_input.h"
+#include "support/screenshot.h"
+#include "support/window_manager.h"
+#include "support/x11_windows.h"
+
+#include <gtest/gtest.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uint64_t kOak = 5120;          // the table of the room's table_turn_chat scenario
+constexpr uint64_t kCarpati = 0x110000;  // "Carpati 1", the room's first Hold'em table
+constexpr uint64_t kRila = 0x120000;     // "Rila 2"
+constexpr uint64_t kMures = 0x130000;    // "Mures 3"
+
+// USER_JOINED's seat record of the player Carol with 600 chips, as the
+// room's seating scenario sends it.
+const char* const kCarolJoins =
+    "4361726f6c00000000000000000000000000000009000000580200000000000000000000000000000000000000000000fefefefefefefefe"
+    "436c756a0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000";
+
+std::string id_words(uint64_t id) { return std::to_string(uint32_t(id)) + " " + std::to_string(uint32_t(id >> 32)); }
+
+// A notice of the room and the caption of its box.
+struct notice_t {
+  int msg;
+  std::vector<int32_t> words;  // words 1 to 7
+  std::string payload;
+  const char* caption;
+};
+
+const notice_t kBonus{1145, {2500, 0, 2}, "", "Information"};              // modal, over the lobby
+const notice_t kNewPassword{1083, {0}, "", "Success"};                     // modal, over the lobby
+const notice_t kBounty{1143, {5120, 0, 2500}, std::string("Bob\n", 4), "Congratulations"};  // modal, over Oak
+const notice_t kBroadcast{1117, {1}, std::string("Room\\Maintenance at noon", 25), "Broadcast Message"};
+const notice_t kJackpot{1093, {1, 0, 0x00880000, 10, 0}, "", "Jackpot Notification"};
+
+tableEventOut seat_offer(uint64_t table, int seat, int min_buyin)
+{
+  tableEventOut h = server_record(54);
+  h.set_id(table);
+  h.w[3] = seat;
+  h.w[4] = min_buyin;
+  return h;
+}
+
+std::string text_of(const ClientRecord& r) { return r.payload.substr(0, r.payload.find('\0')); }
+
+std::string describe(const std::vector<stacked_window_t>& stack)
+{
+  std::string s;
+  for (const stacked_window_t& w : stack) s += (s.empty() ? "'" : " < '") + w.title + "'";
+  return "stacking, bottom first: " + s;
+}
+
+int stack_index(const std::vector<stacked_window_t>& stack, unsigned long id)
+{
+  for (size_t i = 0; i < stack.size(); ++i)
+    if (stack[i].id == id) return int(i);
+  return -1;
+}
+
+// The first (Yes, OK) or second (No) button of a box: the skin's 84 x 26
+// buttons, 16 px apart, centred, their bottom 14 px above the box's.
+wxPoint box_button(const screen_window_t& box, int buttons, bool first)
+{
+  const int left = (box.width - (buttons * 84 + (buttons - 1) * 16)) / 2;
+  return box.at(left + (first ? 0 : 84 + 16) + 42, box.height - 14 - 13);
+}
+
+// Keys that clear a text field the pointer clicked into.
+void clear_field()
+{
+  wxUIActionSimulator sim;
+  sim.Char(WXK_END);
+  for (int i = 0; i < 8; ++i) sim.Char(WXK_BACK);
+}
+
+// The client against the room with a window manager or none, and what the
+// cases share.
+class BoxOrderBase : public ClientRoomTest {
+protected:
+  void start_wm(window_manager_t kind)
+  {
+    m_under_wm = kind != window_manager_t::none;
+    m_wm = std::make_unique<scoped_window_manager>(kind);
+    ASSERT_TRUE(m_wm->ok()) << m_wm->error();
+  }
+  void TearDown() override { m_wm.reset(); }
+
+  // Logged in as `name`, with the seven lists in (a seat offer needs its
+  // table's row).
+  void start_with_lists(const std::string& name)
+  {
+    ASSERT_NO_FATAL_FAILURE(start_logged_in(name));
+    int lists = 0;
+    ASSERT_GE(client->wait_for([&](const std::string& l) { return l == "lobby: record 1023" && ++lists == 7; }), 0)
+        << client->errors();
+    lobby = wait_window_containing("Lobby: logged in as " + name);
+    ASSERT_NE(lobby.id, 0u);
+  }
+
+  void send_notice(const notice_t& n)
+  {
+    tableEventOut h = server_record(n.msg);
+    for (size_t i = 0; i < n.words.size() && i < 7; ++i) h.w[i + 1] = n.words[i];
+    server.send_record(h, n.payload);
+  }
+
+  // The client has handled every record sent before (its answer to a ping
+  // sent now came back: records are handled in order), its main loop has
+  // run since, and the screen has stopped changing.
+  bool settle()
+  {
+    const size_t before = records_of(server, 1141).size();
+    server.send_record(server_record(1141));
+    if (!wait_records(server, 1141, before + 1, 30s)) return false;
+    if (lobby.id && gui_round_trip(lobby, 30s) >= 30s) return false;
+    return wait_screen_still(250ms, 20s);
+  }
+
+  // The room opens "Carpati 1" (its answer to a join); its free seats by
+  // index, as the window reports them.
+  std::map<int, wxRect> open_carpati()
+  {
+    std::map<int, wxRect> free;
+    const size_t from = client->lines().size();
+    for (script_step_t step : room_scenario("lobby_room.txt"))
+      if (step.kind == script_step_t::kReply && step.reply_to == 21) {
+        step.kind = script_step_t::kSend;
+        std::string error;
+        EXPECT_TRUE(run_game_script(server, {step}, error)) << error;
+        break;
+      }
+    const std::string prefix = "table 110000: seats";
+    const int at = client->wait_for([&](const std::string& l) { return l.rfind(prefix, 0) == 0; }, from);
+    if (at < 0) {
+      ADD_FAILURE() << "the table window did not open: " << client->errors();
+      return free;
+    }
+    std::stringstream places(client->lines()[size_t(at)].substr(prefix.size()));
+    for (std::string place; places >> place;) {
+      int seat = 0, x = 0, y = 0, w = 0, h = 0;
+      char state[8] = {};
+      if (std::sscanf(place.c_str(), "%d=%d,%d,%d,%d,%7s", &seat, &x, &y, &w, &h, state) == 6 &&
+          std::string(state) == "free")
+        free[seat] = wxRect(x, y, w, h);
+    }
+    return free;
+  }
+
+  // The room's table "Oak" at Alice's turn (table_turn_chat up to it); the
+  // chat edit in window coordinates.
+  void open_oak(wxRect& chat)
+  {
+    const size_t from = client->lines().size();
+    ASSERT_EQ(play_until_send(server, "table_turn_chat.txt", 1045).kind, script_step_t::kSend);
+    const std::string prefix = "table: raise edit at ";
+    const int at = client->wait_for([&](const std::string& l) { return l.rfind(prefix, 0) == 0; }, from);
+    ASSERT_GE(at, 0) << client->errors();
+    wxRect raise;
+    ASSERT_EQ(std::sscanf(client->lines()[size_t(at)].c_str() + prefix.size(), "%d,%d %dx%d, chat edit at %d,%d %dx%d",
+                          &raise.x, &raise.y, &raise.width, &raise.height, &chat.x, &chat.y, &chat.width,
+                          &chat.height),
+              8);
+    oak = wait_window_containing("Oak");
+    ASSERT_NE(oak.id, 0u);
+  }
+
+  // A click into Oak's chat edit, once the table has settled where it is;
+  // the table has the keyboard.
+  void click_oak_chat(const wxRect& chat)
+  {
+    ASSERT_TRUE(settle());
+    oak = wait_window_placed(oak);
+    ASSERT_NE(oak.id, 0u);
+    ASSERT_TRUE(click_at(oak.at(chat.x + 30, chat.y + chat.height / 2)));
+    ASSERT_TRUE(keyboard_reaches(oak, 10s)) << "the table never had the keyboard; it goes to '"
+                                            << keyboard_window_title() << "'";
+  }
+
+  // Waits for a box titled `caption` other than those in `known`.
+  screen_window_t wait_box(const std::string& caption, const std::set<unsigned long>& known = {})
+  {
+    return wait_window_where([&](const screen_window_t& w) { return w.title == caption && !known.count(w.id); }, 30s);
+  }
+
+  // Waits until the window `id` is off the screen.
+  bool wait_gone(unsigned long id, std::chrono::milliseconds timeout = 10s)
+  {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      bool shown = false;
+      for (const screen_window_t& w : screen_windows()) shown = shown || w.id == id;
+      if (!shown) return true;
+      if (std::chrono::steady_clock::now() >= end) return false;
+      pump_events();
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+
+  // Every window of `boxes` that shows is above every other window of the
+  // client (once the client and the screen have settled).
+  ::testing::AssertionResult boxes_on_top(const std::set<unsigned long>& boxes)
+  {
+    if (!settle()) return ::testing::AssertionFailure() << "the client did not settle";
+    const std::vector<stacked_window_t> stack = stacked_windows();
+    int lowest_box = int(stack.size()), highest_other = -1;
+    for (size_t i = 0; i < stack.size(); ++i) {
+      if (boxes.count(stack[i].id))
+        lowest_box = std::min(lowest_box, int(i));
+      else
+        highest_other = int(i);
+    }
+    for (const unsigned long b : boxes)
+      if (stack_index(stack, b) < 0) return ::testing::AssertionFailure() << "a box is off the screen; " << describe(stack);
+    if (highest_other > lowest_box)
+      return ::testing::AssertionFailure() << "'" << stack[size_t(highest_other)].title << "' is over '"
+                                           << stack[size_t(lowest_box)].title << "'; " << describe(stack);
+    return ::testing::AssertionSuccess();
+  }
+
+  // `upper` is above `lower` in the stacking order.
+  ::testing::AssertionResult above(unsigned long upper, unsigned long lower)
+  {
+    const std::vector<stacked_window_t> stack = stacked_windows();
+    const int u = stack_index(stack, upper), l = stack_index(stack, lower);
+    if (u < 0 || l < 0) return ::testing::AssertionFailure() << "not both on the screen; " << describe(stack);
+    if (u < l) return ::testing::AssertionFailure() << describe(stack);
+    return ::testing::AssertionSuccess();
+  }
+
+  // A point of the window `id` (window coordinates inside `area`) that no
+  // window above it covers, frames included; (-1, -1) when none.
+  wxPoint visible_point(unsigned long id, const wxRect& area)
+  {
+    const std::vector<stacked_window_t> stack = stacked_windows();
+    const int at = stack_index(stack, id);
+    if (at < 0) return {-1, -1};
+    const wxRect r = stack[size_t(at)].rect;
+    for (int y = area.y; y < area.GetBottom(); y += 6)
+      for (int x = area.x; x < area.GetRight(); x += 6) {
+        const wxPoint p(r.x + x, r.y + y);
+        bool covered = false;
+        for (size_t i = size_t(at) + 1; i < stack.size() && !covered; ++i) covered = stack[i].outer.Contains(p);
+        if (!covered) return p;
+      }
+    return {-1, -1};
+  }
+
+  // The player turns to a box (a click on a part of it that shows, off
+  // its buttons) and answers it with Return.
+  void answer_with_return(const screen_window_t& box)
+  {
+    const wxPoint p = visible_point(box.id, wxRect(4, 4, box.width - 8, std::max(8, box.height - 50)));
+    ASSERT_NE(p.x, -1) << "'" << box.title << "' is covered; " << describe(stacked_windows());
+    ASSERT_TRUE(click_at(p));
+    ASSERT_TRUE(keyboard_reaches(box, 10s)) << "a click on '" << box.title << "' gave it no keyboard; it goes to '"
+                                            << keyboard_window_title() << "'";
+    send_keys("", true);
+    ASSERT_TRUE(wait_gone(box.id)) << "Return did not answer '" << box.title << "'";
+  }
+
+  // The lobby takes the player's click again: a menu title that shows
+  // opens its menu, and Escape closes it.
+  void expect_lobby_takes_input()
+  {
+    ASSERT_NO_FATAL_FAILURE(show_lobby());
+    const std::vector<stacked_window_t> stack = stacked_windows();
+    const int title_x = client->last_with_prefix("lobby: menu titles at ").empty()
+                            ? 0
+                            : std::stoi(client->last_with_prefix("lobby: menu titles at "));
+    const wxPoint p = visible_point(lobby.id, wxRect(title_x + 4, 3, 20, 10));
+    ASSERT_NE(p.x, -1) << "the lobby's menu bar is covered; " << describe(stack);
+    const size_t from = client->lines().size();
+    ASSERT_TRUE(click_at(p));
+    EXPECT_GE(client->wait_for([](const std::string& l) { return l.rfind("lobby: menu cover at ", 0) == 0; }, from,
+                               10s),
+              0)
+        << "the lobby took no click: a menu did not open";
+    // Escape, with the pointer over the open menu, closes it.
+    ASSERT_TRUE(move_pointer(wxPoint(p.x + 16, p.y + 17 + 9)));
+    EXPECT_TRUE(keyboard_reaches(lobby, 10s)) << "the keyboard went to '" << keyboard_window_title() << "'";
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+    EXPECT_GE(client->wait_line("lobby: menu closed by Escape", from, 10s), 0);
+  }
+
+  // A table that opens minimises the lobby (under a window manager): the
+  // player brings it back from the task bar.
+  void show_lobby()
+  {
+    if (stack_index(stacked_windows(), lobby.id) >= 0) return;
+    restore_window(lobby.id);
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (stack_index(stacked_windows(), lobby.id) < 0) {
+      ASSERT_LT(std::chrono::steady_clock::now(), end) << "the lobby did not come back; " << describe(stacked_windows());
+      std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(settle());
+  }
+
+  bool under_wm() const { return m_under_wm; }
+  std::string wm_name() const { return m_under_wm ? "openbox" : "none"; }
+
+  screen_window_t lobby, oak;
+
+private:
+  std::unique_ptr<scoped_window_manager> m_wm;
+  bool m_under_wm = false;
+};
+
+// Cases run once per window manager.
+class ClientBoxOrder : public BoxOrderBase, public WithWindowManager {
+protected:
+  void SetUp() override { start_wm(GetParam()); }
+};
+
+// Cases of a table, each once per window manager.
+template <class Case>
+class BoxOrderTable : public BoxOrderBase,
+                      public ::testing::WithParamInterface<std::tuple<window_manager_t, Case>> {
+protected:
+  void SetUp() override { start_wm(std::get<0>(this->GetParam())); }
+  const Case& the_case() const { return std::get<1>(this->GetParam()); }
+};
+
+template <class Case>
+std::string table_case_name(const ::testing::TestParamInfo<std::tuple<window_manager_t, Case>>& info)
+{
+  return std::string(std::get<1>(info.param).name) + "_" +
+         window_manager_name({std::get<0>(info.param), info.index});
+}
+
+// --- notices, then the player clicks the table ---------------------------------------
+
+// Alice types at the table Oak when the room's notices come (a modal bonus,
+// a broadcast and a jackpot over the lobby). She clicks into the table:
+// the boxes stay over it, and the chat line she types reaches the room at
+// Oak. Each box she answers leaves the others in sight.
+TEST_P(ClientBoxOrder, BoxStaysInSightWhenThePlayerClicksTheTable)
+{
+  ASSERT_NO_FATAL_FAILURE(start_logged_in("Alice"));
+  lobby = wait_window_containing("Lobby: logged in as Alice");
+  ASSERT_NE(lobby.id, 0u);
+  wxRect chat;
+  ASSERT_NO_FATAL_FAILURE(open_oak(chat));
+  ASSERT_NO_FATAL_FAILURE(click_oak_chat(chat));
+
+  std::vector<screen_window_t> boxes;
+  std::set<unsigned long> ids;
+  for (const notice_t& n : {kBonus, kBroadcast, kJackpot}) {
+    send_notice(n);
+    boxes.push_back(wait_box(n.caption));
+    ASSERT_NE(boxes.back().id, 0u) << "no '" << n.caption << "' came";
+    ids.insert(boxes.back().id);
+  }
+  ASSERT_TRUE(boxes_on_top(ids)) << "when the boxes came";
+  // The player clicks into the table (its chat edit) and types a line.
+  ASSERT_TRUE(click_at(oak.at(chat.x + 30, chat.y + chat.height / 2)));
+  EXPECT_TRUE(boxes_on_top(ids)) << "after the click on the table";
+  save_screen_screenshot("box_order_click_on_the_table_" + wm_name());
+  EXPECT_TRUE(keyboard_reaches(oak, 10s)) << "the keyboard went to '" << keyboard_window_title() << "'";
+  send_keys("clicked at the table", true);
+  ASSERT_TRUE(wait_records(server, 49, 1, 10s)) << "the chat line never reached the room";
+  EXPECT_EQ(text_of(records_of(server, 49).back()), "clicked at the table");
+  EXPECT_EQ(records_of(server, 49).back().header.id(), kOak);
+
+  // The player answers the box on top each time; each answer leaves the
+  // other boxes over every window.
+  while (!ids.empty()) {
+    const std::vector<stacked_window_t> stack = stacked_windows();
+    auto top = std::find_if(stack.rbegin(), stack.rend(), [&](const stacked_window_t& w) { return ids.count(w.id); });
+    ASSERT_NE(top, stack.rend()) << "the boxes left the screen unanswered; " << describe(stack);
+    const auto box = std::find_if(boxes.begin(), boxes.end(), [&](const screen_window_t& b) { return b.id == top->id; });
+    SCOPED_TRACE(box->title);
+    ASSERT_NO_FATAL_FAILURE(answer_with_return(*box));
+    ids.erase(box->id);
+    EXPECT_TRUE(boxes_on_top(ids)) << "after '" << box->title << "' was answered";
+  }
+  ASSERT_NO_FATAL_FAILURE(expect_lobby_takes_input());
+  quit_client();
+}
+
+// --- stacked boxes answered in either order ---------------------------------------------
+
+struct stacked_case_t {
+  const char* name;
+  size_t count;      // boxes: the bounty over Oak, the bonus and the new password over the lobby
+  bool lower_first;  // answered in the order they came, or the newest first
+};
+
+using ClientStackedBoxes = BoxOrderTable<stacked_case_t>;
+
+// Alice at Oak, then two or three modal boxes of the room, answered one by
+// one: answering one never hides another (each stays over every window),
+// and once the last is answered the lobby and the table take input.
+TEST_P(ClientStackedBoxes, BoxStaysInSightWhileTheOthersAreAnswered)
+{
+  const stacked_case_t& c = the_case();
+  ASSERT_NO_FATAL_FAILURE(start_logged_in("Alice"));
+  lobby = wait_window_containing("Lobby: logged in as Alice");
+  ASSERT_NE(lobby.id, 0u);
+  wxRect chat;
+  ASSERT_NO_FATAL_FAILURE(open_oak(chat));
+  ASSERT_NO_FATAL_FAILURE(click_oak_chat(chat));
+
+  // Each box smaller than the one before, so that a part of each lower one
+  // shows for the player to turn to.
+  const std::vector<notice_t> notices = {kBounty, kBonus, kNewPassword};
+  std::vector<screen_window_t> boxes;
+  std::set<unsigned long> ids;
+  for (size_t i = 0; i < c.count; ++i) {
+    send_notice(notices[i]);
+    boxes.push_back(wait_box(notices[i].caption, ids));
+    ASSERT_NE(boxes.back().id, 0u) << "no '" << notices[i].caption << "' came";
+    ids.insert(boxes.back().id);
+  }
+  ASSERT_TRUE(boxes_on_top(ids)) << "when the boxes came";
+  save_screen_screenshot(std::string("box_order_stacked_") + c.name + "_" + wm_name());
+  if (!c.lower_first) std::reverse(boxes.begin(), boxes.end());
+  for (const screen_window_t& box : boxes) {
+    SCOPED_TRACE(box.title);
+    ASSERT_NO_FATAL_FAILURE(answer_with_return(box));
+    ids.erase(box.id);
+    EXPECT_TRUE(boxes_on_top(ids)) << "after '" << box.title << "' was answered";
+  }
+  // Every box answered: the table and the lobby take input.
+  ASSERT_TRUE(settle());
+  oak = wait_window_containing("Oak");
+  const wxPoint p = visible_point(oak.id, wxRect(chat.x + 20, chat.y + 4, 20, chat.height - 8));
+  ASSERT_NE(p.x, -1) << "the chat edit is covered; " << describe(stacked_windows());
+  ASSERT_TRUE(click_at(p));
+  ASSERT_TRUE(keyboard_reaches(oak, 10s)) << "the keyboard went to '" << keyboard_window_title() << "'";
+  send_keys("after the boxes", true);
+  ASSERT_TRUE(wait_records(server, 49, 1, 10s)) << "the table took no chat line";
+  EXPECT_EQ(text_of(records_of(server, 49).back()), "after the boxes");
+  ASSERT_NO_FATAL_FAILURE(expect_lobby_takes_input());
+  quit_client();
+}
+
+INSTANTIATE_TEST_SUITE_P(Interleavings, ClientStackedBoxes,
+                         ::testing::Combine(::testing::Values(window_manager_t::none, window_manager_t::openbox),
+                                            ::testing::Values(stacked_case_t{"TwoLowerFirst", 2, true},
+                                                              stacked_case_t{"TwoUpperFirst", 2, false},
+                                                              stacked_case_t{"ThreeLowerFirst", 3, true},
+                                                              stacked_case_t{"ThreeUpperFirst", 3, false})),
+                         table_case_name<stacked_case_t>);
+
+// --- a menu open when a modal box comes -------------------------------------------------
+
+struct menu_case_t {
+  const char* name;
+  enum { ok_button, return_key, escape_key } answer;
+};
+
+using ClientMenuAndBox = BoxOrderTable<menu_case_t>;
+
+// The player has a lobby menu open when the room's modal bonus box comes:
+// the box closes the menu and the pointer is free (any program takes
+// clicks), the box is on top, and OK, Return or Escape answer it; then the
+// lobby takes input again.
+TEST_P(ClientMenuAndBox, MenuOpenWhenABoxComes)
+{
+  const menu_case_t& c = the_case();
+  ASSERT_NO_FATAL_FAILURE(start_logged_in("ana"));
+  lobby = wait_window_placed(wait_window_containing("Lobby: logged in as ana"));
+  ASSERT_NE(lobby.id, 0u);
+  const std::string titles = client->last_with_prefix("lobby: menu titles at ");
+  ASSERT_FALSE(titles.empty());
+  const size_t from = client->lines().size();
+  ASSERT_TRUE(click_at(lobby.at(std::stoi(titles) + 8, 8)));
+  ASSERT_GE(client->wait_for([](const std::string& l) { return l.rfind("lobby: menu cover at ", 0) == 0; }, from, 10s),
+            0)
+      << "the menu did not open";
+  ASSERT_TRUE(move_pointer(lobby.at(std::stoi(titles) + 30, 17 + 9)));
+
+  send_notice(kBonus);
+  const screen_window_t box = wait_box("Information");
+  ASSERT_NE(box.id, 0u);
+  ASSERT_TRUE(settle());
+  save_screen_screenshot(std::string("box_order_menu_open_") + c.name + "_" + wm_name());
+  EXPECT_FALSE(pointer_grabbed()) << "the pointer stays grabbed with the box up";
+  EXPECT_TRUE(boxes_on_top({box.id}));
+
+  switch (c.answer) {
+    case menu_case_t::ok_button: ASSERT_TRUE(click_at(box_button(box, 1, true))); break;
+    case menu_case_t::return_key:
+    case menu_case_t::escape_key: {
+      ASSERT_TRUE(click_at(box.at(12, 12)));
+      ASSERT_TRUE(keyboard_reaches(box, 10s)) << "the keyboard went to '" << keyboard_window_title() << "'";
+      wxUIActionSimulator().Char(c.answer == menu_case_t::return_key ? WXK_RETURN : WXK_ESCAPE);
+      pump_events();
+      break;
+    }
+  }
+  ASSERT_TRUE(wait_gone(box.id)) << "the box took no answer";
+  EXPECT_FALSE(pointer_grabbed());
+  // The lobby's Cashier button acts at the first click.
+  ASSERT_TRUE(click_at(lobby.at(834 + 75, 562 + 15)));
+  EXPECT_TRUE(server.wait_for_message(1103, 20s)) << "the lobby took no click: " << client->errors();
+  quit_client();
+}
+
+INSTANTIATE_TEST_SUITE_P(Interleavings, ClientMenuAndBox,
+                         ::testing::Combine(::testing::Values(window_manager_t::none, window_manager_t::openbox),
+                                            ::testing::Values(menu_case_t{"OkButton", menu_case_t::ok_button},
+                                                              menu_case_t{"Return", menu_case_t::return_key},
+                                                              menu_case_t{"Escape", menu_case_t::escape_key})),
+                         table_case_name<menu_case_t>);
+
+// --- typing in a dialog when a box comes ---------------------------------------------------
+
+struct dialog_case_t {
+  const char* name;
+  bool buy_in;  // the buy-in of a seat at Carpati; else Find Player
+};
+
+using ClientDialogAndBox = BoxOrderTable<dialog_case_t>;
+
+// The player types into a dialog when the room's modal bonus box comes:
+// every key lands in the dialog, whose button still acts (it is not
+// disabled); the box is in sight once the dialog is done.
+TEST_P(ClientDialogAndBox, KeysStayWithTheDialog)
+{
+  const dialog_case_t& c = the_case();
+  ASSERT_NO_FATAL_FAILURE(start_with_lists("ana"));
+  std::string dialog_title;
+  wxPoint field, button;
+  if (c.buy_in) {
+    const std::map<int, wxRect> free = open_carpati();
+    ASSERT_FALSE(free.empty());
+    const screen_window_t table = wait_window_placed(wait_window_containing("Carpati 1"));
+    ASSERT_NE(table.id, 0u);
+    const wxRect seat = free.begin()->second;
+    ASSERT_TRUE(click_at(table.at(seat.x + seat.width / 2, seat.y + seat.height / 2)));
+    ASSERT_TRUE(wait_records(server, 70, 1)) << client->errors();
+    ASSERT_TRUE(play(server, "send 70 " + id_words(kCarpati) + " " + std::to_string(free.begin()->first) + " 400"));
+    dialog_title = "Buy-in";
+    field = {264 + 40, 148 + 12};
+    button = {222 + 43, 252 + 15};  // OK
+  } else {
+    const std::string titles = client->last_with_prefix("lobby: menu titles at ");
+    ASSERT_FALSE(titles.empty());
+    const size_t from = client->lines().size();
+    ASSERT_TRUE(click_at(lobby.at(std::stoi(titles) + 8, 8)));
+    ASSERT_GE(client->wait_for([](const std::string& l) { return l.rfind("lobby: menu cover at ", 0) == 0; }, from),
+              0);
+    // The Lobby menu's third row.
+    ASSERT_TRUE(click_at(lobby.at(30, 17 + 2 * 19 + 9)));
+    ASSERT_TRUE(client->next_line("lobby: find player dialog")) << client->errors();
+    dialog_title = "Find Player";
+    field = {200, 28};
+    button = {342 + 43, 14 + 14};  // Find
+  }
+  const screen_window_t dialog = wait_window_placed(wait_window(dialog_title));
+  ASSERT_NE(dialog.id, 0u);
+  ASSERT_TRUE(type_into(dialog_title, field, "", false));
+  clear_field();
+  // The buy-in's amount in euros (the table's minimum is 4.00).
+  send_keys(c.buy_in ? "4" : "Ild", false);
+
+  send_notice(kBonus);
+  ASSERT_TRUE(settle());
+  save_screen_screenshot(std::string("box_order_typing_in_") + c.name + "_" + wm_name());
+  EXPECT_TRUE(keyboard_reaches(dialog, 5s)) << "the box took the keyboard from the dialog: it goes to '"
+                                            << keyboard_window_title() << "'";
+  send_keys(c.buy_in ? ".5" : "iko", false);
+  const size_t from = client->lines().size();
+  ASSERT_TRUE(click_at(dialog.at(button.x, button.y)));
+  if (c.buy_in) {
+    EXPECT_GE(client->wait_for([](const std::string& l) { return l.rfind("dlgbuyin(): amount=", 0) == 0; }, from, 20s),
+              0)
+        << "OK did not act: the dialog is disabled";
+    EXPECT_EQ(client->last_with_prefix("dlgbuyin(): amount="), "4.5") << "the keys typed into the amount";
+    ASSERT_TRUE(wait_records(server, 55, 1, 20s)) << "the seat was not taken";
+    EXPECT_EQ(records_of(server, 55).back().header.w[5], 450);
+  } else {
+    ASSERT_TRUE(server.wait_for_message(1091, 20s)) << "Find did not act: the dialog is disabled";
+    EXPECT_EQ(records_of(server, 1091).back().payload, std::string("Ildiko\0", 7)) << "the keys typed into the name";
+    const screen_window_t find = wait_window("Find Player", 5s);
+    ASSERT_NE(find.id, 0u);
+    ASSERT_TRUE(click_at(find.at(342 + 43, 298 + 14)));  // Close
+  }
+  ASSERT_TRUE(wait_gone(dialog.id, 20s)) << "the dialog stayed";
+  // The bonus box shows now, over every window.
+  const screen_window_t box = wait_box("Information");
+  ASSERT_NE(box.id, 0u) << "the bonus box never came";
+  EXPECT_TRUE(boxes_on_top({box.id}));
+  ASSERT_NO_FATAL_FAILURE(answer_with_return(box));
+  quit_client();
+}
+
+INSTANTIATE_TEST_SUITE_P(Interleavings, ClientDialogAndBox,
+                         ::testing::Combine(::testing::Values(window_manager_t::none, window_manager_t::openbox),
+                                            ::testing::Values(dialog_case_t{"FindPlayer", false},
+                                                              dialog_case_t{"BuyIn", true})),
+                         table_case_name<dialog_case_t>);
+
+// --- two tables and a seat offer -------------------------------------------------------------
+
+// Alice has Carpati 1 open and types chat at Oak (opened after it) when the
+// room offers her a seat at Carpati: the offer raises Carpati without taking
+// the keyboard, and the line she types on reaches the room at Oak. "No"
+// declines at once.
+TEST_P(ClientBoxOrder, KeysStayAtTheTableWhenASeatOfferRaisesAnother)
+{
+  ASSERT_NO_FATAL_FAILURE(start_with_lists("Alice"));
+  const std::map<int, wxRect> free = open_carpati();
+  ASSERT_FALSE(free.empty());
+  const screen_window_t carpati = wait_window_containing("Carpati 1");
+  ASSERT_NE(carpati.id, 0u);
+  wxRect chat;
+  ASSERT_NO_FATAL_FAILURE(open_oak(chat));
+  ASSERT_NO_FATAL_FAILURE(click_oak_chat(chat));
+
+  send_keys("typed while ", false);
+  const size_t from = client->lines().size();
+  server.send_record(seat_offer(kCarpati, free.begin()->first, 400));
+  ASSERT_GE(client->wait_for([](const std::string& l) { return l.rfind("lobby: seat offer 110000 seat ", 0) == 0; },
+                             from),
+            0)
+      << client->errors();
+  const screen_window_t box = wait_box("Information");
+  ASSERT_NE(box.id, 0u);
+  ASSERT_TRUE(settle());
+  save_screen_screenshot("box_order_seat_offer_while_typing_" + wm_name());
+  EXPECT_TRUE(boxes_on_top({box.id}));
+  EXPECT_TRUE(above(carpati.id, oak.id)) << "the offer did not raise its table";
+  EXPECT_TRUE(keyboard_reaches(oak, 5s)) << "the offer took the keyboard: it goes to '" << keyboard_window_title()
+                                         << "'";
+  send_keys("the offer came", true);
+  ASSERT_TRUE(wait_records(server, 49, 1, 10s)) << "the chat line never reached the room";
+  EXPECT_EQ(text_of(records_of(server, 49).back()), "typed while the offer came");
+  EXPECT_EQ(records_of(server, 49).back().header.id(), kOak);
+
+  ASSERT_TRUE(click_at(box_button(wait_window_placed(box), 2, false)));
+  EXPECT_TRUE(wait_records(server, 55, 1, 10s)) << "No sent no decline";
+  quit_client();
+}
+
+// The same, and "Yes": the buy-in of the offered seat takes the keyboard at
+// once; the amount typed goes to it, not as chat at Oak.
+TEST_P(ClientBoxOrder, KeysGoToTheBuyInAfterYes)
+{
+  ASSERT_NO_FATAL_FAILURE(start_with_lists("Alice"));
+  const std::map<int, wxRect> free = open_carpati();
+  ASSERT_FALSE(free.empty());
+  const screen_window_t carpati = wait_window_containing("Carpati 1");
+  ASSERT_NE(carpati.id, 0u);
+  wxRect chat;
+  ASSERT_NO_FATAL_FAILURE(open_oak(chat));
+  ASSERT_NO_FATAL_FAILURE(click_oak_chat(chat));
+
+  server.send_record(seat_offer(kCarpati, free.begin()->first, 400));
+  const screen_window_t box = wait_window_placed(wait_box("Information"));
+  ASSERT_NE(box.id, 0u);
+  ASSERT_TRUE(click_at(box_button(box, 2, true)));
+  const screen_window_t buy_in = wait_window_placed(wait_window("Buy-in"));
+  ASSERT_NE(buy_in.id, 0u) << client->errors();
+  ASSERT_TRUE(settle());
+  save_screen_screenshot("box_order_buy_in_after_yes_" + wm_name());
+  EXPECT_TRUE(boxes_on_top({buy_in.id}));
+  EXPECT_TRUE(above(carpati.id, oak.id)) << "the buy-in's table is under the other";
+  EXPECT_TRUE(keyboard_reaches(buy_in, 5s)) << "the buy-in did not take the keyboard: it goes to '"
+                                            << keyboard_window_title() << "'";
+  const size_t from = client->lines().size();
+  send_keys("5", true);  // euros
+  EXPECT_GE(client->wait_for([](const std::string& l) { return l.rfind("dlgbuyin(): amount=", 0) == 0; }, from, 10s), 0)
+      << "Return did not answer the buy-in";
+  EXPECT_EQ(client->last_with_prefix("dlgbuyin(): amount="), "5");
+  EXPECT_TRUE(wait_records(server, 55, 1, 10s)) << "the seat was not taken";
+  if (!records_of(server, 55).empty()) {
+    EXPECT_EQ(records_of(server, 55).back().header.w[5], 500);
+  }
+  ASSERT_TRUE(settle());
+  for (const ClientRecord& r : records_of(server, 49)) ADD_FAILURE() << "typed as chat: '" << text_of(r) << "'";
+  quit_client();
+}
+
+// --- several seat offers, "Yes" to the first ------------------------------------------------
+
+struct offers_case_t {
+  const char* name;
+  size_t count;  // offers: Carpati 1 (answered Yes), Rila 2, Mures 3 (answered No)
+};
+
+using ClientSeatOffers = BoxOrderTable<offers_case_t>;
+
+// Seat offers for tables without windows come in a burst; "Yes" to the
+// first joins Carpati 1, whose window opens with the seat's buy-in. Every
+// later offer's box stays over that table, also after the buy-in's OK, and
+// its "No" declines at once.
+TEST_P(ClientSeatOffers, BoxStaysInSightOverTheTableTheYesOpened)
+{
+  const offers_case_t& c = the_case();
+  ASSERT_NO_FATAL_FAILURE(start_with_lists("ana"));
+  const std::vector<std::pair<uint64_t, int>> offers = {{kCarpati, 5}, {kRila, 2}, {kMures, 3}};
+  for (size_t i = 0; i < c.count; ++i) server.send_record(seat_offer(offers[i].first, offers[i].second, 400));
+
+  std::set<unsigned long> known;
+  const screen_window_t first = wait_window_placed(wait_box("Information"));
+  ASSERT_NE(first.id, 0u);
+  known.insert(first.id);
+  ASSERT_TRUE(click_at(box_button(first, 2, true)));
+  ASSERT_TRUE(wait_records(server, 21, 1)) << "Yes did not join the table: " << client->errors();
+  ASSERT_EQ(open_carpati().count(5), 1u);
+  const screen_window_t table = wait_window_containing("Carpati 1");
+  ASSERT_NE(table.id, 0u);
+  const screen_window_t buy_in = wait_window("Buy-in");
+  ASSERT_NE(buy_in.id, 0u) << client->errors();
+  screen_window_t next = wait_box("Information", known);
+  ASSERT_NE(next.id, 0u) << "the second offer was not asked";
+  save_screen_screenshot(std::string("box_order_offers_after_yes_") + c.name + "_" + wm_name());
+  EXPECT_TRUE(above(next.id, table.id)) << "the second offer's box went under the table";
+  // The buy-in's OK takes the seat; the offer's box stays over the table.
+  const wxPoint ok = visible_point(buy_in.id, wxRect(222 + 20, 252 + 8, 40, 14));
+  ASSERT_NE(ok.x, -1) << "the buy-in's OK is covered; " << describe(stacked_windows());
+  ASSERT_TRUE(click_at(ok));
+  ASSERT_TRUE(wait_records(server, 55, 1, 20s)) << "the buy-in's OK took no seat";
+  EXPECT_EQ(records_of(server, 55).back().header.w[4], 1);
+  ASSERT_TRUE(wait_gone(buy_in.id));
+  for (size_t i = 1; i < c.count; ++i) {
+    SCOPED_TRACE(i);
+    if (i > 1) {
+      next = wait_box("Information", known);
+      ASSERT_NE(next.id, 0u) << "offer " << i + 1 << " was not asked";
+    }
+    known.insert(next.id);
+    EXPECT_TRUE(boxes_on_top({next.id})) << "the offer's box is not in sight";
+    EXPECT_TRUE(above(next.id, table.id));
+    const size_t declined = records_of(server, 55).size();
+    const screen_window_t placed = wait_window_placed(next);
+    ASSERT_NE(placed.id, 0u);
+    ASSERT_TRUE(click_at(box_button(placed, 2, false)));
+    ASSERT_TRUE(wait_records(server, 55, declined + 1, 10s)) << "No sent no decline";
+    EXPECT_EQ(records_of(server, 55).back().header.id(), offers[i].first);
+    EXPECT_EQ(records_of(server, 55).back().header.w[4], 0);
+    ASSERT_TRUE(wait_gone(placed.id));
+  }
+  quit_client();
+}
+
+INSTANTIATE_TEST_SUITE_P(Interleavings, ClientSeatOffers,
+                         ::testing::Combine(::testing::Values(window_manager_t::none, window_manager_t::openbox),
+                                            ::testing::Values(offers_case_t{"Two", 2}, offers_case_t{"Three", 3})),
+                         table_case_name<offers_case_t>);
+
+// --- an answer under a later box ----------------------------------------------------------
+
+// Alice has Carpati 1 open; the room offers her a seat there (its box over
+// the table), then answers a forgotten password (a modal box over the
+// lobby, whose loop runs inside the offer's). She answers the offer "No"
+// (its button, or Escape once a click on the part of it that shows gave it
+// the keyboard): the decline leaves at once, with the later box still up,
+// and the table takes input again.
+TEST_P(ClientBoxOrder, AnswerActsAtOnceUnderALaterBox)
+{
+  ASSERT_NO_FATAL_FAILURE(start_with_lists("Alice"));
+  const std::map<int, wxRect> free = open_carpati();
+  ASSERT_FALSE(free.empty());
+  const screen_window_t carpati = wait_window_containing("Carpati 1");
+  ASSERT_NE(carpati.id, 0u);
+  ASSERT_TRUE(settle());
+  server.send_record(seat_offer(kCarpati, free.begin()->first, 400));
+  const screen_window_t offer = wait_box("Information");
+  ASSERT_NE(offer.id, 0u);
+  ASSERT_TRUE(settle());
+  send_notice(kNewPassword);
+  const screen_window_t later = wait_box(kNewPassword.caption);
+  ASSERT_NE(later.id, 0u);
+  ASSERT_TRUE(boxes_on_top({offer.id, later.id}));
+  save_screen_screenshot("box_order_answer_under_a_later_box_" + wm_name());
+
+  const screen_window_t placed = wait_window_placed(offer);
+  ASSERT_NE(placed.id, 0u);
+  const wxPoint no = box_button(placed, 2, false);
+  const wxPoint on_no = visible_point(placed.id, wxRect(no.x - placed.x - 10, no.y - placed.y - 4, 20, 8));
+  if (on_no.x != -1) {
+    ASSERT_TRUE(click_at(on_no));
+  } else {
+    const wxPoint body = visible_point(placed.id, wxRect(4, 4, placed.width - 8, placed.height - 8));
+    ASSERT_NE(body.x, -1) << "the offer's box is covered; " << describe(stacked_windows());
+    ASSERT_TRUE(click_at(body));
+    ASSERT_TRUE(keyboard_reaches(placed, 10s)) << "a click on the offer gave it no keyboard; it goes to '"
+                                               << keyboard_window_title() << "'";
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+    pump_events();
+  }
+  EXPECT_TRUE(wait_records(server, 55, 1, 10s)) << "No sent no decline while the later box was up";
+  EXPECT_NE(screen_window(kNewPassword.caption).id, 0u) << "the later box went";
+  EXPECT_TRUE(wait_gone(offer.id)) << "the answered box stayed";
+  ASSERT_NO_FATAL_FAILURE(answer_with_return(later));
+  ASSERT_TRUE(wait_records(server, 55, 1, 1s));
+  EXPECT_EQ(records_of(server, 55).back().header.id(), kCarpati);
+  EXPECT_EQ(records_of(server, 55).back().header.w[4], 0);
+  ASSERT_NO_FATAL_FAILURE(expect_lobby_takes_input());
+  quit_client();
+}
+
+// --- the login dialog takes the keyboard -----------------------------------------------------
+
+// The pointer rests off every window; the player types the password and
+// Return without a click. The room refuses "wrong1": Return answers the
+// refusal box, and the password typed into the dialog that opens again
+// logs in.
+TEST_P(ClientBoxOrder, LoginTakesTheKeyboardAtStartAndAfterARefusal)
+{
+  ASSERT_TRUE(server.start(kTestServerPort));
+  ASSERT_TRUE(play(server, "reply_if 20 4 wrong1 20047 1"));
+  ASSERT_TRUE(install_lobby_room(server));
+  folder = std::make_unique<ClientFolder>(MORVASK_BINARY_DIR, "[registry]\nlast_loginname=ana\n");
+  client = std::make_unique<ClientProcess>(MORVASK_CLIENT, folder->path(), runtime.path());
+  ASSERT_TRUE(client->started());
+  ASSERT_TRUE(move_pointer({1275, 1019}));
+  ASSERT_TRUE(client->next_line("lobby: login dialog")) << client->errors();
+  auto login_dialog = [&](const std::set<unsigned long>& known) {
+    return wait_window_where(
+        [&](const screen_window_t& w) { return w.width == 400 && w.height == 250 && !known.count(w.id); });
+  };
+  const screen_window_t dialog = wait_window_placed(login_dialog({}));
+  ASSERT_NE(dialog.id, 0u);
+  EXPECT_TRUE(boxes_on_top({dialog.id}));
+  ASSERT_TRUE(keyboard_reaches(dialog, 10s)) << "the login dialog did not take the keyboard: it goes to '"
+                                             << keyboard_window_title() << "'";
+  send_keys("wrong1", true);
+  ASSERT_TRUE(wait_records(server, 20, 1, 20s)) << "no login reached the room";
+  EXPECT_EQ(records_of(server, 20).back().payload.substr(0, 11), std::string("ana\0wrong1\0", 11));
+
+  const screen_window_t refusal = wait_window_placed(wait_box("Error"));
+  ASSERT_NE(refusal.id, 0u) << client->errors();
+  save_screen_screenshot("box_order_login_refused_" + wm_name());
+  EXPECT_TRUE(keyboard_reaches(refusal, 10s)) << "the refusal box did not take the keyboard: it goes to '"
+                                              << keyboard_window_title() << "'";
+  send_keys("", true);
+  ASSERT_TRUE(wait_gone(refusal.id)) << "Return did not answer the refusal";
+  ASSERT_TRUE(client->next_line("lobby: login dialog")) << client->errors();
+  const screen_window_t again = wait_window_placed(login_dialog({dialog.id}));
+  ASSERT_NE(again.id, 0u);
+  ASSERT_TRUE(keyboard_reaches(again, 10s)) << "the login dialog did not take the keyboard again: it goes to '"
+                                            << keyboard_window_title() << "'";
+  send_keys("secret12", true);
+  ASSERT_TRUE(wait_records(server, 20, 2, 20s)) << "the second login never reached the room";
+  EXPECT_EQ(records_of(server, 20).back().payload.substr(0, 13), std::string("ana\0secret12\0", 13));
+  EXPECT_TRUE(client->next_line("login_ok()", 20s)) << client->errors();
+  quit_client();
+}
+
+// --- the player's own boxes take the keyboard -------------------------------------------------
+
+// Seated at Carpati 1, the player clicks Exit: the question takes the
+// keyboard; "No" keeps the table, and the next Exit asks again.
+TEST_P(ClientBoxOrder, ExitAfterNoAsksAgainAndTakesTheKeyboard)
+{
+  ASSERT_NO_FATAL_FAILURE(start_with_lists("Carol"));
+  const std::map<int, wxRect> free = open_carpati();
+  ASSERT_FALSE(free.empty());
+  const screen_window_t table = wait_window_placed(wait_window_containing("Carpati 1"));
+  ASSERT_NE(table.id, 0u);
+  const int seat = free.begin()->first;
+  const wxRect at = free.begin()->second;
+  ASSERT_TRUE(click_at(table.at(at.x + at.width / 2, at.y + at.height / 2)));
+  ASSERT_TRUE(wait_records(server, 70, 1)) << client->errors();
+  ASSERT_TRUE(play(server, "send 70 " + id_words(kCarpati) + " " + std::to_string(seat) + " 400"));
+  const screen_window_t buy_in = wait_window_placed(wait_window("Buy-in"));
+  ASSERT_NE(buy_in.id, 0u);
+  ASSERT_TRUE(click_at(buy_in.at(222 + 43, 252 + 15)));
+  ASSERT_TRUE(wait_records(server, 55, 1)) << client->errors();
+  ASSERT_TRUE(play(server, "send 1024 " + id_words(kCarpati) + " " + std::to_string(seat) + "\nsend 1026 " +
+                               id_words(kCarpati) + " " + std::to_string(seat) + " : hex " + kCarolJoins));
+  ASSERT_TRUE(client->seen_line("table 110000: own seat " + std::to_string(seat))) << client->errors();
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(settle());
+    ASSERT_NO_FATAL_FAILURE(show_lobby());
+    const wxPoint exit = visible_point(lobby.id, wxRect(886 + 30, 650 + 8, 36, 12));
+    ASSERT_NE(exit.x, -1) << "the lobby's Exit is covered; " << describe(stacked_windows());
+    ASSERT_TRUE(click_at(exit));
+    const screen_window_t question = wait_window_placed(wait_window("Warning", 20s));
+    ASSERT_NE(question.id, 0u) << "Exit did not ask";
+    EXPECT_TRUE(boxes_on_top({question.id}));
+    EXPECT_TRUE(keyboard_reaches(question, 10s)) << "the question did not take the keyboard: it goes to '"
+                                                 << keyboard_window_title() << "'";
+    ASSERT_TRUE(click_at(box_button(question, 2, false)));
+    ASSERT_TRUE(wait_gone(question.id));
+  }
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(records_of(server, 22).empty()) << "No left the table";
+  quit_client();
+}
+
+// A transfer the room makes, from the cashier: the confirmation and the
+// success box each take the keyboard and answer Return; the transfer
+// leaves at the confirmation's Return.
+TEST_P(ClientBoxOrder, CashierBoxesTakeTheKeyboard)
+{
+  ASSERT_NO_FATAL_FAILURE(start_logged_in("ana"));
+  lobby = wait_window_containing("Lobby: logged in as ana");
+  ASSERT_NE(lobby.id, 0u);
+  ASSERT_TRUE(click_at(lobby.at(834 + 75, 562 + 15)));  // Cashier
+  const std::string prefix = "cashier: transfer tab at ";
+  const int at = client->wait_for([&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+  ASSERT_GE(at, 0) << client->errors();
+  wxRect tab, button;
+  ASSERT_EQ(std::sscanf(client->lines()[size_t(at)].c_str() + prefix.size(), "%d,%d %dx%d, transfer button at %d,%d %dx%d",
+                        &tab.x, &tab.y, &tab.width, &tab.height, &button.x, &button.y, &button.width, &button.height),
+            8);
+  ASSERT_TRUE(client->next_line("lobby: cashier record 1103 handed on")) << client->errors();
+  const screen_window_t cashier = wait_window_placed(wait_window("Cashier"));
+  ASSERT_NE(cashier.id, 0u);
+  ASSERT_TRUE(click_at(cashier.at(tab.x + tab.width / 2, tab.y + tab.height / 2)));
+  ASSERT_TRUE(click_at(cashier.at(button.x + button.width / 2, button.y + button.height / 2)));
+  ASSERT_NE(wait_window_placed(wait_window("Transfer Real Money")).id, 0u);
+  ASSERT_TRUE(type_into("Transfer Real Money", {160 + 20, 42 + 12}, "Bogdan", false));
+  ASSERT_TRUE(type_into("Transfer Real Money", {160 + 20, 76 + 12}, "Iasi", false));
+  ASSERT_TRUE(type_into("Transfer Real Money", {160 + 20, 110 + 12}, "10", true));
+
+  const screen_window_t confirm = wait_window_placed(wait_window("Confirm money transfer", 30s));
+  ASSERT_NE(confirm.id, 0u) << client->errors();
+  EXPECT_TRUE(boxes_on_top({confirm.id}));
+  EXPECT_TRUE(keyboard_reaches(confirm, 10s)) << "the confirmation did not take the keyboard: it goes to '"
+                                              << keyboard_window_title() << "'";
+  send_keys("", true);
+  EXPECT_TRUE(wait_records(server, 69, 1, 10s)) << "Return did not confirm the transfer";
+  const screen_window_t success = wait_window_placed(wait_window("Success", 30s));
+  ASSERT_NE(success.id, 0u) << client->errors();
+  save_screen_screenshot("box_order_cashier_success_" + wm_name());
+  EXPECT_TRUE(boxes_on_top({success.id}));
+  EXPECT_TRUE(keyboard_reaches(success, 10s)) << "the success box did not take the keyboard: it goes to '"
+                                              << keyboard_window_title() << "'";
+  send_keys("", true);
+  EXPECT_TRUE(wait_gone(success.id)) << "Return did not answer the success box";
+  quit_client();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, ClientBoxOrder, MORVASK_WINDOW_MANAGERS);
+
+}  // namespace
