@@ -119,6 +119,7 @@ CDlgLobby::CDlgLobby()
   Bind(wxEVT_LEFT_DOWN, &CDlgLobby::OnMenuMouse, this);
   Bind(wxEVT_LEFT_UP, &CDlgLobby::OnMenuMouse, this);
   Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+    debug_print("lobby: mouse capture lost\n");
     m_menu_bar.capture_lost();
     update_menu_cover();
   });

@@ -94,6 +94,16 @@ public:
     const wxEventType t = event.GetEventType();
     if (t == wxEVT_SET_FOCUS) {
       if (auto* w = wxDynamicCast(event.GetEventObject(), wxWindow)) note_focus(w);
+    } else if (t == wxEVT_LEFT_DOWN || t == wxEVT_RIGHT_DOWN) {
+      // The player turns to the window clicked. Without a window manager
+      // the X server leaves the keyboard where a program last put it: the
+      // window asks for it, as a window manager would give it.
+      auto* w = wxDynamicCast(event.GetEventObject(), wxWindow);
+      auto* top = w ? wxDynamicCast(wxGetTopLevelParent(w), wxTopLevelWindow) : nullptr;
+      if (top && top->IsShown() && top->IsEnabled() && !top->IsActive() && window_order().on_screen(top))
+        give_keyboard_to(focus_target_of(top));
+      debug_print("window order: click in '%s' (%s)\n", top ? static_cast<const char*>(top->GetLabel().utf8_str()) : "?",
+                  top && top->IsActive() ? "active" : "not active");
     } else if (t == wxEVT_ACTIVATE && static_cast<wxActivateEvent&>(event).GetActive()) {
       auto* w = wxDynamicCast(event.GetEventObject(), wxWindow);
       if (w && w->IsTopLevel() && window_order().on_screen(w)) {

@@ -108,7 +108,16 @@ protected:
     m_wm = std::make_unique<scoped_window_manager>(kind);
     ASSERT_TRUE(m_wm->ok()) << m_wm->error();
   }
-  void TearDown() override { m_wm.reset(); }
+  void TearDown() override
+  {
+    // What the client said last, to tell why a case failed.
+    if (HasFailure() && client) {
+      const auto& lines = client->lines();
+      for (size_t i = lines.size() > 60 ? lines.size() - 60 : 0; i < lines.size(); ++i)
+        std::fprintf(stderr, "client: %s\n", lines[i].c_str());
+    }
+    m_wm.reset();
+  }
 
   // Logged in as `name`, with the seven lists in (a seat offer needs its
   // table's row).

@@ -84,6 +84,40 @@ bool wm_stacking(Display* display, std::vector<Window>& out)
   return true;
 }
 
+// The window manager's check window, when one runs: the root names it and
+// it names itself (a window manager that ended leaves the root's property
+// behind, naming a window that is gone).
+bool window_manager_runs(Display* d)
+{
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+  if (!check) return false;
+  auto read_check = [&](Window w, Window& named) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    bool ok = XGetWindowProperty(d, w, check, 0, 1, False, XA_WINDOW, &type, &format, &items, &left, &data) ==
+                  Success &&
+              type == XA_WINDOW && items == 1 && data;
+    if (ok) named = *reinterpret_cast<Window*>(data);
+    if (data) XFree(data);
+    return ok;
+  };
+  Window child = 0, self = 0;
+  if (!read_check(DefaultRootWindow(d), child) || !child) return false;
+  // A gone window answers BadWindow: caught, not fatal.
+  XSync(d, False);
+  static bool bad = false;
+  bad = false;
+  XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) {
+    bad = true;
+    return 0;
+  });
+  const bool named = read_check(child, self);
+  XSync(d, False);
+  XSetErrorHandler(previous);
+  return !bad && named && self == child;
+}
 }  // namespace
 
 std::vector<wxRect> mapped_top_level_rects()
@@ -115,17 +149,7 @@ std::vector<stacked_window_t> stacked_windows()
   display_ptr display(XOpenDisplay(nullptr));
   if (!display) return out;
   Display* d = display.get();
-  // The window manager's check window announces it.
-  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0, left = 0;
-  unsigned char* data = nullptr;
-  bool managed = false;
-  if (check && XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &items,
-                                  &left, &data) == Success)
-    managed = type == XA_WINDOW && items == 1;
-  if (data) XFree(data);
+  const bool managed = window_manager_runs(d);
   std::vector<Window> order;
   if (!managed || !wm_stacking(d, order)) {
     order.clear();
