@@ -253,7 +253,9 @@ TEST_F(ClientStart, ASaveStillFailingAtTheEndIsToldBeforeTheProgramEnds)
   ASSERT_TRUE(log_in(*client)) << client->errors();
   ASSERT_TRUE(client->next_line("lobby: a save failed")) << client->errors();
   // The box names the cause.
-  EXPECT_EQ(client->last_with_prefix("lobby: told: "), "Your settings or notes could not be saved: the disk is full.");
+  const int told = client->wait_for([](const std::string& l) { return l.rfind("lobby: told: ", 0) == 0; });
+  ASSERT_GE(told, 0) << client->errors();
+  EXPECT_EQ(client->lines()[size_t(told)], "lobby: told: Your settings or notes could not be saved: the disk is full.");
   ASSERT_TRUE(answer_box("Error"));
   ASSERT_TRUE(wait_window_gone("Error"));
 
