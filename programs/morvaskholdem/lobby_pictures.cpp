@@ -3,15 +3,17 @@
 #include "common/debug.h"
 #include "controls/msg_box.h"
 #include "net/msg_ids.h"
-#include "net/timer_thread.h"
+#include "platform/monotonic_clock.h"
 #include "ui/record_routing.h"
 #include "ui/table_tmpl.h"
 
-namespace {
+#include <algorithm>
+#include <climits>
 
-constexpr int kImageTimerMs = 1000;
-
-}  // namespace
+CLobbyPictures::CLobbyPictures(CMyBase& owner, send_t send)
+    : m_owner(owner), m_send(std::move(send)), m_fetcher([] { return monotonic_ms(); })
+{
+}
 
 bool CLobbyPictures::get_player_image(int32_t user_id, int32_t picture_id, wxImage& image)
 {
@@ -20,50 +22,42 @@ bool CLobbyPictures::get_player_image(int32_t user_id, int32_t picture_id, wxIma
   case CPictureStore::lookup_t::unreadable: return false;
   case CPictureStore::lookup_t::missing: break;
   }
-  m_downloads.queue(user_id);
-  if (!IsRunning()) start_ticking();
+  m_fetcher.queue(user_id);
+  wake_when_due();
   return false;
 }
 
-void CLobbyPictures::start_ticking()
+void CLobbyPictures::wake_when_due()
 {
-  m_beat_ms = get_tick_count64();
-  Start(kImageTimerMs);
-}
-
-void CLobbyPictures::resume_ticking()
-{
-  if (IsRunning() || !m_downloads.ready()) return;
-  StartOnce(int(picture_ms_to_next_tick(m_beat_ms, get_tick_count64(), kImageTimerMs)));
+  const auto wait = m_fetcher.next_wake_ms();
+  if (!wait) {
+    Stop();
+    return;
+  }
+  if (!IsRunning()) StartOnce(int(std::clamp<uint64_t>(*wait, 1, INT_MAX)));
 }
 
 void CLobbyPictures::Notify()
 {
-  if (m_downloads.empty()) {
-    Stop();
-    return;
-  }
-  // The one-shot that resumed the beat hands over to the second's ticks.
-  if (IsOneShot()) Start(kImageTimerMs);
-  if (const auto request = m_downloads.tick()) m_send(*request, {});
-  if (!m_downloads.ready()) Stop();
+  if (const auto request = m_fetcher.on_timer()) m_send(*request, {});
+  wake_when_due();
 }
 
 bool CLobbyPictures::relay(const tableEventOut& h, const void* payload, size_t size)
 {
   switch (h.msg()) {
   case MSG_USER_IMAGE_INFO:
-    m_downloads.on_size(h);
-    resume_ticking();
+    m_fetcher.on_size(h);
+    wake_when_due();
     return true;
   case MSG_USER_IMAGE_DATA:
-    if (const auto done = m_downloads.on_part(h, payload, size)) {
+    if (const auto done = m_fetcher.on_part(h, payload, size)) {
       // A picture that could not be written is fetched again when a seat
       // asks for it next time.
       if (m_store.store(*done)) notify_picture_loaded(done->user_id);
       else debug_print("lobby: picture of %d not written\n", done->user_id);
     }
-    resume_ticking();
+    wake_when_due();
     return true;
   case MSG_STORE_IMAGE_REQUEST:
   case MSG_STORE_IMAGE_DATA: perform(m_upload.on_answer(h)); return true;
@@ -71,7 +65,11 @@ bool CLobbyPictures::relay(const tableEventOut& h, const void* payload, size_t s
   }
 }
 
-void CLobbyPictures::on_disconnected() { m_downloads.clear(); }
+void CLobbyPictures::on_disconnected()
+{
+  m_fetcher.clear();
+  Stop();
+}
 
 void CLobbyPictures::upload(const wxImage& picture)
 {

@@ -19,7 +19,7 @@ class CLobbyPictures : public wxTimer {
 public:
   using send_t = std::function<void(const tableEventIn&, const std::vector<uint8_t>&)>;
   // `owner`: the window that owns the upload's boxes.
-  CLobbyPictures(CMyBase& owner, send_t send) : m_owner(owner), m_send(std::move(send)) {}
+  CLobbyPictures(CMyBase& owner, send_t send);
   ~CLobbyPictures() override { Stop(); }
 
   // True when the picture was loaded into `image`; otherwise a download is
@@ -33,24 +33,23 @@ public:
   // The connection dropped: queued downloads go.
   void on_disconnected();
 
-  const CPictureDownloads& downloads() const { return m_downloads; }
+  const CPictureDownloads& downloads() const { return m_fetcher.downloads(); }
 
-  // Timer 17: one request per second for the first queued picture. While
-  // the request is unanswered the timer stands still (an idle lobby whose
-  // server never answers is not woken every second); the answer resumes it
-  // on its beat.
+  // Timer 17: the next request for the first queued picture, at most one a
+  // second by the monotonic clock. Each wake is set for the time the next
+  // request is due; while a request is unanswered the timer stands still
+  // (an idle lobby whose server never answers is not woken every second)
+  // and the answer sets it again.
   void Notify() override;
 
 private:
-  void start_ticking();
-  void resume_ticking();
+  void wake_when_due();
   void perform(const CPictureUpload::step_t& step);
   static void notify_picture_loaded(int32_t user_id);
 
   CMyBase& m_owner;
   send_t m_send;
   CPictureStore m_store;
-  CPictureDownloads m_downloads;
+  CPictureFetcher m_fetcher;
   CPictureUpload m_upload;
-  uint64_t m_beat_ms = 0;  // when the ticks started: they fall a whole second after it
 };

@@ -186,7 +186,9 @@ void CDlgLobby::on_seat_offer_answer(const seat_offer_t& offer, bool yes)
   // Answered: the player no longer waits at the table.
   get_table_presence(offer.table_id)->state = 0;
   if (!yes) {
-    send(seat_decline_record(offer.table_id, offer.seat), {});
+    // Declined over the table's window, the room hears it. Asked without
+    // one, nothing goes: the room keeps or times out its reservation.
+    if (owner != this) send(seat_decline_record(offer.table_id, offer.seat), seat_decline_payload());
     return;
   }
   // The window may have opened or closed while the box was up.

@@ -2,6 +2,7 @@
 
 #include "account/notice_texts.h"
 #include "app/deferred_writes.h"
+#include "app/save_failure.h"
 #include "app/settings.h"
 #include "common/debug.h"
 #include "common/skin_path.h"
@@ -142,14 +143,15 @@ CDlgLobby::CDlgLobby()
   // thread, once until they are saved again).
   deferred_writes_on_failure([] {
     if (!wxTheApp) return;
-    wxTheApp->CallAfter([] {
+    // The cause of this failure, read before a later write can change it.
+    const int error = deferred_last_write_error();
+    wxTheApp->CallAfter([error] {
       auto* lobby = dynamic_cast<CDlgLobby*>(get_main_frame());
       if (!lobby) return;
+      const wxString text = save_failed_text(error);
       debug_print("lobby: a save failed\n");
-      show_message_box(lobby,
-                       _("Your settings or notes could not be saved (is the disk full or read-only?).\n"
-                         "They are kept while the program runs and saved again with your next change."),
-                       _("Error"), MB_ICON_ERR);
+      debug_print("lobby: told: %s\n", static_cast<const char*>(text.BeforeFirst('\n').utf8_str()));
+      show_message_box(lobby, text, _("Error"), MB_ICON_ERR);
     });
   });
 }

@@ -7,12 +7,14 @@
 #include "app/deferred_writes.h"
 #include "app/language.h"
 #include "app/local_time.h"
+#include "app/save_failure.h"
 #include "app/settings.h"
 #include "app/sound.h"
 #include "app/single_instance.h"
 #include "common/atomic_file.h"
 #include "common/debug.h"
 #include "common/skin_path.h"
+#include "controls/msg_box.h"
 #include "controls/tooltip.h"
 #include "hands/hand_texts.h"
 #include "lobby_window.h"
@@ -39,6 +41,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <pthread.h>
 #include <signal.h>
@@ -226,14 +229,20 @@ int MyApp::OnExit()
   http_close();
   debug_print("connect_close()\n");
   connect_close();
+  // The last settings changes and notes reach the disk before the end. What
+  // still cannot be saved is lost: the player hears of it (while the skin
+  // is there to show the box) before the program ends.
+  settings_defer_commits({});
+  if (const int error = deferred_writes_stop()) {
+    debug_print("a save failed at the end: %s\n", std::strerror(error));
+    my_message_box(nullptr, save_lost_text(error), _("Error"), MB_ICON_ERR | MB_CENTRE_SCREEN);
+    DeletePendingObjects();  // the box goes while the skin it drew with is there
+  }
   sound_shutdown();
   skin_done();
   install_tourney_link(nullptr);
   main_frame_close();
   m_main_frame = nullptr;
-  // The last settings changes and notes reach the disk before the end.
-  settings_defer_commits({});
-  deferred_writes_stop();
   restore_crash_handler();
   close_instance_event();
   stop_signal_waiter();

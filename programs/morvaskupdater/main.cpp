@@ -12,6 +12,10 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +34,11 @@ namespace {
 // MORVASK_UPDATER_ATTEMPT_LIMIT_S, MORVASK_UPDATER_LIST_TIMEOUT_MS and
 // MORVASK_UPDATER_MAX_BODY replace the download limits (so a test of a slow
 // server takes seconds, and one of an oversized file needs no 256 MiB);
-// MORVASK_UPDATER_ALLOW_ROOT lets it run as root (test machines do).
+// MORVASK_UPDATER_ALLOW_ROOT lets it run as root (test machines do);
+// MORVASK_UPDATER_HOLD_REPLACED names a FIFO that the second phase of a
+// self-update opens and reads to its end between the rename of the new
+// updater over the old and its start, so that a test can start another
+// updater at that moment.
 class test_dialogs : public upd::upd_dialogs {
 public:
   bool confirm(const wxString& text, const wxString& caption, upd::upd_question) override
@@ -58,6 +66,22 @@ void adjust(upd::download_settings_t& s)
   if (const char* v = std::getenv("MORVASK_UPDATER_LIST_TIMEOUT_MS")) s.list_timeout_ms = std::atol(v);
   if (const char* v = std::getenv("MORVASK_UPDATER_MAX_BODY")) s.max_body = std::strtoull(v, nullptr, 10);
 }
+
+void hold_when_replaced()
+{
+  const char* fifo = std::getenv("MORVASK_UPDATER_HOLD_REPLACED");
+  if (!fifo) return;
+  std::printf("replaced: holding\n");
+  std::fflush(stdout);
+  const int fd = ::open(fifo, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  for (;;) {
+    char c;
+    const ssize_t n = ::read(fd, &c, 1);
+    if (n == 0 || (n < 0 && errno != EINTR)) break;
+  }
+  ::close(fd);
+}
 #endif
 
 }  // namespace
@@ -81,8 +105,9 @@ int main(int argc, char** argv)
   static int status = upd::UPD_EXIT_CANNOT_START;
 #ifdef MORVASK_UPDATER_TEST_HOOKS
   static test_dialogs dialogs;
-  wxApp::SetInstance(
-      new upd::CMyApp(dialogs, status, adjust, std::getenv("MORVASK_UPDATER_ALLOW_ROOT") == nullptr));
+  auto* app = new upd::CMyApp(dialogs, status, adjust, std::getenv("MORVASK_UPDATER_ALLOW_ROOT") == nullptr);
+  app->on_replaced(hold_when_replaced);
+  wxApp::SetInstance(app);
 #else
   static upd::upd_dialogs dialogs;
   wxApp::SetInstance(new upd::CMyApp(dialogs, status));

@@ -58,6 +58,7 @@ bool g_stop = false;
 std::thread g_thread;
 std::atomic<bool> g_running{false};
 std::atomic<uint64_t> g_written{0};
+std::atomic<int> g_last_error{0};  // errno of the write that failed last
 // Told of failed writes, once until every file is written again (g_lock).
 std::function<void()> g_on_failure;
 bool g_failure_told = false;
@@ -92,7 +93,9 @@ bool write_file(const job_t& job, size_t slot)
       return r;
     };
   if (!write_file_atomically(job.path, job.bytes, how)) {
-    debug_print("deferred write: '%s' was not written: %s\n", job.path.c_str(), std::strerror(errno));
+    const int error = errno != 0 ? errno : EIO;
+    g_last_error.store(error);
+    debug_print("deferred write: '%s' was not written: %s\n", job.path.c_str(), std::strerror(error));
     return false;
   }
   g_written.fetch_add(1);
@@ -183,25 +186,27 @@ bool deferred_writes_start()
   return true;
 }
 
-void deferred_writes_stop()
+int deferred_writes_stop()
 {
   {
     std::lock_guard<std::mutex> lock(g_lock);
-    if (!g_running.load()) return;
+    if (!g_running.load()) return 0;
     g_stop = true;
   }
   g_work.notify_all();
   g_thread.join();
   std::lock_guard<std::mutex> lock(g_lock);
   // What failed gets one more try before the end.
+  int lost = 0;
   for (size_t slot = 0; slot < kSlots; ++slot)
     if (job_t* job = g_pending[slot].exchange(nullptr)) {
-      write_file(*job, SIZE_MAX);
+      if (!write_file(*job, SIZE_MAX)) lost = g_last_error.load();
       delete job;
     }
   g_running.store(false);
   g_slot_of.clear();
   g_failure_told = false;
+  return lost;
 }
 
 bool deferred_writes_running() { return g_running.load(); }
@@ -276,6 +281,8 @@ void deferred_writes_on_failure(std::function<void()> told)
 
 std::uint64_t deferred_write_count() { return g_written.load(); }
 
+int deferred_last_write_error() { return g_last_error.load(); }
+
 void deferred_writes_flush_in_crash()
 {
   static char temp[4096];
@@ -289,7 +296,8 @@ void deferred_writes_flush_in_crash()
     if (!atomic_temp_name(job->path.data(), job->path.size(), temp, sizeof temp)) continue;
     const int fd = ::open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, job->mode);
     if (fd < 0) continue;
-    const bool ok = ::flock(fd, LOCK_EX) == 0 && ::fchmod(fd, job->mode) == 0 &&
+    // (Without locks where the file system has none, as the ordinary write.)
+    const bool ok = (::flock(fd, LOCK_EX) == 0 || file_locks_unsupported(errno)) && ::fchmod(fd, job->mode) == 0 &&
                     write_all(fd, job->bytes.data(), job->bytes.size()) && ::fsync(fd) == 0;
     if (!ok) {
       ::unlink(temp);

@@ -31,8 +31,11 @@
 
 // Starts the writing thread; false when it runs already or cannot start.
 bool deferred_writes_start();
-// Writes what is queued, then ends the thread (shut-down).
-void deferred_writes_stop();
+// Writes what is queued (and what failed, once more), then ends the thread
+// (shut-down). Returns 0 when everything reached the disk, else the error
+// (errno) of a write that failed again: those contents are lost, and the
+// program tells the player.
+int deferred_writes_stop();
 bool deferred_writes_running();
 
 // Queues the whole new contents of `path`, which is written with the
@@ -52,6 +55,10 @@ bool deferred_failed(const std::string& path);
 // had landed: once for a run of failures, not again until every file was
 // written (the program shows the player a box).
 void deferred_writes_on_failure(std::function<void()> told);
+
+// The error (errno) of the write that failed last, 0 before any failed.
+// Any thread; the failure callback reads it for the cause it names.
+int deferred_last_write_error();
 
 // Returns once everything queued before the call was tried (written, or
 // failed and kept for the next try).

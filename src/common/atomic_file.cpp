@@ -11,11 +11,15 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
 constexpr std::string_view kTempInfix = ".tmp";
 constexpr std::string_view kCrashSuffix = ".crash";  // an earlier crash path's copy
+// Where files cannot be locked, a temporary unchanged this long is a
+// killed write's.
+constexpr time_t kUnlockedTemporaryAgeS = 24 * 3600;
 
 std::atomic<unsigned> g_counter{0};
 
@@ -58,17 +62,26 @@ bool all_digits(std::string_view s)
   return true;
 }
 
-// Removes `path` when it is a regular file nobody holds locked.
+// Removes `path` when it is a regular file nobody holds locked. Where the
+// file system has no locks, whether a writer holds it cannot be told: a
+// temporary left unchanged for a day is no write in progress.
 void remove_if_unheld(const std::string& path)
 {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlink(path.c_str());
+    else if (file_locks_unsupported(errno) && st.st_mtime + kUnlockedTemporaryAgeS < ::time(nullptr))
+      ::unlink(path.c_str());
+  }
   ::close(fd);
 }
 
 }  // namespace
+
+bool file_locks_unsupported(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS; }
 
 bool write_all(int fd, const void* data, size_t size)
 {
@@ -135,10 +148,22 @@ bool write_file_atomically(const std::string& target, std::string_view bytes, co
     }
     // Held until the rename: the lock tells a cleaner the file is in use.
     // A cleaner that took the file between open and lock has unlinked it.
-    struct stat own;
-    if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &own) != 0 || own.st_nlink == 0) {
+    // A file system without locks (a network folder whose lock service is
+    // missing) has no such cleaner: the write goes on without.
+    int error = 0, locked;
+    while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {}
+    if (locked != 0 && !file_locks_unsupported(errno)) error = errno;
+    struct stat own {};
+    if (error == 0 && ::fstat(fd, &own) != 0) error = errno;
+    if (error != 0 || own.st_nlink == 0) {
+      if (error != 0) ::unlink(temp.c_str());
       ::close(fd);
       fd = -1;
+      // Anything but a cleaner's unlink fails again on the next name.
+      if (error != 0) {
+        errno = error;
+        return false;
+      }
     }
   }
   if (fd < 0) return false;

@@ -8,6 +8,11 @@
 // writer was killed between the write and the rename. It may hold a whole
 // copy of private data (the settings file holds the remembered password),
 // so the cleaner removes it.
+//
+// On a file system without locks (flock fails with ENOLCK, as on an NFSv3
+// mount whose lock daemon is not running, or EOPNOTSUPP, ENOSYS) writes go
+// on without the lock, and the cleaner removes only temporaries that stood
+// unchanged for a day.
 #pragma once
 
 #include <sys/types.h>
@@ -16,6 +21,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+
+// Whether a flock that failed with `error` means the file system has no
+// locks at all (rather than a lock held or refused). Async-signal-safe.
+bool file_locks_unsupported(int error);
 
 // Writes every byte, again after an interruption; false on any error.
 // Async-signal-safe.

@@ -2,18 +2,18 @@
 
 #include "common/debug.h"
 #include "controls/image_button.h"
+#include "platform/monotonic_clock.h"
 #include "scene/my_scene.h"
 #include "ui/my_base.h"
 
 #include <wx/display.h>
-#include <wx/utils.h>
 
 #include <utility>
 
 namespace {
 // How long after the list lost the focus a press on the drop button counts
 // as the press that took it.
-constexpr long kFocusCloseWindowMs = 300;
+constexpr uint64_t kFocusCloseWindowMs = 300;
 }  // namespace
 
 CMyComboBox::CMyComboBox() : CMyTextCtrl(kComboButtonSize) {}
@@ -147,7 +147,7 @@ void CMyComboBox::on_popup_closed(int index)
 {
   CMyComboBoxPopup* closing = std::exchange(m_popup, nullptr);
   if (!closing) return;  // a second close of the same pop-up
-  if (closing->closed_by_focus_loss()) m_focus_closed_at = wxGetLocalTimeMillis();
+  if (closing->closed_by_focus_loss()) m_focus_closed_at = monotonic_ms();
   m_selection = index;
   if (index != -1) {
     set_value(m_items.text(index));
@@ -224,7 +224,7 @@ void CMyComboBox::OnButtonPress(wxMouseEvent& event)
 {
   // With the list open, the press itself closes it (the list loses the
   // focus to the button); the click that follows must not reopen it.
-  m_press_closes = m_popup != nullptr || (wxGetLocalTimeMillis() - m_focus_closed_at) < kFocusCloseWindowMs;
+  m_press_closes = m_popup != nullptr || monotonic_ms() - m_focus_closed_at < kFocusCloseWindowMs;
   event.Skip();
 }
 

@@ -105,6 +105,6 @@ private:
   // A press on the drop button that took the focus from the open list
   // closed it already: its click must not open it again.
   bool m_press_closes = false;
-  wxLongLong m_focus_closed_at = 0;
+  uint64_t m_focus_closed_at = 0;
   ComboItems m_items;
 };

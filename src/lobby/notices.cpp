@@ -162,6 +162,13 @@ tableEventIn seat_decline_record(uint64_t table_id, int seat)
   return h;
 }
 
+std::vector<uint8_t> seat_decline_payload()
+{
+  CRecordWriter w;
+  w.append_text(wxString());
+  return w.data();
+}
+
 notice_box_t verify_email_box(int result)
 {
   switch (result) {

@@ -85,9 +85,12 @@ public:
 private:
   std::vector<seat_offer_t> offers;
 };
-// Record 54: the question, and the decline record 55 (window open, No).
+// Record 54: the question, and the decline record 55 (window open, No):
+// words 4 and 5 zero, and the table password the room always reads with
+// it, empty here (its NUL alone), as the buy-in dialog's Cancel sends it.
 notice_box_t seat_offer_box(const wxString& plain_table_name);
 tableEventIn seat_decline_record(uint64_t table_id, int seat);
+std::vector<uint8_t> seat_decline_payload();
 
 // Records 1082/20060 and 1083.
 notice_box_t verify_email_box(int result);

@@ -177,11 +177,28 @@ std::optional<tableEventIn> CPictureDownloads::tick()
   return h;
 }
 
-uint64_t picture_ms_to_next_tick(uint64_t anchor_ms, uint64_t now_ms, uint64_t period_ms)
+void CPictureFetcher::queue(int32_t user_id)
 {
-  if (period_ms == 0) return 0;
-  if (now_ms < anchor_ms) return anchor_ms - now_ms;
-  return period_ms - (now_ms - anchor_ms) % period_ms;
+  const bool idle = m_downloads.empty();
+  // A run of downloads starts as the timer's first second would.
+  if (m_downloads.queue(user_id) && idle) m_due = std::max(m_due, m_clock() + m_period);
+}
+
+std::optional<tableEventIn> CPictureFetcher::on_timer()
+{
+  if (!m_downloads.ready()) return std::nullopt;
+  const uint64_t now = m_clock();
+  if (now < m_due) return std::nullopt;  // the timer came early
+  auto request = m_downloads.tick();
+  if (request) m_due = now + m_period;
+  return request;
+}
+
+std::optional<uint64_t> CPictureFetcher::next_wake_ms() const
+{
+  if (!m_downloads.ready()) return std::nullopt;
+  const uint64_t now = m_clock();
+  return m_due > now ? m_due - now : 0;
 }
 
 void CPictureDownloads::on_size(const tableEventOut& h)

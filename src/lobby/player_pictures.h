@@ -1,6 +1,6 @@
 // Player pictures as they travel through the game server: the download
-// queue (records 1086 and 1087, one part of at most 1024 bytes per timer
-// tick, only the first queued player asked), the upload of the player's own
+// queue (records 1086 and 1087, one part of at most 1024 bytes a second,
+// only the first queued player asked), the upload of the player's own
 // picture (records 1084 and 1085 in chunks of 1024 bytes), the cache file
 // names and the decoding of a cached picture (a zlib or gzip stream of a
 // BMP image). No window code; the lobby window performs what these decide.
@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -91,10 +92,41 @@ private:
   std::deque<entry_t> m_entries;
 };
 
-// Milliseconds from `now_ms` to the next tick of a timer of `period_ms`
-// started at `anchor_ms` (a whole period at a tick itself): a timer stopped
-// while waiting for an answer resumes on its own beat.
-uint64_t picture_ms_to_next_tick(uint64_t anchor_ms, uint64_t now_ms, uint64_t period_ms = 1000);
+// The downloads as the lobby's timer drives them, paced by a monotonic
+// clock: the first request a period after a player is queued into an empty
+// queue, every next one at least a period after the previous one, however
+// early or late the timer fires or the main loop comes round to it.
+class CPictureFetcher {
+public:
+  using clock_fn = std::function<uint64_t()>;  // milliseconds, monotonic
+  explicit CPictureFetcher(clock_fn clock, uint64_t period_ms = 1000)
+      : m_clock(std::move(clock)), m_period(period_ms)
+  {
+  }
+
+  // A seat asks for a picture that is not cached.
+  void queue(int32_t user_id);
+  // The timer fired: the request to send, when one is due.
+  std::optional<tableEventIn> on_timer();
+  // Milliseconds from now until the timer is wanted (0: at once); none
+  // while nothing can be asked (no player queued, or a request outstanding:
+  // the answer starts it again).
+  std::optional<uint64_t> next_wake_ms() const;
+
+  void on_size(const tableEventOut& h) { m_downloads.on_size(h); }
+  std::optional<CPictureDownloads::completed_t> on_part(const tableEventOut& h, const void* payload, size_t size)
+  {
+    return m_downloads.on_part(h, payload, size);
+  }
+  void clear() { m_downloads.clear(); }
+  const CPictureDownloads& downloads() const { return m_downloads; }
+
+private:
+  clock_fn m_clock;
+  uint64_t m_period;
+  uint64_t m_due = 0;  // no request before this time
+  CPictureDownloads m_downloads;
+};
 
 // The upload of the player's own picture.
 class CPictureUpload {

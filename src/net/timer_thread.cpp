@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <ctime>
 #include <memory>
 #include <mutex>
 
@@ -12,6 +11,7 @@
 #include "net/events.h"
 #include "net/my_thread.h"
 #include "net/timer_schedule.h"
+#include "platform/monotonic_clock.h"
 
 namespace {
 
@@ -104,12 +104,7 @@ int remove_all_timers(wxEvtHandler* handler)
   return g_timers.remove_all(handler);
 }
 
-uint64_t get_tick_count()
-{
-  timespec ts{};
-  clock_gettime(CLOCK_BOOTTIME, &ts);
-  return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
-}
+uint64_t get_tick_count() { return monotonic_ms(); }
 
 uint64_t get_tick_count64() { return get_tick_count(); }
 

@@ -24,7 +24,7 @@ bool remove_timer(wxEvtHandler* handler, int id);
 // Removes every timer of the handler (a window being destroyed); returns how many.
 int remove_all_timers(wxEvtHandler* handler);
 
-// Milliseconds of a monotonic clock that also counts suspended time and never wraps.
+// Milliseconds of the program's monotonic clock (platform/monotonic_clock.h).
 uint64_t get_tick_count();
 uint64_t get_tick_count64();
 uint64_t get_tick_count64(uint64_t& out);

@@ -1,18 +1,15 @@
 #include "scene/scene_wx_timers.h"
 
+#include "platform/monotonic_clock.h"
+
 #include <algorithm>
-#include <chrono>
 #include <climits>
 
 CSceneWxTimers::CSceneWxTimers(wxEvtHandler* window) : m_window(window), m_timer([this] { on_timer(); }) {}
 
 CSceneWxTimers::~CSceneWxTimers() { m_timer.stop(); }
 
-CSceneTimerQueue::usec_t CSceneWxTimers::now()
-{
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
+CSceneTimerQueue::usec_t CSceneWxTimers::now() { return monotonic_us(); }
 
 void CSceneWxTimers::start(int id, int milliseconds, bool one_shot)
 {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "common/atomic_file.h"
 #include "common/debug.h"
 #include "common/skin_path.h"
 #include "table/history_text.h"
@@ -29,17 +30,7 @@ bool append_all(const std::string& path, const std::string& data)
 {
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) return false;
-  size_t done = 0;
-  bool ok = true;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    done += size_t(n);
-  }
+  const bool ok = write_all(fd, data);
   return ::close(fd) == 0 && ok;
 }
 

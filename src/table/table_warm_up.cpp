@@ -4,6 +4,7 @@
 #include "common/skin_path.h"
 #include "controls/image_button.h"
 #include "controls/scroll_bar.h"
+#include "platform/monotonic_clock.h"
 #include "platform/paint_surface.h"
 #include "platform/quiet_timer.h"
 #include "scene/image_cache.h"
@@ -17,7 +18,6 @@
 #include "ui/skin_images.h"
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <utility>
 
@@ -76,12 +76,6 @@ wxSize backdrop_size()
       best = size;
     }
   return wxSize(best.first, best.second);
-}
-
-int64_t steady_us()
-{
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
 }
 
 }  // namespace
@@ -149,12 +143,12 @@ bool CTableWarmUp::running() const { return m_timer->running(); }
 
 void CTableWarmUp::run_slice()
 {
-  const int64_t start = steady_us();
+  const int64_t start = monotonic_us();
   ++m_slices;
   int64_t took = 0;
   while (m_next < m_pieces.size()) {
     m_pieces[m_next++]();
-    took = steady_us() - start;
+    took = monotonic_us() - start;
     if (took >= kSliceUs) break;
   }
   m_longest_slice_us = std::max(m_longest_slice_us, took);

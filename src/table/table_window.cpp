@@ -3,7 +3,6 @@
 #include <wx/intl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <iterator>
 
 #include "app/entropy.h"
@@ -24,6 +23,7 @@
 #include "net/msg_ids.h"
 #include "net/payload.h"
 #include "net/timer_thread.h"
+#include "platform/monotonic_clock.h"
 #include "platform/quiet_timer.h"
 #include "scene/fonts.h"
 #include "scene/frames.h"
@@ -589,16 +589,6 @@ void CDlgTabl::post_initialize_part(int part)
 
 namespace {
 
-int64_t steady_us()
-{
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-}  // namespace
-
-namespace {
-
 bool has_snapshot(const table_effects_t& fx)
 {
   for (const table_effect_t& e : fx)
@@ -708,16 +698,16 @@ void CDlgTabl::continue_opening()
       });
     return;
   }
-  const int64_t start = steady_us();
+  const int64_t start = monotonic_us();
   bool ran = false;
   while (o.step < opening_steps()) {
-    const int64_t step_start = steady_us();
+    const int64_t step_start = monotonic_us();
     opening_step(o.step++);
     ran = true;
     // A step that fills most of a frame on its own is worth knowing of.
-    if (const int64_t took = steady_us() - step_start; took > kSlowStepUs)
+    if (const int64_t took = monotonic_us() - step_start; took > kSlowStepUs)
       debug_print("table: opening step %d took %.1f ms\n", o.step - 1, double(took) / 1000.0);
-    if (steady_us() - start >= kOpeningSliceUs) break;
+    if (monotonic_us() - start >= kOpeningSliceUs) break;
     if (o.step == kControlParts && backdrop_pending()) break;
   }
   // The record itself, with the window's showing, on a turn of its own.
@@ -828,19 +818,9 @@ void CDlgTabl::finish_record(wxServerEvent& event, const before_t& before, const
   queue().done(event);
 }
 
-namespace {
-
-int64_t steady_ms()
-{
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-}  // namespace
-
 void CDlgTabl::start_slice()
 {
-  if (m_slice_start_ms == 0) m_slice_start_ms = steady_ms();
+  if (m_slice_start_ms == 0) m_slice_start_ms = int64_t(monotonic_ms());
 }
 
 void CDlgTabl::end_slice_when_due()
@@ -850,7 +830,9 @@ void CDlgTabl::end_slice_when_due()
     m_slice_start_ms = 0;
     return;
   }
-  if (m_leaving || m_paused_by_anim || m_paused_to_yield || steady_ms() - m_slice_start_ms < kRecordSliceMs) return;
+  if (m_leaving || m_paused_by_anim || m_paused_to_yield ||
+      int64_t(monotonic_ms()) - m_slice_start_ms < kRecordSliceMs)
+    return;
   m_paused_to_yield = true;
   queue().pause();
   // A timer of the main loop: it fires once the loop has drawn and taken

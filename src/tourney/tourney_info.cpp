@@ -4,8 +4,6 @@
 #include "common/codepage.h"
 #include "net/payload.h"
 
-#include <wx/intl.h>
-
 #include <algorithm>
 #include <climits>
 
@@ -155,14 +153,16 @@ std::vector<uint8_t> encode_tourney_record(const tourney_record_t& record)
 
 wxString record_text(const std::string& bytes) { return codepage_to_text(localize_euro_sign(bytes), wire_codepage()); }
 
+// The room's names of its games and limits, shown as they stand in every
+// language.
 wxString game_name(int32_t game)
 {
   switch (game) {
-    case 1: return _("Hold'em");
-    case 2: return _("Omaha");
-    case 3: return _("Omaha H/L");
-    case 4: return _("Stud");
-    case 5: return _("Stud H/L");
+    case 1: return "Hold'Em";
+    case 2: return "Omaha";
+    case 3: return "Omaha H/L";
+    case 4: return "Stud";
+    case 5: return "Stud H/L";
   }
   return wxString();
 }
@@ -170,19 +170,14 @@ wxString game_name(int32_t game)
 wxString limit_name(int32_t limit)
 {
   switch (limit) {
-    case 1: return _("No Limit");
-    case 2: return _("Pot Limit");
-    case 3: return _("Fixed Limit");
+    case 1: return "No Limit";
+    case 2: return "Pot Limit";
+    case 3: return "Limit";
   }
   return wxString();
 }
 
-wxString limit_game_text(const wxString& limit, const wxString& game)
-{
-  // TRANSLATORS: the kind of game, "No Limit Hold'em": %1$s the limit,
-  // %2$s the game.
-  return wxString::Format(wxGETTEXT_IN_CONTEXT("limit and game", "%1$s %2$s"), limit, game);
-}
+wxString limit_game_text(const wxString& limit, const wxString& game) { return limit + " " + game; }
 
 void apply_registered_delta(tourney_info_t& info, int delta)
 {

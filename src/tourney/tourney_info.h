@@ -163,11 +163,12 @@ std::vector<uint8_t> encode_tourney_record(const tourney_record_t& record);
 // wire code page is decoded.
 wxString record_text(const std::string& bytes);
 
-// Untranslated enumeration names; empty outside their ranges.
+// The names of the game (1-5) and the limit (1-3), untranslated in every
+// language; empty outside their ranges.
 wxString game_name(int32_t game);
 wxString limit_name(int32_t limit);
-// The kind of game as the info line names it ("No Limit Hold'em"), in the
-// word order of the language.
+// The kind of game as the info line names it: the limit, a blank and the
+// game ("No Limit Hold'Em"), untranslated like the names.
 wxString limit_game_text(const wxString& limit, const wxString& game);
 
 // The tourney number players see (id >> 10), and a table's number (index + 1).

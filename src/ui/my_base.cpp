@@ -7,6 +7,7 @@
 #include "net/events.h"
 #include "net/main_frame.h"
 #include "platform/frame_sync.h"
+#include "platform/monotonic_clock.h"
 #include "platform/paint_clip.h"
 #include "platform/window_sight.h"
 #include "scene/buffered_paint.h"
@@ -23,7 +24,6 @@
 #include <wx/window.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace {
@@ -540,22 +540,12 @@ void CMyBase::invalidate_step(const wxRect& rect)
   if (m_change_depth == 0) present_when_due(true);
 }
 
-namespace {
-
-int64_t steady_ms()
-{
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-}  // namespace
-
 void CMyBase::present_when_due(bool after_handler)
 {
   if (m_present.empty() || m_present_queued) return;
   const int64_t wait = m_present_urgent || m_presented_ms == INT64_MIN
                            ? 0
-                           : m_presented_ms + kStepFrameMs - steady_ms();
+                           : m_presented_ms + kStepFrameMs - int64_t(monotonic_ms());
   if (wait <= 0) {
     wxWindow* w = get_window();
     if (after_handler && w) {
@@ -625,7 +615,7 @@ const std::vector<wxRect>& CMyBase::covered_parts()
   // every second's change (the lobby's countdown), it cost more than the
   // change.
   constexpr int64_t kCoverAskMs = 5000;
-  const int64_t now = steady_ms();
+  const int64_t now = int64_t(monotonic_ms());
   if (m_covered_asked_ms == INT64_MIN || now - m_covered_asked_ms >= kCoverAskMs) {
     wxWindow* w = get_window();
     m_covered_parts = w ? window_covered_parts(*w) : std::vector<wxRect>();
@@ -658,7 +648,7 @@ void CMyBase::present_pending()
   rects.swap(m_present);
   wxWindow* w = get_window();
   if (!w || rects.empty()) return;
-  m_presented_ms = steady_ms();
+  m_presented_ms = int64_t(monotonic_ms());
   // What the child controls cover is theirs: a change under one goes
   // through the toolkit's paint, which draws the control over it.
   std::vector<wxRect> controls;

@@ -45,12 +45,6 @@ bool adopt_inherited(int dir_fd, const std::string& name)
 
 }  // namespace
 
-std::string lock_file_name(const std::string& own_name)
-{
-  std::string base = own_name.rfind("tmp_", 0) == 0 ? own_name.substr(4) : own_name;
-  return base + ".lock";
-}
-
 void claim_inherited_lock()
 {
   const char* v = std::getenv(lock_fd_variable);
@@ -62,10 +56,10 @@ void claim_inherited_lock()
   ::unsetenv(lock_fd_variable);
 }
 
-lock_state take_install_lock(const std::string& dir, const std::string& own_name, std::string& error)
+lock_state take_install_lock(const std::string& dir, std::string& error)
 {
   if (g_lock >= 0) return lock_state::held;
-  const std::string name = lock_file_name(own_name);
+  const std::string name = install_lock_name;
   int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd < 0) {
     error = "cannot open '" + dir + "': " + std::strerror(errno);

@@ -17,8 +17,11 @@ namespace upd {
 
 inline constexpr const char* lock_fd_variable = "MORVASK_UPDATER_LOCK_FD";
 
-// "<updater name>.lock", for the updater and its "tmp_" copy alike.
-std::string lock_file_name(const std::string& own_name);
+// The lock file's name in the installation folder. It is the
+// installation's, not the running file's: the updater's own name reads
+// otherwise while a self-update renames the new file over it, and under
+// "tmp_" in the self-update's second phase.
+inline constexpr const char* install_lock_name = "morvaskupdater.lock";
 
 // Once in main(), before any thread starts: reads and removes
 // MORVASK_UPDATER_LOCK_FD from the environment (so no program started
@@ -37,7 +40,7 @@ enum class lock_state {
 // descriptor a previous phase handed on when it really is that lock file,
 // else opens the lock file (never through a link, never blocking) and
 // locks it without waiting. `error` says why on failed and unavailable.
-lock_state take_install_lock(const std::string& dir, const std::string& own_name, std::string& error);
+lock_state take_install_lock(const std::string& dir, std::string& error);
 
 // The descriptor holding the lock, or -1. Close-on-exec unless handed on.
 int install_lock_fd();

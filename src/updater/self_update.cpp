@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "common/atomic_file.h"
 #include "common/debug.h"
@@ -19,11 +20,27 @@ namespace upd {
 
 namespace {
 
+// The running file's path. Once that file was removed, or another one
+// renamed over it (as a self-update does while an updater started from the
+// old file runs), the kernel shows the path with " (deleted)" after it:
+// that mark is no part of a name in the installation.
 std::string self_exe()
 {
   std::error_code ec;
-  std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : p.string();
+  std::string path = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  if (ec) return {};
+  constexpr std::string_view mark = " (deleted)";
+  if (path.size() > mark.size() && std::string_view(path).substr(path.size() - mark.size()) == mark) {
+    // Unless a file of that very name is the one running.
+    struct stat running {}, named {};
+    const bool named_so = ::stat("/proc/self/exe", &running) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+                          running.st_dev == named.st_dev && running.st_ino == named.st_ino;
+    if (!named_so) {
+      path.resize(path.size() - mark.size());
+      debug_print("my own file was replaced while I run: '%s'\n", path.c_str());
+    }
+  }
+  return path;
 }
 
 }  // namespace

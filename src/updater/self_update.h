@@ -9,7 +9,8 @@ namespace upd {
 
 // The running program's file name and directory, from /proc/self/exe (the
 // first command-line word is empty of a directory when started through
-// PATH). Empty when it cannot be read.
+// PATH). Empty when it cannot be read. A running file that was replaced
+// meanwhile still gives the name it was started under.
 std::string get_my_name();
 std::string get_my_path();
 

@@ -68,6 +68,7 @@ bool CMyApp::second_phase(const std::string& dir, const std::string& target)
     m_dialogs.message(_("copyfile error!"), _("Error"));
     return false;
   }
+  if (m_on_replaced) m_on_replaced();
   const std::string name = my_name.substr(4), path = "./" + name;
   int fd = open_installed_file(dir, name, error);
   if (fd >= 0) {
@@ -97,9 +98,8 @@ bool CMyApp::OnInit()
   }
   // One updater per installation, from here until the client takes our
   // place: before anything is deleted, downloaded or replaced.
-  const std::string my_name = get_my_name();
   std::string lock_error;
-  switch (take_install_lock(dir, my_name, lock_error)) {
+  switch (take_install_lock(dir, lock_error)) {
     case lock_state::held:
       break;
     case lock_state::busy:
@@ -122,6 +122,7 @@ bool CMyApp::OnInit()
   }
   if (argc == 3 && argv[2] == "update") return second_phase(dir, std::string(argv[1].utf8_str()));
 
+  const std::string my_name = get_my_name();
   ::unlink(("tmp_" + my_name).c_str());
   // Part files and updater copies of a run that was killed before it
   // renamed them (only old ones when we run without the lock).

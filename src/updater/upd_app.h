@@ -24,6 +24,10 @@ public:
   {
   }
 
+  // Test build only: called in the second phase of a self-update between
+  // the rename of the new updater over the old and its start.
+  void on_replaced(std::function<void()> hook) { m_on_replaced = std::move(hook); }
+
   bool OnInit() override;
   int OnExit() override;
 
@@ -34,6 +38,7 @@ private:
   int& m_exit_status;
   std::function<void(download_settings_t&)> m_adjust;
   bool m_refuse_root;
+  std::function<void()> m_on_replaced;
   CUpdFrame* m_frame = nullptr;
 };
 

@@ -270,7 +270,7 @@ void process_update_list(CUpdController& c, const char* text, size_t size)
           reject(wxString::Format(_("The update list names a file outside the installation: '%s'"), printable(name)));
           return;
         }
-        if (name == c.own_name() || name == "tmp_" + c.own_name() || name == lock_file_name(c.own_name())) {
+        if (name == c.own_name() || name == "tmp_" + c.own_name() || name == install_lock_name) {
           reject(wxString::Format(_("The update list names the updater's own file: '%s'"), printable(name)));
           return;
         }

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 
+#include <signal.h>
+
 
 #include <algorithm>
 #include <chrono>
@@ -229,6 +231,46 @@ TEST_F(ClientStart, FailedSaveShowsABoxOnceAndTheEndWritesTheSettings)
   quit_client();
   EXPECT_EQ(client->count("lobby: a save failed"), 1);
   EXPECT_NE(disk.read("settings.ini").find("last_password"), std::string::npos) << disk.read("settings.ini");
+}
+
+TEST_F(ClientStart, ASaveStillFailingAtTheEndIsToldBeforeTheProgramEnds)
+{
+  namespace fs = std::filesystem;
+  ASSERT_TRUE(server.start(kTestServerPort));
+  ASSERT_TRUE(install_lobby_room(server));
+  folder = std::make_unique<ClientFolder>(MORVASK_BINARY_DIR, "");
+  SmallDisk disk(folder->path());
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
+  const fs::path root = folder->path(), install = MORVASK_BINARY_DIR;
+  for (const char* entry : {"gfx", "locale"}) fs::create_directory_symlink(install / entry, root / entry);
+  for (const char* entry : {"badwords.def", "dialogs.ini"}) fs::create_symlink(install / entry, root / entry);
+  std::ofstream(root / "settings.ini") << "[registry]\nlast_loginname=ana\n";
+
+  client = std::make_unique<ClientProcess>(MORVASK_CLIENT, folder->path(), runtime.path());
+  ASSERT_TRUE(client->started());
+  ASSERT_TRUE(client->seen_line("lobby: login dialog")) << client->errors();
+  ASSERT_TRUE(disk.fill());
+  ASSERT_TRUE(log_in(*client)) << client->errors();
+  ASSERT_TRUE(client->next_line("lobby: a save failed")) << client->errors();
+  // The box names the cause.
+  const int told = client->wait_for([](const std::string& l) { return l.rfind("lobby: told: ", 0) == 0; });
+  ASSERT_GE(told, 0) << client->errors();
+  EXPECT_EQ(client->lines()[size_t(told)], "lobby: told: Your settings or notes could not be saved: the disk is full.");
+  ASSERT_TRUE(answer_box("Error"));
+  ASSERT_TRUE(wait_window_gone("Error"));
+
+  // The disk is still full when the player quits: the last try fails too,
+  // and the program waits until the player has read that the changes are lost.
+  ::kill(client->pid(), SIGTERM);
+  ASSERT_TRUE(client->next_line("a save failed at the end: No space left on device")) << client->errors();
+  ASSERT_NE(wait_window("Error").id, 0u);
+  save_screen_screenshot("client_save_lost_at_the_end");
+  EXPECT_EQ(client->wait_exit(std::chrono::milliseconds(500)), -1) << "ended before the player was told";
+  ASSERT_TRUE(answer_box("Error"));
+  EXPECT_EQ(client->wait_exit(), 0) << client->errors();
+  EXPECT_EQ(disk.read("settings.ini").find("last_password"), std::string::npos);
+  for (const auto& e : fs::directory_iterator(root))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 TEST_F(ClientStart, FailedStartUndoesEverythingAndSaysWhy)

@@ -160,8 +160,9 @@ TEST_F(ClientSeating, ExitWhileSeatedAsksFirstNoKeepsTheTableYesLeaves)
 }
 
 // Seats offered from three waiting lists in a burst, with repeats: each
-// offer is asked once, one box after the other, and each answer reaches the
-// room - No declines the seat (55), Yes joins the table (21).
+// offer is asked once, one box after the other. None of the tables has a
+// window: No leaves the reservation to the room (nothing is sent), Yes
+// joins the table (21).
 TEST_F(ClientSeating, SeatOffersInABurstAreAskedOneAfterTheOther)
 {
   ASSERT_NO_FATAL_FAILURE(start_with_lists("ana"));
@@ -215,7 +216,6 @@ TEST_F(ClientSeating, SeatOffersInABurstAreAskedOneAfterTheOther)
   server.send_record(offer(kMures, 3));
   ASSERT_NO_FATAL_FAILURE(answer(from, kRila, false));
   ASSERT_NO_FATAL_FAILURE(answer(from, kMures, false));
-  ASSERT_TRUE(wait_records(server, 55, 2)) << client->errors();
 
   // Three tables and repeats of two of them: No, Yes, No.
   server.send_record(offer(kRila, 4));
@@ -227,12 +227,14 @@ TEST_F(ClientSeating, SeatOffersInABurstAreAskedOneAfterTheOther)
   save_screen_screenshot("seat_offers_second_of_three");
   ASSERT_NO_FATAL_FAILURE(answer(from, kMures, true));
   ASSERT_NO_FATAL_FAILURE(answer(from, kOlt, false));
-  ASSERT_TRUE(wait_records(server, 55, 4)) << client->errors();
   ASSERT_TRUE(wait_records(server, 21, 1)) << client->errors();
 
-  // Nothing more is asked: a ping after the last answer comes back first.
+  // Nothing more is asked: a ping after the last answer comes back first
+  // (its echo also follows anything the answers sent).
+  const size_t pings = records_of(server, 1141).size();
   server.send_record(server_record(1141));
   ASSERT_TRUE(client->next_line("ytping...")) << client->errors();
+  ASSERT_TRUE(wait_records(server, 1141, pings + 1)) << client->errors();
   int asked = 0;
   for (const std::string& l : client->lines())
     asked += l.rfind("lobby: seat offer ", 0) == 0 && l.compare(l.size() - 6, 6, " asked") == 0;
@@ -240,20 +242,74 @@ TEST_F(ClientSeating, SeatOffersInABurstAreAskedOneAfterTheOther)
   EXPECT_EQ(client->count("lobby: seat offer 120000 seat 4 again: asked once"), 1);
   EXPECT_EQ(client->count("lobby: seat offer 130000 seat 5 again: asked once"), 1);
 
-  const std::vector<ClientRecord> declines = seat_answers();
-  ASSERT_EQ(declines.size(), 4u);
-  const std::pair<uint64_t, int> declined[] = {{kRila, 2}, {kMures, 3}, {kRila, 4}, {kOlt, 6}};
-  for (size_t i = 0; i < declines.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(declines[i].header.id(), declined[i].first);
-    EXPECT_EQ(declines[i].header.w[3], declined[i].second);
-    EXPECT_EQ(declines[i].header.w[4], 0);
-    EXPECT_EQ(declines[i].header.w[5], 0);
-  }
+  EXPECT_TRUE(seat_answers().empty()) << "a seat without a window was declined to the room";
   const std::vector<ClientRecord> joins = records_of(server, 21);
   ASSERT_EQ(joins.size(), 1u);
   EXPECT_EQ(joins[0].header.id(), kMures);
 
+  quit_client();
+}
+
+// Seats offered from waiting lists and declined (No), by whether the
+// offered table's window is open: over its window the room hears the
+// decline (55, words 4 and 5 zero) with the table password it always reads,
+// empty: a single 0 byte. Asked without the table's window, nothing is sent
+// (the room keeps or times out its own reservation), even while another
+// table's window is open.
+TEST_F(ClientSeating, SeatDeclineReachesTheRoomOnlyFromTheTablesWindow)
+{
+  ASSERT_NO_FATAL_FAILURE(start_with_lists("ana"));
+  const struct {
+    const char* what;
+    uint64_t table;
+    int seat;
+    bool open_first;  // the room opens the table's window before the offer
+    bool declined;    // record 55 reaches the room
+  } rows[] = {
+      {"no window open", kRila, 2, false, false},
+      {"the table's window open", kCarpati, 3, true, true},
+      {"only another table's window open", kMures, 4, false, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    if (row.open_first) {
+      ASSERT_FALSE(open_carpati().empty()) << client->errors();
+      ASSERT_NE(wait_window_containing("Carpati 1").id, 0u);
+    }
+    const size_t answers = seat_answers().size();
+    const size_t pings = records_of(server, 1141).size();
+    const size_t from = client->lines().size();
+    tableEventOut h = server_record(54);
+    h.set_id(row.table);
+    h.w[3] = row.seat;
+    h.w[4] = 400;
+    server.send_record(h);
+    const screen_window_t box = wait_window("Information");
+    ASSERT_NE(box.id, 0u) << client->errors();
+    if (row.open_first) save_screen_screenshot("seat_decline_over_the_table");
+    ASSERT_TRUE(click_box_button(box, false));
+    char answered[80];
+    std::snprintf(answered, sizeof answered, "lobby: seat offer %llX seat %d answered no",
+                  static_cast<unsigned long long>(row.table), row.seat);
+    ASSERT_GE(client->wait_line(answered, from), 0) << client->errors();
+    ASSERT_TRUE(wait_window_gone("Information"));
+    // The ping's echo follows whatever the answer sent.
+    server.send_record(server_record(1141));
+    ASSERT_TRUE(wait_records(server, 1141, pings + 1)) << client->errors();
+    const std::vector<ClientRecord> sent = seat_answers();
+    if (!row.declined) {
+      EXPECT_EQ(sent.size(), answers) << "declined to the room without the table's window";
+      continue;
+    }
+    ASSERT_EQ(sent.size(), answers + 1) << "the room did not hear the decline";
+    const ClientRecord& decline = sent.back();
+    EXPECT_EQ(decline.header.id(), row.table);
+    EXPECT_EQ(decline.header.w[3], row.seat);
+    EXPECT_EQ(decline.header.w[4], 0);
+    EXPECT_EQ(decline.header.w[5], 0);
+    EXPECT_TRUE(decline.had_length);
+    EXPECT_EQ(decline.payload, std::string(1, '\0')) << "the empty table password";
+  }
   quit_client();
 }
 

@@ -92,6 +92,7 @@ TEST(SeatOffers, NewerOfferReplacesAndIsTakenOnce)
   EXPECT_EQ(decline.w[3], 4);
   EXPECT_EQ(decline.w[4], 0);
   EXPECT_EQ(decline.w[5], 0);
+  EXPECT_EQ(seat_decline_payload(), std::vector<uint8_t>{0});
   EXPECT_TRUE(seat_offer_box("[t]").yes_no);
 }
 

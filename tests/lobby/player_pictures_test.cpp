@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
+#include <map>
 #include <numeric>
+#include <random>
+#include <set>
 #include <sys/stat.h>
 #include <vector>
 
@@ -89,7 +94,7 @@ TEST(PictureDownloads, PictureArrivesInPartsOneRequestAtATime)
 }
 
 // The lobby's timer has something to do only while a request can go: with
-// one outstanding it stands still, and the answer resumes it on its beat.
+// one outstanding it stands still, and the answer starts it again.
 TEST(PictureDownloads, TicksAreNeededOnlyWhileARequestCanGo)
 {
   CPictureDownloads d;
@@ -107,14 +112,144 @@ TEST(PictureDownloads, TicksAreNeededOnlyWhileARequestCanGo)
   EXPECT_FALSE(d.ready());
   d.clear();
   EXPECT_FALSE(d.ready());
+}
 
-  // Resumed on the beat of a timer started at 5000 ms, every 1000 ms.
-  EXPECT_EQ(picture_ms_to_next_tick(5000, 5000), 1000u);
-  EXPECT_EQ(picture_ms_to_next_tick(5000, 5001), 999u);
-  EXPECT_EQ(picture_ms_to_next_tick(5000, 7999), 1u);
-  EXPECT_EQ(picture_ms_to_next_tick(5000, 8000), 1000u);
-  EXPECT_EQ(picture_ms_to_next_tick(5000, 4990), 10u) << "a clock read before the start";
-  EXPECT_EQ(picture_ms_to_next_tick(0, 123456, 0), 0u);
+// The requests' pace by the clock, whatever the timer does: the first a
+// second after the first player is queued, each next one a second after the
+// previous one at the earliest, at once when the answer came later than that.
+TEST(PicturePace, ASecondFromThePreviousRequestByTheClock)
+{
+  uint64_t now = 5000;
+  CPictureFetcher f([&] { return now; });
+  EXPECT_FALSE(f.next_wake_ms()) << "nothing queued";
+  f.queue(255);
+  f.queue(300);
+  EXPECT_EQ(f.next_wake_ms(), 1000u);
+  now = 5400;
+  EXPECT_FALSE(f.on_timer()) << "a timer that fires early sends nothing";
+  EXPECT_EQ(f.next_wake_ms(), 600u);
+  now = 6000;
+  auto r = f.on_timer();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->w[0], MSG_USER_IMAGE_INFO);
+  EXPECT_FALSE(f.next_wake_ms()) << "waiting for the answer";
+  EXPECT_FALSE(f.on_timer());
+
+  // A quick answer: the next request a second after the previous one, not
+  // at the next second of an older beat.
+  now = 6100;
+  f.on_size(answer(MSG_USER_IMAGE_INFO, {255, 2000, 0, 7}));
+  EXPECT_EQ(f.next_wake_ms(), 900u);
+  now = 6999;
+  EXPECT_FALSE(f.on_timer());
+  now = 7000;
+  r = f.on_timer();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->w[0], MSG_USER_IMAGE_DATA);
+  EXPECT_EQ(r->w[2], 0);
+
+  // A late answer (or a late main loop): the request goes at once.
+  now = 9500;
+  const std::vector<uint8_t> part(1024, 1);
+  EXPECT_FALSE(f.on_part(answer(MSG_USER_IMAGE_DATA, {255, 0}), part.data(), part.size()));
+  EXPECT_EQ(f.next_wake_ms(), 0u);
+  r = f.on_timer();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->w[2], 1024);
+  EXPECT_EQ(f.next_wake_ms(), std::nullopt);
+
+  // The connection drops; a player queued later starts a new second.
+  f.clear();
+  now = 9600;
+  f.queue(400);
+  EXPECT_EQ(f.next_wake_ms(), 1000u);
+}
+
+// A run with many players, their pictures of one to five parts, a server
+// that answers at once or late and refuses some, and a timer that fires
+// early or late by up to most of a second: every request goes at least a
+// second after the one before it by the clock, and every picture arrives.
+TEST(PicturePace, ManyPlayersRequestsStayASecondApart)
+{
+  std::mt19937 rng(20240611);
+  uint64_t now = 100000;
+  CPictureFetcher f([&] { return now; });
+
+  // The lobby's timer as CLobbyPictures drives it: a one-shot set for the
+  // wake the fetcher asks for, left alone while it runs.
+  std::optional<uint64_t> timer_at;
+  auto wake_when_due = [&] {
+    const auto wait = f.next_wake_ms();
+    if (!wait) {
+      timer_at.reset();
+      return;
+    }
+    if (timer_at) return;
+    // The toolkit's timer drifts either way; a busy main loop adds more.
+    const int64_t jitter = std::uniform_int_distribution<int64_t>(-400, 900)(rng);
+    timer_at = uint64_t(std::max<int64_t>(int64_t(now) + 1, int64_t(now + std::max<uint64_t>(*wait, 1)) + jitter));
+  };
+
+  constexpr int kPlayers = 40;
+  std::map<int32_t, int32_t> sizes;  // by user id; 0: refused
+  for (int32_t user = 1; user <= kPlayers; ++user)
+    sizes[user] = user % 7 == 0 ? 0 : std::uniform_int_distribution<int32_t>(1, 5 * 1024)(rng);
+  // Seats ask for the pictures over the first minute, some more than once.
+  std::multimap<uint64_t, int32_t> asks;
+  for (int32_t user = 1; user <= kPlayers; ++user)
+    for (int i = 0; i < 1 + user % 3; ++i) asks.emplace(now + std::uniform_int_distribution<uint64_t>(0, 60000)(rng), user);
+
+  std::optional<std::pair<uint64_t, tableEventIn>> pending;  // the server's next answer: when, to what
+  std::vector<uint64_t> sent_at;
+  std::set<int32_t> arrived;
+  while (!asks.empty() || pending || timer_at) {
+    // The next thing that happens.
+    uint64_t next = UINT64_MAX;
+    if (!asks.empty()) next = std::min(next, asks.begin()->first);
+    if (pending) next = std::min(next, pending->first);
+    if (timer_at) next = std::min(next, *timer_at);
+    ASSERT_GE(next, now);
+    now = next;
+    if (!asks.empty() && asks.begin()->first == now) {
+      f.queue(asks.begin()->second);
+      asks.erase(asks.begin());
+      wake_when_due();
+    } else if (pending && pending->first == now) {
+      const tableEventIn request = pending->second;
+      pending.reset();
+      const int32_t user = request.w[1];
+      const int32_t size = sizes.at(user);
+      if (request.w[0] == MSG_USER_IMAGE_INFO) {
+        f.on_size(answer(MSG_USER_IMAGE_INFO, {user, size, size == 0 ? 1 : 0, 3}));
+      } else {
+        const int32_t offset = request.w[2];
+        const std::vector<uint8_t> part(size_t(std::min(request.w[3], size - offset)), uint8_t(user));
+        if (f.on_part(answer(MSG_USER_IMAGE_DATA, {user, 0}), part.data(), part.size())) arrived.insert(user);
+      }
+      wake_when_due();
+    } else {
+      timer_at.reset();
+      if (const auto request = f.on_timer()) {
+        ASSERT_FALSE(pending) << "a second request while one is outstanding";
+        sent_at.push_back(now);
+        // Answers come at once, within the second, or seconds later.
+        const uint64_t delay = std::uniform_int_distribution<uint64_t>(0, 3)(rng) == 0
+                                   ? std::uniform_int_distribution<uint64_t>(1000, 3000)(rng)
+                                   : std::uniform_int_distribution<uint64_t>(0, 300)(rng);
+        pending.emplace(now + delay, *request);
+      }
+      wake_when_due();
+    }
+  }
+
+  ASSERT_GT(sent_at.size(), size_t(2 * kPlayers));
+  for (size_t i = 1; i < sent_at.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GE(sent_at[i] - sent_at[i - 1], 1000u);
+  }
+  for (const auto& [user, size] : sizes)
+    EXPECT_EQ(arrived.count(user), size > 0 ? 1u : 0u) << "the picture of " << user;
+  EXPECT_TRUE(f.downloads().empty());
 }
 
 // Size answers that no picture can have are refusals: the entry goes and

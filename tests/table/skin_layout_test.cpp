@@ -124,3 +124,50 @@ TEST_F(SkinLayout, EveryKeyTheSeatViewReadsIsThere)
     EXPECT_TRUE(wxRect(wxPoint(0, 0), back.GetSize()).Contains(r)) << key;
   }
 }
+
+// Every table size with the player in each seat (a seat is drawn at its
+// own place unless the player chose another): the controls under the
+// table (the raise group, the action buttons, the time bank, the boxes and
+// the chat) lie on no name plate and on none of the player's own cards,
+// and no plate and no card reaches into the bar the table pictures draw
+// along their top (42 pixels, the window's small buttons on it).
+TEST_F(SkinLayout, TableSizesKeepControlsClearOfThePlatesAndCardsClearOfTheTopBar)
+{
+  const wxRect bar(0, 0, 800, 42);
+  std::vector<std::pair<std::string, wxRect>> controls;
+  for (const char* key : {"rect_slider_back", "rect_slider_edit", "rect_btn_timebank", "rect_btn_fold",
+                          "rect_btn_checkcall", "rect_btn_betraise", "rect_btn_foldshow", "rect_btn_dbetraise",
+                          "rect_chk_checkcall", "rect_chk_checkcalln", "rect_chk_betraise", "rect_chk_betraisen",
+                          "rect_chk_checkfold", "rect_chk_foldany", "rect_chk_sitoutnext", "rect_chk_autopost",
+                          "rect_listbox_chat", "rect_edit_chat"}) {
+    ASSERT_TRUE(has("table", key)) << key;
+    controls.emplace_back(key, ini_get_rect("table", key, "table.ini"));
+    EXPECT_FALSE(controls.back().second.Intersects(bar)) << key;
+  }
+  // The player's own cards of each game, from the seat's corner.
+  std::vector<std::pair<std::string, wxRect>> own;
+  for (const char* key : {"pos_holdem_card1", "pos_holdem_card2", "pos_omaha_card1", "pos_omaha_card2",
+                          "pos_omaha_card3", "pos_omaha_card4", "pos_stud_card1", "pos_stud_card2", "pos_stud_card3",
+                          "pos_stud_card4", "pos_stud_card5", "pos_stud_card6", "pos_stud_card7"})
+    own.emplace_back(key, wxRect(pos("table", key), wxSize(kCardW, kCardH)));
+  // Others' hidden cards: a pile of small backs (30 x 42, three pixels
+  // apart for each of up to four cards).
+  const wxSize pile(30 + 9, 42 + 9);
+  for (int seats = 2; seats <= 10; ++seats) {
+    const wxString section = wxString::Format("table%d", seats);
+    for (int i = 1; i <= seats; ++i) {
+      const wxString n = wxString::Format("%d", i);
+      SCOPED_TRACE((section + " seat " + n).ToStdString());
+      const wxPoint seat = pos(section, "pos_player_seat" + n);
+      const wxRect plate(seat, wxSize(kPlateW, kPlateH));
+      EXPECT_FALSE(plate.Intersects(bar)) << "the plate in the top bar";
+      EXPECT_FALSE(wxRect(pos(section, "pos_player_cards" + n), pile).Intersects(bar)) << "hidden cards in the bar";
+      for (const auto& [key, c] : controls) EXPECT_FALSE(plate.Intersects(c)) << key << " on the plate";
+      for (const auto& [card, at] : own) {
+        const wxRect r(seat + at.GetTopLeft(), at.GetSize());
+        EXPECT_FALSE(r.Intersects(bar)) << card << " in the top bar";
+        for (const auto& [key, c] : controls) EXPECT_FALSE(r.Intersects(c)) << key << " on " << card;
+      }
+    }
+  }
+}

@@ -1,6 +1,7 @@
 #include "tourney/tourney_info.h"
 
 #include "net/payload.h"
+#include "support/language_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -274,14 +275,30 @@ TEST(TourneyRecord, SmallRecordsKeepFieldsCurrent)
   EXPECT_EQ(info.remaining, 12);
 }
 
-TEST(TourneyRecord, EnumerationNames)
+// Every game and limit value by the room's own name, the same in every
+// language; other values have none.
+class TourneyNames : public LanguageTest {};
+
+TEST_F(TourneyNames, EveryGameAndLimitByItsOwnNameInEveryLanguage)
 {
-  EXPECT_EQ(game_name(1), "Hold'em");
-  EXPECT_EQ(game_name(5), "Stud H/L");
-  EXPECT_EQ(game_name(0), "");
-  EXPECT_EQ(game_name(6), "");
-  EXPECT_EQ(limit_name(3), "Fixed Limit");
-  EXPECT_EQ(limit_name(-1), "");
+  const struct {
+    int32_t value;
+    const char* game;
+    const char* limit;
+  } cases[] = {
+      {1, "Hold'Em", "No Limit"}, {2, "Omaha", "Pot Limit"}, {3, "Omaha H/L", "Limit"}, {4, "Stud", ""},
+      {5, "Stud H/L", ""},        {0, "", ""},               {6, "", ""},               {-1, "", ""},
+  };
+  for (const char* lang : {"en", "ro", "hu", "de", "bg"}) {
+    SCOPED_TRACE(lang);
+    ASSERT_TRUE(set_language(lang));
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.value);
+      EXPECT_EQ(game_name(c.value).utf8_string(), c.game);
+      EXPECT_EQ(limit_name(c.value).utf8_string(), c.limit);
+    }
+    EXPECT_EQ(limit_game_text(limit_name(3), game_name(4)).utf8_string(), "Limit Stud");
+  }
 }
 
 }  // namespace

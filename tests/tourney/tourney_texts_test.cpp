@@ -325,16 +325,16 @@ TEST_F(TourneyTexts, NameAndInfoLines)
   EXPECT_EQ(name_line_text(i), "[bSat \\] x] - satellite to [l|name=#T9|href=trny:9|color=|bold=1]");
 
   tourney_viewer_t guest;
-  EXPECT_EQ(info_line_text(i, 0, guest, "https://h/backend/index.php", 9216), "[bInfo: ]No Limit Hold'em, Freeroll");
+  EXPECT_EQ(info_line_text(i, 0, guest, "https://h/backend/index.php", 9216), "[bInfo: ]No Limit Hold'Em, Freeroll");
   i.buyin = 1000;
   i.fee = 100;
   i.added = -50000;
   EXPECT_EQ(info_line_text(i, 1000, guest, "", 9216),
-            wxString::FromUTF8("[bInfo: ]No Limit Hold'em, Buyin [b€10] + [b€1] - [b€490] guaranteed"));
+            wxString::FromUTF8("[bInfo: ]No Limit Hold'Em, Buyin [b€10] + [b€1] - [b€490] guaranteed"));
   i.bounty = 300;
   i.added = 500;
   EXPECT_EQ(info_line_text(i, 0, guest, "", 9216),
-            wxString::FromUTF8("[bInfo: ]No Limit Hold'em, Buyin [b€7] + [b€3] + [b€1] - [b€5] added"));
+            wxString::FromUTF8("[bInfo: ]No Limit Hold'Em, Buyin [b€7] + [b€3] + [b€1] - [b€5] added"));
   i.added = 500;
   EXPECT_FALSE(info_line_text(i, 500, guest, "", 9216).Contains("added"));
 
@@ -416,9 +416,10 @@ TEST_F(TourneyTexts, TranslatedInEveryLanguage)
   }
 }
 
-// The level line, its items and the kind of game are whole texts of the
-// catalog, so each language writes them in its own order and words.
-TEST_F(TourneyTexts, LevelAndGameInTheLanguagesOwnWords)
+// The level line and its items are whole texts of the catalog, so each
+// language writes them in its own order and words; the kind of game keeps
+// the room's own names in every language.
+TEST_F(TourneyTexts, LevelInTheLanguagesOwnWordsGameAsItStands)
 {
   tourney_info_t i = running();
   tourney_viewer_t guest;
@@ -426,7 +427,7 @@ TEST_F(TourneyTexts, LevelAndGameInTheLanguagesOwnWords)
   EXPECT_EQ(detail_lines(i, 0).text[1], wxString::FromUTF8("4. szint: Vakok 50/100"));
   ASSERT_TRUE(set_language("bg"));
   EXPECT_EQ(detail_lines(i, 0).text[1], wxString::FromUTF8("Ниво 4: Блайндове 50/100"));
-  EXPECT_TRUE(info_line_text(i, 0, guest, "", 9216).StartsWith(wxString::FromUTF8("[bИнфо: ]Холдем Без лимит, ")))
+  EXPECT_TRUE(info_line_text(i, 0, guest, "", 9216).StartsWith(wxString::FromUTF8("[bИнфо: ]No Limit Hold'Em, ")))
       << info_line_text(i, 0, guest, "", 9216);
   i.limit = 3;
   i.game = 5;
@@ -437,7 +438,7 @@ TEST_F(TourneyTexts, LevelAndGameInTheLanguagesOwnWords)
   i.bring_in = 7;
   ASSERT_TRUE(set_language("de"));
   EXPECT_EQ(detail_lines(i, 0).text[1], wxString::FromUTF8("Level 4: Einsätze 20/40 Ante 5 Bring-in 7"));
-  EXPECT_TRUE(info_line_text(i, 0, guest, "", 9216).StartsWith("[bInfo: ]Fixed Limit Stud H/L, "));
+  EXPECT_TRUE(info_line_text(i, 0, guest, "", 9216).StartsWith("[bInfo: ]Limit Stud H/L, "));
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST(UpdaterInstallLock, OneHolderAtATimeAndTheHandedOnDescriptorIsAdopted)
 {
   TempDir dir;
   std::string error;
-  const std::string lock_path = dir.file("upd.lock");
+  const std::string lock_path = dir.file(install_lock_name);
   // Another process's lock: a description of its own on the same file.
   auto other_holds = [&]() {
     int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -110,8 +110,7 @@ TEST(UpdaterInstallLock, OneHolderAtATimeAndTheHandedOnDescriptorIsAdopted)
     return fd;
   };
 
-  ASSERT_EQ(take_install_lock(dir.path(), "upd", error), lock_state::held) << error;
-  EXPECT_EQ(lock_file_name("tmp_upd"), "upd.lock");  // the temporary copy's lock is the same
+  ASSERT_EQ(take_install_lock(dir.path(), error), lock_state::held) << error;
   int probe = ::open(lock_path.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(probe, 0);
   EXPECT_NE(::flock(probe, LOCK_EX | LOCK_NB), 0);
@@ -122,7 +121,7 @@ TEST(UpdaterInstallLock, OneHolderAtATimeAndTheHandedOnDescriptorIsAdopted)
 
   // Held by another: busy, without waiting.
   int other = other_holds();
-  EXPECT_EQ(take_install_lock(dir.path(), "upd", error), lock_state::busy);
+  EXPECT_EQ(take_install_lock(dir.path(), error), lock_state::busy);
   EXPECT_EQ(install_lock_fd(), -1);
 
   // A descriptor named in the environment that is not the lock holder's
@@ -132,13 +131,13 @@ TEST(UpdaterInstallLock, OneHolderAtATimeAndTheHandedOnDescriptorIsAdopted)
   ::setenv(lock_fd_variable, std::to_string(stray).c_str(), 1);
   claim_inherited_lock();
   EXPECT_EQ(::getenv(lock_fd_variable), nullptr);
-  EXPECT_EQ(take_install_lock(dir.path(), "upd", error), lock_state::busy);
+  EXPECT_EQ(take_install_lock(dir.path(), error), lock_state::busy);
   ::close(other);
   dir.write("unrelated", "x");
   int unrelated = ::open(dir.file("unrelated").c_str(), O_RDONLY | O_CLOEXEC);
   ::setenv(lock_fd_variable, std::to_string(unrelated).c_str(), 1);
   claim_inherited_lock();
-  ASSERT_EQ(take_install_lock(dir.path(), "upd", error), lock_state::held) << error;
+  ASSERT_EQ(take_install_lock(dir.path(), error), lock_state::held) << error;
   EXPECT_NE(install_lock_fd(), unrelated);
   EXPECT_NE(::fcntl(unrelated, F_GETFD), -1);
   ::close(unrelated);
@@ -148,7 +147,7 @@ TEST(UpdaterInstallLock, OneHolderAtATimeAndTheHandedOnDescriptorIsAdopted)
   int handed = other_holds();
   ::setenv(lock_fd_variable, std::to_string(handed).c_str(), 1);
   claim_inherited_lock();
-  ASSERT_EQ(take_install_lock(dir.path(), "upd", error), lock_state::held) << error;
+  ASSERT_EQ(take_install_lock(dir.path(), error), lock_state::held) << error;
   EXPECT_EQ(install_lock_fd(), handed);
   release_install_lock();
 
@@ -160,7 +159,7 @@ TEST(UpdaterInstallLock, OneHolderAtATimeAndTheHandedOnDescriptorIsAdopted)
       std::filesystem::create_symlink(dir.file("unrelated"), lock_path);
     else
       ASSERT_EQ(::mkfifo(lock_path.c_str(), 0644), 0);
-    EXPECT_EQ(take_install_lock(dir.path(), "upd", error), lock_state::failed);
+    EXPECT_EQ(take_install_lock(dir.path(), error), lock_state::failed);
     EXPECT_EQ(install_lock_fd(), -1);
   }
   EXPECT_EQ(dir.read("unrelated"), "x");

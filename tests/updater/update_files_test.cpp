@@ -307,7 +307,7 @@ TEST_F(StoreTest, LeftoversOfAKilledRunAreRemovedAtTheStart)
   // (A lock on another folder does not count.)
   fs::create_directories(dir.path() + "/elsewhere");
   std::string lock_error;
-  ASSERT_EQ(take_install_lock(dir.path() + "/elsewhere", "upd", lock_error), lock_state::held);
+  ASSERT_EQ(take_install_lock(dir.path() + "/elsewhere", lock_error), lock_state::held);
   EXPECT_EQ(remove_leftover_files(install, "upd"), 2);
   release_install_lock();
   check("without the lock", [&](const case_t& c) { return c.name == old_one || c.name == old_copy; });
@@ -315,7 +315,7 @@ TEST_F(StoreTest, LeftoversOfAKilledRunAreRemovedAtTheStart)
 
   // Under the lock no other updater runs: every leftover goes, and only those.
   for (const case_t& c : cases) place(c.name);
-  ASSERT_EQ(take_install_lock(install, "tmp_upd", lock_error), lock_state::held) << lock_error;
+  ASSERT_EQ(take_install_lock(install, lock_error), lock_state::held) << lock_error;
   EXPECT_EQ(remove_leftover_files(install, "tmp_upd"), 6);
   release_install_lock();
   check("under the lock", [](const case_t& c) { return c.removed_under_lock; });

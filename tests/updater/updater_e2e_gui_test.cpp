@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -158,9 +159,10 @@ protected:
     return finish(launch(servers, env), limit);
   }
 
-  // Starts the updater (its output in `out_name` of the test's folder).
+  // Starts the updater (its output in `out_name` of the test's folder):
+  // the installed file, or the file open on `exe_fd`.
   pid_t launch(const std::string& servers, std::vector<std::string> env = {},
-               const std::string& out_name = "out.txt")
+               const std::string& out_name = "out.txt", int exe_fd = -1)
   {
     const std::string out = dir.file(out_name);
     pid_t pid = fork();
@@ -181,6 +183,12 @@ protected:
       }
       if (::chdir(dir.path().c_str()) != 0) _exit(126);
       const std::string exe = install + "/morvaskupdater";
+      if (exe_fd >= 0) {
+        char name[] = "morvaskupdater";
+        char* const args[] = {name, nullptr};
+        ::fexecve(exe_fd, args, environ);
+        _exit(127);
+      }
       ::execl(exe.c_str(), "morvaskupdater", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -694,6 +702,56 @@ TEST_F(UpdaterE2E, ASecondUpdaterOnTheSameInstallationIsRefused)
       EXPECT_NE(e.path().filename().string().rfind("tmp_", 0), 0u) << e.path();
     }
   }
+}
+
+TEST_F(UpdaterE2E, LockWhileReplacingRefusesAnUpdaterStartedFromTheOldFile)
+{
+  // The first updater replaces itself; its second phase is held between
+  // the rename of the new file over the old and the new one's start. A
+  // second updater started from the old file at that moment runs a file
+  // that has lost its name in the installation.
+  const std::string v2 = v1 + "\n# version 2\n";
+  release.updater = v2;
+  HttpsTestServer server(serve(release.routes()));
+  ASSERT_TRUE(server.start());
+  const std::string hold = dir.file("hold.fifo");
+  ASSERT_EQ(::mkfifo(hold.c_str(), 0600), 0);
+  const int old_file = ::open((install + "/morvaskupdater").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(old_file, 0);
+  const pid_t first = launch(entry(server), {"MORVASK_UPDATER_HOLD_REPLACED=" + hold}, "first.txt");
+  // The second phase opens the FIFO once it has renamed the new file.
+  int held = -1;
+  for (auto deadline = std::chrono::steady_clock::now() + 60s; held < 0 && std::chrono::steady_clock::now() < deadline;
+       std::this_thread::sleep_for(20ms))
+    held = ::open(hold.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(held, 0) << read_file(dir.file("first.txt"));
+  ASSERT_EQ(upd::file_md5(install + "/morvaskupdater"), md5_of(v2));
+  auto listing = [&] {
+    std::vector<std::string> names;
+    for (auto& e : fs::recursive_directory_iterator(install)) names.push_back(e.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = listing();
+  const size_t requests_before = server.requests().size();
+
+  run_result second = finish(launch(entry(server), {}, "second.txt", old_file), 30s);
+  ::close(old_file);
+  EXPECT_EQ(second.status, exit_busy) << second.output;
+  EXPECT_NE(second.output.find("box: Error: The updater is already running.\n"), std::string::npos) << second.output;
+  EXPECT_EQ(server.requests().size(), requests_before);
+  EXPECT_EQ(listing(), before);
+
+  ::close(held);
+  run_result r = finish(first);
+  expect_client_started(r);
+  EXPECT_EQ(upd::file_md5(install + "/morvaskupdater"), md5_of(v2));
+  for (auto& e : fs::recursive_directory_iterator(install)) {
+    EXPECT_EQ(e.path().filename().string().find("deleted"), std::string::npos) << e.path();
+    EXPECT_NE(e.path().extension(), ".new") << e.path();
+    EXPECT_NE(e.path().filename().string().rfind("tmp_", 0), 0u) << e.path();
+  }
+  for (const HttpRequest& q : server.requests()) EXPECT_EQ(q.target.find("deleted"), std::string::npos) << q.target;
 }
 
 TEST_F(UpdaterE2E, ASteadySlowLinkFinishes)
