@@ -169,15 +169,15 @@ void CDlgLobby::ask_seat_offer(const seat_offer_t& offer)
   debug_print("lobby: seat offer %llX seat %d asked\n", static_cast<unsigned long long>(offer.table_id),
               int(offer.seat));
   ask_message_box(owner, box.text, box.caption, int(MB_YES_RESULTS | MB_ICON_ASK), cause_t::room,
-                  [this, offer](int answer) {
-                    on_seat_offer_answer(offer, answer == wxID_YES);
+                  [this, offer, over_window = owner != this](int answer) {
+                    on_seat_offer_answer(offer, answer == wxID_YES, over_window);
                     m_seat_questions.answered();
                     // The next offer once this box has gone.
                     CallAfter([this] { ask_next_seat_offer(); });
                   });
 }
 
-void CDlgLobby::on_seat_offer_answer(const seat_offer_t& offer, bool yes)
+void CDlgLobby::on_seat_offer_answer(const seat_offer_t& offer, bool yes, bool over_window)
 {
   // Closing: the box was cancelled, not answered.
   if (m_closing) return;
@@ -188,7 +188,7 @@ void CDlgLobby::on_seat_offer_answer(const seat_offer_t& offer, bool yes)
   if (!yes) {
     // Declined over the table's window, the room hears it. Asked without
     // one, nothing goes: the room keeps or times out its reservation.
-    if (owner != this) send(seat_decline_record(offer.table_id, offer.seat), seat_decline_payload());
+    if (over_window) send(seat_decline_record(offer.table_id, offer.seat), seat_decline_payload());
     return;
   }
   // The window may have opened or closed while the box was up.

@@ -424,7 +424,8 @@ private:
   // One seat offer asked and its answer carried out.
   void ask_seat_offer(const seat_offer_t& offer);
   void ask_next_seat_offer();
-  void on_seat_offer_answer(const seat_offer_t& offer, bool yes);
+  // `over_window`: the question was asked over the table's own window.
+  void on_seat_offer_answer(const seat_offer_t& offer, bool yes, bool over_window);
   void OnMenuFindPlayer();
   // POKER_EVT_WAITLIST with the value to the table's window, when open.
   void send_waitlist_event(uint64_t table_id, int value);
