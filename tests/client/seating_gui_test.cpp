@@ -112,7 +112,8 @@ protected:
 };
 
 // A player seated at a table clicks Exit: the lobby asks first. No keeps
-// the client and the table; Yes leaves the table and the client.
+// the client and the table, and the next Exit asks again at once; Yes
+// leaves the table and the client.
 TEST_F(ClientSeating, ExitWhileSeatedAsksFirstNoKeepsTheTableYesLeaves)
 {
   ASSERT_NO_FATAL_FAILURE(start_with_lists("Carol"));
@@ -149,9 +150,27 @@ TEST_F(ClientSeating, ExitWhileSeatedAsksFirstNoKeepsTheTableYesLeaves)
   EXPECT_TRUE(records_of(server, 22).empty());
   EXPECT_NE(screen_window("Carpati 1").id, 0u);
 
-  // The second and third requests of the run do nothing; the fourth asks
-  // again, and Yes leaves the table and ends the client.
-  for (int click = 0; click < 3; ++click) ASSERT_TRUE(click_at(lobby.at(886 + 48, 650 + 14)));
+  // The player's next Exit asks again at once (the room is not asked
+  // again), and so after every "No"; Yes leaves the table and ends the
+  // client.
+  const auto exit_questions = [&] {
+    int n = 0;
+    for (const ClientRecord& r : records_of(server, 1122)) n += r.header.w[1] == 1;
+    return n;
+  };
+  for (int no = 0; no < 2; ++no) {
+    SCOPED_TRACE(no);
+    ASSERT_TRUE(click_at(lobby.at(886 + 48, 650 + 14)));
+    ASSERT_NE(wait_window("Warning", 20s).id, 0u) << "one Exit after No did not ask: " << client->errors();
+    ASSERT_TRUE(click_box_button(wait_window("Warning"), false));
+    ASSERT_TRUE(wait_window_gone("Warning"));
+    EXPECT_EQ(exit_questions(), 1);
+  }
+  server.send_record(server_record(1141));
+  ASSERT_TRUE(client->next_line("ytping...")) << client->errors();
+  EXPECT_EQ(client->index_of("lobby: quit"), -1);
+  EXPECT_NE(screen_window("Carpati 1").id, 0u);
+  ASSERT_TRUE(click_at(lobby.at(886 + 48, 650 + 14)));
   ASSERT_NE(wait_window("Warning", 20s).id, 0u) << client->errors();
   ASSERT_TRUE(click_box_button(wait_window("Warning"), true));
   EXPECT_EQ(client->wait_exit(), 0) << client->errors();
