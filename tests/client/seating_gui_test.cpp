@@ -180,7 +180,8 @@ TEST_F(ClientSeating, ExitWhileSeatedAsksFirstNoKeepsTheTableYesLeaves)
 
 // Seats offered from three waiting lists in a burst, with repeats: each
 // offer is asked once, one box after the other, and each answer reaches the
-// room - No declines the seat (55), Yes joins the table (21).
+// room - No declines the seat (55), Yes joins the table (21). Offers of a
+// seat outside the table are refused as they come.
 TEST_F(ClientSeating, SeatOffersInABurstAreAskedOneAfterTheOther)
 {
   ASSERT_NO_FATAL_FAILURE(start_with_lists("ana"));
@@ -224,7 +225,10 @@ TEST_F(ClientSeating, SeatOffersInABurstAreAskedOneAfterTheOther)
   ASSERT_NO_FATAL_FAILURE(answer(from, kMures, false));
   ASSERT_TRUE(wait_records(server, 55, 2)) << client->errors();
 
-  // Three tables and repeats of two of them: No, Yes, No.
+  // Three tables and repeats of two of them: No, Yes, No. Two offers of
+  // seats the tables do not have come first: refused, never asked.
+  server.send_record(offer(kRila, 10));
+  server.send_record(offer(kMures, -1));
   server.send_record(offer(kRila, 4));
   server.send_record(offer(kMures, 5));
   server.send_record(offer(kRila, 4));
@@ -246,6 +250,11 @@ TEST_F(ClientSeating, SeatOffersInABurstAreAskedOneAfterTheOther)
   EXPECT_EQ(asked, 5);
   EXPECT_EQ(client->count("lobby: seat offer 120000 seat 4 again: asked once"), 1);
   EXPECT_EQ(client->count("lobby: seat offer 130000 seat 5 again: asked once"), 1);
+  int refused = 0;
+  for (const std::string& l : client->lines())
+    refused += l.rfind("lobby: seat offer 120000 seat 10 refused: the table has ", 0) == 0 ||
+               l.rfind("lobby: seat offer 130000 seat -1 refused: the table has ", 0) == 0;
+  EXPECT_EQ(refused, 2);
 
   const std::vector<ClientRecord> declines = seat_answers();
   ASSERT_EQ(declines.size(), 4u);
