@@ -124,14 +124,26 @@ void CDlgLobby::OnSrv_waitfortable(const tableEventOut& h, const char*, uint32_t
 // Record 54: words 1-2 the table id, 3 the seat index, 4 the minimum buy-in.
 // A seat is reserved for the player from the table's waiting list. Offers
 // are asked one after the other: one that comes while another is asked (the
-// box runs the main loop) waits for its turn.
+// box runs the main loop) waits for its turn. An offer of a seat outside
+// the table, or one more than the queue holds, is refused as it comes.
 void CDlgLobby::OnSrv_requestSeatWaiting(const tableEventOut& h)
 {
-  if (!find_table(h.id())) return;
+  const lobby_table_t* table = find_table(h.id());
+  if (!table) return;
   const seat_offer_t offer{h.id(), h.w[3], h.w[4]};
-  if (!m_seat_questions.add(offer)) {
-    debug_print("lobby: seat offer %llX seat %d again: asked once\n", static_cast<unsigned long long>(offer.table_id),
-                int(offer.seat));
+  const auto id = static_cast<unsigned long long>(offer.table_id);
+  switch (m_seat_questions.add(offer, table->max_seats)) {
+  case seat_offer_arrival_t::queued: break;
+  case seat_offer_arrival_t::repeat:
+    debug_print("lobby: seat offer %llX seat %d again: asked once\n", id, int(offer.seat));
+    return;
+  case seat_offer_arrival_t::no_such_seat:
+    debug_print("lobby: seat offer %llX seat %d refused: the table has %d seats\n", id, int(offer.seat),
+                int(table->max_seats));
+    return;
+  case seat_offer_arrival_t::full:
+    debug_print("lobby: seat offer %llX seat %d refused: %zu offers wait\n", id, int(offer.seat),
+                m_seat_questions.waiting());
     return;
   }
   if (m_seat_questions.asking()) {
