@@ -152,9 +152,9 @@ void CDlgLobby::OnSrv_VerifyEmail(const tableEventOut& h, const char*, uint32_t)
 {
   const notice_box_t box = verify_email_box(h.w[1]);
   const bool verified = h.w[1] == 0;
-  // The room's question: asked after an open box of its kind, never
-  // answered for the player.
-  gated_room_question(this, box.caption, box_style(box), [this, box, verified] {
+  // The room's question: asked after an open box of its kind (once, however
+  // often the room repeats it), never answered for the player.
+  gated_room_question(this, box.caption, box_style(box), box.text, [this, box, verified] {
     const int answer = my_message_box(this, box.text, box.caption, box_style(box), cause_t::room);
     if (!box.yes_no || answer != wxID_YES) return;
     if (verified) {

@@ -126,14 +126,27 @@ void CDlgLobby::OnSrv_waitfortable(const tableEventOut& h, const char*, uint32_t
 // A seat is reserved for the player from the table's waiting list. Offers
 // are asked one after the other: one that comes while another is asked
 // waits for its turn. The box runs no loop of its own: the answer acts the
-// moment the player gives it, whatever other box is open.
+// moment the player gives it, whatever other box is open. An offer of a
+// seat outside the table, or one more than the queue holds, is refused as
+// it comes.
 void CDlgLobby::OnSrv_requestSeatWaiting(const tableEventOut& h)
 {
-  if (!find_table(h.id())) return;
+  const lobby_table_t* table = find_table(h.id());
+  if (!table) return;
   const seat_offer_t offer{h.id(), h.w[3], h.w[4]};
-  if (!m_seat_questions.add(offer)) {
-    debug_print("lobby: seat offer %llX seat %d again: asked once\n", static_cast<unsigned long long>(offer.table_id),
-                int(offer.seat));
+  const auto id = static_cast<unsigned long long>(offer.table_id);
+  switch (m_seat_questions.add(offer, table->max_seats)) {
+  case seat_offer_arrival_t::queued: break;
+  case seat_offer_arrival_t::repeat:
+    debug_print("lobby: seat offer %llX seat %d again: asked once\n", id, int(offer.seat));
+    return;
+  case seat_offer_arrival_t::no_such_seat:
+    debug_print("lobby: seat offer %llX seat %d refused: the table has %d seats\n", id, int(offer.seat),
+                int(table->max_seats));
+    return;
+  case seat_offer_arrival_t::full:
+    debug_print("lobby: seat offer %llX seat %d refused: %zu offers wait\n", id, int(offer.seat),
+                m_seat_questions.waiting());
     return;
   }
   if (m_seat_questions.asking()) {

@@ -436,8 +436,11 @@ void CDlgLobby::do_exit()
       my_message_box(this,
                      _("You are currently seated at one or more tables.\nIf you exit now, you forfeit your interest in "
                        "the hands you might be in.\nAre you sure you want to do this?"),
-                     _("Warning"), MB_YES_RESULTS | MB_ICON_WARN) != wxID_YES)
+                     _("Warning"), MB_YES_RESULTS | MB_ICON_WARN) != wxID_YES) {
+    // The player's next Exit asks again at once.
+    close_declined_while_seated(m_close_tries);
     return;
+  }
   quit();
 }
 

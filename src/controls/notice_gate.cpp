@@ -115,10 +115,17 @@ kind_t kind_of(CMyBase* owner, const wxString& caption, int style)
   return kind_t{owner ? owner->get_window() : nullptr, caption, style};
 }
 
+// A modal box of a kind running now: the notices gathered meanwhile, and
+// the text on the screen.
+struct running_t {
+  CNoticeGather gather;
+  wxString shown;
+};
+
 // Modal boxes running now, by kind.
-std::map<kind_t, CNoticeGather>& running_modal()
+std::map<kind_t, running_t>& running_modal()
 {
-  static std::map<kind_t, CNoticeGather> kinds;
+  static std::map<kind_t, running_t> kinds;
   return kinds;
 }
 
@@ -162,9 +169,11 @@ struct room_question_t {
   std::function<void()> ask;
 };
 
-std::map<kind_t, std::deque<room_question_t>>& waiting_questions()
+using question_queue_t = CRoomQuestionQueue<room_question_t>;
+
+std::map<kind_t, question_queue_t>& waiting_questions()
 {
-  static std::map<kind_t, std::deque<room_question_t>> kinds;
+  static std::map<kind_t, question_queue_t> kinds;
   return kinds;
 }
 
@@ -194,7 +203,7 @@ void ask_waiting_question()
   for (auto it = waiting.begin(); it != waiting.end();) {
     auto& queue = it->second;
     // Asked over a window that has gone: nobody is left to answer it.
-    while (!queue.empty() && queue.front().has_window && !queue.front().window) queue.pop_front();
+    while (!queue.empty() && queue.front().has_window && !queue.front().window) queue.take_front();
     if (queue.empty()) {
       it = waiting.erase(it);
       continue;
@@ -203,8 +212,7 @@ void ask_waiting_question()
       ++it;  // still open: asked when it is answered
       continue;
     }
-    const std::function<void()> ask = std::move(queue.front().ask);
-    queue.pop_front();
+    const std::function<void()> ask = queue.take_front().ask;
     if (queue.empty()) waiting.erase(it);
     debug_print("notice box: a waiting question of the room is asked\n");
     ask();
@@ -225,12 +233,13 @@ int gated_modal_box(CMyBase* owner, const wxString& message, const wxString& cap
     // One of its kind waits for the player over the same window: no second
     // loop inside the first.
     const bool question = msgbox_style(style).two_buttons;
-    if (!question) it->second.arrive(message, true);
+    if (!question) it->second.gather.arrive(message, true);
     debug_print("notice box '%s' already open: %s\n", static_cast<const char*>(caption.utf8_str()),
                 question ? "not asked again" : "gathered");
     return question ? busy_result : first_result;
   }
-  running[kind].arrive(message, false);
+  running[kind].gather.arrive(message, false);
+  running[kind].shown = message;
   wxWeakRef<wxWindow> parent(kind.window);
   const int code = run(message);
   // What came meanwhile, as one more box. The entry stays while it runs, so
@@ -238,11 +247,13 @@ int gated_modal_box(CMyBase* owner, const wxString& message, const wxString& cap
   while (!modal_stack_closing() && (!kind.window || parent)) {
     auto it = running.find(kind);
     if (it == running.end()) break;
-    it->second.answered();
-    const auto text = it->second.due();
+    running_t& r = it->second;
+    r.gather.answered();
+    const auto text = r.gather.due();
     if (!text) break;
     debug_print("notice box '%s' again (%zu texts, %d since the last answer)\n",
-                static_cast<const char*>(caption.utf8_str()), it->second.kept(), it->second.received());
+                static_cast<const char*>(caption.utf8_str()), r.gather.kept(), r.gather.received());
+    r.shown = *text;
     run(*text);
   }
   running.erase(kind);
@@ -252,15 +263,33 @@ int gated_modal_box(CMyBase* owner, const wxString& message, const wxString& cap
   return code;
 }
 
-void gated_room_question(CMyBase* owner, const wxString& caption, int style, std::function<void()> ask)
+void gated_room_question(CMyBase* owner, const wxString& caption, int style, const wxString& text,
+                         std::function<void()> ask)
 {
   const kind_t kind = kind_of(owner, caption, style);
-  if (!running_modal().count(kind) && !question_waits(kind)) {
+  const auto open = running_modal().find(kind);
+  if (open == running_modal().end() && !question_waits(kind)) {
     ask();
     return;
   }
-  debug_print("notice box '%s' already open: the room's question waits\n", static_cast<const char*>(caption.utf8_str()));
-  waiting_questions()[kind].push_back(room_question_t{kind.window, kind.window != nullptr, std::move(ask)});
+  const wxScopedCharBuffer caption_utf8 = caption.utf8_str();
+  const char* const name = caption_utf8.data();
+  if (open != running_modal().end() && open->second.shown == text) {
+    debug_print("notice box '%s': the room's question is open already: asked once\n", name);
+    return;
+  }
+  switch (waiting_questions()[kind].add(text, room_question_t{kind.window, kind.window != nullptr, std::move(ask)})) {
+  case question_queue_t::added_t::queued:
+    debug_print("notice box '%s' already open: the room's question waits\n", name);
+    break;
+  case question_queue_t::added_t::same_waits:
+    debug_print("notice box '%s': the room's question waits already: asked once\n", name);
+    break;
+  case question_queue_t::added_t::full:
+    debug_print("notice box '%s': %zu of the room's questions wait: dropped\n", name,
+                question_queue_t::kMaxWaiting);
+    break;
+  }
 }
 
 size_t gated_room_questions_waiting()

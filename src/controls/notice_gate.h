@@ -9,7 +9,9 @@
 // - a modal box (my_message_box): once the player has answered the open
 //   one, with only what came after it; the player's own click that asks a
 //   question already open gets the "no" answer at once, while a question
-//   of the room (gated_room_question) waits and is asked after the open one;
+//   of the room (gated_room_question) waits and is asked after the open one,
+//   unless the same question waits or is open already: then it is asked
+//   once (a room that repeats a question thousands of times asks it once);
 // - a modeless box (show_message_box): the open box is replaced now and
 //   then (every kReplaceAfterMs at most) by one that keeps its texts and
 //   adds the gathered ones, until the player answers it.
@@ -19,8 +21,11 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <optional>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 class CMsgBox;
@@ -67,6 +72,46 @@ private:
   bool m_pending = false;
 };
 
+// The room's questions that wait for the box of one kind, in the order
+// they came, each known by its text: a question whose text waits already
+// is not queued again, and at most kMaxWaiting wait (more distinct ones
+// are dropped: nobody answers a thousand questions). The checks take
+// constant time. `T` is what asks a question.
+template <typename T>
+class CRoomQuestionQueue {
+public:
+  enum class added_t {
+    queued,      // asked after the ones before it
+    same_waits,  // the same question waits: asked once
+    full,        // kMaxWaiting wait already: dropped
+  };
+  added_t add(const wxString& text, T question)
+  {
+    if (m_texts.count(text)) return added_t::same_waits;
+    if (m_queue.size() >= kMaxWaiting) return added_t::full;
+    m_texts.insert(text);
+    m_queue.emplace_back(text, std::move(question));
+    return added_t::queued;
+  }
+  bool empty() const { return m_queue.empty(); }
+  size_t size() const { return m_queue.size(); }
+  const T& front() const { return m_queue.front().second; }
+  // The oldest question, out of the queue (its text may be queued again).
+  T take_front()
+  {
+    T question = std::move(m_queue.front().second);
+    m_texts.erase(m_queue.front().first);
+    m_queue.pop_front();
+    return question;
+  }
+
+  static constexpr size_t kMaxWaiting = 16;
+
+private:
+  std::deque<std::pair<wxString, T>> m_queue;
+  std::unordered_set<wxString> m_texts;  // the texts in m_queue
+};
+
 // Runs a modal box of the kind (owner, caption, style) through `run`
 // (which shows the text and returns the answer), unless one of the kind is
 // running already: then an OK box gathers the text and returns
@@ -90,9 +135,12 @@ CMsgBox* gated_modeless_box(CMyBase* owner, const wxString& message, const wxStr
 // and runs from the main loop once that box has been answered (the open
 // box's caller goes on first), one waiting question after the other. It is
 // never answered for the player; it is dropped when the owner window has
-// gone or the program is closing. `ask` shows the box itself (through
-// my_message_box) and acts on the answer.
-void gated_room_question(CMyBase* owner, const wxString& caption, int style, std::function<void()> ask);
+// gone or the program is closing, when the same question (its `text`, the
+// text of the box `ask` shows) waits or is on the screen already, and when
+// CRoomQuestionQueue::kMaxWaiting of its kind wait. `ask` shows the box
+// itself (through my_message_box) and acts on the answer.
+void gated_room_question(CMyBase* owner, const wxString& caption, int style, const wxString& text,
+                         std::function<void()> ask);
 // The room's questions waiting now, every kind counted (tests).
 size_t gated_room_questions_waiting();
 

@@ -1,20 +1,28 @@
 #include "lobby/seat_offer_queue.h"
 
+#include "lobby/lobby_table.h"
+
 #include <algorithm>
+#include <functional>
 
-namespace {
-
-bool same_seat(const seat_offer_t& a, const seat_offer_t& b) { return a.table_id == b.table_id && a.seat == b.seat; }
-
-}  // namespace
-
-bool CSeatOfferQueue::add(const seat_offer_t& offer)
+bool seat_in_table(int32_t seat, int32_t seat_count)
 {
-  if (m_asked && same_seat(*m_asked, offer)) return false;
-  if (std::any_of(m_waiting.begin(), m_waiting.end(), [&](const seat_offer_t& o) { return same_seat(o, offer); }))
-    return false;
+  return seat >= 0 && seat < std::min<int32_t>(seat_count, kSeatCount);
+}
+
+size_t CSeatOfferQueue::seat_key_hash::operator()(const seat_key_t& k) const noexcept
+{
+  return std::hash<uint64_t>()(k.table_id ^ (uint64_t(uint32_t(k.seat)) * 0x9E3779B97F4A7C15ull));
+}
+
+seat_offer_arrival_t CSeatOfferQueue::add(const seat_offer_t& offer, int32_t seat_count)
+{
+  if (!seat_in_table(offer.seat, seat_count)) return seat_offer_arrival_t::no_such_seat;
+  if (m_seats.count(key_of(offer))) return seat_offer_arrival_t::repeat;
+  if (m_waiting.size() >= kMaxWaiting) return seat_offer_arrival_t::full;
   m_waiting.push_back(offer);
-  return true;
+  m_seats.insert(key_of(offer));
+  return seat_offer_arrival_t::queued;
 }
 
 std::optional<seat_offer_t> CSeatOfferQueue::start_next()
@@ -25,10 +33,15 @@ std::optional<seat_offer_t> CSeatOfferQueue::start_next()
   return m_asked;
 }
 
-void CSeatOfferQueue::answered() { m_asked.reset(); }
+void CSeatOfferQueue::answered()
+{
+  if (m_asked) m_seats.erase(key_of(*m_asked));
+  m_asked.reset();
+}
 
 void CSeatOfferQueue::clear()
 {
   m_asked.reset();
   m_waiting.clear();
+  m_seats.clear();
 }

@@ -270,13 +270,21 @@ std::vector<enrolled_action_t> enrolled_tourneys_actions(const std::vector<int64
   return out;
 }
 
+namespace {
+// Close requests of a connected, logged-in player: the first asks the room,
+// the next ones up to this count wait for its answer.
+constexpr int kCloseTriesBeforeExit = 3;
+}  // namespace
+
 close_action_t close_request(int& close_tries, bool connected, bool logged_in)
 {
   const int tries = close_tries++;
   if (tries == 0 && connected && logged_in) return close_action_t::ask_server;
-  if (tries >= 3 || !connected || !logged_in) return close_action_t::do_exit;
+  if (tries >= kCloseTriesBeforeExit || !connected || !logged_in) return close_action_t::do_exit;
   return close_action_t::nothing;
 }
+
+void close_declined_while_seated(int& close_tries) { close_tries = std::max(close_tries, kCloseTriesBeforeExit); }
 
 wxString lobby_title(const wxString& product, bool logged_in, const wxString& login_name)
 {

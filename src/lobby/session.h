@@ -226,6 +226,10 @@ std::vector<int64_t> parse_enrolled_ids(const void* payload, size_t size);
 // A close request (close box, Exit): what the lobby does with it.
 enum class close_action_t { ask_server, do_exit, nothing };
 close_action_t close_request(int& close_tries, bool connected, bool logged_in);
+// The player answered "No" to the seated player's question of the exit: the
+// room has been asked about the tourneys already, so the next close request
+// goes straight to the exit and asks the question again at once.
+void close_declined_while_seated(int& close_tries);
 // How long the exit waits for the room's answer to ask_server (1122 mode 1)
 // before it goes on as when the room has nothing to confirm: a room that
 // never answers must not keep the player in.

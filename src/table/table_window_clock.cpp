@@ -182,7 +182,7 @@ void CDlgTabl::offer_rebuy(int seconds, bool from_room)
   const offer_box_t probe = m_model.rebuy_offer(seconds);
   const int64_t until = m_clock() + int64_t(seconds) * 1000;
   wxWeakRef<CDlgTabl> self(this);
-  gated_room_question(this, probe.caption, probe.style, [self, seconds, until] {
+  gated_room_question(this, probe.caption, probe.style, probe.text, [self, seconds, until] {
     if (!self || self->m_leaving) return;
     int left = seconds;
     if (seconds > 0) {

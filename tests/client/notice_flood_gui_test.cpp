@@ -162,6 +162,50 @@ TEST_P(ClientFlood, FloodOfOneNoticeKindKeepsOneBoxAndTheClientAnswers)
 INSTANTIATE_TEST_SUITE_P(ClientFlood, ClientFlood, testing::Range(size_t(0), flood_kinds().size()),
                          [](const testing::TestParamInfo<size_t>& info) { return flood_kinds()[info.param].name; });
 
+// The room repeats its question (1082, the e-mail address verified) 500
+// times in one burst: the player is asked once, answers "No" with a click,
+// and nothing more is asked; the same record after the answer asks again.
+class ClientRoomQuestions : public ClientRoomTest {};
+
+TEST_F(ClientRoomQuestions, SameQuestionOnceFromABurstOfIdenticalRecords)
+{
+  ASSERT_NO_FATAL_FAILURE(start_logged_in("ana"));
+  tableEventOut h = server_record(1082);
+  h.w[1] = 0;
+  const std::vector<uint8_t> one = encode_server_record(h, nullptr, 0);
+  constexpr int kBurst = 500;
+  std::vector<uint8_t> burst;
+  burst.reserve(one.size() * kBurst);
+  for (int i = 0; i < kBurst; ++i) burst.insert(burst.end(), one.begin(), one.end());
+  server.send_bytes(std::move(burst));
+  // Every record of the burst is handled before the ping's answer.
+  server.send_record(server_record(1141));
+  ASSERT_TRUE(client->next_line("ytping...", 60s)) << client->errors();
+  const screen_window_t box = wait_window("Success", 30s);
+  ASSERT_NE(box.id, 0u) << client->errors();
+  EXPECT_EQ(windows_titled("Success"), 1);
+  save_screen_screenshot("same_question_once");
+  const std::string asked_once = "notice box 'Success': the room's question is open already: asked once";
+  EXPECT_EQ(client->count(asked_once), kBurst - 1);
+  EXPECT_EQ(client->count("notice box 'Success' already open: the room's question waits"), 0);
+
+  // "No" (the second of the skin's 84 x 26 buttons, 16 px apart, centred,
+  // their bottom 14 px above the box's).
+  const int left = (box.width - (2 * 84 + 16)) / 2;
+  ASSERT_TRUE(click_at(box.at(left + 84 + 16 + 42, box.height - 14 - 13)));
+  ASSERT_TRUE(wait_window_gone("Success", 30s)) << client->errors();
+  server.send_record(server_record(1141));
+  ASSERT_TRUE(client->next_line("ytping...", 60s)) << client->errors();
+  EXPECT_EQ(client->index_of("notice box: a waiting question of the room is asked"), -1);
+  EXPECT_EQ(screen_window("Success").id, 0u) << "a repeat of the question was asked after the answer";
+
+  // Answered, the question may come again.
+  server.send_bytes(std::vector<uint8_t>(one));
+  ASSERT_NE(wait_window("Success", 30s).id, 0u) << client->errors();
+  EXPECT_EQ(client->count(asked_once), kBurst - 1);
+  quit_client();
+}
+
 // The exit asks the room about the player's tourneys (1122 mode 1).
 class ClientExit : public ClientRoomTest {
 protected:

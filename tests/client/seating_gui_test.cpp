@@ -112,7 +112,8 @@ protected:
 };
 
 // A player seated at a table clicks Exit: the lobby asks first. No keeps
-// the client and the table; Yes leaves the table and the client.
+// the client and the table, and the next Exit asks again at once; Yes
+// leaves the table and the client.
 TEST_F(ClientSeating, ExitWhileSeatedAsksFirstNoKeepsTheTableYesLeaves)
 {
   ASSERT_NO_FATAL_FAILURE(start_with_lists("Carol"));
@@ -149,9 +150,27 @@ TEST_F(ClientSeating, ExitWhileSeatedAsksFirstNoKeepsTheTableYesLeaves)
   EXPECT_TRUE(records_of(server, 22).empty());
   EXPECT_NE(screen_window("Carpati 1").id, 0u);
 
-  // The second and third requests of the run do nothing; the fourth asks
-  // again, and Yes leaves the table and ends the client.
-  for (int click = 0; click < 3; ++click) ASSERT_TRUE(click_at(lobby.at(886 + 48, 650 + 14)));
+  // The player's next Exit asks again at once (the room is not asked
+  // again), and so after every "No"; Yes leaves the table and ends the
+  // client.
+  const auto exit_questions = [&] {
+    int n = 0;
+    for (const ClientRecord& r : records_of(server, 1122)) n += r.header.w[1] == 1;
+    return n;
+  };
+  for (int no = 0; no < 2; ++no) {
+    SCOPED_TRACE(no);
+    ASSERT_TRUE(click_at(lobby.at(886 + 48, 650 + 14)));
+    ASSERT_NE(wait_window("Warning", 20s).id, 0u) << "one Exit after No did not ask: " << client->errors();
+    ASSERT_TRUE(click_box_button(wait_window("Warning"), false));
+    ASSERT_TRUE(wait_window_gone("Warning"));
+    EXPECT_EQ(exit_questions(), 1);
+  }
+  server.send_record(server_record(1141));
+  ASSERT_TRUE(client->next_line("ytping...")) << client->errors();
+  EXPECT_EQ(client->index_of("lobby: quit"), -1);
+  EXPECT_NE(screen_window("Carpati 1").id, 0u);
+  ASSERT_TRUE(click_at(lobby.at(886 + 48, 650 + 14)));
   ASSERT_NE(wait_window("Warning", 20s).id, 0u) << client->errors();
   ASSERT_TRUE(click_box_button(wait_window_placed(wait_window("Warning")), true));
   EXPECT_EQ(client->wait_exit(), 0) << client->errors();
@@ -162,7 +181,8 @@ TEST_F(ClientSeating, ExitWhileSeatedAsksFirstNoKeepsTheTableYesLeaves)
 // Seats offered from three waiting lists in a burst, with repeats: each
 // offer is asked once, one box after the other. None of the tables has a
 // window: No leaves the reservation to the room (nothing is sent), Yes
-// joins the table (21).
+// joins the table (21). Offers of a seat outside the table are refused as
+// they come.
 TEST_F(ClientSeating, SeatOffersInABurstAreAskedOneAfterTheOther)
 {
   ASSERT_NO_FATAL_FAILURE(start_with_lists("ana"));
@@ -217,7 +237,10 @@ TEST_F(ClientSeating, SeatOffersInABurstAreAskedOneAfterTheOther)
   ASSERT_NO_FATAL_FAILURE(answer(from, kRila, false));
   ASSERT_NO_FATAL_FAILURE(answer(from, kMures, false));
 
-  // Three tables and repeats of two of them: No, Yes, No.
+  // Three tables and repeats of two of them: No, Yes, No. Two offers of
+  // seats the tables do not have come first: refused, never asked.
+  server.send_record(offer(kRila, 10));
+  server.send_record(offer(kMures, -1));
   server.send_record(offer(kRila, 4));
   server.send_record(offer(kMures, 5));
   server.send_record(offer(kRila, 4));
@@ -241,6 +264,11 @@ TEST_F(ClientSeating, SeatOffersInABurstAreAskedOneAfterTheOther)
   EXPECT_EQ(asked, 5);
   EXPECT_EQ(client->count("lobby: seat offer 120000 seat 4 again: asked once"), 1);
   EXPECT_EQ(client->count("lobby: seat offer 130000 seat 5 again: asked once"), 1);
+  int refused = 0;
+  for (const std::string& l : client->lines())
+    refused += l.rfind("lobby: seat offer 120000 seat 10 refused: the table has ", 0) == 0 ||
+               l.rfind("lobby: seat offer 130000 seat -1 refused: the table has ", 0) == 0;
+  EXPECT_EQ(refused, 2);
 
   EXPECT_TRUE(seat_answers().empty()) << "a seat without a window was declined to the room";
   const std::vector<ClientRecord> joins = records_of(server, 21);

@@ -120,7 +120,7 @@ TEST_F(NoticeGate, ARoomsQuestionWaitsForTheOpenOneAndIsNeverAnsweredForThePlaye
       case 0:
         if (!shown(own_text)) break;
         // The room's offer comes, and the player clicks Rebuy once more.
-        gated_room_question(owner, "Rebuy / Add-on", kYesNo, [&] {
+        gated_room_question(owner, "Rebuy / Add-on", kYesNo, room_text, [&] {
           room_ran = true;
           room = my_message_box(owner, room_text, "Rebuy / Add-on", kYesNo);
         });
@@ -158,8 +158,52 @@ TEST_F(NoticeGate, ARoomsQuestionWaitsForTheOpenOneAndIsNeverAnsweredForThePlaye
 
   // With nothing open the room's question is asked at once.
   room_ran = false;
-  gated_room_question(owner, "Rebuy / Add-on", kYesNo, [&] { room_ran = true; });
+  gated_room_question(owner, "Rebuy / Add-on", kYesNo, room_text, [&] { room_ran = true; });
   EXPECT_TRUE(room_ran);
+}
+
+// A burst of the room's questions while one of them is on the screen,
+// each repeated a thousand times: every distinct question is asked once,
+// in the order they first came, and none identical to the open one is
+// asked again; the player answers each box as it comes.
+TEST_F(NoticeGate, SameQuestionOnceWhileOneIsOpenOrWaits)
+{
+  constexpr int kYesNo = MB_YES_RESULTS | MB_ICON_ASK;
+  const wxString texts[] = {"Log in now?", "Try again?", "Verify by phone?"};
+  std::vector<wxString> asked;
+  const auto room_asks = [&](const wxString& text) {
+    gated_room_question(owner, "Success", kYesNo, text, [&, text] {
+      asked.push_back(text);
+      my_message_box(owner, text, "Success", kYesNo);
+    });
+  };
+  bool burst_sent = false;
+  size_t waiting_after_burst = 0;
+  wxWeakRef<CMsgBox> answered;
+  TickUntil ticks([&] {
+    const std::vector<CMsgBox*> b = boxes();
+    if (b.size() != 1 || b.front() == answered.get() || !b.front()->IsShownOnScreen()) return false;
+    if (!burst_sent) {
+      for (int i = 0; i < 1000; ++i)
+        for (const wxString& text : texts) room_asks(text);
+      waiting_after_burst = gated_room_questions_waiting();
+      burst_sent = true;
+    }
+    answered = b.front();
+    b.front()->answer(ID_MSGBOX_SECOND);
+    return false;
+  });
+  room_asks(texts[0]);
+  ASSERT_TRUE(run_until([&] { return asked.size() >= 3 && boxes().empty() && gated_kinds_open() == 0; }, 20000))
+      << asked.size() << " asked";
+  EXPECT_EQ(waiting_after_burst, 2u);
+  EXPECT_EQ(asked, std::vector<wxString>(std::begin(texts), std::end(texts)));
+  EXPECT_EQ(gated_room_questions_waiting(), 0u);
+  // Answered, the question may come again: it is asked again (at once,
+  // nothing is open; the ticks answer it).
+  room_asks(texts[0]);
+  EXPECT_EQ(asked.size(), 4u);
+  ticks.Stop();
 }
 
 }  // namespace

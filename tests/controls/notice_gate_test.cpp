@@ -124,3 +124,48 @@ TEST(GatheredNotices, ATextKeepsItsOwnAlignment)
   EXPECT_FALSE(g.arrive("/center/centred", true));
   EXPECT_EQ(*g.due(), "/center/first\n \n/left/plain\n \n/center/centred");
 }
+
+// The room's questions that wait for a box of their kind: a burst of one
+// question waits once, different questions each once in the order they
+// came, a question asked may come again, and a flood of distinct ones
+// stays bounded.
+TEST(RoomQuestions, SameQuestionOnceDifferentOnesEachOnceBounded)
+{
+  using queue_t = CRoomQuestionQueue<int>;
+  queue_t q;
+  const wxString verified = "E-mail address successfully verified.\nWould you like to login now?";
+  const wxString not_verified = "E-mail address could not be verified.\nWould you like to try again?";
+  EXPECT_EQ(q.add(verified, 1), queue_t::added_t::queued);
+  for (int i = 0; i < 5000; ++i) EXPECT_EQ(q.add(verified, 100 + i), queue_t::added_t::same_waits);
+  EXPECT_EQ(q.add(not_verified, 2), queue_t::added_t::queued);
+  EXPECT_EQ(q.add(verified, 3), queue_t::added_t::same_waits);
+  EXPECT_EQ(q.add(not_verified, 4), queue_t::added_t::same_waits);
+  ASSERT_EQ(q.size(), 2u);
+  // Asked in the order they came, each once.
+  EXPECT_EQ(q.front(), 1);
+  EXPECT_EQ(q.take_front(), 1);
+  // Asked (its box is the gate's to compare now), the same text may wait again.
+  EXPECT_EQ(q.add(verified, 5), queue_t::added_t::queued);
+  EXPECT_EQ(q.take_front(), 2);
+  EXPECT_EQ(q.take_front(), 5);
+  EXPECT_TRUE(q.empty());
+
+  // 10,000 distinct questions: kMaxWaiting wait, the first ones, the rest
+  // are dropped; a freed place takes the next.
+  int queued = 0, full = 0;
+  for (int i = 0; i < 10'000; ++i) {
+    const queue_t::added_t r = q.add(wxString::Format("question %d", i), i);
+    queued += r == queue_t::added_t::queued;
+    full += r == queue_t::added_t::full;
+  }
+  EXPECT_EQ(size_t(queued), queue_t::kMaxWaiting);
+  EXPECT_EQ(full, 10'000 - queued);
+  EXPECT_EQ(q.add("question 0", -1), queue_t::added_t::same_waits);
+  EXPECT_EQ(q.take_front(), 0);
+  EXPECT_EQ(q.add("question 0", -1), queue_t::added_t::queued);
+  EXPECT_EQ(q.add("question 1", -1), queue_t::added_t::same_waits);
+  EXPECT_EQ(q.size(), queue_t::kMaxWaiting);
+  for (int i = 1; i < int(queue_t::kMaxWaiting); ++i) EXPECT_EQ(q.take_front(), i);
+  EXPECT_EQ(q.take_front(), -1);
+  EXPECT_TRUE(q.empty());
+}

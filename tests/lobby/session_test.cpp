@@ -456,6 +456,20 @@ TEST(CloseRequests, AskOnceThenExitOnTheFourth)
   EXPECT_EQ(lobby_title("Morvask Hold'em", true, "ann"), "Morvask Hold'em Lobby: logged in as ann");
 }
 
+// "No" to the seated player's question of the exit: the next request asks
+// it again at once, however many came before, and so on after each "No".
+TEST(CloseRequests, NoWhileSeatedLetsTheNextExitAskAgainAtOnce)
+{
+  for (int before : {1, 2, 3, 7}) {
+    SCOPED_TRACE(before);
+    int tries = before;
+    for (int no = 0; no < 2; ++no) {
+      close_declined_while_seated(tries);
+      EXPECT_EQ(close_request(tries, true, true), close_action_t::do_exit);
+    }
+  }
+}
+
 TEST(SessionRecords, HeadersAndPayloads)
 {
   EXPECT_EQ(keep_alive_record().w[0], MSG_KEEP_ALIVE);
