@@ -78,9 +78,12 @@ void CDlgLobby::OnSrv_PlayChipsAdded(const tableEventOut& h, const char*, uint32
   auto* window = dynamic_cast<CTableTmpl*>(h.id() ? find_table_window(h.id()) : nullptr);
   CMyBase* owner = notice_owner_for(h.id());
   debug_print("lobby: notice %d over the %s\n", h.msg(), owner_name(owner));
-  my_message_box(owner, box.text, box.caption, 0, cause_t::room);
-  // The box may have run while the window closed: look it up again.
-  if (window && find_table_window(h.id()) == window) window->post_event(wxPokerEvent(POKER_EVT_BUYIN));
+  // Once the player has read it, the table asks for the chips; the window
+  // may have closed meanwhile: it is looked up again.
+  const uint64_t id = h.id();
+  room_notice_box(owner, box.text, box.caption, 0, [this, id, window] {
+    if (window && find_table_window(id) == window) window->post_event(wxPokerEvent(POKER_EVT_BUYIN));
+  });
 }
 
 // Record 20055 (MSG_PLAY_CHIPS_REFUSED): words 1-2 the table id, 3 the

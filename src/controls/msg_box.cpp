@@ -299,6 +299,12 @@ int run_box(CMsgBox* box, CMyBase* owner)
 int my_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style, cause_t cause)
 {
   const msgbox_style_t s = msgbox_style(style);
+  // A notice of the room runs no loop inside the dialog the player may be
+  // answering: it is there until answered, and this returns at once.
+  if (cause == cause_t::room && !s.two_buttons) {
+    room_notice_box(owner, message, caption, style, {});
+    return s.first_result;
+  }
   return gated_modal_box(owner, message, caption, style, s.first_result, s.second_result, [&](const wxString& text) {
     return run_box(new CMsgBox(owner, text, caption, style, cause), owner);
   });
@@ -311,6 +317,18 @@ int my_message_box_timed(CMyBase* owner, const wxString& message, const wxString
                          [&](const wxString& text) {
                            return run_box(new CMsgBox(owner, text, caption, style, seconds, result, cause), owner);
                          });
+}
+
+void room_notice_box(CMyBase* owner, const wxString& message, const wxString& caption, int style,
+                     std::function<void()> after)
+{
+  gated_notice_box(owner, message, caption, style,
+                   [owner, caption, style, after](const wxString& text, std::function<void()> done) {
+                     ask_message_box(owner, text, caption, style, cause_t::room, [after, done](int) {
+                       if (after) after();
+                       done();
+                     });
+                   });
 }
 
 CMsgBox* ask_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style, cause_t cause,

@@ -140,6 +140,13 @@ int my_message_box_timed(CMyBase* owner, const wxString& message, const wxString
 // when the program ends first), whatever other box is open meanwhile.
 CMsgBox* ask_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style, cause_t cause,
                          std::function<void(int)> on_answer);
+// A notice of the room (one button), modal to its owner without a loop of
+// its own, gated as my_message_box's boxes are (one box of a kind, what
+// comes meanwhile gathered into the next): returns at once; `after` (may be
+// empty) runs once the player has answered it. my_message_box sends the
+// room's one-button boxes here.
+void room_notice_box(CMyBase* owner, const wxString& message, const wxString& caption, int style,
+                     std::function<void()> after);
 // Modeless: the box destroys itself when answered (or timed out).
 bool show_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style,
                       cause_t cause = cause_t::player);

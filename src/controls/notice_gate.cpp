@@ -263,6 +263,44 @@ int gated_modal_box(CMyBase* owner, const wxString& message, const wxString& cap
   return code;
 }
 
+void gated_notice_box(CMyBase* owner, const wxString& message, const wxString& caption, int style,
+                      const std::function<void(const wxString&, std::function<void()>)>& open)
+{
+  const kind_t kind = kind_of(owner, caption, style);
+  auto& running = running_modal();
+  if (auto it = running.find(kind); it != running.end()) {
+    it->second.gather.arrive(message, true);
+    debug_print("notice box '%s' already open: gathered\n", static_cast<const char*>(caption.utf8_str()));
+    return;
+  }
+  running[kind].gather.arrive(message, false);
+  running[kind].shown = message;
+  // Each answer asks for the next box of what came meanwhile; the kind stays
+  // open until none is due.
+  auto next = std::make_shared<std::function<void()>>();
+  const wxWeakRef<wxWindow> parent(kind.window);
+  *next = [kind, parent, caption, open, self = std::weak_ptr<std::function<void()>>(next)] {
+    auto& running = running_modal();
+    auto it = running.find(kind);
+    if (it != running.end() && !modal_stack_closing() && (!kind.window || parent)) {
+      running_t& r = it->second;
+      r.gather.answered();
+      if (const auto text = r.gather.due()) {
+        debug_print("notice box '%s' again (%zu texts, %d since the last answer)\n",
+                    static_cast<const char*>(caption.utf8_str()), r.gather.kept(), r.gather.received());
+        r.shown = *text;
+        open(*text, [again = self.lock()] {
+          if (again) (*again)();
+        });
+        return;
+      }
+    }
+    running.erase(kind);
+    if (question_waits(kind)) question_timer().start_soon();
+  };
+  open(message, [next] { (*next)(); });
+}
+
 void gated_room_question(CMyBase* owner, const wxString& caption, int style, const wxString& text,
                          std::function<void()> ask)
 {

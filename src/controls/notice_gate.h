@@ -129,6 +129,15 @@ int gated_modal_box(CMyBase* owner, const wxString& message, const wxString& cap
 CMsgBox* gated_modeless_box(CMyBase* owner, const wxString& message, const wxString& caption, int style,
                             const std::function<CMsgBox*(const wxString&)>& open);
 
+// A notice of the room (one button) in a box that runs no loop of its own:
+// it comes as gated_modal_box's would, but the call returns at once, so the
+// answer to a dialog the player works in meanwhile acts when it is given.
+// `open` shows the text and calls its second argument once the player has
+// answered (or the box went), which brings the next box of what came
+// meanwhile.
+void gated_notice_box(CMyBase* owner, const wxString& message, const wxString& caption, int style,
+                      const std::function<void(const wxString&, std::function<void()>)>& open);
+
 // A question the room asks (a record's, never the player's own click):
 // `ask` runs at once when no modal box of the kind (owner, caption, style)
 // runs and none of the room's questions waits for it; otherwise it waits

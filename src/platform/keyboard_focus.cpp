@@ -47,3 +47,10 @@ void raise_without_keyboard(wxWindow& top)
 {
   if (GdkWindow* window = x11_window_of(top)) gdk_window_raise(window);
 }
+
+bool window_manager_runs()
+{
+  GdkScreen* screen = gdk_screen_get_default();
+  if (!screen || !GDK_IS_X11_SCREEN(screen)) return false;
+  return gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW"));
+}

@@ -23,3 +23,7 @@ void take_keyboard_now(wxWindow& top);
 // toolkit's raise of a top-level window activates it). Without a window
 // manager the X server stacks it at once; with one the request goes to it.
 void raise_without_keyboard(wxWindow& top);
+// Whether a window manager runs on the display (one that takes requests to
+// activate a window). Without one, nothing gives the keyboard to a window
+// the player clicks unless the program asks for it.
+bool window_manager_runs();

@@ -258,8 +258,6 @@ public:
     if (key.GetKeyCode() != WXK_ESCAPE || key.HasAnyModifiers()) return Event_Skip;
     wxWindow* capture = wxWindow::GetCapture();
     auto* frame = capture ? dynamic_cast<CFrameBase*>(wxGetTopLevelParent(capture)) : nullptr;
-    debug_print("escape: capture %s, focus %s\n", capture ? "held" : "none",
-                wxWindow::FindFocus() ? static_cast<const char*>(wxGetTopLevelParent(wxWindow::FindFocus())->GetLabel().utf8_str()) : "none");
     return frame && frame->on_escape() ? Event_Processed : Event_Skip;
   }
 };

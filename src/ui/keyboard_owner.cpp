@@ -95,15 +95,19 @@ public:
     if (t == wxEVT_SET_FOCUS) {
       if (auto* w = wxDynamicCast(event.GetEventObject(), wxWindow)) note_focus(w);
     } else if (t == wxEVT_LEFT_DOWN || t == wxEVT_RIGHT_DOWN) {
-      // The player turns to the window clicked. Without a window manager
-      // the X server leaves the keyboard where a program last put it: the
-      // window asks for it, as a window manager would give it.
+      // The player turns to the window clicked. A window manager raised it
+      // (over the boxes too) and gave it the keyboard; without one the X
+      // server leaves the keyboard where a program last put it, and the
+      // window asks for it.
       auto* w = wxDynamicCast(event.GetEventObject(), wxWindow);
       auto* top = w ? wxDynamicCast(wxGetTopLevelParent(w), wxTopLevelWindow) : nullptr;
-      if (top && top->IsShown() && top->IsEnabled() && !top->IsActive() && window_order().on_screen(top))
-        give_keyboard_to(focus_target_of(top));
-      debug_print("window order: click in '%s' (%s)\n", top ? static_cast<const char*>(top->GetLabel().utf8_str()) : "?",
-                  top && top->IsActive() ? "active" : "not active");
+      if (top && top->IsShown() && window_order().on_screen(top)) {
+        if (top->IsEnabled() && !top->IsActive() && !window_manager_runs()) give_keyboard_to(focus_target_of(top));
+        wxWeakRef<wxWindow> ref(top);
+        top->CallAfter([ref] {
+          if (wxWindow* clicked = ref.get(); clicked && clicked->IsShown()) apply(window_order().activated(clicked), clicked);
+        });
+      }
     } else if (t == wxEVT_ACTIVATE && static_cast<wxActivateEvent&>(event).GetActive()) {
       auto* w = wxDynamicCast(event.GetEventObject(), wxWindow);
       if (w && w->IsTopLevel() && window_order().on_screen(w)) {

@@ -31,6 +31,7 @@ std::vector<modal_entry_t>& stack()
 }
 
 bool g_closing = false;
+bool g_die_posted = false;
 
 }  // namespace
 
@@ -109,13 +110,15 @@ int show_modal(CDlgBase* dialog, CMyBase* owner)
 
 void cancel_all_modals()
 {
+  // Closing from now on: a box without a loop of its own ends inside
+  // EndModal, and what its answer would open next is not opened.
+  g_closing = true;
   // Copy first: EndModal only schedules exits, but be safe against changes.
   const std::vector<modal_entry_t> running = stack();
   for (const modal_entry_t& e : running) {
     if (e.dialog_alive) e.dialog_alive->EndModal(wxID_CANCEL);
   }
   if (stack().empty()) post_die_now();
-  g_closing = true;
 }
 
 int modal_stack_count() { return int(stack().size()); }
@@ -124,6 +127,9 @@ bool modal_stack_closing() { return g_closing; }
 
 void post_die_now()
 {
+  // Once: the last dialog that ends while closing, or the closing itself.
+  if (g_die_posted) return;
+  g_die_posted = true;
   if (!main_frame_post(wxPokerEvent(POKER_EVT_DIE_NOW)))
     debug_print("post_die_now(): no main frame\n");
 }
@@ -132,4 +138,5 @@ void modal_stack_reset_for_tests()
 {
   stack().clear();
   g_closing = false;
+  g_die_posted = false;
 }

@@ -123,10 +123,16 @@ CWindowOrder::effects_t CWindowOrder::shown(key_t key, window_kind_t kind, key_t
   const std::vector<key_t> before = disabled_set();
   const entry_t e{key, kind, parent, cause, modal, m_keyboard, ++m_seq};
   size_t at = m_stack.size();
-  if (kind != window_kind_t::box) at = first_box();
+  size_t from = npos;
+  if (kind != window_kind_t::box) {
+    // The player works on the window a dialog of theirs opens over: it
+    // comes up with it.
+    if (kind == window_kind_t::dialog && cause == cause_t::player && parent) from = lift(parent);
+    at = first_box();
+  }
   m_stack.insert(m_stack.begin() + std::ptrdiff_t(at), e);
   diff(before, fx);
-  raise_from(at, fx);
+  raise_from(std::min(at, from), fx);
   // The room's window never moves the keyboard: only when no window of the
   // program has it does it take it.
   const bool nobody = !m_keyboard || find(m_keyboard) == npos;

@@ -11,7 +11,8 @@
 //   and whatever the player clicks; boxes keep the order they came in, a
 //   box the player turns to comes to the top of them.
 // - A dialog lies above the window it belongs to; raising a window raises
-//   its dialogs with it.
+//   its dialogs with it, and a dialog the player's act opens brings its
+//   window up with it.
 // - A modal dialog or box disables the window it belongs to. A dialog the
 //   player opened also disables the older dialogs of that window; a box of
 //   the room never disables, nor takes the keyboard from, a dialog.

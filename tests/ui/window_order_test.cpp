@@ -219,6 +219,10 @@ TEST_F(WindowOrder, SeatOfferRaisesItsTableWithoutTheKeyboard)
   EXPECT_EQ(stacking(), "lobby pine oak");
   EXPECT_EQ(fx.keyboard, nullptr);
   EXPECT_EQ(keyboard(), "pine");
+  // The player's "Yes" opens a buy-in over Oak: Oak comes up with it.
+  fx = dialog("buy-in", "oak");
+  EXPECT_EQ(stacking(), "lobby pine oak buy-in");
+  o.gone(k("buy-in"));
   // The player raises it (a click on its row): the keyboard goes with it.
   fx = o.raised(k("pine"), cause_t::player);
   EXPECT_EQ(name(fx.keyboard), "pine");
