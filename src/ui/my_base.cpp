@@ -6,19 +6,15 @@
 #include "common/ini_cache.h"
 #include "net/events.h"
 #include "net/main_frame.h"
-#include "platform/frame_sync.h"
-#include "platform/monotonic_clock.h"
 #include "platform/paint_clip.h"
 #include "platform/window_sight.h"
 #include "scene/buffered_paint.h"
 #include "scene/fonts.h"
 #include "scene/scene_bitmap.h"
 #include "ui/keyboard_owner.h"
-#include "ui/paint_stats.h"
 #include "ui/picture_preload.h"
 
 #include <wx/dcclient.h>
-#include <wx/graphics.h>
 #include <wx/region.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
@@ -41,14 +37,19 @@ constexpr int kTooltipMaxWidth = 100;
 
 void set_tooltip_factory(tooltip_factory_t factory) { tooltip_factory() = std::move(factory); }
 
-CMyBase::CMyBase() : m_scene(this, SCENE_BG_IMAGE | SCENE_BG_OVERLAY) {}
+CMyBase::CMyBase()
+    : m_scene(this, SCENE_BG_IMAGE | SCENE_BG_OVERLAY),
+      m_presenter(
+          m_scene, [this] { return get_window(); }, [this] { return m_backdrop_ready && !m_snapshot; })
+{
+}
 
 CMyBase::~CMyBase() { teardown_window_base(); }
 
 void CMyBase::teardown_window_base()
 {
   m_timers.reset();
-  m_frame_timer.stop();
+  m_presenter.stop();
   drop_tooltip();
   m_snapshot.reset();
 }
@@ -356,11 +357,7 @@ void CMyBase::paint_window(wxPaintEvent& event)
 {
   wxWindow* window = get_window();
   if (!window) return;
-  if (!m_frame_sync_checked) {
-    // Asked once the window is on the screen (realized).
-    m_frame_sync_checked = true;
-    if (wxWindow* top = wxGetTopLevelParent(window)) frame_sync_only_with_compositor(*top);
-  }
+  m_presenter.painting(*window);
   if (!m_snapshot || !m_snapshot->IsOk()) {
     paint_buffered(window, wxPoint(0, 0));
     return;
@@ -444,143 +441,21 @@ void CMyBase::paint_region(wxDC& dc, wxWindow* painted, const wxPoint& offset)
 
 void CMyBase::prepare_paint(int part, int parts)
 {
-  const CMyBitmap& screen = m_scene.screen_in(wxRect());
-  if (!m_backdrop_ready || !screen.is_ok() || parts <= 0 || !m_surface.resize(screen.width(), screen.height())) return;
-  const int h = screen.height(), top = h * part / parts, bottom = h * (part + 1) / parts;
-  const wxRect band(0, top, screen.width(), bottom - top);
-  m_scene.settle(band);
-  m_surface.update(screen.image().GetData(), screen.width() * 3, band);
+  if (m_backdrop_ready) m_presenter.prepare(part, parts);
 }
 
 void CMyBase::paint_rects(wxDC& dc, const std::vector<wxRect>& rects, const wxPoint& offset)
 {
-  if (!m_backdrop_ready) return;
-  // Only what this paint shows is composed: a change elsewhere (under
-  // another window) waits until a paint shows it.
-  const CMyBitmap& screen = m_scene.screen_in(wxRect());
-  if (!screen.is_ok()) return;
-  paint_stats_t::timer_t timing;
-  const wxRect bounds(0, 0, screen.width(), screen.height());
-  // Where other windows lie over this one, what waits is not composed: the
-  // paint puts pixels nobody sees there (the toolkit repaints a covered
-  // window whole when its focus changes). Asked now: the paint may be the
-  // exposure of a part that has just come out from under another window.
-  if (m_cover == window_cover_t::partly) m_covered_asked_ms = INT64_MIN;
-  const std::vector<wxRect> hidden = covered_parts();
-  for (const wxRect& r : rects) {
-    wxRect scene_rect(r.x + offset.x, r.y + offset.y, r.width, r.height);
-    // The window may be larger than the image: only the part inside it.
-    scene_rect.Intersect(bounds);
-    if (scene_rect.IsEmpty()) continue;
-    for (const wxRect& part : shown_parts(scene_rect, hidden)) m_scene.settle(part);
-    const wxImage& image = screen.image();
-    const int x = scene_rect.x - offset.x, y = scene_rect.y - offset.y;
-    wxGraphicsContext* gc = dc.GetGraphicsContext();
-    // The window's surface is brought up to date where this paint draws and
-    // copied out from there.
-    if (gc && m_surface.resize(screen.width(), screen.height())) {
-      m_surface.update(image.GetData(), image.GetWidth() * 3, scene_rect);
-      if (m_surface.paint(*gc, scene_rect, x, y)) {
-        timing.add_area(int64_t(scene_rect.width) * scene_rect.height);
-        continue;
-      }
-    }
-    // A paint of the whole picture (the first one) takes it without
-    // cutting a copy first.
-    const wxImage part = scene_rect == bounds ? image : image.GetSubImage(scene_rect);
-    if (gc) {
-      // Converted once, straight into the drawing context's own pixels: a
-      // toolkit bitmap would copy them and be converted again when drawn.
-      const wxGraphicsBitmap bitmap = gc->CreateBitmapFromImage(part);
-      if (!bitmap.IsNull()) gc->DrawBitmap(bitmap, x, y, part.GetWidth(), part.GetHeight());
-    } else {
-      const wxBitmap bitmap(part, 24);
-      if (bitmap.IsOk()) dc.DrawBitmap(bitmap, x, y, false);
-    }
-    timing.add_area(int64_t(scene_rect.width) * scene_rect.height);
-  }
+  if (m_backdrop_ready) m_presenter.paint(dc, rects, offset);
 }
 
 // --- scene owner --------------------------------------------------------------
 
-void CMyBase::invalidate_rect(const wxRect& rect)
-{
-  wxWindow* w = get_window();
-  if (!w || rect.IsEmpty()) return;
-  // A sprite's change (a fade's step, a countdown's second) is copied onto
-  // the window once the handler that made it has returned, together with
-  // the other changes it made: the toolkit's paint cycle around a small
-  // copy costs several times the copy.
-  if (can_present()) {
-    add_bounded(m_present, rect);
-    m_present_urgent = true;
-    if (!m_present_queued && m_change_depth == 0) {
-      m_present_queued = true;
-      w->CallAfter([this] { present_pending(); });
-    }
-    return;
-  }
-  // The plain window refresh, not the top-level one: a frame's or dialog's
-  // own Refresh ignores the rectangle and queues the whole window with every
-  // control on it. This one invalidates the rectangle of the client area
-  // and the parts of the controls under it, nothing else.
-  w->wxWindow::Refresh(false, &rect);
-}
+void CMyBase::invalidate_rect(const wxRect& rect) { m_presenter.change(rect); }
 
-void CMyBase::invalidate_step(const wxRect& rect)
-{
-  if (rect.IsEmpty()) return;
-  if (!can_present()) {
-    invalidate_rect(rect);
-    return;
-  }
-  add_bounded(m_present, rect);
-  // Inside a timer's wake, its end presents (or schedules) the lot; outside
-  // one, the handler that made the step returns first (it may make more).
-  if (m_change_depth == 0) present_when_due(true);
-}
+void CMyBase::invalidate_step(const wxRect& rect) { m_presenter.step(rect); }
 
-void CMyBase::present_when_due(bool after_handler)
-{
-  if (m_present.empty() || m_present_queued) return;
-  const int64_t wait = m_present_urgent || m_presented_ms == INT64_MIN
-                           ? 0
-                           : m_presented_ms + kStepFrameMs - int64_t(monotonic_ms());
-  if (wait <= 0) {
-    wxWindow* w = get_window();
-    if (after_handler && w) {
-      m_present_queued = true;
-      w->CallAfter([this] { present_pending(); });
-    } else {
-      present_pending();
-    }
-    return;
-  }
-  if (!m_frame_timer.running())
-    m_frame_timer.start_once(int(std::min<int64_t>(wait + kLastStepWaitMs - kStepFrameMs, kLastStepWaitMs)));
-}
-
-bool CMyBase::can_present()
-{
-  wxWindow* w = get_window();
-  return w && m_frame_sync_checked && m_backdrop_ready && !m_snapshot && w->IsShownOnScreen();
-}
-
-void CMyBase::end_changes()
-{
-  if (m_change_depth > 0) --m_change_depth;
-  if (m_change_depth == 0) present_when_due();
-}
-
-std::vector<wxRect> CMyBase::shown_parts(const wxRect& r, const std::vector<wxRect>& hidden)
-{
-  if (std::none_of(hidden.begin(), hidden.end(), [&](const wxRect& h) { return h.Intersects(r); })) return {r};
-  wxRegion shows(r);
-  for (const wxRect& h : hidden) shows.Subtract(h);
-  std::vector<wxRect> parts;
-  for (wxRegionIterator it(shows); it; ++it) parts.push_back(it.GetRect());
-  return parts;
-}
+void CMyBase::end_changes() { m_presenter.end_changes(); }
 
 void CMyBase::follow_sight()
 {
@@ -595,40 +470,17 @@ void CMyBase::follow_sight()
     update_sight();
   });
   follow_window_cover(*w, [this](window_cover_t cover) {
-    m_cover = cover;
-    m_covered_asked_ms = INT64_MIN;
+    m_presenter.set_cover(cover);
     update_sight();
   });
   update_sight();
-}
-
-const std::vector<wxRect>& CMyBase::covered_parts()
-{
-  if (m_cover != window_cover_t::partly) {
-    m_covered_parts.clear();
-    return m_covered_parts;
-  }
-  // Asked again now and then: a window that moves off exposes what it
-  // uncovered (and the paint of that composes it, and has the next present
-  // ask afresh), so a stale answer only composes a part that has just been
-  // covered. The question is several round trips to the X server: asked at
-  // every second's change (the lobby's countdown), it cost more than the
-  // change.
-  constexpr int64_t kCoverAskMs = 5000;
-  const int64_t now = int64_t(monotonic_ms());
-  if (m_covered_asked_ms == INT64_MIN || now - m_covered_asked_ms >= kCoverAskMs) {
-    wxWindow* w = get_window();
-    m_covered_parts = w ? window_covered_parts(*w) : std::vector<wxRect>();
-    m_covered_asked_ms = now;
-  }
-  return m_covered_parts;
 }
 
 void CMyBase::update_sight()
 {
   wxWindow* w = get_window();
   const auto* top = dynamic_cast<const wxTopLevelWindow*>(w);
-  const bool out = m_cover == window_cover_t::wholly || !w || !w->IsShown() || (top && top->IsIconized());
+  const bool out = m_presenter.cover() == window_cover_t::wholly || !w || !w->IsShown() || (top && top->IsIconized());
   if (out == m_scene.out_of_sight()) return;
   m_scene.set_out_of_sight(out);
   debug_print("window: %s\n", out ? "out of sight" : "in sight");
@@ -637,53 +489,6 @@ void CMyBase::update_sight()
   // under others is painted where it shows anyway).
   const std::vector<wxRect> waiting = m_scene.pending();
   for (const wxRect& r : waiting) invalidate_rect(r);
-}
-
-void CMyBase::present_pending()
-{
-  m_present_queued = false;
-  m_present_urgent = false;
-  m_frame_timer.stop();
-  std::vector<wxRect> rects;
-  rects.swap(m_present);
-  wxWindow* w = get_window();
-  if (!w || rects.empty()) return;
-  m_presented_ms = int64_t(monotonic_ms());
-  // What the child controls cover is theirs: a change under one goes
-  // through the toolkit's paint, which draws the control over it.
-  std::vector<wxRect> controls;
-  for (const wxWindow* child : w->GetChildren())
-    if (!child->IsTopLevel() && child->IsShown()) controls.push_back(child->GetRect());
-  const CMyBitmap& screen = m_scene.screen_in(wxRect());
-  // The window may have changed since the rectangles came (hidden, a resize).
-  const bool direct = can_present() && screen.is_ok() && m_surface.resize(screen.width(), screen.height());
-  paint_stats_t::timer_t timing;
-  std::vector<wxRect> copies, refreshes;
-  // Where other windows lie over this one nothing is composed or put: the
-  // change waits there until that part is exposed and painted.
-  const std::vector<wxRect>& hidden = direct ? covered_parts() : m_covered_parts;
-  for (wxRect r : rects) {
-    const bool covered =
-        std::any_of(controls.begin(), controls.end(), [&](const wxRect& c) { return c.Intersects(r); });
-    if (direct && !covered) {
-      r.Intersect(wxRect(0, 0, screen.width(), screen.height()));
-      if (r.IsEmpty()) continue;
-      for (const wxRect& part : shown_parts(r, hidden)) {
-        m_scene.settle(part);
-        m_surface.update(screen.image().GetData(), screen.width() * 3, part);
-        copies.push_back(part);
-      }
-    } else {
-      refreshes.push_back(r);
-    }
-  }
-  if (!copies.empty()) {
-    std::vector<wxRect> left = m_surface.present(*w, copies);
-    for (const wxRect& r : copies)
-      if (std::find(left.begin(), left.end(), r) == left.end()) timing.add_area(int64_t(r.width) * r.height);
-    refreshes.insert(refreshes.end(), left.begin(), left.end());
-  }
-  for (const wxRect& r : refreshes) w->wxWindow::Refresh(false, &r);
 }
 
 void CMyBase::flush_damage()

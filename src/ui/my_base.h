@@ -1,20 +1,20 @@
 // The window base: the part every skinned window (dialog or frame) carries.
 // It owns the window's scene, composes the backdrop from skin pictures, runs
-// the (re)initialisation sequence, paints from the scene, turns pointer moves
-// over sprites into tool tips, cursors and link clicks, counts the modal
-// dialogs the window has opened and reads the window's skin settings.
+// the (re)initialisation sequence, paints from the scene (through its
+// presenter, scene_presenter.h, which also puts the scene's own changes on
+// the screen), turns pointer moves over sprites into tool tips, cursors and
+// link clicks, counts the modal dialogs the window has opened and reads the
+// window's skin settings.
 //
 // CMyBase is not a window: the dialog and frame bases (dlg_base.h) mix it into
 // wxDialog and wxFrame and answer get_window() with themselves. GUI thread only.
 #pragma once
 
-#include "platform/paint_surface.h"
-#include "platform/quiet_timer.h"
-#include "platform/window_sight.h"
 #include "scene/my_scene.h"
 #include "scene/scene_owner.h"
 #include "scene/scene_wx_timers.h"
 #include "ui/link_target.h"
+#include "ui/scene_presenter.h"
 #include "ui/window_order.h"
 
 #include <wx/bitmap.h>
@@ -198,7 +198,7 @@ public:
   void stop_scene_timer(int id) override;
   void post_show_done(int value) override;
   void hide_tooltip() override;
-  void begin_changes() override { ++m_change_depth; }
+  void begin_changes() override { m_presenter.begin_changes(); }
   void end_changes() override;
 
 protected:
@@ -215,17 +215,6 @@ private:
   // Drops the tool tip (the sprite's mark stays as it is).
   void drop_tooltip();
   void set_default_cursor();
-  // A change the scene makes may go straight onto the window
-  // (present_pending) rather than through a paint: the window is on the
-  // screen and painted once, and no resize picture stands in. Where a child
-  // control covers the change, the paint draws it.
-  bool can_present();
-  // Copies every rectangle waiting since the last call onto the window.
-  void present_pending();
-  // Presents what waits now (or, `after_handler`, once the handler under
-  // way has returned), or, when only effect steps wait and the last frame
-  // is younger than a frame's time, later (see kStepFrameMs).
-  void present_when_due(bool after_handler = false);
   // Out of sight or back in sight, after a report of the window's state.
   void update_sight();
 
@@ -236,37 +225,12 @@ private:
   bool m_controls_created = false;
   std::unique_ptr<wxBitmap> m_snapshot;
   wxString m_resize_notice;
-  CPaintSurface m_surface;  // the picture as the paints copy it out
-  bool m_frame_sync_checked = false;
-  std::vector<wxRect> m_present;  // changed, waiting for present_pending
-  bool m_present_queued = false;
-  int m_change_depth = 0;  // begin_changes without their end yet
-  // Effect steps (fades) reach the screen at most once a frame: a fade
-  // stepping every 16 ms, or two fades stepping out of time with each
-  // other, would otherwise compose and put a frame at every step. A step
-  // that comes too soon waits for the next step that comes in time (no
-  // wake of its own), or, when none comes (the effect's last step), for
-  // the frame timer. Any other change goes at once and takes the waiting
-  // steps with it.
-  static constexpr int64_t kStepFrameMs = 28;      // at most about 35 frames a second
-  static constexpr int64_t kLastStepWaitMs = 2 * kStepFrameMs;
-  bool m_present_urgent = false;  // m_present holds more than effect steps
-  int64_t m_presented_ms = INT64_MIN;  // the last present_pending, steady ms
-  CQuietTimer m_frame_timer{[this] { present_pending(); }};
-  // What lies over the window, as the X server last told (follow_sight);
-  // while it is partly covered, the covered parts as last asked for and
-  // when (steady milliseconds): a change there is composed when a paint
-  // shows it.
-  window_cover_t m_cover = window_cover_t::none;
-  std::vector<wxRect> m_covered_parts;
-  int64_t m_covered_asked_ms = INT64_MIN;
-  const std::vector<wxRect>& covered_parts();
-  // The parts of r outside every hidden rectangle.
-  static std::vector<wxRect> shown_parts(const wxRect& r, const std::vector<wxRect>& hidden);
   int m_design_w = -1;
   int m_design_h = -1;
   wxString m_layout_section;
   CMyScene m_scene;
+  // Puts the scene on the screen and paces its effect steps.
+  CScenePresenter m_presenter;
   wxString m_background_file;
   wxString m_overlay_file;
   wxString m_overlay_mask_file;
