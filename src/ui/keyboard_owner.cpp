@@ -11,6 +11,7 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -39,6 +40,13 @@ std::map<CWindowOrder::key_t, wxWeakRef<wxWindow>>& known()
 {
   static std::map<CWindowOrder::key_t, wxWeakRef<wxWindow>> windows;
   return windows;
+}
+
+// What a window that comes has to raise once it is on the screen.
+std::map<CWindowOrder::key_t, std::vector<CWindowOrder::key_t>>& pending_raises()
+{
+  static std::map<CWindowOrder::key_t, std::vector<CWindowOrder::key_t>> raises;
+  return raises;
 }
 
 wxWindow* window_of(CWindowOrder::key_t key)
@@ -146,20 +154,45 @@ bool order_shown(wxWindow& top, window_kind_t kind, wxWindow* parent, cause_t ca
   debug_print("window order: '%s' shown (%s), %s the keyboard\n", static_cast<const char*>(top.GetLabel().utf8_str()),
               cause == cause_t::player ? "the player's" : "the room's", fx.keyboard == &top ? "takes" : "leaves");
   // The window itself is not on the screen yet: the caller shows it, then
-  // puts what lies over it back there (order_restack_from).
+  // the raises follow (order_restack_from).
   CWindowOrder::effects_t now = fx;
   now.raise.clear();
   apply(now, &top);
+  pending_raises()[&top] = fx.raise;
   return fx.keyboard == &top;
+}
+
+void order_place_box(wxWindow& box)
+{
+  // A box that would come right over another one of the program's (two
+  // notices centred on the same window) moves down and right until none
+  // lies there: each stays in sight.
+  constexpr int kStep = 28;
+  wxPoint at = box.GetPosition();
+  for (int tries = 0; tries < 16; ++tries) {
+    bool taken = false;
+    for (CWindowOrder::key_t k : window_order().stacking()) {
+      wxWindow* other = window_of(k);
+      if (!other || other == &box || !other->IsShown()) continue;
+      auto* dialog = dynamic_cast<CDlgBase*>(other);
+      if (!dialog || dialog->window_kind() != window_kind_t::box) continue;
+      const wxPoint p = other->GetPosition();
+      taken = taken || (std::abs(p.x - at.x) < kStep / 2 && std::abs(p.y - at.y) < kStep / 2);
+    }
+    if (!taken) break;
+    at += wxPoint(kStep, kStep);
+  }
+  if (at != box.GetPosition()) box.Move(at);
 }
 
 void order_restack_from(wxWindow& top)
 {
-  bool from = false;
-  for (CWindowOrder::key_t k : window_order().stacking()) {
-    from = from || k == &top;
-    if (wxWindow* w = from ? window_of(k) : nullptr; w && w->IsShown()) raise_without_keyboard(*w);
-  }
+  auto it = pending_raises().find(&top);
+  if (it == pending_raises().end()) return;
+  const std::vector<CWindowOrder::key_t> raise = std::move(it->second);
+  pending_raises().erase(it);
+  for (CWindowOrder::key_t k : raise)
+    if (wxWindow* w = window_of(k); w && w->IsShown()) raise_without_keyboard(*w);
 }
 
 void order_raised(wxWindow& top, cause_t cause)
@@ -176,6 +209,7 @@ void order_raised(wxWindow& top, cause_t cause)
 
 void order_gone(wxWindow& top)
 {
+  pending_raises().erase(&top);
   if (!window_order().on_screen(&top)) return;
   const CWindowOrder::effects_t fx = window_order().gone(&top);
   known().erase(&top);

@@ -23,6 +23,9 @@ void watch_window_order();
 // shows it so (take_keyboard_when_mapped before the show, else
 // show_without_keyboard). Everything else is carried out here.
 bool order_shown(wxWindow& top, window_kind_t kind, wxWindow* parent, cause_t cause, bool modal);
+// Before a box is shown: it moves off the place of another box on the
+// screen, so that neither hides the other.
+void order_place_box(wxWindow& box);
 // After the show: `top` and what lies over it (the boxes) are raised in
 // their order, so that a window that comes never covers a box.
 void order_restack_from(wxWindow& top);

@@ -164,9 +164,10 @@ CWindowOrder::effects_t CWindowOrder::activated(key_t key)
   // Turned to from another window: the keyboard goes back there after it.
   if (m_keyboard != key && m_keyboard && find(m_keyboard) != npos) m_stack[find(key)].keyboard_from = m_keyboard;
   m_keyboard = key;
-  // The window manager raised it over the boxes, or the player's click
-  // did not raise it at all: what must lie over it goes back there.
-  raise_from(at, fx);
+  // The window manager raised it over the boxes (without one a click raises
+  // nothing): what must lie over it goes back there. The window itself is
+  // where the player put it.
+  raise_from(at + 1, fx);
   return fx;
 }
 

@@ -309,9 +309,14 @@ protected:
                                10s),
               0)
         << "the lobby took no click: a menu did not open";
+    EXPECT_TRUE(keyboard_reaches(lobby, 10s)) << "the keyboard went to '" << keyboard_window_title() << "'";
+    if (m_under_wm) {
+      // Under the window manager a second click on the title closes it.
+      ASSERT_TRUE(click_at(p));
+      return;
+    }
     // Escape, with the pointer over the open menu, closes it.
     ASSERT_TRUE(move_pointer(wxPoint(p.x + 16, p.y + 17 + 9)));
-    EXPECT_TRUE(keyboard_reaches(lobby, 10s)) << "the keyboard went to '" << keyboard_window_title() << "'";
     wxUIActionSimulator().Char(WXK_ESCAPE);
     EXPECT_GE(client->wait_line("lobby: menu closed by Escape", from, 10s), 0);
   }
@@ -763,10 +768,10 @@ TEST_P(ClientSeatOffers, BoxStaysInSightOverTheTableTheYesOpened)
     const screen_window_t placed = wait_window_placed(next);
     ASSERT_NE(placed.id, 0u);
     ASSERT_TRUE(click_at(box_button(placed, 2, false)));
-    ASSERT_TRUE(wait_records(server, 55, declined + 1, 10s)) << "No sent no decline";
-    EXPECT_EQ(records_of(server, 55).back().header.id(), offers[i].first);
-    EXPECT_EQ(records_of(server, 55).back().header.w[4], 0);
-    ASSERT_TRUE(wait_gone(placed.id));
+    // Its table has no window: the room keeps or times out the seat, the
+    // client sends nothing.
+    ASSERT_TRUE(wait_gone(placed.id)) << "No did not answer the offer";
+    EXPECT_EQ(records_of(server, 55).size(), declined) << "a seat without a window was declined to the room";
   }
   quit_client();
 }

@@ -312,7 +312,7 @@ TEST_F(ClientSeating, SeatDeclineReachesTheRoomOnlyFromTheTablesWindow)
     h.w[3] = row.seat;
     h.w[4] = 400;
     server.send_record(h);
-    const screen_window_t box = wait_window("Information");
+    const screen_window_t box = wait_window_placed(wait_window("Information"));
     ASSERT_NE(box.id, 0u) << client->errors();
     if (row.open_first) save_screen_screenshot("seat_decline_over_the_table");
     ASSERT_TRUE(click_box_button(box, false));

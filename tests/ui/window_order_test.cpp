@@ -63,7 +63,7 @@ TEST_F(WindowOrder, BoxStaysInSightOverEveryWindowOpenedOrRaisedAfterIt)
   // The player clicks the table (the window manager raises it over the box).
   fx = o.activated(k("oak"));
   EXPECT_EQ(stacking(), "lobby oak broadcast");
-  EXPECT_EQ(names(fx.raise), "oak broadcast") << "the box goes back over the table";
+  EXPECT_EQ(names(fx.raise), "broadcast") << "the box goes back over the table";
   // A table the room opens afterwards, and one the player raises, stay under it.
   o.shown(k("pine"), window_kind_t::frame, nullptr, cause_t::room, false);
   EXPECT_EQ(stacking(), "lobby oak pine broadcast");
