@@ -165,10 +165,10 @@ bool order_shown(wxWindow& top, window_kind_t kind, wxWindow* parent, cause_t ca
 void order_place_box(wxWindow& box)
 {
   // A box that would come right over another one of the program's (two
-  // notices centred on the same window) moves down and right until none
-  // lies there: each stays in sight.
+  // notices centred on the same window), or would hide one whole, moves
+  // down and right until it does neither: each stays in sight.
   constexpr int kStep = 28;
-  wxPoint at = box.GetPosition();
+  wxRect at = box.GetRect();
   for (int tries = 0; tries < 16; ++tries) {
     bool taken = false;
     for (CWindowOrder::key_t k : window_order().stacking()) {
@@ -176,13 +176,16 @@ void order_place_box(wxWindow& box)
       if (!other || other == &box || !other->IsShown()) continue;
       auto* dialog = dynamic_cast<CDlgBase*>(other);
       if (!dialog || dialog->window_kind() != window_kind_t::box) continue;
-      const wxPoint p = other->GetPosition();
-      taken = taken || (std::abs(p.x - at.x) < kStep / 2 && std::abs(p.y - at.y) < kStep / 2);
+      const wxRect r = other->GetRect();
+      const bool same_place = std::abs(r.x - at.x) < kStep / 2 && std::abs(r.y - at.y) < kStep / 2;
+      // Its title bar (over the top of its client area) under this box.
+      const bool hidden = at.Contains(wxPoint(r.x + 4, r.y + 4)) && at.Contains(wxPoint(r.GetRight() - 4, r.y + 4));
+      taken = taken || same_place || hidden;
     }
     if (!taken) break;
-    at += wxPoint(kStep, kStep);
+    at.Offset(kStep, kStep);
   }
-  if (at != box.GetPosition()) box.Move(at);
+  if (at.GetPosition() != box.GetPosition()) box.Move(at.GetPosition());
 }
 
 void order_restack_from(wxWindow& top)

@@ -155,28 +155,7 @@ protected:
   std::map<int, wxRect> open_carpati()
   {
     std::map<int, wxRect> free;
-    const size_t from = client->lines().size();
-    for (script_step_t step : room_scenario("lobby_room.txt"))
-      if (step.kind == script_step_t::kReply && step.reply_to == 21) {
-        step.kind = script_step_t::kSend;
-        std::string error;
-        EXPECT_TRUE(run_game_script(server, {step}, error)) << error;
-        break;
-      }
-    const std::string prefix = "table 110000: seats";
-    const int at = client->wait_for([&](const std::string& l) { return l.rfind(prefix, 0) == 0; }, from);
-    if (at < 0) {
-      ADD_FAILURE() << "the table window did not open: " << client->errors();
-      return free;
-    }
-    std::stringstream places(client->lines()[size_t(at)].substr(prefix.size()));
-    for (std::string place; places >> place;) {
-      int seat = 0, x = 0, y = 0, w = 0, h = 0;
-      char state[8] = {};
-      if (std::sscanf(place.c_str(), "%d=%d,%d,%d,%d,%7s", &seat, &x, &y, &w, &h, state) == 6 &&
-          std::string(state) == "free")
-        free[seat] = wxRect(x, y, w, h);
-    }
+    for (const auto& [seat, p] : open_carpati_seats(server, *client)) free[seat] = wxRect(p.x, p.y, p.width, p.height);
     return free;
   }
 

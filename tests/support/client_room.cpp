@@ -3,6 +3,7 @@
 #include "net/wire.h"
 #include "support/screen_input.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -41,6 +42,36 @@ std::vector<script_step_t> room_scenario(const std::string& name)
   std::string error;
   if (!parse_game_script(text.str(), steps, error)) ADD_FAILURE() << name << ": " << error;
   return steps;
+}
+
+std::map<int, seat_place_t> open_carpati_seats(GameServer& server, ClientProcess& client)
+{
+  std::map<int, seat_place_t> free;
+  const size_t from = client.lines().size();
+  for (script_step_t step : room_scenario("lobby_room.txt"))
+    if (step.kind == script_step_t::kReply && step.reply_to == 21) {
+      step.kind = script_step_t::kSend;
+      std::string error;
+      EXPECT_TRUE(run_game_script(server, {step}, error)) << error;
+      break;
+    }
+  const std::string prefix = "table 110000: seats";
+  const int at = client.wait_for([&](const std::string& l) { return l.rfind(prefix, 0) == 0; }, from);
+  if (at < 0) {
+    ADD_FAILURE() << "the table window did not open: " << client.errors();
+    return free;
+  }
+  // " SEAT=X,Y,W,H,free" or ",taken" per seat.
+  std::stringstream places(client.lines()[size_t(at)].substr(prefix.size()));
+  for (std::string place; places >> place;) {
+    seat_place_t p;
+    int seat = 0;
+    char state[8] = {};
+    if (std::sscanf(place.c_str(), "%d=%d,%d,%d,%d,%7s", &seat, &p.x, &p.y, &p.width, &p.height, state) == 6 &&
+        std::string(state) == "free")
+      free[seat] = p;
+  }
+  return free;
 }
 
 bool play(GameServer& server, const std::string& text)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -39,6 +40,15 @@ script_step_t play_until_send(GameServer& server, const std::string& name, int m
 // first client arrives: the version greeting and the replies to the login
 // and the list requests); the test sends everything else itself.
 bool install_lobby_room(GameServer& server);
+
+// One seat's place in a table window: x, y, width and height.
+struct seat_place_t {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+// The room opens "Carpati 1" (its snapshot, the answer to a join of the
+// lobby scenario): the free seats as the client's window reports them, by
+// seat index; empty, with a failure, when the window did not open.
+std::map<int, seat_place_t> open_carpati_seats(GameServer& server, ClientProcess& client);
 
 // Logs the client in through its login dialog (the name remembered in its
 // settings): the password typed into the dialog's field and Enter; true
