@@ -162,9 +162,11 @@ bool CDlgBase::Show(bool show)
       if (keyboard) {
         take_keyboard_when_mapped(*this);
         changed = wxDialog::Show(true);
-      } else {
+      } else if (m_shown_modal || window_kind() == window_kind_t::box) {
         show_without_keyboard(*this);
         changed = true;
+      } else {
+        changed = wxDialog::Show(true);
       }
       m_showing = false;
       order_restack_from(*this);

@@ -134,10 +134,13 @@ CWindowOrder::effects_t CWindowOrder::shown(key_t key, window_kind_t kind, key_t
   diff(before, fx);
   raise_from(std::min(at, from), fx);
   // The room's window never moves the keyboard: only when no window of the
-  // program has it does a box or dialog of the room take it. A frame has
-  // the keyboard once it is turned to (activated).
+  // program has it does a box or modal dialog of the room take it. A frame
+  // has the keyboard once it is turned to (activated).
   const bool nobody = !m_keyboard || find(m_keyboard) == npos;
-  if (cause == cause_t::player || (nobody && kind != window_kind_t::frame)) {
+  // A dialog shown without modality (a progress window, a statistics
+  // window) leaves the keyboard where it is.
+  const bool asks = kind == window_kind_t::box || modal;
+  if ((cause == cause_t::player && asks) || (nobody && asks)) {
     m_keyboard = key;
     fx.keyboard = key;
   }
