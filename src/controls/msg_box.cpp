@@ -99,7 +99,7 @@ void blend_onto(CMyBitmap& dst, const wxImage& src, int x, int y)
 CMsgBox::CMsgBox(CMyBase* owner, const wxString& message, const wxString& caption, int style, cause_t cause)
     : m_caption(caption), m_message(message), m_style(style)
 {
-  m_cause = cause;
+  set_cause(cause);
   build(owner);
 }
 
@@ -112,7 +112,7 @@ CMsgBox::CMsgBox(CMyBase* owner, const wxString& message, const wxString& captio
     m_timer = std::make_unique<wxTimer>(this, ID_MSGBOX_TIMER);
     m_timer->StartOnce(m_seconds * 1000);
   }
-  m_cause = cause;
+  set_cause(cause);
   build(owner);
 }
 
@@ -138,7 +138,6 @@ void CMsgBox::build(CMyBase* owner)
   Bind(wxEVT_BUTTON, &CMsgBox::on_button, this, ID_MSGBOX_SECOND);
   Bind(wxEVT_ACTIVATE, &CMsgBox::on_turned_to, this);
   Bind(wxEVT_LEFT_DOWN, &CMsgBox::on_click, this);
-  set_cause(m_cause);
   const msgbox_style_t s = msgbox_style(m_style);
   // The skin's icon set; the toolkit's stock icons (whose look depends on
   // the desktop's icon theme, and mixes when the theme lacks some) only

@@ -70,8 +70,6 @@ public:
   ~CMsgBox() override;
 
   void set_modal(bool modal) { m_modal = modal; }
-  bool asked_by_player() const { return m_cause == cause_t::player; }
-  bool is_modal_box() const { return m_modal; }
   window_kind_t window_kind() const override { return window_kind_t::box; }
   // Called with the answer as the player gives it (ask_message_box).
   void answer_with(std::function<void(int)> on_answer) { m_on_answer = std::move(on_answer); }
@@ -120,7 +118,6 @@ private:
   CImageButton* m_second = nullptr;
   bool m_modal = true;
   bool m_done = false;
-  cause_t m_cause = cause_t::player;
   std::function<void(int)> m_on_answer;
   wxSize m_icon_size;
   wxImage m_icon;
