@@ -112,8 +112,9 @@ protected:
   {
     // What the client said last, to tell why a case failed.
     if (HasFailure() && client) {
+      client->read_for(std::chrono::milliseconds(500));
       const auto& lines = client->lines();
-      for (size_t i = lines.size() > 60 ? lines.size() - 60 : 0; i < lines.size(); ++i)
+      for (size_t i = lines.size() > 100 ? lines.size() - 100 : 0; i < lines.size(); ++i)
         std::fprintf(stderr, "client: %s\n", lines[i].c_str());
     }
     m_wm.reset();

@@ -218,20 +218,35 @@ screen_window_t largest_screen_window()
   return best;
 }
 
+namespace {
+
+// A window found is used where it ends up: a window manager (or the
+// program) may still move it after it is mapped, and a click made where it
+// first showed would land beside it.
+screen_window_t once_placed(const screen_window_t& found)
+{
+  if (!found.id) return found;
+  const screen_window_t placed = wait_window_placed(found, 150ms);
+  return placed.id ? placed : found;
+}
+
+}  // namespace
+
 screen_window_t wait_window(const std::string& title, std::chrono::milliseconds timeout)
 {
-  return wait_for_window([&](const screen_window_t& w) { return w.title == title; }, timeout);
+  return once_placed(wait_for_window([&](const screen_window_t& w) { return w.title == title; }, timeout));
 }
 
 screen_window_t wait_window_containing(const std::string& part, std::chrono::milliseconds timeout)
 {
-  return wait_for_window([&](const screen_window_t& w) { return w.title.find(part) != std::string::npos; }, timeout);
+  return once_placed(
+      wait_for_window([&](const screen_window_t& w) { return w.title.find(part) != std::string::npos; }, timeout));
 }
 
 screen_window_t wait_window_where(const std::function<bool(const screen_window_t&)>& match,
                                   std::chrono::milliseconds timeout)
 {
-  return wait_for_window(match, timeout);
+  return once_placed(wait_for_window(match, timeout));
 }
 
 screen_window_t wait_window_placed(const screen_window_t& window, std::chrono::milliseconds quiet,

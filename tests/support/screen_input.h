@@ -40,8 +40,9 @@ screen_window_t screen_window(const std::string& title);
 screen_window_t largest_screen_window();
 
 // Waits until a window titled exactly `title` is mapped and sized (a
-// dialog comes up 1 x 1 and takes its size right after); its entry, or an
-// empty one when none came in time.
+// dialog comes up 1 x 1 and takes its size right after) and has kept its
+// place a moment (see wait_window_placed); its entry, or an empty one when
+// none came in time.
 screen_window_t wait_window(const std::string& title, std::chrono::milliseconds timeout = std::chrono::seconds(60));
 // The same for a window whose title contains `part`.
 screen_window_t wait_window_containing(const std::string& part,

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -52,11 +53,15 @@ scoped_window_manager::scoped_window_manager(window_manager_t kind)
   }
   if (m_pid == 0) {
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives the test
-    const int null = ::open("/dev/null", O_RDWR);
+    // MORVASK_WM_LOG names a file for openbox's account of where it moved
+    // the keyboard and why (to tell why a case failed).
+    const char* log = std::getenv("MORVASK_WM_LOG");
+    const int null = log ? ::open(log, O_WRONLY | O_CREAT | O_APPEND, 0644) : ::open("/dev/null", O_RDWR);
     if (null >= 0) {
       ::dup2(null, 1);
       ::dup2(null, 2);
     }
+    if (log) ::execl("/usr/bin/openbox", "openbox", "--sm-disable", "--debug-focus", static_cast<char*>(nullptr));
     ::execl("/usr/bin/openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
     ::_exit(127);
   }
