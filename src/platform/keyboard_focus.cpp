@@ -9,9 +9,11 @@
 namespace {
 
 // "map-event" of the window's widget: the X server (or the window manager)
-// has put the window on the screen.
+// has put the window on the screen. Once: a window shown again later
+// without the keyboard leaves it where it is.
 gboolean on_mapped(GtkWidget* widget, GdkEvent*, gpointer)
 {
+  g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(on_mapped), nullptr);
   GdkWindow* window = gtk_widget_get_window(widget);
   if (is_x11_gdk_window(window)) gdk_window_focus(window, gdk_x11_get_server_time(window));
   return FALSE;  // the toolkit's own handlers run as well
@@ -30,6 +32,7 @@ GdkWindow* x11_window_of(const wxWindow& top)
 void take_keyboard_when_mapped(wxWindow& top)
 {
   if (!top.IsTopLevel() || !top.GetHandle()) return;
+  g_signal_handlers_disconnect_by_func(top.GetHandle(), reinterpret_cast<gpointer>(on_mapped), nullptr);
   g_signal_connect(top.GetHandle(), "map-event", G_CALLBACK(on_mapped), nullptr);
 }
 

@@ -156,7 +156,7 @@ bool CDlgBase::Show(bool show)
     // The window order says whether it takes the keyboard as it comes.
     bool changed = false;
     if (!IsShown()) {
-      if (window_kind() == window_kind_t::box) order_place_box(*this);
+      if (window_kind() == window_kind_t::box) order_place_box(*this, m_cause);
       const bool keyboard = order_shown(*this, window_kind(), GetParent(), m_cause, m_shown_modal);
       m_showing = true;
       if (keyboard) {

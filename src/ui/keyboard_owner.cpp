@@ -2,8 +2,10 @@
 
 #include "common/debug.h"
 #include "platform/keyboard_focus.h"
+#include "ui/box_place.h"
 #include "ui/dlg_base.h"
 
+#include <wx/display.h>
 #include <wx/eventfilter.h>
 #include <wx/nonownedwnd.h>
 #include <wx/toplevel.h>
@@ -162,30 +164,29 @@ bool order_shown(wxWindow& top, window_kind_t kind, wxWindow* parent, cause_t ca
   return fx.keyboard == &top;
 }
 
-void order_place_box(wxWindow& box)
+namespace {
+
+screen_rect_t rect_of(const wxRect& r) { return {r.x, r.y, r.width, r.height}; }
+
+}  // namespace
+
+void order_place_box(wxWindow& box, cause_t cause)
 {
-  // A box that would come right over another one of the program's (two
-  // notices centred on the same window), or would hide one whole, moves
-  // down and right until it does neither: each stays in sight.
-  constexpr int kStep = 28;
-  wxRect at = box.GetRect();
-  for (int tries = 0; tries < 16; ++tries) {
-    bool taken = false;
-    for (CWindowOrder::key_t k : window_order().stacking()) {
-      wxWindow* other = window_of(k);
-      if (!other || other == &box || !other->IsShown()) continue;
-      auto* dialog = dynamic_cast<CDlgBase*>(other);
-      if (!dialog || dialog->window_kind() != window_kind_t::box) continue;
-      const wxRect r = other->GetRect();
-      const bool same_place = std::abs(r.x - at.x) < kStep / 2 && std::abs(r.y - at.y) < kStep / 2;
-      // Its title bar (over the top of its client area) under this box.
-      const bool hidden = at.Contains(wxPoint(r.x + 4, r.y + 4)) && at.Contains(wxPoint(r.GetRight() - 4, r.y + 4));
-      taken = taken || same_place || hidden;
-    }
-    if (!taken) break;
-    at.Offset(kStep, kStep);
+  std::vector<screen_rect_t> in_use, boxes;
+  for (CWindowOrder::key_t k : window_order().stacking()) {
+    wxWindow* other = window_of(k);
+    if (!other || other == &box || !other->IsShown()) continue;
+    auto* dialog = dynamic_cast<CDlgBase*>(other);
+    if (!dialog) continue;
+    if (dialog->window_kind() == window_kind_t::box) boxes.push_back(rect_of(other->GetRect()));
+    // A box of the player's own act belongs over its dialog; the room's
+    // opens beside the dialogs the player may be typing in.
+    else if (cause == cause_t::room && other->IsEnabled()) in_use.push_back(rect_of(other->GetRect()));
   }
-  if (at.GetPosition() != box.GetPosition()) box.Move(at.GetPosition());
+  const int display = wxDisplay::GetFromWindow(box.GetParent() ? box.GetParent() : &box);
+  const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+  const screen_rect_t at = place_box(rect_of(box.GetRect()), rect_of(area), in_use, boxes);
+  if (wxPoint(at.x, at.y) != box.GetPosition()) box.Move(at.x, at.y);
 }
 
 void order_restack_from(wxWindow& top)

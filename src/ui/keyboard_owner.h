@@ -24,8 +24,9 @@ void watch_window_order();
 // show_without_keyboard). Everything else is carried out here.
 bool order_shown(wxWindow& top, window_kind_t kind, wxWindow* parent, cause_t cause, bool modal);
 // Before a box is shown: it moves off the place of another box on the
-// screen, so that neither hides the other.
-void order_place_box(wxWindow& box);
+// screen, so that neither hides the other, and a box of the room moves
+// beside the dialogs the player may be typing in (box_place.h).
+void order_place_box(wxWindow& box, cause_t cause);
 // After the show: `top` and what lies over it (the boxes) are raised in
 // their order, so that a window that comes never covers a box.
 void order_restack_from(wxWindow& top);

@@ -534,8 +534,9 @@ struct dialog_case_t {
 using ClientDialogAndBox = BoxOrderTable<dialog_case_t>;
 
 // The player types into a dialog when the room's modal bonus box comes:
-// every key lands in the dialog, whose button still acts (it is not
-// disabled); the box is in sight once the dialog is done.
+// the box opens beside the dialog, every key lands in the dialog, whose
+// button still acts (it is not disabled); the box is in sight once the
+// dialog is done.
 TEST_P(ClientDialogAndBox, KeysStayWithTheDialog)
 {
   const dialog_case_t& c = the_case();
@@ -576,8 +577,13 @@ TEST_P(ClientDialogAndBox, KeysStayWithTheDialog)
   send_keys(c.buy_in ? "4" : "Ild", false);
 
   send_notice(kBonus);
+  const screen_window_t beside = wait_box("Information");
+  ASSERT_NE(beside.id, 0u) << "the bonus box never came";
   ASSERT_TRUE(settle());
   save_screen_screenshot(std::string("box_order_typing_in_") + c.name + "_" + wm_name());
+  // The box opens beside the dialog, not over what the player types into.
+  EXPECT_FALSE(beside.rect().Intersects(dialog.rect())) << "the box covers the dialog";
+  EXPECT_TRUE(wxRect(wxPoint(0, 0), wxGetDisplaySize()).Contains(beside.rect())) << "the box is off the screen";
   EXPECT_TRUE(keyboard_reaches(dialog, 5s)) << "the box took the keyboard from the dialog: it goes to '"
                                             << keyboard_window_title() << "'";
   send_keys(c.buy_in ? ".5" : "iko", false);
@@ -599,8 +605,8 @@ TEST_P(ClientDialogAndBox, KeysStayWithTheDialog)
   }
   ASSERT_TRUE(wait_gone(dialog.id, 20s)) << "the dialog stayed";
   // The bonus box shows now, over every window.
-  const screen_window_t box = wait_box("Information");
-  ASSERT_NE(box.id, 0u) << "the bonus box never came";
+  const screen_window_t box = wait_window_placed(beside);
+  ASSERT_NE(box.id, 0u) << "the bonus box went with the dialog";
   EXPECT_TRUE(boxes_on_top({box.id}));
   ASSERT_NO_FATAL_FAILURE(answer_with_return(box));
   quit_client();
