@@ -51,6 +51,15 @@ void raise_without_keyboard(wxWindow& top)
   if (GdkWindow* window = x11_window_of(top)) gdk_window_raise(window);
 }
 
+bool keep_focused_control(wxWindow& top, wxWindow& control)
+{
+  GtkWidget* widget = top.IsTopLevel() ? top.GetHandle() : nullptr;
+  if (!widget || !GTK_IS_WINDOW(widget) || gtk_window_get_focus(GTK_WINDOW(widget))) return false;
+  if (!control.IsShownOnScreen() || !control.IsEnabled()) return false;
+  control.SetFocus();
+  return true;
+}
+
 bool window_manager_runs()
 {
   GdkScreen* screen = gdk_screen_get_default();

@@ -3,8 +3,8 @@
 
 class wxWindow;
 
-// From now on `top` (a top-level window, created and not yet shown) takes
-// the keyboard each time it comes on the screen. Without a window manager
+// `top` (a top-level window, created and not yet shown) takes the
+// keyboard the next time it comes on the screen. Without a window manager
 // the X server leaves the keyboard where it was (on the window that set it
 // last, or following the pointer) until a program moves it, and GTK moves
 // it only for a window the player clicked; with one, the request goes to
@@ -23,6 +23,13 @@ void take_keyboard_now(wxWindow& top);
 // toolkit's raise of a top-level window activates it). Without a window
 // manager the X server stacks it at once; with one the request goes to it.
 void raise_without_keyboard(wxWindow& top);
+// Makes `control` the one that takes the keys inside `top` when `top` has
+// none: the toolkit drops a window's focused control when the window is
+// disabled, and enabling it again does not bring one back, so keys the X
+// server gives the window (a window manager activates it) would reach no
+// control, not even the window's own key handling. The keyboard itself
+// does not move. True when a control was set.
+bool keep_focused_control(wxWindow& top, wxWindow& control);
 // Whether a window manager runs on the display (one that takes requests to
 // activate a window). Without one, nothing gives the keyboard to a window
 // the player clicks unless the program asks for it.

@@ -85,8 +85,13 @@ void apply(const CWindowOrder::effects_t& fx, const wxWindow* skip_keyboard = nu
       w->Enable(false);
     }
   }
-  for (CWindowOrder::key_t k : fx.enable)
-    if (wxWindow* w = window_of(k)) w->Enable(true);
+  for (CWindowOrder::key_t k : fx.enable) {
+    if (wxWindow* w = window_of(k)) {
+      w->Enable(true);
+      if (w->IsShown() && keep_focused_control(*w, *focus_target_of(w)))
+        debug_print("window order: '%s' takes keys at its control again\n", static_cast<const char*>(w->GetLabel().utf8_str()));
+    }
+  }
   if (fx.keyboard && fx.keyboard != skip_keyboard) {
     if (wxWindow* w = window_of(fx.keyboard); w && w->IsShown()) give_keyboard_to(focus_target_of(w));
   }

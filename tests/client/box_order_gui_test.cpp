@@ -290,15 +290,11 @@ protected:
               0)
         << "the lobby took no click: a menu did not open";
     EXPECT_TRUE(keyboard_reaches(lobby, 10s)) << "the keyboard went to '" << keyboard_window_title() << "'";
-    if (m_under_wm) {
-      // Under the window manager a second click on the title closes it.
-      ASSERT_TRUE(click_at(p));
-      return;
-    }
     // Escape, with the pointer over the open menu, closes it.
     ASSERT_TRUE(move_pointer(wxPoint(p.x + 16, p.y + 17 + 9)));
     wxUIActionSimulator().Char(WXK_ESCAPE);
-    EXPECT_GE(client->wait_line("lobby: menu closed by Escape", from, 10s), 0);
+    EXPECT_GE(client->wait_line("lobby: menu closed by Escape", from, 10s), 0)
+        << "Escape went to '" << keyboard_window_title() << "'";
   }
 
   // A table that opens minimises the lobby (under a window manager): the

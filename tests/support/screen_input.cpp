@@ -141,6 +141,21 @@ screen_window_t wait_for_window(Match match, std::chrono::milliseconds timeout)
   }
 }
 
+// Whether `w` is `outer` or lies inside it.
+bool inside_window(Display* display, Window w, Window outer)
+{
+  const Window root = DefaultRootWindow(display);
+  while (w && w != root) {
+    if (w == outer) return true;
+    Window r = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, w, &r, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    w = parent;
+  }
+  return false;
+}
+
 // The child of the root that holds `w` (the top-level window), or 0.
 Window top_level_of(Display* display, Window w)
 {
@@ -342,12 +357,21 @@ bool keyboard_reaches(const screen_window_t& window, std::chrono::milliseconds t
   if (!display) return false;
   const auto end = clock_type::now() + timeout;
   for (;;) {
-    // The window itself, or its frame (which a window manager may have
-    // made anew since the window was listed).
-    const Window top = keyboard_window(display.get());
-    if (top && (top == window.id || top == window.frame ||
-                client_in_frame(display.get(), top, XInternAtom(display.get(), "WM_STATE", False)) == window.id))
-      return true;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display.get(), &focus, &revert);
+    if (focus != None && focus != PointerRoot && focus != DefaultRootWindow(display.get())) {
+      // The window itself or a window inside it: keys on the window
+      // manager's frame around it never reach the program.
+      if (inside_window(display.get(), focus, window.id)) return true;
+    } else {
+      // The keyboard follows the pointer: the window itself, or its frame
+      // (which a window manager may have made anew since it was listed).
+      const Window top = keyboard_window(display.get());
+      if (top && (top == window.id || top == window.frame ||
+                  client_in_frame(display.get(), top, XInternAtom(display.get(), "WM_STATE", False)) == window.id))
+        return true;
+    }
     if (clock_type::now() >= end) return false;
     std::this_thread::sleep_for(10ms);
   }
@@ -396,8 +420,12 @@ std::string keyboard_window_title()
   display_ptr display = open_display();
   if (!display) return std::string();
   const Window top = keyboard_window(display.get());
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display.get(), &focus, &revert);
   for (const screen_window_t& w : windows_of(display.get()))
-    if (w.frame == top) return w.title;
+    if (w.frame == top)
+      return w.frame != w.id && focus == w.frame ? "the window manager's frame around '" + w.title + "'" : w.title;
   return std::string();
 }
 
