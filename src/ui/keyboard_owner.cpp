@@ -77,6 +77,14 @@ void let_go_of_pointer(wxWindow* top)
   if (capture && wxGetTopLevelParent(capture) == top && capture->HasCapture()) capture->ReleaseMouse();
 }
 
+// A window the keyboard comes to has a control to take the keys: the
+// toolkit dropped it if a box disabled the window meanwhile.
+void keys_to_a_control(wxWindow& top)
+{
+  if (top.IsShown() && top.IsEnabled() && keep_focused_control(top, *focus_target_of(&top)))
+    debug_print("window order: '%s' takes keys at its control again\n", static_cast<const char*>(top.GetLabel().utf8_str()));
+}
+
 void apply(const CWindowOrder::effects_t& fx, const wxWindow* skip_keyboard = nullptr)
 {
   for (CWindowOrder::key_t k : fx.disable) {
@@ -85,13 +93,8 @@ void apply(const CWindowOrder::effects_t& fx, const wxWindow* skip_keyboard = nu
       w->Enable(false);
     }
   }
-  for (CWindowOrder::key_t k : fx.enable) {
-    if (wxWindow* w = window_of(k)) {
-      w->Enable(true);
-      if (w->IsShown() && keep_focused_control(*w, *focus_target_of(w)))
-        debug_print("window order: '%s' takes keys at its control again\n", static_cast<const char*>(w->GetLabel().utf8_str()));
-    }
-  }
+  for (CWindowOrder::key_t k : fx.enable)
+    if (wxWindow* w = window_of(k)) w->Enable(true);
   if (fx.keyboard && fx.keyboard != skip_keyboard) {
     if (wxWindow* w = window_of(fx.keyboard); w && w->IsShown()) give_keyboard_to(focus_target_of(w));
   }
@@ -118,6 +121,7 @@ public:
       auto* top = w ? wxDynamicCast(wxGetTopLevelParent(w), wxTopLevelWindow) : nullptr;
       if (top && top->IsShown() && window_order().on_screen(top)) {
         if (top->IsEnabled() && !top->IsActive() && !window_manager_runs()) give_keyboard_to(focus_target_of(top));
+        else if (top->IsActive()) keys_to_a_control(*top);
         wxWeakRef<wxWindow> ref(top);
         top->CallAfter([ref] {
           if (wxWindow* clicked = ref.get(); clicked && clicked->IsShown()) apply(window_order().activated(clicked), clicked);
@@ -129,7 +133,10 @@ public:
         // Carried out once the toolkit has finished the activation.
         wxWeakRef<wxWindow> ref(w);
         w->CallAfter([ref] {
-          if (wxWindow* top = ref.get(); top && top->IsShown()) apply(window_order().activated(top), top);
+          if (wxWindow* top = ref.get(); top && top->IsShown()) {
+            keys_to_a_control(*top);
+            apply(window_order().activated(top), top);
+          }
         });
       }
     }

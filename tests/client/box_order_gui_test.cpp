@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -835,8 +836,18 @@ TEST_P(ClientBoxOrder, LoginTakesTheKeyboardAtStartAndAfterARefusal)
     return wait_window_where(
         [&](const screen_window_t& w) { return w.width == 400 && w.height == 250 && !known.count(w.id); });
   };
+  // The dialog comes centred over the lobby, wherever the lobby lies.
+  auto expect_centred = [&](const screen_window_t& d) {
+    const screen_window_t lobby_now = wait_window_placed(wait_window_containing("Morvask Hold'em Lobby"));
+    ASSERT_NE(lobby_now.id, 0u);
+    const wxPoint dc(d.x + d.width / 2, d.y + d.height / 2);
+    const wxPoint lc(lobby_now.x + lobby_now.width / 2, lobby_now.y + lobby_now.height / 2);
+    EXPECT_LE(std::abs(dc.x - lc.x), 24) << "the login dialog is not centred over the lobby";
+    EXPECT_LE(std::abs(dc.y - lc.y), 40) << "the login dialog is not centred over the lobby";
+  };
   const screen_window_t dialog = wait_window_placed(login_dialog({}));
   ASSERT_NE(dialog.id, 0u);
+  expect_centred(dialog);
   EXPECT_TRUE(boxes_on_top({dialog.id}));
   ASSERT_TRUE(keyboard_reaches(dialog, 10s)) << "the login dialog did not take the keyboard: it goes to '"
                                              << keyboard_window_title() << "'";
@@ -854,6 +865,7 @@ TEST_P(ClientBoxOrder, LoginTakesTheKeyboardAtStartAndAfterARefusal)
   ASSERT_TRUE(client->next_line("lobby: login dialog")) << client->errors();
   const screen_window_t again = wait_window_placed(login_dialog({dialog.id}));
   ASSERT_NE(again.id, 0u);
+  expect_centred(again);
   ASSERT_TRUE(keyboard_reaches(again, 10s)) << "the login dialog did not take the keyboard again: it goes to '"
                                             << keyboard_window_title() << "'";
   send_keys("secret12", true);
