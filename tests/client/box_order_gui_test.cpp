@@ -4,6 +4,7 @@
 // stacking order (a box stays over every window until it is answered),
 // where each typed key landed (what the room got), and when each answer left
 // (at once, not when another box is answered).
+#include "common/codepage.h"
 #include "support/client_room.h"
 #include "support/gui_app.h"
 #include "support/screen_input.h"
@@ -815,6 +816,70 @@ TEST_P(ClientBoxOrder, AnswerActsAtOnceUnderALaterBox)
   ASSERT_NO_FATAL_FAILURE(expect_lobby_takes_input());
   quit_client();
 }
+
+// --- keys typed in each language through a box ---------------------------------------------
+
+struct typed_case_t {
+  const char* name;  // the client's language
+  const char* before;  // typed at the table before the box comes
+  const char* after;   // typed on while it is up, then Enter
+  const char* later;   // typed once it is answered, then Enter
+};
+
+using ClientTypedLanguages = BoxOrderTable<typed_case_t>;
+
+// A player of each language, in the client of that language, types a chat
+// line at Oak when the room's modal bonus box comes: the keys typed on land
+// in the chat edit and the line reaches the room whole, in the language's
+// code page. The player turns to the box, answers it with Return, and the
+// next line typed goes to the table again.
+TEST_P(ClientTypedLanguages, KeysStayWithTheTableThroughABoxInEveryLanguage)
+{
+  const typed_case_t& c = the_case();
+  ASSERT_NO_FATAL_FAILURE(start_client(std::string("[registry]\nlast_loginname=Alice\nlanguage=") + c.name + "\n"));
+  ASSERT_TRUE(log_in(*client)) << client->errors();
+  // The lobby's title is in the language: found by its size.
+  lobby = wait_window_where([](const screen_window_t& w) { return w.width == 1000 && w.height == 700; });
+  ASSERT_NE(lobby.id, 0u);
+  wxRect chat;
+  ASSERT_NO_FATAL_FAILURE(open_oak(chat));
+  ASSERT_NO_FATAL_FAILURE(click_oak_chat(chat));
+  const codepage_t cp = codepage_for_language(c.name);
+  auto wire = [&](const std::string& utf8) { return codepage_from_text(wxString::FromUTF8(utf8.c_str()), cp); };
+
+  ASSERT_TRUE(send_text(c.before, false));
+  std::set<unsigned long> known;
+  for (const screen_window_t& w : screen_windows()) known.insert(w.id);
+  send_notice(kBonus);
+  const screen_window_t box = wait_window_where([&](const screen_window_t& w) { return !known.count(w.id); }, 30s);
+  ASSERT_NE(box.id, 0u) << "the bonus box never came";
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(boxes_on_top({box.id}));
+  EXPECT_TRUE(keyboard_reaches(oak, 5s)) << "the box took the keyboard: it goes to '" << keyboard_window_title()
+                                         << "'";
+  ASSERT_TRUE(send_text(c.after, true));
+  ASSERT_TRUE(wait_records(server, 49, 1, 10s)) << "the chat line never reached the room";
+  EXPECT_EQ(text_of(records_of(server, 49).back()), wire(std::string(c.before) + c.after));
+  save_screen_screenshot(std::string("box_order_typed_") + c.name + "_" + wm_name());
+
+  ASSERT_NO_FATAL_FAILURE(answer_with_return(box));
+  EXPECT_TRUE(keyboard_reaches(oak, 10s)) << "the keyboard did not go back to the table: it goes to '"
+                                          << keyboard_window_title() << "'";
+  ASSERT_TRUE(send_text(c.later, true));
+  ASSERT_TRUE(wait_records(server, 49, 2, 10s)) << "the line typed after the box never reached the room";
+  EXPECT_EQ(text_of(records_of(server, 49).back()), wire(c.later));
+  quit_client();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Interleavings, ClientTypedLanguages,
+    ::testing::Combine(
+        ::testing::Values(window_manager_t::none, window_manager_t::openbox),
+        ::testing::Values(typed_case_t{"ro", "Ce flop frumos, ", "îmi țin perechea de ași!", "Știu, mâna asta e a mea"},
+                          typed_case_t{"hu", "Szép flop, ", "megtartom az ászpárt!", "Köszönöm, ügyes húzás volt"},
+                          typed_case_t{"de", "Schöner Flop, ", "ich halte das Asse-Paar!", "Grüße, gut gespielt"},
+                          typed_case_t{"bg", "Хубав флоп, ", "държа чифт аса!", "Благодаря, добре изиграно"})),
+    table_case_name<typed_case_t>);
 
 // --- the login dialog takes the keyboard -----------------------------------------------------
 

@@ -11,10 +11,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -435,6 +439,91 @@ void send_keys(const std::string& text, bool enter)
   if (!text.empty()) sim.Text(text.c_str());
   if (enter) sim.Char(WXK_RETURN);
   pump_events();
+}
+
+namespace {
+
+// Keys for characters the keyboard map has no key for: spare key codes (no
+// symbol on them) get the character's symbol on both levels, so that no
+// Shift is needed and no case is guessed, and keep it for the rest of the
+// run: a program reads the map when it reads the key, which may be after a
+// later change of it.
+class CTypedKeys {
+public:
+  explicit CTypedKeys(Display* display) : m_display(display) {}
+
+  KeyCode code_for(KeySym sym)
+  {
+    if (auto it = m_codes.find(sym); it != m_codes.end()) return it->second;
+    if (m_spare.empty() && !m_looked) find_spare();
+    if (m_next >= m_spare.size()) {
+      // Every spare key is taken: let the programs read the keys typed so
+      // far before the map changes under them.
+      XSync(m_display, False);
+      std::this_thread::sleep_for(500ms);
+      m_codes.clear();
+      m_next = 0;
+      if (m_spare.empty()) return 0;
+    }
+    const KeyCode code = m_spare[m_next++];
+    KeySym both[2] = {sym, sym};
+    XChangeKeyboardMapping(m_display, code, 2, both, 1);
+    m_codes[sym] = code;
+    return code;
+  }
+
+private:
+  void find_spare()
+  {
+    m_looked = true;
+    int low = 0, high = 0, per = 0;
+    XDisplayKeycodes(m_display, &low, &high);
+    KeySym* map = XGetKeyboardMapping(m_display, KeyCode(low), high - low + 1, &per);
+    if (!map) return;
+    for (int code = low; code <= high; ++code) {
+      bool empty = true;
+      for (int i = 0; i < per; ++i) empty = empty && map[(code - low) * per + i] == NoSymbol;
+      if (empty) m_spare.push_back(KeyCode(code));
+    }
+    XFree(map);
+  }
+
+  Display* m_display;
+  std::vector<KeyCode> m_spare;
+  bool m_looked = false;
+  size_t m_next = 0;
+  std::map<KeySym, KeyCode> m_codes;
+};
+
+KeySym keysym_of(wxUniChar c)
+{
+  const unsigned v = c.GetValue();
+  if (v == '\n') return XK_Return;
+  if (v == '\t') return XK_Tab;
+  return v < 0x100 ? KeySym(v) : KeySym(0x01000000u | v);  // Latin-1 symbols are the code points
+}
+
+}  // namespace
+
+bool send_text(const std::string& utf8, bool enter)
+{
+  // One connection for the map and the keys: the server takes them in order.
+  static display_ptr display = open_display();
+  static CTypedKeys keys(display.get());
+  if (!display) return false;
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(display.get(), &event, &error, &major, &minor)) return false;
+  wxString text = wxString::FromUTF8(utf8.c_str());
+  if (enter) text += '\n';
+  for (wxUniChar c : text) {
+    const KeyCode code = keys.code_for(keysym_of(c));
+    if (!code) return false;
+    XTestFakeKeyEvent(display.get(), code, True, CurrentTime);
+    XTestFakeKeyEvent(display.get(), code, False, CurrentTime);
+    XSync(display.get(), False);
+  }
+  pump_events();
+  return true;
 }
 
 bool type_into(const std::string& title, const wxPoint& at, const std::string& text, bool enter)

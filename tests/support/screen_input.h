@@ -80,6 +80,10 @@ bool answer_box(const std::string& title);
 // Sends keys (ASCII; '\t' is Tab) to where the keyboard goes, then Enter
 // when asked.
 void send_keys(const std::string& text, bool enter);
+// Types `utf8` (any language's letters, '\n' for Enter, '\t' for Tab) to
+// where the keyboard goes, as a keyboard of that language would, then Enter
+// when asked. False when the display gave no keys for it.
+bool send_text(const std::string& utf8, bool enter);
 // Clicks at `at` in the window titled `title` (a text field: it takes the
 // focus), waits until the keyboard reaches the window, then types `text`
 // and Enter when asked. False (with a test failure) when the window or the
