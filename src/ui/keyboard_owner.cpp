@@ -78,9 +78,12 @@ void let_go_of_pointer(wxWindow* top)
 }
 
 // A window the keyboard comes to has a control to take the keys: the
-// toolkit dropped it if a box disabled the window meanwhile.
+// toolkit dropped it if a box disabled the window meanwhile. Only while no
+// control has the focus (a pop-up of the window, a list's drop-down, keeps
+// it).
 void keys_to_a_control(wxWindow& top)
 {
+  if (wxWindow::FindFocus()) return;
   if (top.IsShown() && top.IsEnabled() && keep_focused_control(top, *focus_target_of(&top)))
     debug_print("window order: '%s' takes keys at its control again\n", static_cast<const char*>(top.GetLabel().utf8_str()));
 }
