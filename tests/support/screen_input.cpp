@@ -450,10 +450,9 @@ namespace {
 // later change of it.
 class CTypedKeys {
 public:
-  explicit CTypedKeys(Display* display) : m_display(display) {}
-
-  KeyCode code_for(KeySym sym)
+  KeyCode code_for(Display* display, KeySym sym)
   {
+    m_display = display;
     if (auto it = m_codes.find(sym); it != m_codes.end()) return it->second;
     if (m_spare.empty() && !m_looked) find_spare();
     if (m_next >= m_spare.size()) {
@@ -488,7 +487,7 @@ private:
     XFree(map);
   }
 
-  Display* m_display;
+  Display* m_display = nullptr;
   std::vector<KeyCode> m_spare;
   bool m_looked = false;
   size_t m_next = 0;
@@ -508,15 +507,16 @@ KeySym keysym_of(wxUniChar c)
 bool send_text(const std::string& utf8, bool enter)
 {
   // One connection for the map and the keys: the server takes them in order.
-  static display_ptr display = open_display();
-  static CTypedKeys keys(display.get());
+  // The keys given to characters stay for the run (the display's own).
+  static CTypedKeys keys;
+  display_ptr display = open_display();
   if (!display) return false;
   int event = 0, error = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(display.get(), &event, &error, &major, &minor)) return false;
   wxString text = wxString::FromUTF8(utf8.c_str());
   if (enter) text += '\n';
   for (wxUniChar c : text) {
-    const KeyCode code = keys.code_for(keysym_of(c));
+    const KeyCode code = keys.code_for(display.get(), keysym_of(c));
     if (!code) return false;
     XTestFakeKeyEvent(display.get(), code, True, CurrentTime);
     XTestFakeKeyEvent(display.get(), code, False, CurrentTime);
