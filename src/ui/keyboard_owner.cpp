@@ -77,12 +77,22 @@ void let_go_of_pointer(wxWindow* top)
   if (capture && wxGetTopLevelParent(capture) == top && capture->HasCapture()) capture->ReleaseMouse();
 }
 
-// A window the keyboard comes to has a control to take the keys: the
-// toolkit dropped it if a box disabled the window meanwhile. Only while no
-// control has the focus (a pop-up of the window, a list's drop-down, keeps
-// it).
+// The windows a box or dialog disabled and let go since they last had the
+// keyboard: the toolkit dropped their focused control on the way.
+std::map<CWindowOrder::key_t, wxWeakRef<wxWindow>>& enabled_again()
+{
+  static std::map<CWindowOrder::key_t, wxWeakRef<wxWindow>> windows;
+  return windows;
+}
+
+// A window enabled again that the keyboard comes to gets a control to take
+// the keys (else they reach nothing, not even the window's own key
+// handling). Only while no control has the focus.
 void keys_to_a_control(wxWindow& top)
 {
+  const auto it = enabled_again().find(&top);
+  if (it == enabled_again().end()) return;
+  enabled_again().erase(it);
   if (wxWindow::FindFocus()) return;
   if (top.IsShown() && top.IsEnabled() && keep_focused_control(top, *focus_target_of(&top)))
     debug_print("window order: '%s' takes keys at its control again\n", static_cast<const char*>(top.GetLabel().utf8_str()));
@@ -96,8 +106,12 @@ void apply(const CWindowOrder::effects_t& fx, const wxWindow* skip_keyboard = nu
       w->Enable(false);
     }
   }
-  for (CWindowOrder::key_t k : fx.enable)
-    if (wxWindow* w = window_of(k)) w->Enable(true);
+  for (CWindowOrder::key_t k : fx.enable) {
+    if (wxWindow* w = window_of(k)) {
+      w->Enable(true);
+      enabled_again()[k] = wxWeakRef<wxWindow>(w);
+    }
+  }
   if (fx.keyboard && fx.keyboard != skip_keyboard) {
     if (wxWindow* w = window_of(fx.keyboard); w && w->IsShown()) give_keyboard_to(focus_target_of(w));
   }
@@ -229,6 +243,7 @@ void order_raised(wxWindow& top, cause_t cause)
 void order_gone(wxWindow& top)
 {
   pending_raises().erase(&top);
+  enabled_again().erase(&top);
   if (!window_order().on_screen(&top)) return;
   const CWindowOrder::effects_t fx = window_order().gone(&top);
   known().erase(&top);
