@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -79,9 +80,9 @@ void let_go_of_pointer(wxWindow* top)
 
 // The windows a box or dialog disabled and let go since they last had the
 // keyboard: the toolkit dropped their focused control on the way.
-std::map<CWindowOrder::key_t, wxWeakRef<wxWindow>>& enabled_again()
+std::set<CWindowOrder::key_t>& enabled_again()
 {
-  static std::map<CWindowOrder::key_t, wxWeakRef<wxWindow>> windows;
+  static std::set<CWindowOrder::key_t> windows;
   return windows;
 }
 
@@ -90,9 +91,7 @@ std::map<CWindowOrder::key_t, wxWeakRef<wxWindow>>& enabled_again()
 // handling). Only while no control has the focus.
 void keys_to_a_control(wxWindow& top)
 {
-  const auto it = enabled_again().find(&top);
-  if (it == enabled_again().end()) return;
-  enabled_again().erase(it);
+  if (enabled_again().erase(&top) == 0) return;
   if (wxWindow::FindFocus()) return;
   if (top.IsShown() && top.IsEnabled() && keep_focused_control(top, *focus_target_of(&top)))
     debug_print("window order: '%s' takes keys at its control again\n", static_cast<const char*>(top.GetLabel().utf8_str()));
@@ -109,7 +108,7 @@ void apply(const CWindowOrder::effects_t& fx, const wxWindow* skip_keyboard = nu
   for (CWindowOrder::key_t k : fx.enable) {
     if (wxWindow* w = window_of(k)) {
       w->Enable(true);
-      enabled_again()[k] = wxWeakRef<wxWindow>(w);
+      enabled_again().insert(k);
     }
   }
   if (fx.keyboard && fx.keyboard != skip_keyboard) {

@@ -140,7 +140,7 @@ CWindowOrder::effects_t CWindowOrder::shown(key_t key, window_kind_t kind, key_t
   // A dialog shown without modality (a progress window, a statistics
   // window) leaves the keyboard where it is.
   const bool asks = kind == window_kind_t::box || modal;
-  if ((cause == cause_t::player && asks) || (nobody && asks)) {
+  if (asks && (cause == cause_t::player || nobody)) {
     m_keyboard = key;
     fx.keyboard = key;
   }

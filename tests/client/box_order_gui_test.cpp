@@ -92,7 +92,7 @@ wxPoint box_button(const screen_window_t& box, int buttons, bool first)
   return box.at(left + (first ? 0 : 84 + 16) + 42, box.height - 14 - 13);
 }
 
-// Keys that clear a text field the pointer clicked into.
+// Keys that clear the text field that has the keyboard.
 void clear_field()
 {
   wxUIActionSimulator sim;
@@ -540,7 +540,7 @@ TEST_P(ClientDialogAndBox, KeysStayWithTheDialog)
   const dialog_case_t& c = the_case();
   ASSERT_NO_FATAL_FAILURE(start_with_lists("ana"));
   std::string dialog_title;
-  wxPoint field, button;
+  wxPoint button;
   if (c.buy_in) {
     const std::map<int, wxRect> free = open_carpati();
     ASSERT_FALSE(free.empty());
@@ -551,7 +551,6 @@ TEST_P(ClientDialogAndBox, KeysStayWithTheDialog)
     ASSERT_TRUE(wait_records(server, 70, 1)) << client->errors();
     ASSERT_TRUE(play(server, "send 70 " + id_words(kCarpati) + " " + std::to_string(free.begin()->first) + " 400"));
     dialog_title = "Buy-in";
-    field = {264 + 40, 148 + 12};
     button = {222 + 43, 252 + 15};  // OK
   } else {
     const std::string titles = client->last_with_prefix("lobby: menu titles at ");
@@ -564,12 +563,14 @@ TEST_P(ClientDialogAndBox, KeysStayWithTheDialog)
     ASSERT_TRUE(click_at(lobby.at(30, 17 + 2 * 19 + 9)));
     ASSERT_TRUE(client->next_line("lobby: find player dialog")) << client->errors();
     dialog_title = "Find Player";
-    field = {200, 28};
     button = {342 + 43, 14 + 14};  // Find
   }
   const screen_window_t dialog = wait_window_placed(wait_window(dialog_title));
   ASSERT_NE(dialog.id, 0u);
-  ASSERT_TRUE(type_into(dialog_title, field, "", false));
+  // The dialog the player's click opened has the keyboard: the player types
+  // straight away, without a click into it.
+  ASSERT_TRUE(keyboard_reaches(dialog, 10s)) << "'" << dialog_title << "' came without the keyboard: it goes to '"
+                                             << keyboard_window_title() << "'";
   clear_field();
   // The buy-in's amount in euros (the table's minimum is 4.00).
   send_keys(c.buy_in ? "4" : "Ild", false);

@@ -145,18 +145,22 @@ screen_window_t wait_for_window(Match match, std::chrono::milliseconds timeout)
   }
 }
 
+// The parent of `w`, or 0 when the server does not know it.
+Window parent_of(Display* display, Window w)
+{
+  Window r = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, w, &r, &parent, &children, &count)) return 0;
+  if (children) XFree(children);
+  return parent;
+}
+
 // Whether `w` is `outer` or lies inside it.
 bool inside_window(Display* display, Window w, Window outer)
 {
   const Window root = DefaultRootWindow(display);
-  while (w && w != root) {
+  for (; w && w != root; w = parent_of(display, w))
     if (w == outer) return true;
-    Window r = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, w, &r, &parent, &children, &count)) return false;
-    if (children) XFree(children);
-    w = parent;
-  }
   return false;
 }
 
@@ -165,10 +169,7 @@ Window top_level_of(Display* display, Window w)
 {
   const Window root = DefaultRootWindow(display);
   while (w && w != root) {
-    Window r = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, w, &r, &parent, &children, &count)) return 0;
-    if (children) XFree(children);
+    const Window parent = parent_of(display, w);
     if (parent == root) return w;
     w = parent;
   }
