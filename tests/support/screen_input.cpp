@@ -12,6 +12,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/sync.h>
 #include <X11/keysym.h>
 
 #include <cstdlib>
@@ -243,10 +244,62 @@ namespace {
 // A window found is used where it ends up: a window manager (or the
 // program) may still move it after it is mapped, and a click made where it
 // first showed would land beside it.
+//
+// Nor is a window that shows on the screen ready for a click yet: the
+// toolkit lays out its controls in the first frame it draws after the
+// window is mapped, and a click that comes before goes to the bare window,
+// not to the control under it. A window of this toolkit counts its frames
+// in the second counter of _NET_WM_SYNC_REQUEST_COUNTER (odd while it
+// draws one); a window without it is taken as it is.
+void wait_first_frame(const screen_window_t& window, std::chrono::milliseconds timeout)
+{
+  display_ptr display = open_display();
+  if (!display) return;
+  Display* d = display.get();
+  int event_base = 0, error_base = 0, major = 0, minor = 0;
+  if (!XSyncQueryExtension(d, &event_base, &error_base) || !XSyncInitialize(d, &major, &minor)) return;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, left = 0;
+  unsigned char* data = nullptr;
+  XSyncCounter frames = 0;
+  if (XGetWindowProperty(d, window.id, XInternAtom(d, "_NET_WM_SYNC_REQUEST_COUNTER", False), 0, 2, False,
+                         XA_CARDINAL, &type, &format, &items, &left, &data) == Success &&
+      data && format == 32 && items == 2)
+    frames = XSyncCounter(reinterpret_cast<const unsigned long*>(data)[1]);
+  if (data) XFree(data);
+  if (!frames) return;
+  // A window that goes takes its counter along: the query's error is
+  // caught, not fatal.
+  static bool gone = false;
+  gone = false;
+  const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) {
+    gone = true;
+    return 0;
+  });
+  struct restore_t {
+    XErrorHandler handler;
+    ~restore_t() { XSetErrorHandler(handler); }
+  } restore{previous};
+  const auto end = clock_type::now() + timeout;
+  for (;;) {
+    XSyncValue value;
+    const bool read = XSyncQueryCounter(d, frames, &value);
+    XSync(d, False);
+    if (!read || gone) return;
+    const unsigned low = XSyncValueLow32(value);
+    if (XSyncValueHigh32(value) != 0 || (low >= 2 && low % 2 == 0)) return;
+    if (clock_type::now() >= end) return;
+    pump_events();  // the window may be this program's own
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
 screen_window_t once_placed(const screen_window_t& found)
 {
   if (!found.id) return found;
   const screen_window_t placed = wait_window_placed(found, 150ms);
+  wait_first_frame(placed.id ? placed : found, 10s);
   return placed.id ? placed : found;
 }
 
@@ -563,7 +616,7 @@ bool wait_screen_still(std::chrono::milliseconds quiet, std::chrono::millisecond
   if (!grab_screen(display.get(), before, nullptr)) return false;
   auto still_since = clock_type::now();
   for (;;) {
-    std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(20ms);
     if (!grab_screen(display.get(), now, nullptr)) return false;
     if (now != before) {
       before.swap(now);

@@ -40,9 +40,10 @@ screen_window_t screen_window(const std::string& title);
 screen_window_t largest_screen_window();
 
 // Waits until a window titled exactly `title` is mapped and sized (a
-// dialog comes up 1 x 1 and takes its size right after) and has kept its
-// place a moment (see wait_window_placed); its entry, or an empty one when
-// none came in time.
+// dialog comes up 1 x 1 and takes its size right after), has kept its
+// place a moment (see wait_window_placed) and has drawn its first frame
+// (the toolkit lays out its controls then); its entry, or an empty one
+// when none came in time.
 screen_window_t wait_window(const std::string& title, std::chrono::milliseconds timeout = std::chrono::seconds(60));
 // The same for a window whose title contains `part`.
 screen_window_t wait_window_containing(const std::string& part,
@@ -98,9 +99,11 @@ std::chrono::milliseconds gui_round_trip(const screen_window_t& window, std::chr
 
 // Waits until the screen stops changing (painted, animations ended): it
 // shows the same pixels for `quiet` (a text field's caret blinks every
-// 400 ms).
+// 400 ms, so the wait ends between two blinks; on a loaded machine a look
+// at the screen is slow and such a gap is met rarely, hence the long
+// time-out).
 bool wait_screen_still(std::chrono::milliseconds quiet = std::chrono::milliseconds(250),
-                       std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                       std::chrono::milliseconds timeout = std::chrono::seconds(30));
 // The whole screen as the X server holds it now.
 wxImage screen_image();
 // The whole screen as the X server holds it now, written as a screenshot
