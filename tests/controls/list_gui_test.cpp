@@ -10,6 +10,7 @@
 #include "scene/scene_bitmap.h"
 #include "scene/text_style.h"
 #include "support/gui_app.h"
+#include "support/real_keys.h"
 #include "support/screenshot.h"
 #include "support/skinned_test_windows.h"
 #include "support/temp_dir.h"
@@ -234,10 +235,10 @@ TEST_F(ListWindow, KeysAndWheel)
   EXPECT_EQ(list->get_first_visible(), 5);
   wheel(list, -120, wxMOUSE_WHEEL_HORIZONTAL);  // a side-swipe
   EXPECT_EQ(list->get_first_visible(), 5);
-  // Tab moves the focus on (after the key's handling), Shift+Tab back
-  list->SetFocus();
-  pump_events();
-  ASSERT_TRUE(list->HasFocus());
+  // Tab moves the focus on (after the key's handling), Shift+Tab back. The
+  // focus moves only in a window that has the keyboard: the pointer rests
+  // on the list, as a player's would.
+  ASSERT_TRUE(focus_for_typing(list));
   key(list, WXK_TAB);
   EXPECT_TRUE(list->HasFocus());
   EXPECT_TRUE(run_until([&] { return wxWindow::FindFocus() != list; }));
@@ -245,8 +246,7 @@ TEST_F(ListWindow, KeysAndWheel)
   ASSERT_NE(next, nullptr);
   EXPECT_NE(next, list);
   EXPECT_NE(next, list->get_header());  // the header only takes clicks
-  list->SetFocus();
-  pump_events();
+  ASSERT_TRUE(focus_for_typing(list));
   key(list, WXK_TAB, true);
   EXPECT_TRUE(run_until([&] { return wxWindow::FindFocus() != list; }));
   EXPECT_NE(wxWindow::FindFocus(), list);
