@@ -447,7 +447,8 @@ void CDlgLobby::do_exit()
 void CDlgLobby::OnDieNow()
 {
   if (modal_stack_count() != 0) {
-    debug_print("lobby: DIE_NOW with %d dialogs running\n", modal_stack_count());
+    debug_print("lobby: DIE_NOW with %d dialogs running: cancelled, it comes again\n", modal_stack_count());
+    die_now_with_dialogs_running();
     return;
   }
   m_closing = true;

@@ -121,6 +121,13 @@ void cancel_all_modals()
   if (stack().empty()) post_die_now();
 }
 
+void die_now_with_dialogs_running()
+{
+  // The event posted once is spent: the next comes when the stack empties.
+  g_die_posted = false;
+  cancel_all_modals();
+}
+
 int modal_stack_count() { return int(stack().size()); }
 
 bool modal_stack_closing() { return g_closing; }

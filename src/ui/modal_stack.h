@@ -30,6 +30,10 @@ void modal_stack_left_screen(CDlgBase* dialog);
 // closing; with no dialog running, POKER_EVT_DIE_NOW goes to the main frame
 // at once.
 void cancel_all_modals();
+// POKER_EVT_DIE_NOW came while dialogs run: a box opened after it was
+// posted (a record handled before it). They are cancelled, and the event
+// is posted again once the last has ended.
+void die_now_with_dialogs_running();
 // Dialogs whose show_modal has not returned.
 int modal_stack_count();
 bool modal_stack_closing();

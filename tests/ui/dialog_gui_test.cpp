@@ -254,6 +254,40 @@ TEST_F(Dialogs, ADialogOpenedWhileClosingIsCancelledWhenAnotherEnds)
   late->Destroy();
 }
 
+// A box without a loop of its own, as the room's boxes are: on the modal
+// stack from its showing until it is ended, inside EndModal.
+class LooplessBox : public RecordingDlg {
+public:
+  void EndModal(int code) override
+  {
+    ended = code;
+    end_modal(this, nullptr);
+  }
+  int ended = 0;
+};
+
+// The program is told to end while a flood of the room's records waits: the
+// DIE_NOW is posted with no dialog running, and a record handled before it
+// opens a box. The lobby takes the event with the box running: the box is
+// cancelled and the event comes again, so the program still ends.
+TEST_F(Dialogs, ABoxOpenedAfterTheDieNowWasPostedIsCancelledAndTheDieNowComesAgain)
+{
+  FakeMainFrame main_frame;
+  cancel_all_modals();
+  ASSERT_EQ(main_frame.count_of(POKER_EVT_DIE_NOW), 1u);
+  auto* box = new LooplessBox;
+  ASSERT_TRUE(box->Create(lobby, wxID_ANY, "late box", wxDefaultPosition, wxSize(200, 120)));
+  modal_stack_push(box, lobby);
+  box->Show();
+  ASSERT_EQ(modal_stack_count(), 1);
+  die_now_with_dialogs_running();
+  EXPECT_EQ(box->ended, wxID_CANCEL);
+  EXPECT_EQ(modal_stack_count(), 0);
+  EXPECT_EQ(lobby->modal_count(), 0);
+  EXPECT_EQ(main_frame.count_of(POKER_EVT_DIE_NOW), 2u);
+  box->Destroy();
+}
+
 TEST_F(Dialogs, ParentDestroyedDuringANestedLoop)
 {
   // A plain frame as parent: the toolkit deletes the dialog with it while
