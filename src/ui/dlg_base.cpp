@@ -169,7 +169,6 @@ bool CDlgBase::Show(bool show)
         changed = wxDialog::Show(true);
       }
       m_showing = false;
-      order_restack_from(*this);
     } else {
       changed = wxDialog::Show(true);
     }
@@ -177,6 +176,8 @@ bool CDlgBase::Show(bool show)
     // when it is first shown, which drops the client size set before (the
     // dialog came up 1 x 1): set it again once the window exists.
     if (client.x > 1 && client.y > 1 && GetClientSize() != client) SetClientSize(client);
+    // At its size: the boxes it would cover move off it.
+    order_restack_from(*this);
     return changed;
   }
   m_hiding = true;

@@ -70,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         // of it, still off the dialog.
         place_case_t{"BesideTheDialogOffAnotherBox", kBox, kScreen, {{430, 360, 420, 290}}, {{862, 420, 280, 140}},
                      {890, 448, 280, 140}},
+        // A box already up when the player opens a larger dialog over it
+        // (the cashier over a broadcast): beside the dialog.
+        place_case_t{"InsideALaterDialog", kBox, kScreen, {{340, 260, 600, 500}}, {}, {952, 420, 280, 140}},
         // No bounds known: to the dialog's right all the same.
         place_case_t{"NoScreenKnown", kBox, {}, {{430, 360, 420, 290}}, {}, {862, 420, 280, 140}}),
     [](const testing::TestParamInfo<place_case_t>& info) { return std::string(info.param.name); });
