@@ -1129,6 +1129,44 @@ TEST_P(ClientBoxOrder, CashierBoxesTakeTheKeyboard)
   quit_client();
 }
 
+// The player types a bonus code into the open cashier when the room's bonus
+// notice comes (a box of the cashier's): it opens beside the cashier and
+// stays in sight; every letter typed on lands in the field and the
+// cashier's Claim button acts, with the box still up.
+TEST_P(ClientBoxOrder, CashierKeepsItsKeysUnderTheRoomsBonus)
+{
+  ASSERT_NO_FATAL_FAILURE(start_logged_in("ana"));
+  lobby = wait_window_containing("Lobby: logged in as ana");
+  ASSERT_NE(lobby.id, 0u);
+  ASSERT_TRUE(click_at(lobby.at(834 + 75, 562 + 15)));  // Cashier
+  ASSERT_TRUE(client->next_line("lobby: cashier record 1103 handed on")) << client->errors();
+  const screen_window_t cashier = wait_window_placed(wait_window("Cashier"));
+  ASSERT_NE(cashier.id, 0u);
+  ASSERT_TRUE(settle());
+  // The claim field (the skin's rect_e_claimbonus) and the Claim button.
+  ASSERT_TRUE(type_into("Cashier", {514 + 20, 400 + 12}, "WEL", false));
+
+  send_notice(kBonus);
+  const screen_window_t box = wait_window_placed(wait_box(kBonus.caption));
+  ASSERT_NE(box.id, 0u) << "the bonus box never came";
+  ASSERT_TRUE(settle());
+  save_screen_screenshot("box_order_cashier_keeps_its_keys_" + wm_name());
+  EXPECT_TRUE(boxes_on_top({box.id}));
+  EXPECT_FALSE(box.rect().Intersects(cashier.rect())) << "the box covers the cashier";
+  EXPECT_TRUE(wxRect(wxPoint(0, 0), wxGetDisplaySize()).Contains(box.rect())) << "the box is off the screen";
+  EXPECT_TRUE(keyboard_reaches(cashier, 5s)) << "the box took the keyboard from the cashier: it goes to '"
+                                             << keyboard_window_title() << "'";
+  send_keys("COME", false);
+  ASSERT_TRUE(click_at(cashier.at(514 + 125, 430 + 15)));  // Claim instant bonus
+  ASSERT_TRUE(wait_records(server, 1144, 1, 20s)) << "Claim did not act: the cashier is disabled";
+  const std::string payload = records_of(server, 1144).back().payload;
+  EXPECT_EQ(payload.substr(0, payload.find('\0')), "WELCOME") << "the keys typed into the claim field";
+  // The box is still in sight, and answered it goes.
+  EXPECT_TRUE(boxes_on_top({box.id})) << "after the claim";
+  ASSERT_NO_FATAL_FAILURE(answer_with_return(box));
+  quit_client();
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManager, ClientBoxOrder, MORVASK_WINDOW_MANAGERS);
 
 }  // namespace
