@@ -25,6 +25,7 @@
 #include "net/timer_thread.h"
 #include "table/player_notes.h"
 #include "tourney_link.h"
+#include "ui/markup.h"
 #include "ui/skin_images.h"
 #include "ui/picture_preload.h"
 #include "ui/skin_rep.h"
@@ -38,6 +39,7 @@
 #include <wx/log.h>
 #include <wx/window.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +80,21 @@ void disable_gl_probe()
   if (std::getenv("GDK_GL")) return;
   setenv("GDK_GL", "disable", 1);
   gl_probe_disabled = true;
+}
+
+// The lock file that keeps a second client from starting could not be
+// made (an unwritable cache folder): the client runs without it, as a
+// player would rather play than be kept out by a folder, and says why. The
+// box is a notice, as the room's are: the login dialog that comes after it
+// neither hides it from the keyboard nor waits for it.
+void tell_start_without_lock(CDlgLobby* lobby, int error)
+{
+  const wxString text =
+      wxString::Format(_("The program could not create its lock file %s: %s.\n"
+                         "It runs without it, so a second copy of the program could be started beside this one."),
+                       escape_markup(wxString::FromUTF8(single_instance_lock_path())), save_failure_cause(error));
+  debug_print("lobby: told: %s\n", static_cast<const char*>(text.BeforeFirst('\n').utf8_str()));
+  show_message_box(lobby, text, _("Warning"), MB_ICON_WARN, cause_t::room);
 }
 
 }  // namespace
@@ -148,8 +165,14 @@ bool MyApp::OnInit()
   // them to every window of every open table after each event it handles.
   wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
   wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
-  // 1. One client per user: a second one ends at once, silently.
-  if (!check_single_instance()) return false;
+  // 1. One client per user: a second one ends at once, silently. Where the
+  // file system has no locks, or the lock file cannot be made, the client
+  // runs without the lock (the latter told once the lobby is up).
+  const instance_t instance = check_single_instance();
+  if (instance == instance_t::another) return false;
+  const int lock_error = instance == instance_t::no_lock_file ? errno : 0;
+  if (instance == instance_t::no_locks) debug_print("single instance: no file locks here, running without the lock\n");
+  if (lock_error != 0) debug_print("single instance: no lock file: %s\n", std::strerror(lock_error));
   m_step = step_t::instance;
   // 2. Crash handler (the notice process was handled in main()).
   install_crash_handler();
@@ -217,6 +240,7 @@ bool MyApp::OnInit()
   if (!http_start()) return fail_start("cannot start the HTTP service");
   SetTopWindow(m_main_frame);
   m_main_frame->Show();
+  if (lock_error != 0) tell_start_without_lock(m_main_frame, lock_error);
   return true;
 }
 
