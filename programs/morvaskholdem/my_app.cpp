@@ -26,6 +26,7 @@
 #include "table/player_notes.h"
 #include "tourney_link.h"
 #include "ui/markup.h"
+#include "ui/modal_stack.h"
 #include "ui/skin_images.h"
 #include "ui/picture_preload.h"
 #include "ui/skin_rep.h"
@@ -53,8 +54,9 @@ wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
 namespace {
 
-// Signals that ask the client to quit (like closing the lobby window); the
-// waiter thread takes them with sigwait. SIGUSR2 only wakes it at exit.
+// Signals that ask the client to quit (like closing the lobby window, or
+// answering the box of its end); the waiter thread takes them with sigwait.
+// SIGUSR2 only wakes it at exit.
 sigset_t quit_signals()
 {
   sigset_t set;
@@ -246,6 +248,7 @@ bool MyApp::OnInit()
 
 int MyApp::OnExit()
 {
+  m_ending = true;
   debug_print("closing application\n");
   stop_timer_thread();
   debug_print("http_close()\n");
@@ -255,7 +258,8 @@ int MyApp::OnExit()
   connect_close();
   // The last settings changes and notes reach the disk before the end. What
   // still cannot be saved is lost: the player hears of it (while the skin
-  // is there to show the box) before the program ends.
+  // is there to show the box) before the program ends. A quit signal
+  // answers the box (the signal waiter), as the data are lost either way.
   settings_defer_commits({});
   if (const int error = deferred_writes_stop()) {
     debug_print("a save failed at the end: %s\n", std::strerror(error));
@@ -294,7 +298,10 @@ void MyApp::start_signal_waiter()
       if (sig == SIGUSR2) continue;
       debug_print("signal %d: quitting\n", sig);
       CallAfter([this] {
-        if (m_main_frame && get_main_frame()) m_main_frame->quit();
+        if (m_main_frame && get_main_frame())
+          m_main_frame->quit();
+        else if (m_ending)
+          cancel_all_modals();  // the box of the end: what it tells is lost either way
       });
     }
   });

@@ -236,45 +236,89 @@ TEST_F(ClientStart, FailedSaveShowsABoxOnceAndTheEndWritesTheSettings)
   EXPECT_NE(disk.read("settings.ini").find("last_password"), std::string::npos) << disk.read("settings.ini");
 }
 
-TEST_F(ClientStart, ASaveStillFailingAtTheEndIsToldBeforeTheProgramEnds)
-{
-  namespace fs = std::filesystem;
-  ASSERT_TRUE(server.start(kTestServerPort));
-  ASSERT_TRUE(install_lobby_room(server));
-  folder = std::make_unique<ClientFolder>(MORVASK_BINARY_DIR, "");
-  SmallDisk disk(folder->path());
-  if (!disk.ok()) GTEST_SKIP() << disk.why();
-  const fs::path root = folder->path(), install = MORVASK_BINARY_DIR;
-  for (const char* entry : {"gfx", "locale"}) fs::create_directory_symlink(install / entry, root / entry);
-  for (const char* entry : {"badwords.def", "dialogs.ini"}) fs::create_symlink(install / entry, root / entry);
-  std::ofstream(root / "settings.ini") << "[registry]\nlast_loginname=ana\n";
+// The end of a run whose last save fails: the player's folder on a small
+// disk, full since the login; the box of the failed save at the login was
+// answered. Run on the bare X server and under a window manager.
+class ClientEndOfRun : public ClientRoomTest, public WithWindowManager {
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(start_window_manager());
+    folder = std::make_unique<ClientFolder>(MORVASK_BINARY_DIR, "");
+    disk = std::make_unique<SmallDisk>(folder->path());
+    if (!disk->ok()) GTEST_SKIP() << disk->why();
+  }
+  void TearDown() override { stop_window_manager(); }
 
-  client = std::make_unique<ClientProcess>(MORVASK_CLIENT, folder->path(), runtime.path());
-  ASSERT_TRUE(client->started());
-  ASSERT_TRUE(client->seen_line("lobby: login dialog")) << client->errors();
-  ASSERT_TRUE(disk.fill());
-  ASSERT_TRUE(log_in(*client)) << client->errors();
-  ASSERT_TRUE(client->next_line("lobby: a save failed")) << client->errors();
-  // The box names the cause.
-  const int told = client->wait_for([](const std::string& l) { return l.rfind("lobby: told: ", 0) == 0; });
-  ASSERT_GE(told, 0) << client->errors();
-  EXPECT_EQ(client->lines()[size_t(told)], "lobby: told: Your settings or notes could not be saved: the disk is full.");
-  ASSERT_TRUE(answer_box("Error"));
-  ASSERT_TRUE(wait_window_gone("Error"));
+  // Starts the client and logs in, the disk filled once the login dialog is
+  // up: the failed save is told in a box, which is answered.
+  void log_in_on_a_full_disk()
+  {
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(server.start(kTestServerPort));
+    ASSERT_TRUE(install_lobby_room(server));
+    const fs::path root = folder->path(), install = MORVASK_BINARY_DIR;
+    for (const char* entry : {"gfx", "locale"}) fs::create_directory_symlink(install / entry, root / entry);
+    for (const char* entry : {"badwords.def", "dialogs.ini"}) fs::create_symlink(install / entry, root / entry);
+    std::ofstream(root / "settings.ini") << "[registry]\nlast_loginname=ana\n";
+
+    client = std::make_unique<ClientProcess>(MORVASK_CLIENT, folder->path(), runtime.path());
+    ASSERT_TRUE(client->started());
+    ASSERT_TRUE(client->seen_line("lobby: login dialog")) << client->errors();
+    ASSERT_TRUE(disk->fill());
+    ASSERT_TRUE(log_in(*client)) << client->errors();
+    ASSERT_TRUE(client->next_line("lobby: a save failed")) << client->errors();
+    // The box names the cause.
+    const int told = client->wait_for([](const std::string& l) { return l.rfind("lobby: told: ", 0) == 0; });
+    ASSERT_GE(told, 0) << client->errors();
+    EXPECT_EQ(client->lines()[size_t(told)], "lobby: told: Your settings or notes could not be saved: the disk is full.");
+    ASSERT_TRUE(answer_box("Error"));
+    ASSERT_TRUE(wait_window_gone("Error"));
+  }
+
+  // What the end left in the folder: no password, no temporary.
+  void expect_the_changes_lost()
+  {
+    EXPECT_EQ(disk->read("settings.ini").find("last_password"), std::string::npos);
+    for (const auto& e : std::filesystem::directory_iterator(folder->path()))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  }
+
+  std::unique_ptr<SmallDisk> disk;
+};
+
+TEST_P(ClientEndOfRun, ASaveStillFailingAtTheEndIsToldBeforeTheProgramEnds)
+{
+  ASSERT_NO_FATAL_FAILURE(log_in_on_a_full_disk());
 
   // The disk is still full when the player quits: the last try fails too,
   // and the program waits until the player has read that the changes are lost.
   ::kill(client->pid(), SIGTERM);
   ASSERT_TRUE(client->next_line("a save failed at the end: No space left on device")) << client->errors();
   ASSERT_NE(wait_window("Error").id, 0u);
-  save_screen_screenshot("client_save_lost_at_the_end");
+  save_screen_screenshot("client_save_lost_at_the_end_" + window_manager_name({GetParam(), 0}));
   EXPECT_EQ(client->wait_exit(std::chrono::milliseconds(500)), -1) << "ended before the player was told";
   ASSERT_TRUE(answer_box("Error"));
   EXPECT_EQ(client->wait_exit(), 0) << client->errors();
-  EXPECT_EQ(disk.read("settings.ini").find("last_password"), std::string::npos);
-  for (const auto& e : fs::directory_iterator(root))
-    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  expect_the_changes_lost();
 }
+
+// A second quit signal (the session ending, a second kill) while that box
+// waits answers it: the changes are lost either way, and the program ends.
+TEST_P(ClientEndOfRun, EndOfRunBoxEndsOnSigterm)
+{
+  ASSERT_NO_FATAL_FAILURE(log_in_on_a_full_disk());
+  ::kill(client->pid(), SIGTERM);
+  ASSERT_TRUE(client->next_line("a save failed at the end: No space left on device")) << client->errors();
+  ASSERT_NE(wait_window("Error").id, 0u);
+  ::kill(client->pid(), SIGTERM);
+  EXPECT_EQ(client->wait_exit(std::chrono::seconds(10)), 0) << "still running with the box up\n" << client->errors();
+  EXPECT_EQ(client->count("signal 15: quitting"), 2);
+  EXPECT_NE(client->index_of("every thread joined"), -1);
+  expect_the_changes_lost();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, ClientEndOfRun, MORVASK_WINDOW_MANAGERS);
 
 // --- the single-instance lock where none can be had -----------------------------
 
