@@ -36,8 +36,13 @@ bool CWindowOrder::is_disabled(size_t at) const
   const entry_t& w = m_stack[at];
   for (const entry_t& e : m_stack) {
     if (!e.modal || e.key == w.key) continue;
-    // A modal dialog or box disables the window it belongs to.
-    if (e.parent == w.key) return true;
+    // A modal dialog or box disables the window it belongs to; a box of the
+    // room never disables a dialog, which the player may be typing in (the
+    // box opens beside it).
+    if (e.parent == w.key) {
+      if (e.kind == window_kind_t::box && e.cause == cause_t::room && w.kind == window_kind_t::dialog) continue;
+      return true;
+    }
     // A dialog the player opened disables the older dialogs of its window;
     // the room's boxes neither disable a dialog nor are disabled by one.
     if (e.parent && e.parent == w.parent && e.seq > w.seq && e.cause == cause_t::player &&

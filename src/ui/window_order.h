@@ -15,8 +15,8 @@
 //   window up with it.
 // - A modal dialog or box disables the window it belongs to. A dialog the
 //   player opened also disables the older dialogs of that window; a box of
-//   the room never disables, nor takes the keyboard from, a dialog (and
-//   opens beside it, box_place.h).
+//   the room never disables, nor takes the keyboard from, a dialog, not
+//   even the dialog it belongs to (it opens beside it, box_place.h).
 // - Keys stay where the player types: a window the player's act opened or
 //   raised takes the keyboard; one the room opened or raised (a record, a
 //   timer) leaves it where it is, even on a window it disables (the player

@@ -818,6 +818,106 @@ TEST_P(ClientBoxOrder, AnswerActsAtOnceUnderALaterBox)
   quit_client();
 }
 
+// --- the player's answer under a question of the room ----------------------------------------
+
+struct question_case_t {
+  const char* name;
+  enum { email, table_offer } question;  // the e-mail verdict (1082) or a table offer (1094)
+  bool leave;                            // the player's "Confirm leave"; else the buy-in of a seat
+};
+
+using ClientRoomQuestion = BoxOrderTable<question_case_t>;
+
+// The player answers a dialog of theirs (the buy-in of a seat at Carpati 1,
+// or "Yes" to leave it) while a question of the room that came after it is
+// open (over the lobby): the answer acts at once, the record leaving while
+// the question is still up; the question stays in sight, and quitting with
+// it open still ends the client.
+TEST_P(ClientRoomQuestion, AnswerActsAtOnceUnderARoomQuestion)
+{
+  const question_case_t& c = the_case();
+  ASSERT_NO_FATAL_FAILURE(start_with_lists("Carol"));
+  const std::map<int, wxRect> free = open_carpati();
+  ASSERT_FALSE(free.empty());
+  const screen_window_t table = wait_window_placed(wait_window_containing("Carpati 1"));
+  ASSERT_NE(table.id, 0u);
+  const int seat = free.begin()->first;
+  const wxRect at = free.begin()->second;
+  ASSERT_TRUE(click_at(table.at(at.x + at.width / 2, at.y + at.height / 2)));
+  ASSERT_TRUE(wait_records(server, 70, 1)) << client->errors();
+  ASSERT_TRUE(play(server, "send 70 " + id_words(kCarpati) + " " + std::to_string(seat) + " 400"));
+  screen_window_t mine = wait_window_placed(wait_window("Buy-in"));
+  ASSERT_NE(mine.id, 0u);
+  if (c.leave) {
+    // Seated first; then the table's Leave asks.
+    ASSERT_TRUE(click_at(mine.at(222 + 43, 252 + 15)));
+    ASSERT_TRUE(wait_records(server, 55, 1)) << client->errors();
+    ASSERT_TRUE(play(server, "send 1024 " + id_words(kCarpati) + " " + std::to_string(seat) + "\nsend 1026 " +
+                                 id_words(kCarpati) + " " + std::to_string(seat) + " : hex " + kCarolJoins));
+    ASSERT_TRUE(client->seen_line("table 110000: own seat " + std::to_string(seat))) << client->errors();
+    ASSERT_TRUE(settle());
+    const wxPoint leave = visible_point(table.id, wxRect(44 + 8, 8 + 6, 14, 14));
+    ASSERT_NE(leave.x, -1) << "the table's Leave is covered; " << describe(stacked_windows());
+    ASSERT_TRUE(click_at(leave));
+    mine = wait_window_placed(wait_box("Confirm leave"));
+    ASSERT_NE(mine.id, 0u) << "Leave did not ask";
+  }
+  ASSERT_TRUE(keyboard_reaches(mine, 10s)) << "'" << mine.title << "' came without the keyboard: it goes to '"
+                                           << keyboard_window_title() << "'";
+  const size_t sent = records_of(server, c.leave ? 22 : 55).size();
+
+  // The room's question comes while the player's dialog is open.
+  screen_window_t question;
+  if (c.question == question_case_t::email) {
+    send_notice({1082, {1}, "", "Error"});
+    question = wait_box("Error");
+  } else {
+    ASSERT_TRUE(play(server, "send 1094 2065 0x0A000000 0 0x1100"));
+    question = wait_window_where([](const screen_window_t& w) { return w.width == 440 && w.height == 236; }, 30s);
+  }
+  ASSERT_NE(question.id, 0u) << "the room's question never came";
+  ASSERT_TRUE(settle());
+  save_screen_screenshot(std::string("box_order_answer_under_a_question_") + c.name + "_" + wm_name());
+  if (c.question == question_case_t::email) {
+    EXPECT_TRUE(boxes_on_top({question.id})) << "the question is not in sight";
+  }
+  EXPECT_TRUE(above(mine.id, table.id)) << "the player's dialog went under its table";
+  EXPECT_TRUE(keyboard_reaches(mine, 5s)) << "the question took the keyboard: it goes to '" << keyboard_window_title()
+                                          << "'";
+
+  // The player answers: the buy-in's amount typed and Return, or Return to
+  // "Confirm leave" (Yes).
+  if (!c.leave) {
+    clear_field();
+    send_keys("5", false);
+  }
+  send_keys("", true);
+  ASSERT_TRUE(wait_records(server, c.leave ? 22 : 55, sent + 1, 10s))
+      << "the answer sent nothing while the question was open";
+  bool question_up = false;
+  for (const screen_window_t& w : screen_windows()) question_up = question_up || w.id == question.id;
+  EXPECT_TRUE(question_up) << "the question left the screen unanswered";
+  const ClientRecord r = records_of(server, c.leave ? 22 : 55).back();
+  EXPECT_EQ(r.header.id(), kCarpati);
+  if (!c.leave) {
+    EXPECT_EQ(r.header.w[5], 500) << "the keys typed into the amount";
+  }
+  EXPECT_TRUE(wait_gone(mine.id)) << "the answered dialog stayed";
+  ASSERT_TRUE(settle());
+  for (const ClientRecord& chat : records_of(server, 49)) ADD_FAILURE() << "typed as chat: '" << text_of(chat) << "'";
+  // The program ends with the question open: it is cancelled.
+  quit_client();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Interleavings, ClientRoomQuestion,
+    ::testing::Combine(::testing::Values(window_manager_t::none, window_manager_t::openbox),
+                       ::testing::Values(question_case_t{"BuyInUnderEmail", question_case_t::email, false},
+                                         question_case_t{"LeaveUnderEmail", question_case_t::email, true},
+                                         question_case_t{"BuyInUnderTableOffer", question_case_t::table_offer, false},
+                                         question_case_t{"LeaveUnderTableOffer", question_case_t::table_offer, true})),
+    table_case_name<question_case_t>);
+
 // --- keys typed in each language through a box ---------------------------------------------
 
 struct typed_case_t {
@@ -1026,6 +1126,44 @@ TEST_P(ClientBoxOrder, CashierBoxesTakeTheKeyboard)
                                               << keyboard_window_title() << "'";
   send_keys("", true);
   EXPECT_TRUE(wait_gone(success.id)) << "Return did not answer the success box";
+  quit_client();
+}
+
+// The player types a bonus code into the open cashier when the room's bonus
+// notice comes (a box of the cashier's): it opens beside the cashier and
+// stays in sight; every letter typed on lands in the field and the
+// cashier's Claim button acts, with the box still up.
+TEST_P(ClientBoxOrder, CashierKeepsItsKeysUnderTheRoomsBonus)
+{
+  ASSERT_NO_FATAL_FAILURE(start_logged_in("ana"));
+  lobby = wait_window_containing("Lobby: logged in as ana");
+  ASSERT_NE(lobby.id, 0u);
+  ASSERT_TRUE(click_at(lobby.at(834 + 75, 562 + 15)));  // Cashier
+  ASSERT_TRUE(client->next_line("lobby: cashier record 1103 handed on")) << client->errors();
+  const screen_window_t cashier = wait_window_placed(wait_window("Cashier"));
+  ASSERT_NE(cashier.id, 0u);
+  ASSERT_TRUE(settle());
+  // The claim field (the skin's rect_e_claimbonus) and the Claim button.
+  ASSERT_TRUE(type_into("Cashier", {514 + 20, 400 + 12}, "WEL", false));
+
+  send_notice(kBonus);
+  const screen_window_t box = wait_window_placed(wait_box(kBonus.caption));
+  ASSERT_NE(box.id, 0u) << "the bonus box never came";
+  ASSERT_TRUE(settle());
+  save_screen_screenshot("box_order_cashier_keeps_its_keys_" + wm_name());
+  EXPECT_TRUE(boxes_on_top({box.id}));
+  EXPECT_FALSE(box.rect().Intersects(cashier.rect())) << "the box covers the cashier";
+  EXPECT_TRUE(wxRect(wxPoint(0, 0), wxGetDisplaySize()).Contains(box.rect())) << "the box is off the screen";
+  EXPECT_TRUE(keyboard_reaches(cashier, 5s)) << "the box took the keyboard from the cashier: it goes to '"
+                                             << keyboard_window_title() << "'";
+  send_keys("COME", false);
+  ASSERT_TRUE(click_at(cashier.at(514 + 125, 430 + 15)));  // Claim instant bonus
+  ASSERT_TRUE(wait_records(server, 1144, 1, 20s)) << "Claim did not act: the cashier is disabled";
+  const std::string payload = records_of(server, 1144).back().payload;
+  EXPECT_EQ(payload.substr(0, payload.find('\0')), "WELCOME") << "the keys typed into the claim field";
+  // The box is still in sight, and answered it goes.
+  EXPECT_TRUE(boxes_on_top({box.id})) << "after the claim";
+  ASSERT_NO_FATAL_FAILURE(answer_with_return(box));
   quit_client();
 }
 

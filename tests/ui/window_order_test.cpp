@@ -166,6 +166,46 @@ TEST_F(WindowOrder, KeysStayWithTheDialogWhenTheRoomsBoxComes)
   EXPECT_EQ(keyboard(), "buy-in");
 }
 
+TEST_F(WindowOrder, CashierKeepsItsKeysUnderTheRoomsBox)
+{
+  // A box modal to the window it belongs to: the room's disables no dialog
+  // (the player may be typing in it), only a frame; the player's own box
+  // disables what it belongs to and takes the keyboard.
+  struct case_t {
+    const char* name;
+    const char* owner;  // the cashier (no loop), the buy-in (modal) or the table
+    cause_t cause;
+    bool owner_enabled;
+    const char* keyboard;  // while the box is up
+  };
+  const case_t cases[] = {
+      {"the room's bonus over the cashier", "cashier", cause_t::room, true, "cashier"},
+      {"the room's box over a modal buy-in", "buy-in", cause_t::room, true, "buy-in"},
+      {"the room's box over the table", "oak", cause_t::room, false, "cashier"},
+      {"the player's box over the cashier", "cashier", cause_t::player, false, "box"},
+  };
+  for (const case_t& c : cases) {
+    SCOPED_TRACE(c.name);
+    o.clear();
+    frame("lobby");
+    frame("oak");
+    o.shown(k("cashier"), window_kind_t::dialog, k("lobby"), cause_t::player, false);
+    o.activated(k("cashier"));
+    if (std::string(c.owner) == "buy-in") dialog("buy-in", "oak");
+    const std::string typing = keyboard();
+    const auto fx = box("box", c.owner, c.cause);
+    EXPECT_EQ(o.enabled(k(c.owner)), c.owner_enabled);
+    EXPECT_EQ(names(fx.disable), c.owner_enabled ? "" : c.owner);
+    EXPECT_EQ(keyboard(), std::string(c.keyboard) == "cashier" ? typing : c.keyboard);
+    EXPECT_EQ(o.stacking().back(), k("box")) << "the box is in sight: " << stacking();
+    // Answered: the owner takes input, the keyboard is where the player typed.
+    const auto gone = o.gone(k("box"));
+    EXPECT_TRUE(o.enabled(k(c.owner)));
+    EXPECT_EQ(names(gone.enable), c.owner_enabled ? "" : c.owner);
+    EXPECT_EQ(keyboard(), c.cause == cause_t::room ? typing : c.owner);
+  }
+}
+
 TEST_F(WindowOrder, AnswerActsAtOnceTheWindowTakesInputWithItsLastBox)
 {
   frame("lobby");
