@@ -7,6 +7,7 @@
 #include "support/screen_input.h"
 #include "support/screenshot.h"
 #include "support/small_disk.h"
+#include "support/test_paths.h"
 #include "support/window_manager.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,7 @@ std::vector<wxRect> cover_parts(const std::string& line)
 // The msgstr of a msgid in locale/<lang>.po (single-line entries), or "".
 std::string catalog_text(const std::string& lang, const std::string& msgid)
 {
-  std::ifstream in(std::string(MORVASK_SOURCE_DIR) + "/locale/" + lang + ".po");
+  std::ifstream in(source_path("locale/") + lang + ".po");
   const std::string key = "msgid \"" + msgid + "\"";
   for (std::string line; std::getline(in, line);)
     if (line == key && std::getline(in, line) && line.rfind("msgstr \"", 0) == 0 && line.size() > 9)
