@@ -68,14 +68,35 @@ wxWindow* focus_target_of(wxWindow* top)
   return top;
 }
 
-// A window the order disables first closes its open menu and lets the
-// pointer go: a disabled window could not take the click or key that
-// closes it, and no program of the display could be clicked meanwhile.
-void let_go_of_pointer(wxWindow* top)
+// A window the order disables first ends what the player was doing in it,
+// as a lost capture would: its open menu closes, and every control that
+// holds the pointer (a held button that repeats, a slider's thumb, a text
+// being selected, a menu of its own) or a pressed key (Space on a button) is
+// told by the toolkit's own event, so that each ends its press where it
+// stands. A disabled window could take neither the release nor the key that
+// ends them, and no program of the display could be clicked meanwhile.
+void end_presses(wxWindow* top)
 {
   if (auto* frame = dynamic_cast<CFrameBase*>(top)) frame->on_escape();
-  wxWindow* capture = wxWindow::GetCapture();
-  if (capture && wxGetTopLevelParent(capture) == top && capture->HasCapture()) capture->ReleaseMouse();
+  std::vector<wxWeakRef<wxWindow>> lost;
+  // Captures nest: the toolkit gives the pointer back to the window that
+  // held it before, which lets it go in turn.
+  for (int guard = 0; guard < 16; ++guard) {
+    wxWindow* capture = wxWindow::GetCapture();
+    if (!capture || wxGetTopLevelParent(capture) != top || !capture->HasCapture()) break;
+    capture->ReleaseMouse();
+    lost.emplace_back(capture);
+  }
+  if (wxWindow* focus = wxWindow::FindFocus(); focus && wxGetTopLevelParent(focus) == top &&
+                                               std::find(lost.begin(), lost.end(), focus) == lost.end())
+    lost.emplace_back(focus);
+  for (const wxWeakRef<wxWindow>& ref : lost) {
+    wxWindow* w = ref.get();
+    if (!w || w->IsBeingDeleted()) continue;
+    wxMouseCaptureLostEvent event(w->GetId());
+    event.SetEventObject(w);
+    w->GetEventHandler()->ProcessEvent(event);
+  }
 }
 
 // The windows a box or dialog disabled and let go since they last had the
@@ -101,7 +122,7 @@ void apply(const CWindowOrder::effects_t& fx, const wxWindow* skip_keyboard = nu
 {
   for (CWindowOrder::key_t k : fx.disable) {
     if (wxWindow* w = window_of(k)) {
-      let_go_of_pointer(w);
+      end_presses(w);
       w->Enable(false);
     }
   }
