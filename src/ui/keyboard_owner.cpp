@@ -217,25 +217,51 @@ namespace {
 
 screen_rect_t rect_of(const wxRect& r) { return {r.x, r.y, r.width, r.height}; }
 
+// A box as box_place.h sees it: its place on the screen, frame included,
+// and its text and buttons within that place.
+placed_box_t placed(CDlgBase& box)
+{
+  placed_box_t out{rect_of(box.GetRect()), {}};
+  // The frame a window manager puts around it: as wide on every side but
+  // the top, which holds the title bar.
+  const wxSize outer = box.GetSize(), client = box.GetClientSize();
+  const int side = std::max(0, (outer.x - client.x) / 2);
+  const int top = std::max(0, outer.y - client.y - side);
+  for (const wxRect& part : box.parts_in_sight()) out.parts.push_back({part.x + side, part.y + top, part.width, part.height});
+  return out;
+}
+
 }  // namespace
 
 void order_place_box(wxWindow& box, cause_t cause)
 {
-  std::vector<screen_rect_t> in_use, boxes;
+  auto* dialog_box = dynamic_cast<CDlgBase*>(&box);
+  if (!dialog_box) return;
+  std::vector<screen_rect_t> in_use;
+  std::vector<placed_box_t> boxes;
+  std::vector<wxWindow*> box_windows;
   for (CWindowOrder::key_t k : window_order().stacking()) {
     wxWindow* other = window_of(k);
     if (!other || other == &box || !other->IsShown()) continue;
     auto* dialog = dynamic_cast<CDlgBase*>(other);
     if (!dialog) continue;
-    if (dialog->window_kind() == window_kind_t::box) boxes.push_back(rect_of(other->GetRect()));
+    if (dialog->window_kind() == window_kind_t::box) {
+      boxes.push_back(placed(*dialog));
+      box_windows.push_back(other);
+    }
     // A box of the player's own act belongs over its dialog; the room's
     // opens beside the dialogs the player may be typing in.
-    else if (cause == cause_t::room && other->IsEnabled()) in_use.push_back(rect_of(other->GetRect()));
+    else if (cause == cause_t::room && other->IsEnabled()) {
+      in_use.push_back(rect_of(other->GetRect()));
+    }
   }
   const int display = wxDisplay::GetFromWindow(box.GetParent() ? box.GetParent() : &box);
   const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
-  const screen_rect_t at = place_box(rect_of(box.GetRect()), rect_of(area), in_use, boxes);
-  if (wxPoint(at.x, at.y) != box.GetPosition()) box.Move(at.x, at.y);
+  const std::vector<screen_rect_t> places = place_boxes(placed(*dialog_box), rect_of(area), in_use, boxes);
+  box_windows.push_back(&box);
+  for (size_t i = 0; i < places.size() && i < box_windows.size(); ++i)
+    if (wxPoint(places[i].x, places[i].y) != box_windows[i]->GetPosition())
+      box_windows[i]->Move(places[i].x, places[i].y);
 }
 
 void order_restack_from(wxWindow& top)

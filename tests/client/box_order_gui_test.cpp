@@ -1210,4 +1210,74 @@ INSTANTIATE_TEST_SUITE_P(Interleavings, ClientPressAndBox,
                                                               press_case_t{"SeatMenu", press_case_t::seat_menu})),
                          table_case_name<press_case_t>);
 
+// --- boxes on a small screen --------------------------------------------------------------
+
+// The client on a screen of 800 x 600 (the X server's screen made that size
+// before the window manager and the client start).
+class ClientSmallScreen : public BoxOrderBase, public WithWindowManager {
+protected:
+  void SetUp() override
+  {
+    m_screen = std::make_unique<scoped_screen_size>(kWidth, kHeight);
+    ASSERT_TRUE(m_screen->ok()) << m_screen->error();
+    start_wm(GetParam());
+  }
+  void TearDown() override
+  {
+    BoxOrderBase::TearDown();
+    m_screen.reset();
+  }
+
+  static constexpr int kWidth = 800, kHeight = 600;
+
+private:
+  std::unique_ptr<scoped_screen_size> m_screen;
+};
+
+// Four notices of the room come one after another: each box lies wholly on
+// the screen, its frame included, with its OK button clear of the other
+// boxes; a click on it answers that box and no other.
+TEST_P(ClientSmallScreen, BoxesOnASmallScreen)
+{
+  ASSERT_NO_FATAL_FAILURE(start_logged_in("ana"));
+  lobby = wait_window_containing("Lobby: logged in as ana");
+  ASSERT_NE(lobby.id, 0u);
+  std::vector<screen_window_t> boxes;
+  for (const notice_t& n : {kBonus, kNewPassword, kBroadcast, kJackpot}) {
+    send_notice(n);
+    boxes.push_back(wait_box(n.caption));
+    ASSERT_NE(boxes.back().id, 0u) << "no '" << n.caption << "' came";
+  }
+  ASSERT_TRUE(settle());
+  save_screen_screenshot("box_order_small_screen_" + wm_name());
+  const wxRect screen(0, 0, kWidth, kHeight);
+  const std::vector<stacked_window_t> stack = stacked_windows();
+  for (screen_window_t& box : boxes) {
+    box = wait_window_placed(box);
+    ASSERT_NE(box.id, 0u);
+    const int at = stack_index(stack, box.id);
+    ASSERT_GE(at, 0) << "'" << box.title << "' is off the screen; " << describe(stack);
+    const wxRect outer = stack[size_t(at)].outer;
+    EXPECT_TRUE(screen.Contains(outer)) << "'" << box.title << "' at " << outer.x << "," << outer.y << " "
+                                        << outer.width << "x" << outer.height << " is not wholly on the screen";
+    // Its OK button (84 x 26): no window above it covers any of it.
+    const wxPoint ok = box_button(box, 1, true);
+    const wxRect button(ok.x - 42, ok.y - 13, 84, 26);
+    for (size_t i = size_t(at) + 1; i < stack.size(); ++i)
+      EXPECT_FALSE(stack[i].outer.Intersects(button))
+          << "'" << stack[i].title << "' covers the OK button of '" << box.title << "'; " << describe(stack);
+  }
+  // Each box answered at a click on its OK button, the newest first.
+  for (auto box = boxes.rbegin(); box != boxes.rend(); ++box) {
+    SCOPED_TRACE(box->title);
+    ASSERT_TRUE(click_at(box_button(*box, 1, true)));
+    ASSERT_TRUE(wait_gone(box->id)) << "the click did not answer '" << box->title << "'";
+    for (auto other = box + 1; other != boxes.rend(); ++other)
+      EXPECT_NE(stack_index(stacked_windows(), other->id), -1) << "the click answered '" << other->title << "' too";
+  }
+  quit_client();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, ClientSmallScreen, MORVASK_WINDOW_MANAGERS);
+
 }  // namespace
