@@ -286,6 +286,18 @@ void order_raised(wxWindow& top, cause_t cause)
   apply(fx, &top);
 }
 
+void order_keyboard_to(wxWindow& control, cause_t cause)
+{
+  wxWindow* top = wxGetTopLevelParent(&control);
+  if (!top || top->IsBeingDeleted() || !top->IsShown() || !window_order().on_screen(top)) return;
+  // The control the window's keys go to from now on.
+  note_focus(&control);
+  if (cause != cause_t::player) return;
+  const CWindowOrder::effects_t fx = window_order().raised(top, cause);
+  apply(fx, top);
+  if (fx.keyboard == top) give_keyboard_to(&control);
+}
+
 void order_gone(wxWindow& top)
 {
   pending_raises().erase(&top);
