@@ -157,15 +157,22 @@ void CDlgLobby::OnSrv_VerifyEmail(const tableEventOut& h, const char*, uint32_t)
   const bool verified = h.w[1] == 0;
   // The room's question: asked after an open box of its kind (once, however
   // often the room repeats it), never answered for the player.
+  // It runs no loop of its own: what the player answers meanwhile acts at
+  // once.
   gated_room_question(this, box.caption, box_style(box), box.text, [this, box, verified] {
-    const int answer = my_message_box(this, box.text, box.caption, box_style(box), cause_t::room);
-    if (!box.yes_no || answer != wxID_YES) return;
-    if (verified) {
-      main_frame_post(wxPokerEvent(POKER_EVT_SHOW_LOGIN));
-    } else {
-      wxCommandEvent activate(wxEVT_MENU, 511);
-      wxQueueEvent(GetEventHandler(), activate.Clone());
+    if (!box.yes_no) {
+      my_message_box(this, box.text, box.caption, box_style(box), cause_t::room);
+      return;
     }
+    room_question_box(this, box.text, box.caption, box_style(box), 0, wxID_NO, [this, verified](int answer) {
+      if (answer != wxID_YES) return;
+      if (verified) {
+        main_frame_post(wxPokerEvent(POKER_EVT_SHOW_LOGIN));
+      } else {
+        wxCommandEvent activate(wxEVT_MENU, 511);
+        wxQueueEvent(GetEventHandler(), activate.Clone());
+      }
+    });
   });
 }
 

@@ -101,9 +101,12 @@ void CDlgLobby::OnSrv_WaitListState(const tableEventOut& h)
 // Record 1094: a table that matches the player's criteria has a seat;
 // header bytes 15-22 the offered table's id. One offer is shown at a time;
 // an offer of another table meanwhile is shown after it.
-void CDlgLobby::OnSrv_waitfortable(const tableEventOut& h, const char*, uint32_t)
+void CDlgLobby::OnSrv_waitfortable(const tableEventOut& h, const char*, uint32_t) { ask_table_offer(h); }
+
+// The dialog runs no loop of its own: the answer the player gives meanwhile
+// in another dialog acts at once, and this one's answer acts when given.
+void CDlgLobby::ask_table_offer(std::optional<tableEventOut> offer)
 {
-  std::optional<tableEventOut> offer = h;
   for (; offer && !m_closing; offer = m_wait_offers.next_offer()) {
     const auto table = m_wait_offers.on_offer(*offer, m_table_map);
     if (!table) {
@@ -114,11 +117,17 @@ void CDlgLobby::OnSrv_waitfortable(const tableEventOut& h, const char*, uint32_t
       debug_print("lobby: table offer dropped\n");
       continue;
     }
-    CDlgWaitEnd dialog(this, *table);
-    dialog.set_cause(cause_t::room);
+    auto* dialog = new CDlgWaitEnd(this, *table);
+    dialog->set_cause(cause_t::room);
     debug_print("lobby: table offer\n");
-    const int result = show_modal(&dialog, this);
-    if (const auto answer = m_wait_offers.on_answer(result, *offer)) send(*answer, {});
+    ask_modal(dialog, this, [this, asked = *offer](int result) {
+      if (const auto answer = m_wait_offers.on_answer(result, asked)) send(*answer, {});
+      // The next offer once this dialog has gone.
+      CallAfter([this] {
+        if (!m_closing) ask_table_offer(m_wait_offers.next_offer());
+      });
+    });
+    return;
   }
 }
 

@@ -420,6 +420,8 @@ private:
   void OnBtnJoinWaitList();
   void OnSrv_WaitListState(const tableEventOut& h);
   void OnSrv_waitfortable(const tableEventOut& h, const char* p, uint32_t n);
+  // Shows the table offer, or the next one that waits, once none is open.
+  void ask_table_offer(std::optional<tableEventOut> offer);
   void OnSrv_requestSeatWaiting(const tableEventOut& h);
   // One seat offer asked and its answer carried out.
   void ask_seat_offer(const seat_offer_t& offer);

@@ -119,15 +119,8 @@ CMsgBox::CMsgBox(CMyBase* owner, const wxString& message, const wxString& captio
 CMsgBox::~CMsgBox()
 {
   if (m_timer) m_timer->Stop();
-  // Destroyed unanswered with its window: off the modal stack, answered as
-  // cancelled.
-  if (m_on_answer && !m_done) {
-    m_done = true;
-    end_modal(this, nullptr);
-    auto on_answer = std::move(m_on_answer);
-    m_on_answer = nullptr;
-    on_answer(wxID_CANCEL);
-  }
+  // Asked without a loop and destroyed unanswered with its window: the
+  // dialog base answers it as cancelled.
   if (m_text) m_text->release();
 }
 
@@ -249,31 +242,17 @@ void CMsgBox::on_escape() { answer(msgbox_style(m_style).two_buttons ? ID_MSGBOX
 void CMsgBox::finish(int code)
 {
   if (m_done) return;
-  if (m_modal && !m_on_answer) {
+  if (m_modal) {
+    // A box asked without a loop (ask_message_box) ends once: its answer
+    // acts now, whatever other box is still open, and it goes.
+    if (asked_without_loop()) m_done = true;
     EndModal(code);
     return;
   }
   m_done = true;
   // Off the screen first: the keyboard goes back, the owner takes input.
   Show(false);
-  if (m_on_answer) {
-    // The answer acts now, whatever other box is still open.
-    end_modal(this, nullptr);
-    auto on_answer = std::move(m_on_answer);
-    m_on_answer = nullptr;
-    on_answer(code);
-  }
   Destroy();
-}
-
-void CMsgBox::EndModal(int code)
-{
-  // A box asked without a loop (ask_message_box) is cancelled so too.
-  if (m_on_answer) {
-    finish(code);
-    return;
-  }
-  CDlgBase::EndModal(code);
 }
 
 void CMsgBox::answer(int id)
@@ -343,15 +322,26 @@ CMsgBox* ask_message_box(CMyBase* owner, const wxString& message, const wxString
                          std::function<void(int)> on_answer)
 {
   auto* box = new CMsgBox(owner, message, caption, style, cause);
-  box->answer_with(std::move(on_answer));
   // On the modal stack without a loop of its own: it disables its owner
   // until answered and is cancelled with the others when the program ends.
-  modal_stack_push(box, owner);
-  box->set_shown_modal(true);
-  box->Show();
-  box->Refresh(false);
-  box->Update();
+  ask_modal(box, owner, std::move(on_answer));
   return box;
+}
+
+void room_question_box(CMyBase* owner, const wxString& message, const wxString& caption, int style, int seconds,
+                       int result, std::function<void(int)> on_answer)
+{
+  gated_question_box(owner, message, caption, style,
+                     [owner, message, caption, style, seconds, result, on_answer](std::function<void()> done) {
+                       auto* box = seconds > 0
+                                       ? new CMsgBox(owner, message, caption, style, seconds, result, cause_t::room)
+                                       : new CMsgBox(owner, message, caption, style, cause_t::room);
+                       ask_modal(box, owner, [on_answer, done](int code) {
+                         // Its kind is free before the answer acts.
+                         done();
+                         on_answer(code);
+                       });
+                     });
 }
 
 bool show_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style, cause_t cause)

@@ -71,9 +71,6 @@ public:
 
   void set_modal(bool modal) { m_modal = modal; }
   window_kind_t window_kind() const override { return window_kind_t::box; }
-  // Called with the answer as the player gives it (ask_message_box).
-  void answer_with(std::function<void(int)> on_answer) { m_on_answer = std::move(on_answer); }
-  void EndModal(int code) override;
   bool cancels_on_close() const override { return false; }
 
   bool init_background() override;
@@ -120,13 +117,13 @@ private:
   CImageButton* m_second = nullptr;
   bool m_modal = true;
   bool m_done = false;
-  std::function<void(int)> m_on_answer;
   wxSize m_icon_size;
   wxImage m_icon;
   std::unique_ptr<wxTimer> m_timer;
 };
 
-// Modal. While a box of the same owner, caption and style runs, no second
+// Modal, on a loop of its own: for the player's own questions (the room's
+// ask room_question_box). While a box of the same owner, caption and style runs, no second
 // one opens (notice_gate.h): an OK box's text waits for the open one to be
 // answered, a question answers as its second button (or `result`).
 // `cause` as for CMsgBox: the room's boxes (records, timers) say so.
@@ -139,6 +136,15 @@ int my_message_box_timed(CMyBase* owner, const wxString& message, const wxString
 // when the program ends first), whatever other box is open meanwhile.
 CMsgBox* ask_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style, cause_t cause,
                          std::function<void(int)> on_answer);
+// A question of the room (or a box of the room with a time-out), asked as
+// ask_message_box asks, gated as my_message_box's boxes are: while a box of
+// its kind (owner, caption, style) is open it waits and is asked after it;
+// while it is open, the room's questions of its kind wait for it
+// (gated_room_question). `on_answer` runs with the answer once the player
+// gives it (`result` when `seconds` > 0 run out, 5101 when the program ends
+// or the owner's window goes first). Returns at once.
+void room_question_box(CMyBase* owner, const wxString& message, const wxString& caption, int style, int seconds,
+                       int result, std::function<void(int)> on_answer);
 // A notice of the room (one button), modal to its owner without a loop of
 // its own, gated as my_message_box's boxes are (one box of a kind, what
 // comes meanwhile gathered into the next): returns at once; `after` (may be

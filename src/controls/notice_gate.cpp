@@ -301,6 +301,23 @@ void gated_notice_box(CMyBase* owner, const wxString& message, const wxString& c
   open(message, [next] { (*next)(); });
 }
 
+void gated_question_box(CMyBase* owner, const wxString& message, const wxString& caption, int style,
+                        const std::function<void(std::function<void()>)>& open)
+{
+  const kind_t kind = kind_of(owner, caption, style);
+  if (running_modal().count(kind)) {
+    gated_room_question(owner, caption, style, message, [owner, message, caption, style, open] {
+      gated_question_box(owner, message, caption, style, open);
+    });
+    return;
+  }
+  running_modal()[kind].shown = message;
+  open([kind] {
+    running_modal().erase(kind);
+    if (question_waits(kind)) question_timer().start_soon();
+  });
+}
+
 void gated_room_question(CMyBase* owner, const wxString& caption, int style, const wxString& text,
                          std::function<void()> ask)
 {

@@ -138,6 +138,15 @@ CMsgBox* gated_modeless_box(CMyBase* owner, const wxString& message, const wxStr
 void gated_notice_box(CMyBase* owner, const wxString& message, const wxString& caption, int style,
                       const std::function<void(const wxString&, std::function<void()>)>& open);
 
+// A question of the room in a box that runs no loop of its own
+// (room_question_box): while a box of its kind runs it waits, as
+// gated_room_question's do, and is asked after it; otherwise `open` shows
+// it now. Until `open`'s argument is called (the box has gone) it is the
+// open box of its kind: the room's questions of the kind wait for it and
+// the player's own click asking it gets the busy answer.
+void gated_question_box(CMyBase* owner, const wxString& message, const wxString& caption, int style,
+                        const std::function<void(std::function<void()>)>& open);
+
 // A question the room asks (a record's, never the player's own click):
 // `ask` runs at once when no modal box of the kind (owner, caption, style)
 // runs and none of the room's questions waits for it; otherwise it waits

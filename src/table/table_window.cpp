@@ -1,6 +1,7 @@
 #include "table/table_window.h"
 
 #include <wx/intl.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <iterator>
@@ -8,7 +9,6 @@
 #include "app/entropy.h"
 #include "app/sound.h"
 #include "common/debug.h"
-#include "common/scoped_flag.h"
 #include "common/skin_path.h"
 #include "controls/chat_list_box.h"
 #include "controls/combo_box.h"
@@ -33,6 +33,7 @@
 #include "table/seat_view.h"
 #include "table/table_offers.h"
 #include "ui/cards_money.h"
+#include "ui/modal_stack.h"
 #include "ui/picture_preload.h"
 #include "ui/render_text.h"
 
@@ -124,11 +125,17 @@ CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_
   m_clock = [] { return int64_t(get_tick_count64()); };
   m_timer_add = [this](int id, int period) { return add_timer(this, id, period); };
   m_timer_remove = [this](int id) { remove_timer(this, id); };
-  // A box with a count-down comes with the room's records (a rebuy break):
-  // it leaves the keyboard where the player types.
-  m_ask = [this](const wxString& text, const wxString& caption, int style, int seconds) {
-    return seconds > 0 ? my_message_box_timed(this, text, caption, style, seconds, 5104, cause_t::room)
-                       : my_message_box(this, text, caption, style);
+  m_ask = [this](const wxString& text, const wxString& caption, int style, int seconds, cause_t cause,
+                 answer_t then) {
+    // The room's questions, and its boxes with a count-down (a rebuy
+    // break), run no loop: what the player answers meanwhile elsewhere acts
+    // at once. Its notices go the same way through my_message_box.
+    if (cause == cause_t::room && (seconds > 0 || msgbox_style(style).two_buttons)) {
+      room_question_box(this, text, caption, style, seconds, 5104, std::move(then));
+      return;
+    }
+    then(seconds > 0 ? my_message_box_timed(this, text, caption, style, seconds, 5104, cause)
+                     : my_message_box(this, text, caption, style, cause));
   };
   for (int id : {TBL_TIMER_CLOSE, TBL_TIMER_REBUY, TBL_TIMER_BANNER, TBL_TIMER_COUNTDOWN, TBL_TIMER_TIME_BANK, TBL_TIMER_CLOCK,
                  TBL_TIMER_CHAT})
@@ -153,8 +160,16 @@ CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_
   init_seating();
 }
 
+void CDlgTabl::set_asker(instant_asker_t answers)
+{
+  m_ask = [answers = std::move(answers)](const wxString& text, const wxString& caption, int style, int seconds,
+                                         cause_t, answer_t then) { then(answers(text, caption, style, seconds)); };
+}
+
 CDlgTabl::~CDlgTabl()
 {
+  // The room's questions over the window are cancelled while it is whole.
+  cancel_asked_over(this);
   // Nothing may arrive while the members go: the queue stops first.
   queue().stop();
   m_yield_timer.reset();
@@ -1211,25 +1226,26 @@ void CDlgTabl::OnClose(wxCloseEvent& event)
   if (!event.CanVeto())
     leave();
   else
-    request_close();
+    request_close(cause_t::player);
 }
 
-bool CDlgTabl::request_close()
+void CDlgTabl::request_close(cause_t cause)
 {
-  if (m_leaving) return true;
+  if (m_leaving) return;
   // The close timer may fire while the question is still open: one at a time.
-  if (m_asking_leave) return false;
+  if (m_asking_leave) return;
   const wxString question = m_model.leave_question();
-  if (!question.empty()) {
-    int answer;
-    {
-      const scoped_flag_t asking(m_asking_leave);
-      answer = m_ask(question, _("Confirm leave"), kStyleYesNoAsk, 0);
-    }
-    if (answer != 5103) return false;
+  if (question.empty()) {
+    leave();
+    return;
   }
-  leave();
-  return true;
+  m_asking_leave = true;
+  wxWeakRef<CDlgTabl> self(this);
+  m_ask(question, _("Confirm leave"), kStyleYesNoAsk, 0, cause, [self](int answer) {
+    if (!self) return;
+    self->m_asking_leave = false;
+    if (answer == 5103) self->leave();
+  });
 }
 
 void CDlgTabl::leave()

@@ -149,10 +149,17 @@ public:
   void toggle(int id);
 
   // Asks the player (the skinned message box unless a test sets another):
-  // text, caption, style, seconds (> 0: answers 5104 by itself). Returns
-  // the pressed button's id.
-  using asker_t = std::function<int(const wxString&, const wxString&, int, int)>;
+  // text, caption, style, seconds (> 0: answers 5104 by itself) and who
+  // asks; `then` runs with the pressed button's id once it is answered.
+  // The player's question is answered before the call returns; the room's
+  // runs no loop of its own: the call returns at once, and `then` runs when
+  // the player answers, whatever other box or dialog is open meanwhile.
+  using answer_t = std::function<void(int)>;
+  using asker_t = std::function<void(const wxString&, const wxString&, int, int, cause_t, answer_t)>;
   void set_asker(asker_t asker) { m_ask = std::move(asker); }
+  // Tests: every question answered at once with what `answers` returns.
+  using instant_asker_t = std::function<int(const wxString&, const wxString&, int, int)>;
+  void set_asker(instant_asker_t answers);
 
   // --- timers and window events ---------------------------------------------
   // One tick of a window timer (the toolkit's timers call it).
@@ -185,10 +192,11 @@ public:
   // The rebuy / add-on question: the player's click (Rebuy button) or the
   // room's timed offer (record 64), which waits for an open box of its kind.
   void offer_rebuy(int seconds, bool from_room);
-  void ask_rebuy(const offer_box_t& box);
-  // The player asked to close: the question when seated, then leaving.
-  // False when the player chose to stay.
-  bool request_close();
+  void ask_rebuy(const offer_box_t& box, cause_t cause);
+  // A close asked for, by the player (the close box, Leave) or the room
+  // (the close timer): the question when seated, then leaving once it is
+  // answered Yes.
+  void request_close(cause_t cause);
   CSceneBitmap* clock_sprite() const { return m_clock_sprite; }
   CSceneBitmap* time_bank_sprite() const { return m_time_bank; }
   CSceneBitmap* banner_sprite() const { return m_banner; }

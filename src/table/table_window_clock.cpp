@@ -37,7 +37,7 @@ void CDlgTabl::timer_tick(int id)
 {
   if (m_leaving) return;
   switch (id) {
-    case TBL_TIMER_CLOSE: request_close(); break;
+    case TBL_TIMER_CLOSE: request_close(cause_t::room); break;
     case TBL_TIMER_REBUY: apply(m_model.tick_countdown()); break;
     case TBL_TIMER_BANNER: drop_banner(); break;
     case TBL_TIMER_COUNTDOWN: countdown_tick(); break;
@@ -173,7 +173,7 @@ void CDlgTabl::flush_broadcasts()
 void CDlgTabl::offer_rebuy(int seconds, bool from_room)
 {
   if (!from_room) {
-    ask_rebuy(m_model.rebuy_offer(seconds));
+    ask_rebuy(m_model.rebuy_offer(seconds), cause_t::player);
     return;
   }
   // The room's offer. While a box of its kind is open (the player's own
@@ -193,16 +193,18 @@ void CDlgTabl::offer_rebuy(int seconds, bool from_room)
       }
       left = int(std::min<int64_t>((ms + 999) / 1000, seconds));
     }
-    self->ask_rebuy(self->m_model.rebuy_offer(left));
+    self->ask_rebuy(self->m_model.rebuy_offer(left), cause_t::room);
   });
 }
 
-void CDlgTabl::ask_rebuy(const offer_box_t& box)
+void CDlgTabl::ask_rebuy(const offer_box_t& box, cause_t cause)
 {
-  const int answer = m_ask(box.text, box.caption, box.style, box.seconds);
-  // The window may have started leaving while the box was open.
-  if (m_leaving || !box.asks || answer != 5103) return;
-  apply(m_model.take_rebuy());
+  wxWeakRef<CDlgTabl> self(this);
+  m_ask(box.text, box.caption, box.style, box.seconds, cause, [self, asks = box.asks](int answer) {
+    // The window may have started leaving while the box was open.
+    if (!self || self->m_leaving || !asks || answer != 5103) return;
+    self->apply(self->m_model.take_rebuy());
+  });
 }
 
 void CDlgTabl::OnPoker(wxPokerEvent& e)

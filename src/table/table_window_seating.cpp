@@ -85,7 +85,10 @@ wxTimer* CDlgTabl::countdown_timer() const
 void CDlgTabl::run_effect(const table_effect_t& e)
 {
   switch (e.kind) {
-    case table_effect_kind::message_box: m_ask(e.text, e.caption, e.value, 0); break;
+    case table_effect_kind::message_box:
+      // A record's box is the room's: it runs no loop of its own.
+      m_ask(e.text, e.caption, e.value, 0, m_in_record ? cause_t::room : cause_t::player, [](int) {});
+      break;
     case table_effect_kind::buy_in: {
       if (m_buyin_open && e.force && e.seat == m_buyin_seat_taken) {
         // The open dialog takes that very seat: its answer is the offer's.

@@ -85,6 +85,9 @@ CDlgBase::~CDlgBase()
   // sees the dialog (it holds it by weak reference).
   if (m_loop) m_loop->ScheduleExit(0);
   m_loop = nullptr;
+  // Asked without a loop and destroyed unanswered (its window went): it
+  // ends as cancelled.
+  if (m_on_end) end_without_loop(wxID_CANCEL, false);
   order_gone(*this);
   remove_all_timers(this);
   for (wxWindow* w : m_owned_controls) delete w;
@@ -124,8 +127,25 @@ bool CDlgBase::Create(wxWindow* parent, wxWindowID id, const wxString& title, co
   return created;
 }
 
+void CDlgBase::end_without_loop(int code, bool destroy)
+{
+  const std::function<void(int)> on_end = std::move(m_on_end);
+  m_on_end = nullptr;
+  m_end_code = code;
+  // Off the screen and off the stack first: what it disabled takes input
+  // again and the keyboard goes back; then the answer acts.
+  if (IsShown()) Show(false);
+  end_modal(this, nullptr);
+  on_end(code);
+  if (destroy) Destroy();
+}
+
 void CDlgBase::EndModal(int code)
 {
+  if (m_on_end) {
+    end_without_loop(code, true);
+    return;
+  }
   // The toolkit hides a modal dialog with an implicit Cancel; a dialog whose
   // loop has ended, or that left the screen answered, keeps the code it
   // ended with.
@@ -169,7 +189,6 @@ bool CDlgBase::Show(bool show)
         changed = wxDialog::Show(true);
       }
       m_showing = false;
-      order_restack_from(*this);
     } else {
       changed = wxDialog::Show(true);
     }
@@ -177,6 +196,8 @@ bool CDlgBase::Show(bool show)
     // when it is first shown, which drops the client size set before (the
     // dialog came up 1 x 1): set it again once the window exists.
     if (client.x > 1 && client.y > 1 && GetClientSize() != client) SetClientSize(client);
+    // At its size: the boxes it would cover move off it.
+    order_restack_from(*this);
     return changed;
   }
   m_hiding = true;
@@ -339,6 +360,9 @@ bool CFrameBase::Destroy()
     Hide();
     return true;
   }
+  // The questions asked over it without a loop go with it, cancelled while
+  // the window is whole.
+  cancel_asked_over(this);
   return wxFrame::Destroy();
 }
 

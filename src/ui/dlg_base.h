@@ -14,6 +14,7 @@
 #include <wx/frame.h>
 #include <wx/weakref.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,12 @@ public:
   // Otherwise it hides nothing and enables nothing (the modal stack does
   // that as the loop returns).
   void EndModal(int code) override;
+  // Asked without a loop of its own (ask_modal, modal_stack.h): `on_end`
+  // runs with the end code as the dialog ends, after it has left the
+  // screen; the dialog then destroys itself. Destroyed unanswered, it ends
+  // with Cancel.
+  void answer_with(std::function<void(int)> on_end) { m_on_end = std::move(on_end); }
+  bool asked_without_loop() const { return bool(m_on_end); }
   // True once the dialog, answered under a later dialog's loop, has left
   // the screen before its own loop returned.
   bool left_screen() const { return m_left_screen; }
@@ -110,6 +117,7 @@ protected:
   virtual void OnInitDialog(wxInitDialogEvent&) {}
 
 private:
+  void end_without_loop(int code, bool destroy);
   void on_paint(wxPaintEvent& event);
   void on_erase(wxEraseEvent&) {}
   void on_default_button(wxCommandEvent&) { on_enter(); }
@@ -131,6 +139,7 @@ private:
   bool m_shown_modal = false;
   bool m_showing = false;  // inside Show(true)
   cause_t m_cause = cause_t::player;
+  std::function<void(int)> m_on_end;  // asked without a loop: its answer
   wxEventLoopBase* m_loop = nullptr;  // set only while show_modal runs the loop; not owned
   mutable std::unique_ptr<wxVisualAttributes> m_default_attributes;
 

@@ -45,10 +45,15 @@ std::map<CWindowOrder::key_t, wxWeakRef<wxWindow>>& known()
   return windows;
 }
 
-// What a window that comes has to raise once it is on the screen.
-std::map<CWindowOrder::key_t, std::vector<CWindowOrder::key_t>>& pending_raises()
+// What a window that comes has to raise, and which boxes move off it, once
+// it is on the screen.
+struct pending_t {
+  std::vector<CWindowOrder::key_t> raise;
+  std::vector<CWindowOrder::key_t> place;
+};
+std::map<CWindowOrder::key_t, pending_t>& pending_raises()
 {
-  static std::map<CWindowOrder::key_t, std::vector<CWindowOrder::key_t>> raises;
+  static std::map<CWindowOrder::key_t, pending_t> raises;
   return raises;
 }
 
@@ -136,7 +141,10 @@ void apply(const CWindowOrder::effects_t& fx, const wxWindow* skip_keyboard = nu
     if (wxWindow* w = window_of(fx.keyboard); w && w->IsShown()) give_keyboard_to(focus_target_of(w));
   }
   for (CWindowOrder::key_t k : fx.raise)
-    if (wxWindow* w = window_of(k); w && w->IsShown()) raise_without_keyboard(*w);
+    if (wxWindow* w = window_of(k); w && w->IsShown()) {
+      debug_print("window order: raise '%s'\n", static_cast<const char*>(w->GetLabel().utf8_str()));
+      raise_without_keyboard(*w);
+    }
 }
 
 // Watches what happens, changes nothing: the window the player (or the
@@ -171,6 +179,7 @@ public:
         wxWeakRef<wxWindow> ref(w);
         w->CallAfter([ref] {
           if (wxWindow* top = ref.get(); top && top->IsShown()) {
+            debug_print("window order: '%s' turned to\n", static_cast<const char*>(top->GetLabel().utf8_str()));
             keys_to_a_control(*top);
             apply(window_order().activated(top), top);
           }
@@ -209,7 +218,7 @@ bool order_shown(wxWindow& top, window_kind_t kind, wxWindow* parent, cause_t ca
   CWindowOrder::effects_t now = fx;
   now.raise.clear();
   apply(now, &top);
-  pending_raises()[&top] = fx.raise;
+  pending_raises()[&top] = pending_t{fx.raise, fx.place};
   return fx.keyboard == &top;
 }
 
@@ -259,19 +268,39 @@ void order_place_box(wxWindow& box, cause_t cause)
   const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
   const std::vector<screen_rect_t> places = place_boxes(placed(*dialog_box), rect_of(area), in_use, boxes);
   box_windows.push_back(&box);
-  for (size_t i = 0; i < places.size() && i < box_windows.size(); ++i)
-    if (wxPoint(places[i].x, places[i].y) != box_windows[i]->GetPosition())
-      box_windows[i]->Move(places[i].x, places[i].y);
+  for (size_t i = 0; i < places.size() && i < box_windows.size(); ++i) {
+    wxWindow* w = box_windows[i];
+    if (wxPoint(places[i].x, places[i].y) == w->GetPosition()) continue;
+    debug_print("window order: '%s' moves from %d,%d to %d,%d\n", static_cast<const char*>(w->GetLabel().utf8_str()),
+                w->GetPosition().x, w->GetPosition().y, places[i].x, places[i].y);
+    w->Move(places[i].x, places[i].y);
+  }
 }
 
 void order_restack_from(wxWindow& top)
 {
   auto it = pending_raises().find(&top);
   if (it == pending_raises().end()) return;
-  const std::vector<CWindowOrder::key_t> raise = std::move(it->second);
+  const pending_t pending = std::move(it->second);
   pending_raises().erase(it);
-  for (CWindowOrder::key_t k : raise)
+  // The room's boxes where the window came move beside it, in the order
+  // they came: each moves off those placed before it.
+  if (!pending.place.empty())
+    debug_print("window order: the room's boxes move off '%s' at %d,%d %dx%d\n",
+                static_cast<const char*>(top.GetLabel().utf8_str()), top.GetRect().x, top.GetRect().y,
+                top.GetRect().width, top.GetRect().height);
+  for (CWindowOrder::key_t k : pending.place)
+    if (wxWindow* w = window_of(k); w && w->IsShown()) order_place_box(*w, cause_t::room);
+  for (CWindowOrder::key_t k : pending.raise)
     if (wxWindow* w = window_of(k); w && w->IsShown()) raise_without_keyboard(*w);
+}
+
+bool order_minimise(wxWindow& top)
+{
+  auto* tlw = wxDynamicCast(&top, wxTopLevelWindow);
+  if (!tlw || !window_order().may_minimise(&top)) return false;
+  tlw->Iconize(true);
+  return true;
 }
 
 void order_raised(wxWindow& top, cause_t cause)
@@ -279,6 +308,8 @@ void order_raised(wxWindow& top, cause_t cause)
   if (!window_order().on_screen(&top)) known()[&top] = wxWeakRef<wxWindow>(&top);
   if (!window_order().on_screen(&top)) window_order().shown(&top, window_kind_t::frame, nullptr, cause_t::room, false);
   const CWindowOrder::effects_t fx = window_order().raised(&top, cause);
+  debug_print("window order: '%s' raised by %s\n", static_cast<const char*>(top.GetLabel().utf8_str()),
+              cause == cause_t::player ? "the player" : "the room");
   if (cause == cause_t::player) {
     // The toolkit's raise activates the window: the keyboard goes with it.
     if (auto* tlw = wxDynamicCast(&top, wxTopLevelWindow)) tlw->Raise();

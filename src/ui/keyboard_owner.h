@@ -28,8 +28,12 @@ bool order_shown(wxWindow& top, window_kind_t kind, wxWindow* parent, cause_t ca
 // beside the dialogs the player may be typing in (box_place.h).
 void order_place_box(wxWindow& box, cause_t cause);
 // After the show: `top` and what lies over it (the boxes) are raised in
-// their order, so that a window that comes never covers a box.
+// their order, so that a window that comes never covers a box; the room's
+// boxes a dialog of the player's came over move beside it.
 void order_restack_from(wxWindow& top);
+// Minimises `top`, unless a box of its own is up (it would leave the screen
+// with it); whether it did.
+bool order_minimise(wxWindow& top);
 // The program raises `top`: with the keyboard when the player asked for it.
 void order_raised(wxWindow& top, cause_t cause);
 // The program turns the keys to `control`, a control of a window on the

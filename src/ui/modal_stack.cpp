@@ -8,6 +8,7 @@
 #include <wx/evtloop.h>
 #include <wx/weakref.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -21,6 +22,7 @@ struct modal_entry_t {
   wxWeakRef<wxWindow> parent_alive;
   CMyBase* owner;
   wxWeakRef<wxWindow> owner_alive;  // the owner's window
+  bool counted;                     // runs a loop: the owner counts it
 };
 
 // Newest first.
@@ -35,12 +37,42 @@ bool g_die_posted = false;
 
 }  // namespace
 
-void modal_stack_push(CDlgBase* dialog, CMyBase* owner)
+namespace {
+
+void push(CDlgBase* dialog, CMyBase* owner, bool counted)
 {
-  if (owner) owner->inc_modal();
+  if (owner && counted) owner->inc_modal();
   wxWindow* owner_window = owner ? owner->get_window() : nullptr;
   wxWindow* parent = dialog->GetParent();
-  stack().insert(stack().begin(), modal_entry_t{dialog, dialog, parent, parent, owner, owner_window});
+  stack().insert(stack().begin(), modal_entry_t{dialog, dialog, parent, parent, owner, owner_window, counted});
+}
+
+}  // namespace
+
+void modal_stack_push(CDlgBase* dialog, CMyBase* owner) { push(dialog, owner, true); }
+
+void modal_stack_push_without_loop(CDlgBase* dialog, CMyBase* owner) { push(dialog, owner, false); }
+
+void ask_modal(CDlgBase* dialog, CMyBase* owner, std::function<void(int)> on_end)
+{
+  dialog->answer_with(std::move(on_end));
+  modal_stack_push_without_loop(dialog, owner);
+  dialog->set_shown_modal(true);
+  dialog->Show();
+  dialog->Refresh(false);
+  dialog->Update();
+}
+
+void cancel_asked_over(wxWindow* window)
+{
+  // Copy first: each end takes its entry off the stack.
+  const std::vector<modal_entry_t> running = stack();
+  for (const modal_entry_t& e : running) {
+    CDlgBase* dialog = e.dialog_alive.get();
+    if (e.counted || !dialog || !dialog->asked_without_loop()) continue;
+    const bool over = (e.owner_alive && e.owner_alive.get() == window) || (e.parent_alive && e.parent_alive.get() == window);
+    if (over) dialog->EndModal(wxID_CANCEL);
+  }
 }
 
 int run_modal_loop(CDlgBase* dialog)
@@ -96,7 +128,7 @@ void end_modal(CDlgBase* dialog, CMyBase* /*owner*/)
     else
       cancel_all_modals();
   }
-  if (entry.owner && entry.owner_alive) entry.owner->dec_modal();
+  if (entry.counted && entry.owner && entry.owner_alive) entry.owner->dec_modal();
 }
 
 int show_modal(CDlgBase* dialog, CMyBase* owner)

@@ -327,7 +327,7 @@ void CMyBase::bring_to_front(cause_t cause)
 void CMyBase::minimize()
 {
   if (m_modal_count > 0) return;
-  if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(get_window())) tlw->Iconize(true);
+  if (wxWindow* w = get_window()) order_minimise(*w);
 }
 
 // --- painting ---------------------------------------------------------------

@@ -818,6 +818,106 @@ TEST_P(ClientBoxOrder, AnswerActsAtOnceUnderALaterBox)
   quit_client();
 }
 
+// --- the player's answer under a question of the room ----------------------------------------
+
+struct question_case_t {
+  const char* name;
+  enum { email, table_offer } question;  // the e-mail verdict (1082) or a table offer (1094)
+  bool leave;                            // the player's "Confirm leave"; else the buy-in of a seat
+};
+
+using ClientRoomQuestion = BoxOrderTable<question_case_t>;
+
+// The player answers a dialog of theirs (the buy-in of a seat at Carpati 1,
+// or "Yes" to leave it) while a question of the room that came after it is
+// open (over the lobby): the answer acts at once, the record leaving while
+// the question is still up; the question stays in sight, and quitting with
+// it open still ends the client.
+TEST_P(ClientRoomQuestion, AnswerActsAtOnceUnderARoomQuestion)
+{
+  const question_case_t& c = the_case();
+  ASSERT_NO_FATAL_FAILURE(start_with_lists("Carol"));
+  const std::map<int, wxRect> free = open_carpati();
+  ASSERT_FALSE(free.empty());
+  const screen_window_t table = wait_window_placed(wait_window_containing("Carpati 1"));
+  ASSERT_NE(table.id, 0u);
+  const int seat = free.begin()->first;
+  const wxRect at = free.begin()->second;
+  ASSERT_TRUE(click_at(table.at(at.x + at.width / 2, at.y + at.height / 2)));
+  ASSERT_TRUE(wait_records(server, 70, 1)) << client->errors();
+  ASSERT_TRUE(play(server, "send 70 " + id_words(kCarpati) + " " + std::to_string(seat) + " 400"));
+  screen_window_t mine = wait_window_placed(wait_window("Buy-in"));
+  ASSERT_NE(mine.id, 0u);
+  if (c.leave) {
+    // Seated first; then the table's Leave asks.
+    ASSERT_TRUE(click_at(mine.at(222 + 43, 252 + 15)));
+    ASSERT_TRUE(wait_records(server, 55, 1)) << client->errors();
+    ASSERT_TRUE(play(server, "send 1024 " + id_words(kCarpati) + " " + std::to_string(seat) + "\nsend 1026 " +
+                                 id_words(kCarpati) + " " + std::to_string(seat) + " : hex " + kCarolJoins));
+    ASSERT_TRUE(client->seen_line("table 110000: own seat " + std::to_string(seat))) << client->errors();
+    ASSERT_TRUE(settle());
+    const wxPoint leave = visible_point(table.id, wxRect(44 + 8, 8 + 6, 14, 14));
+    ASSERT_NE(leave.x, -1) << "the table's Leave is covered; " << describe(stacked_windows());
+    ASSERT_TRUE(click_at(leave));
+    mine = wait_window_placed(wait_box("Confirm leave"));
+    ASSERT_NE(mine.id, 0u) << "Leave did not ask";
+  }
+  ASSERT_TRUE(keyboard_reaches(mine, 10s)) << "'" << mine.title << "' came without the keyboard: it goes to '"
+                                           << keyboard_window_title() << "'";
+  const size_t sent = records_of(server, c.leave ? 22 : 55).size();
+
+  // The room's question comes while the player's dialog is open.
+  screen_window_t question;
+  if (c.question == question_case_t::email) {
+    send_notice({1082, {1}, "", "Error"});
+    question = wait_box("Error");
+  } else {
+    ASSERT_TRUE(play(server, "send 1094 2065 0x0A000000 0 0x1100"));
+    question = wait_window_where([](const screen_window_t& w) { return w.width == 440 && w.height == 236; }, 30s);
+  }
+  ASSERT_NE(question.id, 0u) << "the room's question never came";
+  ASSERT_TRUE(settle());
+  save_screen_screenshot(std::string("box_order_answer_under_a_question_") + c.name + "_" + wm_name());
+  if (c.question == question_case_t::email) {
+    EXPECT_TRUE(boxes_on_top({question.id})) << "the question is not in sight";
+  }
+  EXPECT_TRUE(above(mine.id, table.id)) << "the player's dialog went under its table";
+  EXPECT_TRUE(keyboard_reaches(mine, 5s)) << "the question took the keyboard: it goes to '" << keyboard_window_title()
+                                          << "'";
+
+  // The player answers: the buy-in's amount typed and Return, or Return to
+  // "Confirm leave" (Yes).
+  if (!c.leave) {
+    clear_field();
+    send_keys("5", false);
+  }
+  send_keys("", true);
+  ASSERT_TRUE(wait_records(server, c.leave ? 22 : 55, sent + 1, 10s))
+      << "the answer sent nothing while the question was open";
+  bool question_up = false;
+  for (const screen_window_t& w : screen_windows()) question_up = question_up || w.id == question.id;
+  EXPECT_TRUE(question_up) << "the question left the screen unanswered";
+  const ClientRecord r = records_of(server, c.leave ? 22 : 55).back();
+  EXPECT_EQ(r.header.id(), kCarpati);
+  if (!c.leave) {
+    EXPECT_EQ(r.header.w[5], 500) << "the keys typed into the amount";
+  }
+  EXPECT_TRUE(wait_gone(mine.id)) << "the answered dialog stayed";
+  ASSERT_TRUE(settle());
+  for (const ClientRecord& chat : records_of(server, 49)) ADD_FAILURE() << "typed as chat: '" << text_of(chat) << "'";
+  // The program ends with the question open: it is cancelled.
+  quit_client();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Interleavings, ClientRoomQuestion,
+    ::testing::Combine(::testing::Values(window_manager_t::none, window_manager_t::openbox),
+                       ::testing::Values(question_case_t{"BuyInUnderEmail", question_case_t::email, false},
+                                         question_case_t{"LeaveUnderEmail", question_case_t::email, true},
+                                         question_case_t{"BuyInUnderTableOffer", question_case_t::table_offer, false},
+                                         question_case_t{"LeaveUnderTableOffer", question_case_t::table_offer, true})),
+    table_case_name<question_case_t>);
+
 // --- keys typed in each language through a box ---------------------------------------------
 
 struct typed_case_t {
@@ -1065,6 +1165,258 @@ TEST_P(ClientBoxOrder, FindPlayerKeepsTheKeyboard)
   EXPECT_TRUE(wait_gone(dialog.id, 20s)) << "Escape did not close Find Player";
   ASSERT_TRUE(settle());
   EXPECT_EQ(records_of(server, 1091).size(), asked) << "a key asked the room again";
+  quit_client();
+}
+
+// The player types a bonus code into the open cashier when the room's bonus
+// notice comes (a box of the cashier's): it opens beside the cashier and
+// stays in sight; every letter typed on lands in the field and the
+// cashier's Claim button acts, with the box still up.
+TEST_P(ClientBoxOrder, CashierKeepsItsKeysUnderTheRoomsBonus)
+{
+  ASSERT_NO_FATAL_FAILURE(start_logged_in("ana"));
+  lobby = wait_window_containing("Lobby: logged in as ana");
+  ASSERT_NE(lobby.id, 0u);
+  ASSERT_TRUE(click_at(lobby.at(834 + 75, 562 + 15)));  // Cashier
+  ASSERT_TRUE(client->next_line("lobby: cashier record 1103 handed on")) << client->errors();
+  const screen_window_t cashier = wait_window_placed(wait_window("Cashier"));
+  ASSERT_NE(cashier.id, 0u);
+  ASSERT_TRUE(settle());
+  // The claim field (the skin's rect_e_claimbonus) and the Claim button.
+  ASSERT_TRUE(type_into("Cashier", {514 + 20, 400 + 12}, "WEL", false));
+
+  send_notice(kBonus);
+  const screen_window_t box = wait_window_placed(wait_box(kBonus.caption));
+  ASSERT_NE(box.id, 0u) << "the bonus box never came";
+  ASSERT_TRUE(settle());
+  save_screen_screenshot("box_order_cashier_keeps_its_keys_" + wm_name());
+  EXPECT_TRUE(boxes_on_top({box.id}));
+  EXPECT_FALSE(box.rect().Intersects(cashier.rect())) << "the box covers the cashier";
+  EXPECT_TRUE(wxRect(wxPoint(0, 0), wxGetDisplaySize()).Contains(box.rect())) << "the box is off the screen";
+  EXPECT_TRUE(keyboard_reaches(cashier, 5s)) << "the box took the keyboard from the cashier: it goes to '"
+                                             << keyboard_window_title() << "'";
+  send_keys("COME", false);
+  ASSERT_TRUE(click_at(cashier.at(514 + 125, 430 + 15)));  // Claim instant bonus
+  ASSERT_TRUE(wait_records(server, 1144, 1, 20s)) << "Claim did not act: the cashier is disabled";
+  const std::string payload = records_of(server, 1144).back().payload;
+  EXPECT_EQ(payload.substr(0, payload.find('\0')), "WELCOME") << "the keys typed into the claim field";
+  // The box is still in sight, and answered it goes.
+  EXPECT_TRUE(boxes_on_top({box.id})) << "after the claim";
+  ASSERT_NO_FATAL_FAILURE(answer_with_return(box));
+  quit_client();
+}
+
+// --- a box up, then the player opens a dialog; the room's windows under a dialog --------
+
+// Whether the windows `a` and `b` (frames included) overlap on the screen.
+::testing::AssertionResult clear_of(unsigned long a, unsigned long b)
+{
+  const std::vector<stacked_window_t> stack = stacked_windows();
+  const int i = stack_index(stack, a), j = stack_index(stack, b);
+  if (i < 0 || j < 0) return ::testing::AssertionFailure() << "not both on the screen; " << describe(stack);
+  const wxRect ra = stack[size_t(i)].outer, rb = stack[size_t(j)].outer;
+  if (ra.Intersects(rb))
+    return ::testing::AssertionFailure() << "'" << stack[size_t(i)].title << "' at " << ra.x << "," << ra.y << " "
+                                         << ra.width << "x" << ra.height << " overlaps '" << stack[size_t(j)].title
+                                         << "' at " << rb.x << "," << rb.y << " " << rb.width << "x" << rb.height;
+  return ::testing::AssertionSuccess();
+}
+
+// The player opens Find Player from the lobby's menu (its third row) and
+// types `name` into it; its window.
+screen_window_t open_find_player_and_type(ClientProcess& client, const screen_window_t& lobby, const std::string& name)
+{
+  const std::string titles = client.last_with_prefix("lobby: menu titles at ");
+  EXPECT_FALSE(titles.empty());
+  if (titles.empty()) return {};
+  const size_t from = client.lines().size();
+  EXPECT_TRUE(click_at(lobby.at(std::stoi(titles) + 8, 8)));
+  EXPECT_GE(client.wait_for([](const std::string& l) { return l.rfind("lobby: menu cover at ", 0) == 0; }, from), 0)
+      << "the lobby's menu did not open";
+  EXPECT_TRUE(click_at(lobby.at(30, 17 + 2 * 19 + 9)));
+  EXPECT_TRUE(client.next_line("lobby: find player dialog")) << client.errors();
+  const screen_window_t find = wait_window_placed(wait_window("Find Player"));
+  EXPECT_NE(find.id, 0u);
+  if (!find.id) return {};
+  EXPECT_TRUE(keyboard_reaches(find, 10s)) << "Find Player came without the keyboard: it goes to '"
+                                           << keyboard_window_title() << "'";
+  clear_field();
+  send_keys(name, false);
+  return find;
+}
+
+// The rest of the name typed on, then Find: the whole name reaches the
+// room; then the dialog is closed.
+void find_and_close(GameServer& server, const screen_window_t& find, const std::string& rest, const std::string& whole)
+{
+  EXPECT_TRUE(keyboard_reaches(find, 5s)) << "the keyboard left Find Player: it goes to '" << keyboard_window_title()
+                                          << "'";
+  send_keys(rest, false);
+  ASSERT_TRUE(click_at(find.at(342 + 43, 14 + 14)));  // Find
+  ASSERT_TRUE(server.wait_for_message(1091, 20s)) << "Find did not act: the dialog is covered or disabled";
+  EXPECT_EQ(records_of(server, 1091).back().payload, whole + std::string(1, '\0')) << "the keys typed into the name";
+  ASSERT_TRUE(click_at(find.at(342 + 43, 298 + 14)));  // Close
+}
+
+// Two seat offers come in a burst; "Yes" to the first opens Carpati 1 with
+// the seat's buy-in, over which the second offer was already waiting: it
+// moves beside the buy-in, stays in sight, and the amount typed goes to the
+// buy-in.
+TEST_P(ClientBoxOrder, BoxBesideALaterDialogBuyInAfterYes)
+{
+  ASSERT_NO_FATAL_FAILURE(start_with_lists("ana"));
+  server.send_record(seat_offer(kCarpati, 5, 400));
+  server.send_record(seat_offer(kRila, 2, 400));
+  const screen_window_t first = wait_window_placed(wait_box("Information"));
+  ASSERT_NE(first.id, 0u);
+  ASSERT_TRUE(click_at(box_button(first, 2, true)));
+  ASSERT_TRUE(wait_records(server, 21, 1)) << "Yes did not join the table: " << client->errors();
+  ASSERT_EQ(open_carpati().count(5), 1u);
+  const screen_window_t buy_in = wait_window_placed(wait_window("Buy-in"));
+  ASSERT_NE(buy_in.id, 0u) << client->errors();
+  const screen_window_t second = wait_box("Information", {first.id});
+  ASSERT_NE(second.id, 0u) << "the second offer was not asked";
+  ASSERT_TRUE(settle());
+  save_screen_screenshot("box_order_offer_beside_the_buy_in_" + wm_name());
+  EXPECT_TRUE(clear_of(second.id, buy_in.id)) << "the offer covers the buy-in";
+  EXPECT_TRUE(boxes_on_top({second.id}));
+  EXPECT_TRUE(wxRect(wxPoint(0, 0), wxGetDisplaySize()).Contains(wait_window_placed(second).rect()))
+      << "the box is off the screen";
+  EXPECT_TRUE(keyboard_reaches(buy_in, 5s)) << "the buy-in did not take the keyboard: it goes to '"
+                                            << keyboard_window_title() << "'";
+  const size_t from = client->lines().size();
+  clear_field();
+  send_keys("5", true);  // euros
+  EXPECT_GE(client->wait_for([](const std::string& l) { return l.rfind("dlgbuyin(): amount=", 0) == 0; }, from, 10s), 0)
+      << "Return did not answer the buy-in";
+  EXPECT_EQ(client->last_with_prefix("dlgbuyin(): amount="), "5");
+  ASSERT_TRUE(wait_records(server, 55, 1, 10s)) << "the seat was not taken";
+  EXPECT_EQ(records_of(server, 55).back().header.w[5], 500);
+  ASSERT_TRUE(wait_gone(buy_in.id));
+  EXPECT_TRUE(boxes_on_top({second.id}));
+  ASSERT_TRUE(click_at(box_button(wait_window_placed(second), 2, false)));
+  ASSERT_TRUE(wait_gone(second.id)) << "No did not answer the offer";
+  quit_client();
+}
+
+// A broadcast is up over the lobby when the player opens the cashier: the
+// box moves beside the cashier and stays over it; the cashier has the
+// keyboard.
+TEST_P(ClientBoxOrder, BoxBesideALaterDialogCashier)
+{
+  ASSERT_NO_FATAL_FAILURE(start_with_lists("ana"));
+  send_notice(kBroadcast);
+  const screen_window_t box = wait_window_placed(wait_box("Broadcast Message"));
+  ASSERT_NE(box.id, 0u);
+  ASSERT_TRUE(settle());
+  const wxPoint button = lobby.at(834 + 75, 562 + 15);  // Cashier
+  ASSERT_FALSE(box.rect().Contains(button)) << "the box lies over the lobby's Cashier button";
+  ASSERT_TRUE(click_at(button));
+  ASSERT_TRUE(client->next_line("lobby: cashier record 1103 handed on")) << client->errors();
+  const screen_window_t cashier = wait_window_placed(wait_window("Cashier"));
+  ASSERT_NE(cashier.id, 0u);
+  ASSERT_TRUE(settle());
+  save_screen_screenshot("box_order_broadcast_beside_the_cashier_" + wm_name());
+  EXPECT_TRUE(clear_of(box.id, cashier.id)) << "the cashier and the box overlap";
+  EXPECT_TRUE(boxes_on_top({box.id}));
+  EXPECT_TRUE(keyboard_reaches(cashier, 5s)) << "the cashier did not take the keyboard: it goes to '"
+                                             << keyboard_window_title() << "'";
+  ASSERT_NO_FATAL_FAILURE(answer_with_return(wait_window_placed(box)));
+  quit_client();
+}
+
+// The player types a name into Find Player when the room opens a
+// tournament's window: it opens under the dialog, which keeps the keys.
+TEST_P(ClientBoxOrder, BoxBesideALaterDialogTourneyWindowUnderIt)
+{
+  ASSERT_NO_FATAL_FAILURE(start_with_lists("ana"));
+  const screen_window_t find = open_find_player_and_type(*client, lobby, "Ild");
+  ASSERT_NE(find.id, 0u);
+  ASSERT_EQ(play_until_send(server, "tourney_room.txt", 1072).header.w[0], 1072);
+  const screen_window_t tourney = wait_window("Tourney #5 Lobby");
+  ASSERT_NE(tourney.id, 0u) << client->errors();
+  ASSERT_TRUE(settle());
+  save_screen_screenshot("box_order_tourney_under_find_player_" + wm_name());
+  EXPECT_TRUE(above(find.id, tourney.id)) << "the tournament's window covers Find Player";
+  ASSERT_NO_FATAL_FAILURE(find_and_close(server, find, "iko", "Ildiko"));
+  ASSERT_TRUE(wait_gone(find.id, 20s));
+  quit_client();
+}
+
+// Alice's turn comes again at Oak while she types a name into Find Player
+// over the lobby: the turn raises Oak under the dialog, which keeps the
+// keys.
+TEST_P(ClientBoxOrder, BoxBesideALaterDialogTurnRaisesTheTableUnderIt)
+{
+  ASSERT_NO_FATAL_FAILURE(start_with_lists("Alice"));
+  wxRect chat;
+  ASSERT_NO_FATAL_FAILURE(open_oak(chat));
+  ASSERT_TRUE(settle());
+  ASSERT_NO_FATAL_FAILURE(show_lobby());
+  const std::string titles = client->last_with_prefix("lobby: menu titles at ");
+  ASSERT_FALSE(titles.empty());
+  ASSERT_NE(visible_point(lobby.id, wxRect(std::stoi(titles) + 4, 3, 8, 10)).x, -1)
+      << "the lobby's menu is covered; " << describe(stacked_windows());
+  const screen_window_t find = open_find_player_and_type(*client, lobby, "Ild");
+  ASSERT_NE(find.id, 0u);
+  const size_t from = client->lines().size();
+  ASSERT_TRUE(play(server, "send 1045 5120 0 21 10 990 5"));  // YOUR_TURN
+  EXPECT_GE(client->wait_for([](const std::string& l) { return l.find("' raised by the room") != std::string::npos; },
+                             from, 20s),
+            0)
+      << "the turn raised no table";
+  ASSERT_TRUE(settle());
+  save_screen_screenshot("box_order_turn_under_find_player_" + wm_name());
+  EXPECT_TRUE(above(find.id, oak.id)) << "the turn raised the table over Find Player";
+  ASSERT_NO_FATAL_FAILURE(find_and_close(server, find, "iko", "Ildiko"));
+  ASSERT_TRUE(wait_gone(find.id, 20s));
+  quit_client();
+}
+
+// A broadcast is up over the lobby when the room opens a table (which
+// minimises the lobby under a window manager): the box stays on the screen
+// over the table.
+TEST_P(ClientBoxOrder, BoxBesideALaterDialogLobbyMinimisedKeepsItsBox)
+{
+  ASSERT_NO_FATAL_FAILURE(start_with_lists("ana"));
+  send_notice(kBroadcast);
+  const screen_window_t box = wait_window_placed(wait_box("Broadcast Message"));
+  ASSERT_NE(box.id, 0u);
+  ASSERT_FALSE(open_carpati().empty());
+  const screen_window_t table = wait_window_placed(wait_window_containing("Carpati 1"));
+  ASSERT_NE(table.id, 0u);
+  ASSERT_TRUE(settle());
+  save_screen_screenshot("box_order_table_opens_with_a_lobby_box_" + wm_name());
+  EXPECT_TRUE(boxes_on_top({box.id})) << "the box left the screen with the lobby";
+  EXPECT_TRUE(above(box.id, table.id));
+  ASSERT_NO_FATAL_FAILURE(answer_with_return(wait_window_placed(box)));
+  quit_client();
+}
+
+// The lobby has its modal bonus box and Oak a box of its own when the
+// player clicks the table: both boxes stay in sight.
+TEST_P(ClientBoxOrder, BoxBesideALaterDialogClickOnATableWithItsOwnBox)
+{
+  ASSERT_NO_FATAL_FAILURE(start_with_lists("Alice"));
+  wxRect chat;
+  ASSERT_NO_FATAL_FAILURE(open_oak(chat));
+  send_notice(kBonus);
+  const screen_window_t bonus = wait_box("Information");
+  ASSERT_NE(bonus.id, 0u);
+  send_notice(kBounty);
+  const screen_window_t bounty = wait_box("Congratulations");
+  ASSERT_NE(bounty.id, 0u);
+  ASSERT_TRUE(settle());
+  oak = wait_window_placed(oak);
+  const wxPoint p = visible_point(oak.id, wxRect(chat.x, chat.y, chat.width, chat.height));
+  ASSERT_NE(p.x, -1) << "Oak's chat is covered; " << describe(stacked_windows());
+  ASSERT_TRUE(click_at(p));
+  ASSERT_TRUE(settle());
+  save_screen_screenshot("box_order_click_on_a_table_with_its_box_" + wm_name());
+  EXPECT_TRUE(boxes_on_top({bonus.id, bounty.id}));
+  ASSERT_NO_FATAL_FAILURE(answer_with_return(wait_window_placed(bounty)));
+  ASSERT_NO_FATAL_FAILURE(answer_with_return(wait_window_placed(bonus)));
+  ASSERT_NO_FATAL_FAILURE(expect_lobby_takes_input());
   quit_client();
 }
 

@@ -12,6 +12,7 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -30,6 +31,7 @@
 #include "support/game_server.h"
 #include "common/skin_path.h"
 #include "controls/image_button.h"
+#include "controls/msg_box.h"
 #include "controls/static_text.h"
 #include "controls/text_ctrl.h"
 #include "net/events.h"
@@ -333,6 +335,65 @@ TEST_F(TableSeating, TheRoomsRebuyOfferIsAskedAfterThePlayersOwnQuestion)
   EXPECT_NE(asked[1].Find("seconds to rebuy"), wxNOT_FOUND) << asked[1];
   ASSERT_TRUE(run_until([&] { return !sent.empty() && sent.back().first.w[0] == 1090; }, 10000));
   EXPECT_EQ(gated_room_questions_waiting(), 0u);
+}
+
+// The shown message box titled `caption`, or null.
+CMsgBox* shown_box(const wxString& caption)
+{
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* box = dynamic_cast<CMsgBox*>(w); box && box->IsShown() && box->GetTitle() == caption) return box;
+  return nullptr;
+}
+
+// The player's own "Confirm leave" (the Leave button) is open when the
+// room's timed rebuy offer comes. The offer runs no loop of its own: the
+// player's "Yes" leaves at once (record 22), with the offer still up, and
+// the offer goes with the table, unanswered.
+TEST_F(TableSeating, AnswerActsAtOnceUnderARoomQuestionTheTimedRebuy)
+{
+  const uint64_t id = (5u << 10) | 3;
+  lobby.login = "Alice";
+  lobby.real = 100000;
+  std::vector<uint8_t> snap = oak(true);
+  CRecordWriter price(4);
+  price.put_i32(0, 1000);  // the rebuy costs 10.00
+  std::copy(price.data().begin(), price.data().end(), snap.begin() + 289);
+  CDlgTabl* w = open(id, snap);
+  ASSERT_EQ(w->model().my_seat(), 0);
+  tableEventOut h = header(1118, {1});  // rebuys are open
+  h.set_id(id);
+  feed(w, h);
+  // Whether the room's offer was on the screen when each record left.
+  std::vector<std::pair<int, bool>> left;
+  w->set_sender([&](const tableEventIn& r) {
+    sent.push_back({r, {}});
+    left.emplace_back(int(r.w[0]), shown_box(_("Rebuy / Add-on")) != nullptr);
+  });
+  wxWeakRef<CDlgTabl> table(w);
+  bool offered = false;
+  WhenShown<CMsgBox> leave_question([&](CMsgBox& leave) {
+    ASSERT_TRUE(wait_painted(&leave));
+    EXPECT_EQ(leave.GetTitle(), _("Confirm leave"));
+    tableEventOut offer = header(64, {30, 0, 0, 1});
+    offer.set_id(id);
+    feed(w, offer);
+    CMsgBox* rebuy = shown_box(_("Rebuy / Add-on"));
+    offered = rebuy != nullptr;
+    ASSERT_TRUE(offered) << "the room's offer was not asked, or ran out inside the record";
+    ASSERT_TRUE(wait_painted(rebuy));
+    ASSERT_NO_FATAL_FAILURE(click_on(leave.first_button()));  // Yes
+  });
+  ASSERT_NO_FATAL_FAILURE(click_on(w->FindWindow(ID_TBL_LEAVE)));
+  ASSERT_TRUE(run_until([&] { return std::any_of(left.begin(), left.end(), [](auto& l) { return l.first == 22; }); },
+                        10000))
+      << "Yes did not leave";
+  EXPECT_TRUE(offered);
+  for (const auto& [msg, offer_up] : left)
+    if (msg == 22) EXPECT_TRUE(offer_up) << "the leave waited for the room's offer";
+  EXPECT_TRUE(run_until([&] { return !table && !shown_box(_("Rebuy / Add-on")); }, 10000))
+      << "the offer stayed after its table went";
+  for (const auto& [msg, offer_up] : left) EXPECT_NE(msg, 1090) << "the offer was answered for the player";
+  EXPECT_EQ(modal_stack_count(), 0);
 }
 
 TEST_F(TableSeating, TournamentPasswordDialog)

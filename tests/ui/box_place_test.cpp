@@ -115,6 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Off another box, not onto the dialog the player types in.
         place_case_t{"OffAnotherBoxNotOntoTheDialog", at(kBox), kScreen, {{430, 572, 420, 290}}, {at(kBox)},
                      {500, 268, 280, 140}},
+        // A box already up when the player opens a larger dialog over it
+        // (the cashier over a broadcast): beside the dialog.
+        place_case_t{"InsideALaterDialog", at(kBox), kScreen, {{340, 260, 600, 500}}, {}, {952, 420, 280, 140}},
         // No bounds known: to the dialog's right all the same.
         place_case_t{"NoScreenKnown", at(kBox), {}, {{430, 360, 420, 290}}, {}, {862, 420, 280, 140}}),
     [](const testing::TestParamInfo<place_case_t>& info) { return std::string(info.param.name); });

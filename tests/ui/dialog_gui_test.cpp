@@ -288,6 +288,62 @@ TEST_F(Dialogs, ABoxOpenedAfterTheDieNowWasPostedIsCancelledAndTheDieNowComesAga
   box->Destroy();
 }
 
+// A question of the room, asked without a loop of its own: the player's
+// dialog answered while it is up returns at once; no window's modal count
+// waits for it (its owner closes at once and takes it along, cancelled);
+// the quit cancels it and posts the one DIE_NOW.
+TEST_F(Dialogs, ADialogAskedWithoutALoopLetsTheAnswerUnderItActAtOnce)
+{
+  FakeMainFrame main_frame;
+  RecordingDlg* mine = dialog(lobby, "mine");
+  auto* question = dialog(lobby, "question");
+  wxWeakRef<CDlgBase> question_alive(question);
+  int question_code = 0, count_while_asked = -1;
+  bool question_up_at_return = false;
+  mine->CallAfter([&] {
+    ask_modal(question, lobby, [&](int code) { question_code = code; });
+    count_while_asked = lobby->modal_count();
+    mine->CallAfter([&] { mine->EndModal(wxID_OK); });
+  });
+  EXPECT_EQ(show_modal(mine, lobby), wxID_OK);
+  question_up_at_return = question_alive && question->IsShown();
+  EXPECT_TRUE(question_up_at_return);
+  EXPECT_EQ(count_while_asked, 1) << "the player's loop only";
+  EXPECT_EQ(lobby->modal_count(), 0);
+  EXPECT_EQ(question_code, 0);
+  question->EndModal(wxID_YES);
+  EXPECT_EQ(question_code, wxID_YES);
+  EXPECT_EQ(modal_stack_count(), 0);
+  pump_events();
+  EXPECT_FALSE(question_alive) << "an answered question destroys itself";
+  mine->Destroy();
+
+  // Its owner closes while it is up: nothing waits, it goes cancelled.
+  auto* owner = new RecordingFrame;
+  owner->background = false;
+  ASSERT_TRUE(owner->Create(nullptr, wxID_ANY, "owner", wxDefaultPosition, wxSize(120, 80)));
+  owner->Show();
+  wxWeakRef<wxWindow> owner_alive(owner);
+  int over_owner = 0;
+  ask_modal(dialog(owner, "over the owner"), owner, [&](int code) { over_owner = code; });
+  EXPECT_EQ(owner->modal_count(), 0);
+  owner->Destroy();
+  EXPECT_EQ(over_owner, wxID_CANCEL);
+  EXPECT_FALSE(owner->destroy_pending());
+  pump_events();
+  EXPECT_FALSE(owner_alive);
+  EXPECT_EQ(modal_stack_count(), 0);
+
+  // The quit cancels it, and the program is told to die once.
+  int at_quit = 0;
+  ask_modal(dialog(lobby, "at the quit"), lobby, [&](int code) { at_quit = code; });
+  cancel_all_modals();
+  EXPECT_EQ(at_quit, wxID_CANCEL);
+  EXPECT_EQ(modal_stack_count(), 0);
+  EXPECT_EQ(main_frame.count_of(POKER_EVT_DIE_NOW), 1u);
+  pump_events();
+}
+
 TEST_F(Dialogs, ParentDestroyedDuringANestedLoop)
 {
   // A plain frame as parent: the toolkit deletes the dialog with it while
