@@ -92,7 +92,7 @@ void end_presses(wxWindow* top)
     capture->ReleaseMouse();
     lost.emplace_back(capture);
   }
-  if (wxWindow* focus = wxWindow::FindFocus(); focus && wxGetTopLevelParent(focus) == top &&
+  if (wxWindow* focus = wxWindow::FindFocus(); focus && focus != top && wxGetTopLevelParent(focus) == top &&
                                                std::find(lost.begin(), lost.end(), focus) == lost.end())
     lost.emplace_back(focus);
   for (const wxWeakRef<wxWindow>& ref : lost) {

@@ -1488,6 +1488,7 @@ TEST_P(ClientPressAndBox, DragEndsWithTheBox)
       // The thumb (24 px wide) stands at the left end of the track.
       ASSERT_TRUE(move_pointer(oak.at(track.x + 12, slider_y)));
       sim.MouseDown();
+      ASSERT_TRUE(settle());
       for (int dx = 8; dx <= 40; dx += 8) ASSERT_TRUE(move_pointer(oak.at(track.x + 12 + dx, slider_y)));
       ASSERT_GE(client->wait_for([&](const std::string& l) { return l.rfind(amount, 0) == 0; }, from, 20s), 0)
           << "the dragged thumb did not move the raise";
