@@ -92,7 +92,7 @@ void end_presses(wxWindow* top)
     capture->ReleaseMouse();
     lost.emplace_back(capture);
   }
-  if (wxWindow* focus = wxWindow::FindFocus(); focus && wxGetTopLevelParent(focus) == top &&
+  if (wxWindow* focus = wxWindow::FindFocus(); focus && focus != top && wxGetTopLevelParent(focus) == top &&
                                                std::find(lost.begin(), lost.end(), focus) == lost.end())
     lost.emplace_back(focus);
   for (const wxWeakRef<wxWindow>& ref : lost) {
@@ -269,11 +269,11 @@ void order_place_box(wxWindow& box, cause_t cause)
   const std::vector<screen_rect_t> places = place_boxes(placed(*dialog_box), rect_of(area), in_use, boxes);
   box_windows.push_back(&box);
   for (size_t i = 0; i < places.size() && i < box_windows.size(); ++i) {
-    wxWindow* moved = box_windows[i];
-    if (wxPoint(places[i].x, places[i].y) == moved->GetPosition()) continue;
-    debug_print("window order: '%s' moves from %d,%d to %d,%d\n", static_cast<const char*>(moved->GetLabel().utf8_str()),
-                moved->GetPosition().x, moved->GetPosition().y, places[i].x, places[i].y);
-    moved->Move(places[i].x, places[i].y);
+    wxWindow* w = box_windows[i];
+    if (wxPoint(places[i].x, places[i].y) == w->GetPosition()) continue;
+    debug_print("window order: '%s' moves from %d,%d to %d,%d\n", static_cast<const char*>(w->GetLabel().utf8_str()),
+                w->GetPosition().x, w->GetPosition().y, places[i].x, places[i].y);
+    w->Move(places[i].x, places[i].y);
   }
 }
 
