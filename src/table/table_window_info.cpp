@@ -203,25 +203,31 @@ void CDlgTabl::show_hand_strength()
   const int gap = bottom.x - point.x;
   const wxSize size(m_strength->unscale(m_strength->width()), m_strength->unscale(m_strength->height()));
   const int under = seat.y + plate_size.y + kStrengthBelowGap;
-  wxRect places[] = {wxRect(wxPoint(p.x - size.x, p.y), size),
-                     wxRect(wxPoint(seat.x + plate_size.x + gap, p.y), size),
-                     wxRect(wxPoint(seat.x + (plate_size.x - size.x) / 2, under), size),
-                     wxRect(wxPoint(seat.x, under), size),
-                     wxRect(wxPoint(seat.x + plate_size.x - size.x, under), size)};
-  // Each plate with a pixel more around it: the scaled rectangles round.
-  std::vector<wxRect> plates;
-  for (int i = 0; i < m_model.seat_count() && i < kMaxSeats; ++i)
-    plates.push_back(wxRect(seat_point(i, "pos_player_seat"), plate_size).Inflate(1));
   // The dealer button too, where a place for the line leaves it free.
   wxRect button;
-  if (const int b = m_model.table().button; b >= 0 && b < m_model.seat_count() && b < kMaxSeats) {
+  const int b = m_model.table().button;
+  if (b >= 0 && b < m_model.seat_count() && b < kMaxSeats) {
     const wxImage& chip = skin_get_dealerchip(is_small());
     const wxPoint centre = seat_point(b, "pos_player_dealerbtn");
     button = wxRect(centre.x - chip.GetWidth() / 2, centre.y - chip.GetHeight() / 2, chip.GetWidth(), chip.GetHeight());
   }
+  // The player's own button beside the plate: under the plate, the line may
+  // also end before it or begin after it.
+  const bool own_button = b == me && !button.IsEmpty();
+  wxRect places[] = {wxRect(wxPoint(p.x - size.x, p.y), size),
+                     wxRect(wxPoint(seat.x + plate_size.x + gap, p.y), size),
+                     wxRect(wxPoint(seat.x + (plate_size.x - size.x) / 2, under), size),
+                     wxRect(wxPoint(seat.x, under), size),
+                     wxRect(wxPoint(seat.x + plate_size.x - size.x, under), size),
+                     own_button ? wxRect(wxPoint(button.x - kStrengthBelowGap - size.x, under), size) : wxRect(),
+                     own_button ? wxRect(wxPoint(button.GetRight() + 1 + kStrengthBelowGap, under), size) : wxRect()};
+  // Each plate with a pixel more around it: the scaled rectangles round.
+  std::vector<wxRect> plates;
+  for (int i = 0; i < m_model.seat_count() && i < kMaxSeats; ++i)
+    plates.push_back(wxRect(seat_point(i, "pos_player_seat"), plate_size).Inflate(1));
   const wxRect window = wxRect(design_size()).Deflate(kStrengthMargin);
   auto clear = [&](const wxRect& r, bool of_button) {
-    if (!window.Contains(r) || (of_button && !button.IsEmpty() && button.Intersects(r))) return false;
+    if (r.IsEmpty() || !window.Contains(r) || (of_button && !button.IsEmpty() && button.Intersects(r))) return false;
     for (const wxRect& plate : plates)
       if (plate.Intersects(r)) return false;
     return true;
