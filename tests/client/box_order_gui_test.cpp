@@ -826,14 +826,14 @@ struct question_case_t {
   bool leave;                            // the player's "Confirm leave"; else the buy-in of a seat
 };
 
-using ClientRoomQuestion = BoxOrderTable<question_case_t>;
+using ClientQuestionOfTheRoom = BoxOrderTable<question_case_t>;
 
 // The player answers a dialog of theirs (the buy-in of a seat at Carpati 1,
 // or "Yes" to leave it) while a question of the room that came after it is
 // open (over the lobby): the answer acts at once, the record leaving while
 // the question is still up; the question stays in sight, and quitting with
 // it open still ends the client.
-TEST_P(ClientRoomQuestion, AnswerActsAtOnceUnderARoomQuestion)
+TEST_P(ClientQuestionOfTheRoom, AnswerActsAtOnceUnderARoomQuestion)
 {
   const question_case_t& c = the_case();
   ASSERT_NO_FATAL_FAILURE(start_with_lists("Carol"));
@@ -910,7 +910,7 @@ TEST_P(ClientRoomQuestion, AnswerActsAtOnceUnderARoomQuestion)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Interleavings, ClientRoomQuestion,
+    Interleavings, ClientQuestionOfTheRoom,
     ::testing::Combine(::testing::Values(window_manager_t::none, window_manager_t::openbox),
                        ::testing::Values(question_case_t{"BuyInUnderEmail", question_case_t::email, false},
                                          question_case_t{"LeaveUnderEmail", question_case_t::email, true},
