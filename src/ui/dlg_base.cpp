@@ -189,7 +189,6 @@ bool CDlgBase::Show(bool show)
         changed = wxDialog::Show(true);
       }
       m_showing = false;
-      order_restack_from(*this);
     } else {
       changed = wxDialog::Show(true);
     }
@@ -197,6 +196,8 @@ bool CDlgBase::Show(bool show)
     // when it is first shown, which drops the client size set before (the
     // dialog came up 1 x 1): set it again once the window exists.
     if (client.x > 1 && client.y > 1 && GetClientSize() != client) SetClientSize(client);
+    // At its size: the boxes it would cover move off it.
+    order_restack_from(*this);
     return changed;
   }
   m_hiding = true;
@@ -258,6 +259,8 @@ void CDlgBase::on_close(wxCloseEvent& event)
   cancel.SetEventObject(this);
   queue_to_window(cancel);
 }
+
+std::vector<wxRect> CDlgBase::parts_in_sight() const { return {wxRect(wxPoint(0, 0), GetClientSize())}; }
 
 wxWindow* CDlgBase::focus_target()
 {

@@ -28,10 +28,20 @@ bool order_shown(wxWindow& top, window_kind_t kind, wxWindow* parent, cause_t ca
 // beside the dialogs the player may be typing in (box_place.h).
 void order_place_box(wxWindow& box, cause_t cause);
 // After the show: `top` and what lies over it (the boxes) are raised in
-// their order, so that a window that comes never covers a box.
+// their order, so that a window that comes never covers a box; the room's
+// boxes a dialog of the player's came over move beside it.
 void order_restack_from(wxWindow& top);
+// Minimises `top`, unless a box of its own is up (it would leave the screen
+// with it); whether it did.
+bool order_minimise(wxWindow& top);
 // The program raises `top`: with the keyboard when the player asked for it.
 void order_raised(wxWindow& top, cause_t cause);
+// The program turns the keys to `control`, a control of a window on the
+// screen: for the player's cause (the reply to the player's own request)
+// its window comes up with the keyboard and the control takes it; for the
+// room's, the control takes the keys when the player next turns to the
+// window.
+void order_keyboard_to(wxWindow& control, cause_t cause);
 // `top` left the screen (answered, hidden or destroyed): the windows it
 // disabled take input again and the keyboard goes back.
 void order_gone(wxWindow& top);

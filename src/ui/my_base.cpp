@@ -328,9 +328,9 @@ void CMyBase::bring_to_front(cause_t cause)
 void CMyBase::minimize()
 {
   // Not while a dialog of it runs, nor while the room asks a question over
-  // it: the box would leave the screen with it.
+  // it (the table offer): the dialog would leave the screen with it.
   if (m_modal_count > 0 || modal_stack_asks_over(get_window())) return;
-  if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(get_window())) tlw->Iconize(true);
+  if (wxWindow* w = get_window()) order_minimise(*w);
 }
 
 // --- painting ---------------------------------------------------------------

@@ -93,7 +93,15 @@ void CWindowOrder::boxes_on_top(effects_t& fx) const
   raise_from(first_box(), fx);
 }
 
-size_t CWindowOrder::lift(key_t key)
+size_t CWindowOrder::top_for(const std::vector<entry_t>& stack, cause_t cause)
+{
+  if (cause == cause_t::room)
+    for (size_t i = 0; i < stack.size(); ++i)
+      if (stack[i].kind == window_kind_t::dialog && stack[i].cause == cause_t::player) return i;
+  return stack.size();
+}
+
+size_t CWindowOrder::lift(key_t key, cause_t cause)
 {
   const size_t at = find(key);
   if (at == npos) return npos;
@@ -104,7 +112,7 @@ size_t CWindowOrder::lift(key_t key)
     return m_stack.size() - 1;
   }
   // The window and its dialogs, in their order, to the top of the windows
-  // under the boxes.
+  // under the boxes (the room's raise: under the player's dialogs).
   std::vector<entry_t> moving, staying, boxes;
   for (const entry_t& e : m_stack) {
     if (e.kind == window_kind_t::box)
@@ -114,11 +122,21 @@ size_t CWindowOrder::lift(key_t key)
     else
       staying.push_back(e);
   }
-  const size_t top = staying.size();
+  const size_t top = top_for(staying, cause);
   m_stack = staying;
-  m_stack.insert(m_stack.end(), moving.begin(), moving.end());
+  m_stack.insert(m_stack.begin() + std::ptrdiff_t(top), moving.begin(), moving.end());
   m_stack.insert(m_stack.end(), boxes.begin(), boxes.end());
   return top;
+}
+
+bool CWindowOrder::may_minimise(key_t key) const
+{
+  for (const entry_t& e : m_stack)
+    if (e.kind == window_kind_t::box && e.parent && e.key != key) {
+      const size_t owner = find(e.parent);
+      if (owner != npos && belongs_to(m_stack[owner], key)) return false;
+    }
+  return true;
 }
 
 CWindowOrder::effects_t CWindowOrder::shown(key_t key, window_kind_t kind, key_t parent, cause_t cause, bool modal)
@@ -129,15 +147,23 @@ CWindowOrder::effects_t CWindowOrder::shown(key_t key, window_kind_t kind, key_t
   const entry_t e{key, kind, parent, cause, modal, m_keyboard, ++m_seq};
   size_t at = m_stack.size();
   size_t from = npos;
-  if (kind != window_kind_t::box) {
+  if (kind == window_kind_t::frame) {
+    // A window of the room comes under the dialogs the player opened.
+    const std::vector<entry_t> windows(m_stack.begin(), m_stack.begin() + std::ptrdiff_t(first_box()));
+    at = top_for(windows, cause);
+  } else if (kind != window_kind_t::box) {
     // The player works on the window a dialog of theirs opens over: it
     // comes up with it.
-    if (kind == window_kind_t::dialog && cause == cause_t::player && parent) from = lift(parent);
+    if (kind == window_kind_t::dialog && cause == cause_t::player && parent) from = lift(parent, cause);
     at = first_box();
   }
   m_stack.insert(m_stack.begin() + std::ptrdiff_t(at), e);
   diff(before, fx);
   raise_from(std::min(at, from), fx);
+  // The room's boxes move off a dialog the player opens where they are.
+  if (kind == window_kind_t::dialog && cause == cause_t::player)
+    for (const entry_t& b : m_stack)
+      if (b.kind == window_kind_t::box && b.cause == cause_t::room) fx.place.push_back(b.key);
   // The room's window never moves the keyboard: only when no window of the
   // program has it does a box or modal dialog of the room take it. A frame
   // has the keyboard once it is turned to (activated).
@@ -155,7 +181,7 @@ CWindowOrder::effects_t CWindowOrder::shown(key_t key, window_kind_t kind, key_t
 CWindowOrder::effects_t CWindowOrder::raised(key_t key, cause_t cause)
 {
   effects_t fx;
-  const size_t at = lift(key);
+  const size_t at = lift(key, cause);
   if (at == npos) return fx;
   raise_from(at, fx);
   if (cause == cause_t::player && enabled(key)) {
@@ -168,7 +194,7 @@ CWindowOrder::effects_t CWindowOrder::raised(key_t key, cause_t cause)
 CWindowOrder::effects_t CWindowOrder::activated(key_t key)
 {
   effects_t fx;
-  const size_t at = lift(key);
+  const size_t at = lift(key, cause_t::player);
   if (at == npos) return fx;
   // Turned to from another window: the keyboard goes back there after it.
   if (m_keyboard != key && m_keyboard && find(m_keyboard) != npos) m_stack[find(key)].keyboard_from = m_keyboard;

@@ -13,18 +13,23 @@
 // - A dialog lies above the window it belongs to; raising a window raises
 //   its dialogs with it, and a dialog the player's act opens brings its
 //   window up with it.
+// - A window the room opens or raises never covers a dialog the player
+//   opened: it goes below it (a tournament window, a table at its turn).
 // - A modal dialog or box disables the window it belongs to. A dialog the
 //   player opened also disables the older dialogs of that window; a box of
 //   the room never disables, nor takes the keyboard from, a dialog, not
-//   even the dialog it belongs to (it opens beside it, box_place.h).
+//   even the dialog it belongs to (it opens beside it, box_place.h); when
+//   the player opens a dialog where the room's boxes are, they move beside
+//   it. A window keeps a box of its own on the screen: it is not minimised
+//   while it has one.
 // - Keys stay where the player types: a window the player's act opened or
 //   raised takes the keyboard; one the room opened or raised (a record, a
 //   timer) leaves it where it is, even on a window it disables (the player
 //   turns to the box first). A window answered or gone gives the keyboard back to the window it
 //   took it from, else to the newest box or dialog that takes input, else to
 //   the window it belonged to.
-// - Windows a dialog or box disables close their open menus and let the
-//   pointer go first.
+// - Windows a dialog or box disables end their presses, drags, selections
+//   and menus first, as a lost capture would, and let the pointer go.
 #pragma once
 
 #include <cstddef>
@@ -48,11 +53,15 @@ public:
   struct effects_t {
     // Raise these, without the keyboard, in this order (the last ends on top).
     std::vector<key_t> raise;
-    // Close their open menus, let the pointer go, then disable them.
+    // End their presses, drags and menus, let the pointer go, then disable
+    // them.
     std::vector<key_t> disable;
     std::vector<key_t> enable;
     // Give the keyboard to this window (null: leave it where it is).
     key_t keyboard = nullptr;
+    // Boxes of the room to place again once the window shown is on the
+    // screen, off the dialogs the player uses (box_place.h).
+    std::vector<key_t> place;
   };
 
   // `key` comes on the screen (or is shown again). `parent`: the window it
@@ -75,6 +84,10 @@ public:
   key_t keyboard() const { return m_keyboard; }
   // The boxes and dialogs on the screen that disable `key`.
   size_t blocking(key_t key) const;
+  // Whether `key` may leave the screen minimised: not while a box belongs to
+  // it or to one of its dialogs (a window manager minimises a window's boxes
+  // with it).
+  bool may_minimise(key_t key) const;
   void clear();
 
 private:
@@ -94,8 +107,14 @@ private:
   bool belongs_to(const entry_t& e, key_t top) const;
   std::vector<key_t> disabled_set() const;
   bool is_disabled(size_t at) const;
-  // Moves `key` and what belongs to it to the top of its band.
-  size_t lift(key_t key);
+  // Moves `key` and what belongs to it to the top of its band; for the
+  // room's raise only as far as under the dialogs the player opened that
+  // do not belong to it.
+  size_t lift(key_t key, cause_t cause);
+  // Where a window that comes or is raised by `cause` goes among `stack`
+  // (bottom to top, no boxes): on top, or for the room under the first
+  // dialog of the player's.
+  static size_t top_for(const std::vector<entry_t>& stack, cause_t cause);
   void diff(const std::vector<key_t>& before, effects_t& fx) const;
   void raise_from(size_t at, effects_t& fx) const;
   void boxes_on_top(effects_t& fx) const;

@@ -292,4 +292,86 @@ TEST_F(WindowOrder, GoneWindowsLeaveNoTrace)
   EXPECT_TRUE(o.activated(k("tool tip")).raise.empty());
 }
 
+TEST_F(WindowOrder, RoomsWindowsStayUnderThePlayersDialogs)
+{
+  // What the room opens or raises while the player types in Find Player
+  // (the lobby came up with it), with a table open under a dialog of the
+  // room's (its offer).
+  struct case_t {
+    const char* name;
+    bool raise;  // the room raises `window` (else it opens it)
+    const char* window;
+    const char* stacking;
+    const char* raised;
+  };
+  const case_t cases[] = {
+      {"tournament window opened", false, "tourney", "oak offer lobby tourney find player jackpot",
+       "tourney find player jackpot"},
+      {"table raised at its turn", true, "oak", "lobby oak offer find player jackpot", "oak offer find player jackpot"},
+      {"lobby raised", true, "lobby", "oak offer lobby find player jackpot", "lobby find player jackpot"},
+  };
+  for (const case_t& c : cases) {
+    o.clear();
+    frame("lobby");
+    frame("oak");
+    dialog("offer", "oak", cause_t::room);
+    dialog("find player", "lobby");
+    box("jackpot", "lobby", cause_t::room);
+    const auto fx = c.raise ? o.raised(k(c.window), cause_t::room)
+                            : o.shown(k(c.window), window_kind_t::frame, nullptr, cause_t::room, false);
+    EXPECT_EQ(stacking(), c.stacking) << c.name;
+    EXPECT_EQ(names(fx.raise), c.raised) << c.name;
+    EXPECT_EQ(keyboard(), "find player") << c.name;
+    EXPECT_EQ(fx.keyboard, nullptr) << c.name;
+  }
+  // The player raises the table: it comes over the dialog.
+  const auto fx = o.raised(k("oak"), cause_t::player);
+  EXPECT_EQ(stacking(), "lobby find player oak offer jackpot");
+  EXPECT_EQ(names(fx.raise), "oak offer jackpot");
+  // A frame of the player's opens on top.
+  o.activated(k("find player"));
+  o.shown(k("cashier"), window_kind_t::frame, nullptr, cause_t::player, false);
+  EXPECT_EQ(stacking(), "lobby oak offer find player cashier jackpot");
+}
+
+TEST_F(WindowOrder, RoomsBoxesMoveOffADialogThePlayerOpens)
+{
+  frame("lobby");
+  frame("carpati");
+  box("seat offer", "lobby", cause_t::room);
+  box("jackpot", "carpati", cause_t::room);
+  // The player's Yes opens the buy-in: the room's boxes are placed again,
+  // in the order they came; it lies under them.
+  auto fx = dialog("buy-in", "carpati");
+  EXPECT_EQ(names(fx.place), "seat offer jackpot");
+  EXPECT_EQ(stacking(), "lobby carpati buy-in seat offer jackpot");
+  EXPECT_EQ(keyboard(), "buy-in");
+  // A box of the player's own act belongs over its dialog: it stays.
+  fx = box("too little", "buy-in", cause_t::player);
+  EXPECT_TRUE(fx.place.empty());
+  fx = dialog("cashier", "lobby");
+  EXPECT_EQ(names(fx.place), "seat offer jackpot");
+  // A window of the room moves no box.
+  EXPECT_TRUE(dialog("progress", "lobby", cause_t::room).place.empty());
+  EXPECT_TRUE(o.shown(k("tourney"), window_kind_t::frame, nullptr, cause_t::room, false).place.empty());
+}
+
+TEST_F(WindowOrder, WindowWithABoxIsNotMinimised)
+{
+  frame("lobby");
+  frame("oak");
+  dialog("cashier", "lobby");
+  EXPECT_TRUE(o.may_minimise(k("lobby")));
+  // A box over the lobby, or over a dialog of it, stays on the screen
+  // with it.
+  box("broadcast", "lobby", cause_t::room);
+  EXPECT_FALSE(o.may_minimise(k("lobby")));
+  EXPECT_TRUE(o.may_minimise(k("oak")));
+  o.gone(k("broadcast"));
+  box("refused", "cashier", cause_t::player);
+  EXPECT_FALSE(o.may_minimise(k("lobby")));
+  o.gone(k("refused"));
+  EXPECT_TRUE(o.may_minimise(k("lobby")));
+}
+
 }  // namespace
