@@ -63,16 +63,33 @@ void ask_modal(CDlgBase* dialog, CMyBase* owner, std::function<void(int)> on_end
   dialog->Update();
 }
 
+namespace {
+
+// A dialog asked without a loop over `window` (its owner's window or its
+// parent), still waiting for its answer.
+CDlgBase* asked_over(const modal_entry_t& e, const wxWindow* window)
+{
+  CDlgBase* dialog = e.dialog_alive.get();
+  if (e.counted || !dialog || !dialog->asked_without_loop()) return nullptr;
+  const bool over = (e.owner_alive && e.owner_alive.get() == window) || (e.parent_alive && e.parent_alive.get() == window);
+  return over ? dialog : nullptr;
+}
+
+}  // namespace
+
 void cancel_asked_over(wxWindow* window)
 {
   // Copy first: each end takes its entry off the stack.
   const std::vector<modal_entry_t> running = stack();
-  for (const modal_entry_t& e : running) {
-    CDlgBase* dialog = e.dialog_alive.get();
-    if (e.counted || !dialog || !dialog->asked_without_loop()) continue;
-    const bool over = (e.owner_alive && e.owner_alive.get() == window) || (e.parent_alive && e.parent_alive.get() == window);
-    if (over) dialog->EndModal(wxID_CANCEL);
-  }
+  for (const modal_entry_t& e : running)
+    if (CDlgBase* dialog = asked_over(e, window)) dialog->EndModal(wxID_CANCEL);
+}
+
+bool modal_stack_asks_over(const wxWindow* window)
+{
+  for (const modal_entry_t& e : stack())
+    if (asked_over(e, window)) return true;
+  return false;
 }
 
 int run_modal_loop(CDlgBase* dialog)

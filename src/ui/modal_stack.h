@@ -43,6 +43,8 @@ void ask_modal(CDlgBase* dialog, CMyBase* owner, std::function<void(int)> on_end
 // window or their parent): the window goes, and what their answers would
 // do with it is left undone.
 void cancel_asked_over(wxWindow* window);
+// Whether a dialog asked without a loop waits over `window`.
+bool modal_stack_asks_over(const wxWindow* window);
 // Ends every running dialog with Cancel and marks the application as
 // closing; with no dialog running, POKER_EVT_DIE_NOW goes to the main frame
 // at once.

@@ -9,6 +9,7 @@
 #include "platform/paint_clip.h"
 #include "platform/window_sight.h"
 #include "scene/buffered_paint.h"
+#include "ui/modal_stack.h"
 #include "scene/fonts.h"
 #include "scene/scene_bitmap.h"
 #include "ui/keyboard_owner.h"
@@ -326,7 +327,9 @@ void CMyBase::bring_to_front(cause_t cause)
 
 void CMyBase::minimize()
 {
-  if (m_modal_count > 0) return;
+  // Not while a dialog of it runs, nor while the room asks a question over
+  // it (the table offer): the dialog would leave the screen with it.
+  if (m_modal_count > 0 || modal_stack_asks_over(get_window())) return;
   if (wxWindow* w = get_window()) order_minimise(*w);
 }
 

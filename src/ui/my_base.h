@@ -105,7 +105,8 @@ public:
   // Restores a minimised window and raises it, its shown boxes and dialogs
   // over it.
   virtual void bring_to_front(cause_t cause = cause_t::player);
-  // Minimises the window, only while none of its modal dialogs runs.
+  // Minimises the window, only while none of its modal dialogs runs and
+  // no question of the room waits over it.
   virtual void minimize();
   // While a resize snapshot is held: paints it and returns false. Otherwise
   // returns true and paints nothing (controls then paint their region).

@@ -381,7 +381,20 @@ TEST_F(TableSeating, AnswerActsAtOnceUnderARoomQuestionTheTimedRebuy)
     offered = rebuy != nullptr;
     ASSERT_TRUE(offered) << "the room's offer was not asked, or ran out inside the record";
     ASSERT_TRUE(wait_painted(rebuy));
-    ASSERT_NO_FATAL_FAILURE(click_on(leave.first_button()));  // Yes
+    // The offer left the keyboard with the player's question: Return
+    // answers it Yes, with the pointer on the part of it that shows.
+    const wxRect mine = leave.GetScreenRect(), offer_at = rebuy->GetScreenRect();
+    wxPoint at(-1, -1);
+    for (int y = mine.y + 4; y < mine.GetBottom() && at.x < 0; y += 4)
+      for (int x = mine.x + 4; x < mine.GetRight() && at.x < 0; x += 4)
+        if (!offer_at.Contains(x, y)) at = wxPoint(x, y);
+    ASSERT_NE(at.x, -1) << "the offer covers the player's question";
+    wxUIActionSimulator sim;
+    sim.MouseMove(at);
+    ASSERT_TRUE(pump_while_not([&] { return wxGetMousePosition() == at; }, 10000));
+    ASSERT_TRUE(pump_while_not([&] { return wxGetTopLevelParent(wxWindow::FindFocus()) == &leave; }, 10000))
+        << "the player's question lost the keyboard";
+    type_keys("", true);
   });
   ASSERT_NO_FATAL_FAILURE(click_on(w->FindWindow(ID_TBL_LEAVE)));
   ASSERT_TRUE(run_until([&] { return std::any_of(left.begin(), left.end(), [](auto& l) { return l.first == 22; }); },
@@ -389,7 +402,9 @@ TEST_F(TableSeating, AnswerActsAtOnceUnderARoomQuestionTheTimedRebuy)
       << "Yes did not leave";
   EXPECT_TRUE(offered);
   for (const auto& [msg, offer_up] : left)
-    if (msg == 22) EXPECT_TRUE(offer_up) << "the leave waited for the room's offer";
+    if (msg == 22) {
+      EXPECT_TRUE(offer_up) << "the leave waited for the room's offer";
+    }
   EXPECT_TRUE(run_until([&] { return !table && !shown_box(_("Rebuy / Add-on")); }, 10000))
       << "the offer stayed after its table went";
   for (const auto& [msg, offer_up] : left) EXPECT_NE(msg, 1090) << "the offer was answered for the player";
