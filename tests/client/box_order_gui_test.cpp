@@ -1417,48 +1417,6 @@ TEST_P(ClientBoxOrder, BoxBesideALaterDialogClickOnATableWithItsOwnBox)
   ASSERT_NO_FATAL_FAILURE(answer_with_return(wait_window_placed(bounty)));
   ASSERT_NO_FATAL_FAILURE(answer_with_return(wait_window_placed(bonus)));
   ASSERT_NO_FATAL_FAILURE(expect_lobby_takes_input());
-<<<<<<< ours
-=======
-  quit_client();
-}
-
-// Find Player searched twice by keys alone: a name and Return, the answer,
-// another name and Return, then Escape. The field has the keyboard again
-// when each answer comes, so the second name replaces the first, and
-// Escape closes the dialog.
-TEST_P(ClientBoxOrder, FindPlayerKeepsTheKeyboard)
-{
-  ASSERT_NO_FATAL_FAILURE(start_with_lists("ana"));
-  const std::string titles = client->last_with_prefix("lobby: menu titles at ");
-  ASSERT_FALSE(titles.empty());
-  size_t from = client->lines().size();
-  ASSERT_TRUE(click_at(lobby.at(std::stoi(titles) + 8, 8)));
-  ASSERT_GE(client->wait_for([](const std::string& l) { return l.rfind("lobby: menu cover at ", 0) == 0; }, from), 0);
-  // The Lobby menu's third row.
-  ASSERT_TRUE(click_at(lobby.at(30, 17 + 2 * 19 + 9)));
-  ASSERT_TRUE(client->next_line("lobby: find player dialog")) << client->errors();
-  const screen_window_t dialog = wait_window_placed(wait_window("Find Player"));
-  ASSERT_NE(dialog.id, 0u);
-  ASSERT_TRUE(keyboard_reaches(dialog, 10s)) << "Find Player came without the keyboard: it goes to '"
-                                             << keyboard_window_title() << "'";
-  size_t asked = 0;
-  for (const std::string name : {"Ildiko", "Bogdan"}) {
-    SCOPED_TRACE(name);
-    from = client->lines().size();
-    send_keys(name, true);
-    ASSERT_TRUE(wait_records(server, 1091, ++asked, 20s)) << "Return did not ask the room";
-    EXPECT_EQ(records_of(server, 1091).back().payload, name + '\0') << "the keys typed into the name";
-    ASSERT_GE(client->wait_for([](const std::string& l) { return l.rfind("find player: ", 0) == 0; }, from, 20s), 0)
-        << "the answer did not come";
-    ASSERT_TRUE(settle());
-    EXPECT_TRUE(keyboard_reaches(dialog, 10s)) << "the keyboard went to '" << keyboard_window_title() << "'";
-  }
-  save_screen_screenshot("box_order_find_player_twice_" + wm_name());
-  wxUIActionSimulator().Char(WXK_ESCAPE);
-  EXPECT_TRUE(wait_gone(dialog.id, 20s)) << "Escape did not close Find Player";
-  ASSERT_TRUE(settle());
-  EXPECT_EQ(records_of(server, 1091).size(), asked) << "a key asked the room again";
->>>>>>> theirs
   quit_client();
 }
 
