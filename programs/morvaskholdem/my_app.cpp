@@ -25,6 +25,8 @@
 #include "net/timer_thread.h"
 #include "table/player_notes.h"
 #include "tourney_link.h"
+#include "ui/markup.h"
+#include "ui/modal_stack.h"
 #include "ui/skin_images.h"
 #include "ui/picture_preload.h"
 #include "ui/skin_rep.h"
@@ -38,6 +40,7 @@
 #include <wx/log.h>
 #include <wx/window.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -51,8 +54,9 @@ wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
 namespace {
 
-// Signals that ask the client to quit (like closing the lobby window); the
-// waiter thread takes them with sigwait. SIGUSR2 only wakes it at exit.
+// Signals that ask the client to quit (like closing the lobby window, or
+// answering the box of its end); the waiter thread takes them with sigwait.
+// SIGUSR2 only wakes it at exit.
 sigset_t quit_signals()
 {
   sigset_t set;
@@ -78,6 +82,21 @@ void disable_gl_probe()
   if (std::getenv("GDK_GL")) return;
   setenv("GDK_GL", "disable", 1);
   gl_probe_disabled = true;
+}
+
+// The lock file that keeps a second client from starting could not be
+// made (an unwritable cache folder): the client runs without it, as a
+// player would rather play than be kept out by a folder, and says why. The
+// box is a notice, as the room's are: the login dialog that comes after it
+// neither hides it from the keyboard nor waits for it.
+void tell_start_without_lock(CDlgLobby* lobby, int error)
+{
+  const wxString text =
+      wxString::Format(_("The program could not create its lock file %s: %s.\n"
+                         "It runs without it, so a second copy of the program could be started beside this one."),
+                       escape_markup(wxString::FromUTF8(single_instance_lock_path())), save_failure_cause(error));
+  debug_print("lobby: told: %s\n", static_cast<const char*>(text.BeforeFirst('\n').utf8_str()));
+  show_message_box(lobby, text, _("Warning"), MB_ICON_WARN, cause_t::room);
 }
 
 }  // namespace
@@ -148,8 +167,14 @@ bool MyApp::OnInit()
   // them to every window of every open table after each event it handles.
   wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
   wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
-  // 1. One client per user: a second one ends at once, silently.
-  if (!check_single_instance()) return false;
+  // 1. One client per user: a second one ends at once, silently. Where the
+  // file system has no locks, or the lock file cannot be made, the client
+  // runs without the lock (the latter told once the lobby is up).
+  const instance_t instance = check_single_instance();
+  if (instance == instance_t::another) return false;
+  const int lock_error = instance == instance_t::no_lock_file ? errno : 0;
+  if (instance == instance_t::no_locks) debug_print("single instance: no file locks here, running without the lock\n");
+  if (lock_error != 0) debug_print("single instance: no lock file: %s\n", std::strerror(lock_error));
   m_step = step_t::instance;
   // 2. Crash handler (the notice process was handled in main()).
   install_crash_handler();
@@ -217,11 +242,13 @@ bool MyApp::OnInit()
   if (!http_start()) return fail_start("cannot start the HTTP service");
   SetTopWindow(m_main_frame);
   m_main_frame->Show();
+  if (lock_error != 0) tell_start_without_lock(m_main_frame, lock_error);
   return true;
 }
 
 int MyApp::OnExit()
 {
+  m_ending = true;
   debug_print("closing application\n");
   stop_timer_thread();
   debug_print("http_close()\n");
@@ -231,7 +258,8 @@ int MyApp::OnExit()
   connect_close();
   // The last settings changes and notes reach the disk before the end. What
   // still cannot be saved is lost: the player hears of it (while the skin
-  // is there to show the box) before the program ends.
+  // is there to show the box) before the program ends. A quit signal
+  // answers the box (the signal waiter), as the data are lost either way.
   settings_defer_commits({});
   if (const int error = deferred_writes_stop()) {
     debug_print("a save failed at the end: %s\n", std::strerror(error));
@@ -270,7 +298,10 @@ void MyApp::start_signal_waiter()
       if (sig == SIGUSR2) continue;
       debug_print("signal %d: quitting\n", sig);
       CallAfter([this] {
-        if (m_main_frame && get_main_frame()) m_main_frame->quit();
+        if (m_main_frame && get_main_frame())
+          m_main_frame->quit();
+        else if (m_ending)
+          cancel_all_modals();  // the box of the end: what it tells is lost either way
       });
     }
   });

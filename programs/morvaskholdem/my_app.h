@@ -33,6 +33,7 @@ private:
   CDlgLobby* m_main_frame = nullptr;
   std::thread m_signal_waiter;
   std::atomic<bool> m_stopping_waiter{false};
+  bool m_ending = false;  // in OnExit: the lobby is gone (GUI thread only)
 };
 
 wxDECLARE_APP(MyApp);

@@ -10,16 +10,37 @@ wxString save_failure_cause(int error)
   switch (error) {
     case ENOSPC:
     case EDQUOT:
+      // TRANSLATORS: the cause of a failed save. It stands after the colon of
+      // "Your settings or notes could not be saved: %s." as a sentence of its own.
       return _("the disk is full");
     case EROFS:
+      // TRANSLATORS: the cause of a failed save. It stands after the colon of
+      // "Your settings or notes could not be saved: %s." as a sentence of its own.
       return _("the disk is read-only");
     case EACCES:
     case EPERM:
+      // TRANSLATORS: the cause of a failed save. It stands after the colon of
+      // "Your settings or notes could not be saved: %s." as a sentence of its own.
       return _("the program may not write into its folder");
     case EIO:
+      // TRANSLATORS: the cause of a failed save. It stands after the colon of
+      // "Your settings or notes could not be saved: %s." as a sentence of its own.
       return _("the disk reported a read or write error");
+    case ENOENT:
+    case ENOTDIR:
+      // (A file in the folder's place leaves the folder missing too.)
+      // TRANSLATORS: the cause of a failed save. It stands after the colon of
+      // "Your settings or notes could not be saved: %s." as a sentence of its own.
+      return _("their folder is missing");
+    case EISDIR:
+      // TRANSLATORS: the cause of a failed save. It stands after the colon of
+      // "Your settings or notes could not be saved: %s." as a sentence of its own.
+      return _("a folder stands where their file belongs");
     default:
-      // (The system's words, which are English.)
+      // The system's words, which are English: the last resort.
+      // TRANSLATORS: the cause of a failed save; %s is the system's message,
+      // in English. It stands after the colon of "Your settings or notes could
+      // not be saved: %s." as a sentence of its own.
       return wxString::Format(_("the system reported: %s"), wxString::FromUTF8(std::strerror(error)));
   }
 }

@@ -1,5 +1,7 @@
 #include "app/single_instance.h"
 
+#include "common/atomic_file.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -30,25 +32,37 @@ std::string single_instance_lock_path()
   return cache + "/morvaskholdem/morvaskholdem.lock";
 }
 
-bool check_single_instance() { return check_single_instance(single_instance_lock_path()); }
+instance_t check_single_instance() { return check_single_instance(single_instance_lock_path()); }
 
-bool check_single_instance(const std::string& lock_path)
+instance_t check_single_instance(const std::string& lock_path)
 {
-  if (g_lock_fd >= 0) return true;
+  if (g_lock_fd >= 0) return instance_t::first;
   std::error_code ec;
   const std::filesystem::path dir = std::filesystem::path(lock_path).parent_path();
+  int dir_error = 0;
   if (!dir.empty() && !std::filesystem::exists(dir, ec)) {
     std::filesystem::create_directories(dir, ec);
+    dir_error = ec.value();
     ::chmod(dir.c_str(), 0700);
   }
   const int fd = ::open(lock_path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    // A folder that could not be made says more than the missing file.
+    if (errno == ENOENT && dir_error != 0) errno = dir_error;
+    return instance_t::no_lock_file;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
     ::close(fd);
-    return false;  // EWOULDBLOCK: another client runs
+    // Only a lock held elsewhere means another client runs; where the file
+    // system has no locks (a home folder on a network mount without its
+    // lock daemon) the client goes on without one, as the saves do.
+    if (error == EWOULDBLOCK) return instance_t::another;
+    errno = error;
+    return file_locks_unsupported(error) ? instance_t::no_locks : instance_t::no_lock_file;
   }
   g_lock_fd = fd;
-  return true;
+  return instance_t::first;
 }
 
 void close_instance_event()

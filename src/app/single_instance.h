@@ -9,10 +9,15 @@
 // "$XDG_CACHE_HOME/morvaskholdem/" (else "~/.cache/morvaskholdem/").
 std::string single_instance_lock_path();
 
-// True when this process now holds the lock (kept until
-// close_instance_event); false when another process holds it or the lock
-// file cannot be opened. A second call while holding it returns true.
-bool check_single_instance();
-bool check_single_instance(const std::string& lock_path);
+// What taking the lock found.
+enum class instance_t {
+  first,         // this process holds the lock (until close_instance_event)
+  another,       // another process holds it: this one is a second client
+  no_locks,      // the lock file's file system has no locks (file_locks_unsupported): nothing is held
+  no_lock_file,  // the lock file cannot be opened or locked: errno says why
+};
+// Takes the lock. A second call while holding it returns first.
+instance_t check_single_instance();
+instance_t check_single_instance(const std::string& lock_path);
 // Releases the lock (also when never taken).
 void close_instance_event();

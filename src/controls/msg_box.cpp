@@ -204,6 +204,15 @@ void CMsgBox::post_initialize()
   }
 }
 
+std::vector<wxRect> CMsgBox::parts_in_sight() const
+{
+  std::vector<wxRect> parts;
+  if (m_text) parts.emplace_back(m_layout.text_left, m_icon_pos.y, m_text->width(), m_text->height());
+  for (const CImageButton* b : {m_first, m_second})
+    if (b && b->IsShown()) parts.push_back(b->GetRect());
+  return parts;
+}
+
 void CMsgBox::on_turned_to(wxActivateEvent& event)
 {
   // The keys go to the box's first button (Enter and Escape answer the box

@@ -81,6 +81,8 @@ public:
   // Escape answers as the second button (No, Cancel); a box with one
   // button it answers as that button.
   void on_escape() override;
+  // Its text and its buttons.
+  std::vector<wxRect> parts_in_sight() const override;
 
   // For tests.
   CImageButton* first_button() const { return m_first; }

@@ -376,8 +376,16 @@ void CMyTextCtrl::OnLeftUp(wxMouseEvent& event)
 
 void CMyTextCtrl::OnLeftDClick(wxMouseEvent&) { set_selection(-1, -1); }
 
-// The toolkit took the mouse away: the drag ends (never release here).
-void CMyTextCtrl::OnCaptureLost(wxMouseCaptureLostEvent&) { m_dragging = false; }
+// The mouse was taken away (by the toolkit, or by a box that disabled the
+// window): the selection ends where it stands, as at a release (never
+// release here).
+void CMyTextCtrl::OnCaptureLost(wxMouseCaptureLostEvent&)
+{
+  if (!m_dragging) return;
+  m_dragging = false;
+  m_edit.release();
+  Refresh(false);
+}
 
 namespace {
 // Whether the focus moves between `self` and a control of another top-level

@@ -12,6 +12,7 @@
 #include "lobby/session.h"
 #include "net/events.h"
 #include "net/msg_ids.h"
+#include "ui/keyboard_owner.h"
 #include "ui/table_tmpl.h"
 
 #include <wx/intl.h>
@@ -120,6 +121,11 @@ void CDlgFindPlayer::OnServerEvent(wxServerEvent& event)
   }
   m_find->Enable(true);
   m_combo->Enable(true);
+  // The answer to the player's own question: the field the toolkit took
+  // the keys from while it waited takes them again, its name selected, for
+  // the next name, Return and Escape.
+  order_keyboard_to(*m_combo, cause_t::player);
+  m_combo->set_text_selection(-1, -1);
   debug_print("find player: %u lines\n", m_list->GetCount());
 }
 

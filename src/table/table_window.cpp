@@ -1117,6 +1117,11 @@ void CDlgTabl::show_buttons()
         const wxRect c = m_chat_edit ? m_chat_edit->GetRect() : wxRect();
         debug_print("table: raise edit at %d,%d %dx%d, chat edit at %d,%d %dx%d\n", r.x, r.y, r.width, r.height, c.x,
                     c.y, c.width, c.height);
+        if (m_slider && m_slider->second_button()) {
+          const wxRect track = m_slider->GetRect(), up = m_slider->second_button()->GetRect();
+          debug_print("table: raise slider at %d,%d %dx%d, its right arrow at %d,%d %dx%d\n", track.x, track.y,
+                      track.width, track.height, up.x, up.y, up.width, up.height);
+        }
       }
     }
     show_quick_buttons();

@@ -5,6 +5,7 @@
 
 #include <wx/intl.h>
 
+#include "common/debug.h"
 #include "controls/image_button.h"
 #include "controls/scroll_bar.h"
 #include "controls/text_ctrl.h"
@@ -126,7 +127,9 @@ void CDlgTabl::chat_box_clicked(int id)
 void CDlgTabl::show_raise_text()
 {
   if (!m_raise_edit || !m_model.buttons().raise_controls) return;
-  m_raise_edit->set_value(m_model.raise_total_text());
+  const wxString text = m_model.raise_total_text();
+  m_raise_edit->set_value(text);
+  debug_print("table: raise amount %s\n", static_cast<const char*>(text.utf8_str()));
 }
 
 void CDlgTabl::OnRaiseText(wxCommandEvent&)

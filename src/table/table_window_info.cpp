@@ -5,18 +5,24 @@
 #include <wx/intl.h>
 #include <wx/timer.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "scene/scene_bitmap.h"
 #include "scene/text_style.h"
 #include "table/table_info.h"
 #include "table/table_window.h"
 #include "ui/cards_money.h"
 #include "ui/render_text.h"
+#include "ui/skin_images.h"
 
 namespace {
 
 constexpr int kLayerInfo = 5;
-// The least room the hand-strength line keeps from the window's left edge.
+// The least room the hand-strength line keeps from the window's edges.
 constexpr int kStrengthMargin = 4;
+// Between the player's plate and the hand-strength line under it.
+constexpr int kStrengthBelowGap = 2;
 
 void release_sprite(CSceneBitmap*& sprite)
 {
@@ -153,7 +159,15 @@ bool CDlgTabl::set_maintenance(bool on)
   return on;
 }
 
-// Shown only with the player's option on; right-aligned at its point.
+// Shown only with the player's option on, beside the player's own plate.
+// The skin's point lies left of the bottom place (the line's top-right
+// corner); the player's own seat drawn at another place takes the line
+// along. The line goes to the first of these places that lies inside the
+// window and on no plate (nor on the dealer button, where one such place
+// leaves it free): left of the own plate, right of it, or under it (a seat
+// between two near neighbours, as at the top of the ten-seat table),
+// centred, from its left edge or to its right edge. Where none is clear, it
+// stays beside the plate, inside the window.
 void CDlgTabl::show_hand_strength()
 {
   release_sprite(m_strength);
@@ -172,26 +186,67 @@ void CDlgTabl::show_hand_strength()
   m_strength = new CSceneBitmap(&get_scene());
   render_text(m_strength, is_small(), text, style);
   m_strength->set_layer(kLayerInfo);
-  // The skin's point lies beside the bottom place; the player's own seat
-  // drawn at another place takes the line along. Where it would leave the
-  // window on the left (a seat at the left edge), it goes to the seat's
-  // right side instead.
-  wxPoint p = info_pos("pos_handstrength", wxPoint(332, 430));
+
+  const wxPoint point = info_pos("pos_handstrength", wxPoint(332, 430));
   const int me = m_model.my_seat();
-  if (me >= 0 && me < kMaxSeats && m_model.place_of(me) != 0) {
-    const wxPoint bottom = skin_pos(skin_section(), "pos_player_seat1", wxPoint(0, 0));
-    const wxPoint seat = seat_point(me, "pos_player_seat");
-    p += seat - bottom;
-    const int gap = bottom.x - info_pos("pos_handstrength", wxPoint(332, 430)).x;
-    const int width = m_strength->unscale(m_strength->width());
-    if (p.x - width < kStrengthMargin) {
-      const CSceneBitmap* plate = m_seats[size_t(me)]->plate_sprite();
-      const int plate_width = plate ? plate->unscale(plate->width()) : 0;
-      m_strength->show_at(seat.x + plate_width + gap, p.y, false);
-      return;
-    }
+  if (me < 0 || me >= kMaxSeats || me >= m_model.seat_count()) {
+    m_strength->show_at_top_right(point.x, point.y, false);
+    return;
   }
-  m_strength->show_at_top_right(p.x, p.y, false);
+  // In design pixels: every place's plate (a free seat's picture lies there
+  // too), the line at each of its places.
+  const wxImage& plate = skin_get_rect(is_small());
+  const wxSize plate_size(plate.GetWidth(), plate.GetHeight());
+  const wxPoint bottom = skin_pos(skin_section(), "pos_player_seat1", wxPoint(0, 0));
+  const wxPoint seat = seat_point(me, "pos_player_seat");
+  const wxPoint p = point + (seat - bottom);
+  const int gap = bottom.x - point.x;
+  const wxSize size(m_strength->unscale(m_strength->width()), m_strength->unscale(m_strength->height()));
+  const int under = seat.y + plate_size.y + kStrengthBelowGap;
+  wxRect places[] = {wxRect(wxPoint(p.x - size.x, p.y), size),
+                     wxRect(wxPoint(seat.x + plate_size.x + gap, p.y), size),
+                     wxRect(wxPoint(seat.x + (plate_size.x - size.x) / 2, under), size),
+                     wxRect(wxPoint(seat.x, under), size),
+                     wxRect(wxPoint(seat.x + plate_size.x - size.x, under), size)};
+  // Each plate with a pixel more around it: the scaled rectangles round.
+  std::vector<wxRect> plates;
+  for (int i = 0; i < m_model.seat_count() && i < kMaxSeats; ++i)
+    plates.push_back(wxRect(seat_point(i, "pos_player_seat"), plate_size).Inflate(1));
+  // The dealer button too, where a place for the line leaves it free.
+  wxRect button;
+  if (const int b = m_model.table().button; b >= 0 && b < m_model.seat_count() && b < kMaxSeats) {
+    const wxImage& chip = skin_get_dealerchip(is_small());
+    const wxPoint centre = seat_point(b, "pos_player_dealerbtn");
+    button = wxRect(centre.x - chip.GetWidth() / 2, centre.y - chip.GetHeight() / 2, chip.GetWidth(), chip.GetHeight());
+  }
+  const wxRect window = wxRect(design_size()).Deflate(kStrengthMargin);
+  auto clear = [&](const wxRect& r, bool of_button) {
+    if (!window.Contains(r) || (of_button && !button.IsEmpty() && button.Intersects(r))) return false;
+    for (const wxRect& plate : plates)
+      if (plate.Intersects(r)) return false;
+    return true;
+  };
+  // Under the plate, the line goes below a neighbour's plate that reaches
+  // lower than the own one.
+  for (wxRect& r : places)
+    if (r.y >= under)
+      for (const wxRect& plate : plates)
+        if (plate.Intersects(r) && plate.y < under) r.y = std::max(r.y, plate.GetBottom() + kStrengthBelowGap);
+  const wxRect* chosen = nullptr;
+  for (const bool of_button : {true, false}) {
+    for (const wxRect& r : places) {
+      if (clear(r, of_button)) {
+        chosen = &r;
+        break;
+      }
+    }
+    if (chosen) break;
+  }
+  if (!chosen) chosen = window.Contains(places[0]) ? &places[0] : &places[1];
+  if (chosen == &places[0])
+    m_strength->show_at_top_right(p.x, p.y, false);  // the skin's point, exactly
+  else
+    m_strength->show_at(chosen->x, chosen->y, false);
 }
 
 // The label beside the chat, in the current language.

@@ -4,6 +4,7 @@
 
 #include <wx/intl.h>
 
+#include "common/debug.h"
 #include "controls/popup_menu.h"
 #include "scene/scene_bitmap.h"
 #include "table/dlg_note.h"
@@ -108,7 +109,10 @@ void CDlgTabl::open_seat_menu(int seat, const wxPoint& at)
   // command (OnSeatMenu), a press outside it forgets the seat.
   if (!m_seat_popup) {
     m_seat_popup = std::make_unique<CMyPopupMenu>(*this);
-    m_seat_popup->on_dismiss([this] { m_menu_seat = -1; });
+    m_seat_popup->on_dismiss([this] {
+      m_menu_seat = -1;
+      debug_print("table: seat menu closed\n");
+    });
   }
   m_seat_popup->close();
   CMyMenu& menu = m_seat_popup->menu();
@@ -125,6 +129,7 @@ void CDlgTabl::open_seat_menu(int seat, const wxPoint& at)
   // the pointer moved.
   hide_tooltip();
   m_seat_popup->popup(at);
+  debug_print("table: seat menu of seat %d open\n", seat);
   Refresh(false);
 }
 

@@ -1,6 +1,7 @@
-// Where a box goes on the screen, decided without a display: a box never
-// hides another box, and a box of the room never covers a dialog the
-// player is typing in (it opens beside it).
+// Where a box goes on the screen, decided without a display: a box lies
+// inside the screen's work area, never hides another box's text or buttons,
+// and a box of the room never covers a dialog the player is typing in (it
+// opens beside it).
 #pragma once
 
 #include <vector>
@@ -23,13 +24,35 @@ struct screen_rect_t {
   bool operator==(const screen_rect_t&) const = default;
 };
 
-// The place of a box that would come at `box`, on a screen whose usable
+// A box: where it is on the screen (its frame included), and the parts of
+// it that must stay in sight, its text and its buttons, relative to that
+// place's top-left corner (none: the whole box).
+struct placed_box_t {
+  screen_rect_t rect;
+  std::vector<screen_rect_t> parts;
+};
+
+// The place of a box that would come at `box.rect`, on a screen whose usable
 // part is `area` (an empty area: no bounds known):
+// - inside the area (at its top-left corner when it is larger);
 // - off each rectangle of `in_use` (the dialogs the player is using; the
 //   caller passes none for a box of the player's own act, which belongs over
 //   its dialog): beside them, right, left, below or above, the first that
 //   fits the area; over them when none does;
-// - off every box of `boxes`: a box at the same place, or whose title bar
-//   it would hide, makes it move down and right.
-screen_rect_t place_box(screen_rect_t box, const screen_rect_t& area, const std::vector<screen_rect_t>& in_use,
-                        const std::vector<screen_rect_t>& boxes);
+// - clear of every box of `boxes`: neither covers the other's text or
+//   buttons. Where it would, it takes the nearest place that is clear (a
+//   lower one, then one more to the right, of two as near), still off the
+//   dialogs; where no place is, the one that hides the least.
+screen_rect_t place_box(const placed_box_t& box, const screen_rect_t& area, const std::vector<screen_rect_t>& in_use,
+                        const std::vector<placed_box_t>& boxes);
+
+// Where a new box and the boxes on the screen before it go: the new box at
+// place_box's place, the others where they are, when that place is clear of
+// them. Where it is not (a small screen holds no more beside them), every
+// box is laid out afresh, in the order they came, in rows from the top of
+// the area, the rows centred in it, when they all fit so and none covers a
+// dialog of `in_use`. The places of `boxes`, in their order, then the new
+// box's.
+std::vector<screen_rect_t> place_boxes(const placed_box_t& box, const screen_rect_t& area,
+                                       const std::vector<screen_rect_t>& in_use,
+                                       const std::vector<placed_box_t>& boxes);

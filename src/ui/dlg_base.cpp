@@ -260,6 +260,8 @@ void CDlgBase::on_close(wxCloseEvent& event)
   queue_to_window(cancel);
 }
 
+std::vector<wxRect> CDlgBase::parts_in_sight() const { return {wxRect(wxPoint(0, 0), GetClientSize())}; }
+
 wxWindow* CDlgBase::focus_target()
 {
   if (wxWindow* w = last_focus_inside(this); w && w->IsShownOnScreen() && w->IsEnabled()) return w;

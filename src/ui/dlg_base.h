@@ -89,6 +89,10 @@ public:
   // Shown as a modal dialog: it disables the window it belongs to while it
   // is on the screen (the modal stack sets it before the show).
   void set_shown_modal(bool modal) { m_shown_modal = modal; }
+  // The parts of the dialog that must stay in sight when a box is placed
+  // beside or over it (client coordinates): the whole client area, unless
+  // the dialog says less (a box: its text and its buttons).
+  virtual std::vector<wxRect> parts_in_sight() const;
   // The control of the dialog that takes the keyboard when it comes back
   // to it: the one that had the focus last, else the dialog.
   wxWindow* focus_target();

@@ -73,14 +73,35 @@ wxWindow* focus_target_of(wxWindow* top)
   return top;
 }
 
-// A window the order disables first closes its open menu and lets the
-// pointer go: a disabled window could not take the click or key that
-// closes it, and no program of the display could be clicked meanwhile.
-void let_go_of_pointer(wxWindow* top)
+// A window the order disables first ends what the player was doing in it,
+// as a lost capture would: its open menu closes, and every control that
+// holds the pointer (a held button that repeats, a slider's thumb, a text
+// being selected, a menu of its own) or a pressed key (Space on a button) is
+// told by the toolkit's own event, so that each ends its press where it
+// stands. A disabled window could take neither the release nor the key that
+// ends them, and no program of the display could be clicked meanwhile.
+void end_presses(wxWindow* top)
 {
   if (auto* frame = dynamic_cast<CFrameBase*>(top)) frame->on_escape();
-  wxWindow* capture = wxWindow::GetCapture();
-  if (capture && wxGetTopLevelParent(capture) == top && capture->HasCapture()) capture->ReleaseMouse();
+  std::vector<wxWeakRef<wxWindow>> lost;
+  // Captures nest: the toolkit gives the pointer back to the window that
+  // held it before, which lets it go in turn.
+  for (int guard = 0; guard < 16; ++guard) {
+    wxWindow* capture = wxWindow::GetCapture();
+    if (!capture || wxGetTopLevelParent(capture) != top || !capture->HasCapture()) break;
+    capture->ReleaseMouse();
+    lost.emplace_back(capture);
+  }
+  if (wxWindow* focus = wxWindow::FindFocus(); focus && wxGetTopLevelParent(focus) == top &&
+                                               std::find(lost.begin(), lost.end(), focus) == lost.end())
+    lost.emplace_back(focus);
+  for (const wxWeakRef<wxWindow>& ref : lost) {
+    wxWindow* w = ref.get();
+    if (!w || w->IsBeingDeleted()) continue;
+    wxMouseCaptureLostEvent event(w->GetId());
+    event.SetEventObject(w);
+    w->GetEventHandler()->ProcessEvent(event);
+  }
 }
 
 // The windows a box or dialog disabled and let go since they last had the
@@ -106,7 +127,7 @@ void apply(const CWindowOrder::effects_t& fx, const wxWindow* skip_keyboard = nu
 {
   for (CWindowOrder::key_t k : fx.disable) {
     if (wxWindow* w = window_of(k)) {
-      let_go_of_pointer(w);
+      end_presses(w);
       w->Enable(false);
     }
   }
@@ -205,28 +226,55 @@ namespace {
 
 screen_rect_t rect_of(const wxRect& r) { return {r.x, r.y, r.width, r.height}; }
 
+// A box as box_place.h sees it: its place on the screen, frame included,
+// and its text and buttons within that place.
+placed_box_t placed(CDlgBase& box)
+{
+  placed_box_t out{rect_of(box.GetRect()), {}};
+  // The frame a window manager puts around it: as wide on every side but
+  // the top, which holds the title bar.
+  const wxSize outer = box.GetSize(), client = box.GetClientSize();
+  const int side = std::max(0, (outer.x - client.x) / 2);
+  const int top = std::max(0, outer.y - client.y - side);
+  for (const wxRect& part : box.parts_in_sight()) out.parts.push_back({part.x + side, part.y + top, part.width, part.height});
+  return out;
+}
+
 }  // namespace
 
 void order_place_box(wxWindow& box, cause_t cause)
 {
-  std::vector<screen_rect_t> in_use, boxes;
+  auto* dialog_box = dynamic_cast<CDlgBase*>(&box);
+  if (!dialog_box) return;
+  std::vector<screen_rect_t> in_use;
+  std::vector<placed_box_t> boxes;
+  std::vector<wxWindow*> box_windows;
   for (CWindowOrder::key_t k : window_order().stacking()) {
     wxWindow* other = window_of(k);
     if (!other || other == &box || !other->IsShown()) continue;
     auto* dialog = dynamic_cast<CDlgBase*>(other);
     if (!dialog) continue;
-    if (dialog->window_kind() == window_kind_t::box) boxes.push_back(rect_of(other->GetRect()));
+    if (dialog->window_kind() == window_kind_t::box) {
+      boxes.push_back(placed(*dialog));
+      box_windows.push_back(other);
+    }
     // A box of the player's own act belongs over its dialog; the room's
     // opens beside the dialogs the player may be typing in.
-    else if (cause == cause_t::room && other->IsEnabled()) in_use.push_back(rect_of(other->GetRect()));
+    else if (cause == cause_t::room && other->IsEnabled()) {
+      in_use.push_back(rect_of(other->GetRect()));
+    }
   }
   const int display = wxDisplay::GetFromWindow(box.GetParent() ? box.GetParent() : &box);
   const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
-  const screen_rect_t at = place_box(rect_of(box.GetRect()), rect_of(area), in_use, boxes);
-  if (wxPoint(at.x, at.y) == box.GetPosition()) return;
-  debug_print("window order: '%s' moves from %d,%d to %d,%d\n", static_cast<const char*>(box.GetLabel().utf8_str()),
-              box.GetPosition().x, box.GetPosition().y, at.x, at.y);
-  box.Move(at.x, at.y);
+  const std::vector<screen_rect_t> places = place_boxes(placed(*dialog_box), rect_of(area), in_use, boxes);
+  box_windows.push_back(&box);
+  for (size_t i = 0; i < places.size() && i < box_windows.size(); ++i) {
+    wxWindow* moved = box_windows[i];
+    if (wxPoint(places[i].x, places[i].y) == moved->GetPosition()) continue;
+    debug_print("window order: '%s' moves from %d,%d to %d,%d\n", static_cast<const char*>(moved->GetLabel().utf8_str()),
+                moved->GetPosition().x, moved->GetPosition().y, places[i].x, places[i].y);
+    moved->Move(places[i].x, places[i].y);
+  }
 }
 
 void order_restack_from(wxWindow& top)
@@ -267,6 +315,18 @@ void order_raised(wxWindow& top, cause_t cause)
     if (auto* tlw = wxDynamicCast(&top, wxTopLevelWindow)) tlw->Raise();
   }
   apply(fx, &top);
+}
+
+void order_keyboard_to(wxWindow& control, cause_t cause)
+{
+  wxWindow* top = wxGetTopLevelParent(&control);
+  if (!top || top->IsBeingDeleted() || !top->IsShown() || !window_order().on_screen(top)) return;
+  // The control the window's keys go to from now on.
+  note_focus(&control);
+  if (cause != cause_t::player) return;
+  const CWindowOrder::effects_t fx = window_order().raised(top, cause);
+  apply(fx, top);
+  if (fx.keyboard == top) give_keyboard_to(&control);
 }
 
 void order_gone(wxWindow& top)

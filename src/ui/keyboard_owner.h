@@ -36,6 +36,12 @@ void order_restack_from(wxWindow& top);
 bool order_minimise(wxWindow& top);
 // The program raises `top`: with the keyboard when the player asked for it.
 void order_raised(wxWindow& top, cause_t cause);
+// The program turns the keys to `control`, a control of a window on the
+// screen: for the player's cause (the reply to the player's own request)
+// its window comes up with the keyboard and the control takes it; for the
+// room's, the control takes the keys when the player next turns to the
+// window.
+void order_keyboard_to(wxWindow& control, cause_t cause);
 // `top` left the screen (answered, hidden or destroyed): the windows it
 // disabled take input again and the keyboard goes back.
 void order_gone(wxWindow& top);

@@ -28,8 +28,8 @@
 //   turns to the box first). A window answered or gone gives the keyboard back to the window it
 //   took it from, else to the newest box or dialog that takes input, else to
 //   the window it belonged to.
-// - Windows a dialog or box disables close their open menus and let the
-//   pointer go first.
+// - Windows a dialog or box disables end their presses, drags, selections
+//   and menus first, as a lost capture would, and let the pointer go.
 #pragma once
 
 #include <cstddef>
@@ -53,7 +53,8 @@ public:
   struct effects_t {
     // Raise these, without the keyboard, in this order (the last ends on top).
     std::vector<key_t> raise;
-    // Close their open menus, let the pointer go, then disable them.
+    // End their presses, drags and menus, let the pointer go, then disable
+    // them.
     std::vector<key_t> disable;
     std::vector<key_t> enable;
     // Give the keyboard to this window (null: leave it where it is).

@@ -32,6 +32,7 @@
 #include "support/screenshot.h"
 #include "support/skinned_test_windows.h"
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 #include "ui/dialog_ini.h"
 #include "ui/modal_stack.h"
 #include "ui/record_routing.h"
@@ -144,9 +145,7 @@ protected:
     // waits and timed sends belong to a player's session, not to this test).
     std::vector<script_step_t> all, answers;
     std::string error;
-    ASSERT_TRUE(parse_game_script(read_file(std::string(MORVASK_DEVROOM_DIR) + "/scenarios/lobby_room.txt"), all,
-                                  error))
-        << error;
+    ASSERT_TRUE(parse_game_script(read_file(devroom_path("scenarios/lobby_room.txt")), all, error)) << error;
     for (const script_step_t& s : all)
       if (!silent && (s.kind == script_step_t::kReply || s.kind == script_step_t::kReplyIf)) answers.push_back(s);
     ASSERT_TRUE(server.start());

@@ -79,7 +79,7 @@ TEST(SaveWithoutLocks, SettingsAndNotesAreWrittenAndNothingIsLeftBehind)
   }
   TempDir dir;
   // The child's environment, made before the fork.
-  std::vector<std::string> env = {std::string("LD_PRELOAD=") + MORVASK_NO_FLOCK_LIB,
+  std::vector<std::string> env = {std::string("LD_PRELOAD=" MORVASK_NO_FLOCK_LIB),
                                   // (The preloaded library comes before the sanitizer's.)
                                   "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0",
                                   std::string(kChildFolder) + "=" + dir.path()};

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +23,7 @@ pid_t hold_lock_in_child(const std::string& path)
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    const char ok = check_single_instance(path) ? '1' : '0';
+    const char ok = check_single_instance(path) == instance_t::first ? '1' : '0';
     if (write(fds[1], &ok, 1) != 1) _exit(2);
     for (;;) pause();
   }
@@ -37,14 +40,32 @@ TEST(SingleInstance, SecondHolderFailsUntilTheFirstDies)
   const std::string path = dir.file("run/morvaskholdem.lock");
   const pid_t child = hold_lock_in_child(path);
   ASSERT_GT(child, 0);
-  EXPECT_FALSE(check_single_instance(path));
+  EXPECT_EQ(check_single_instance(path), instance_t::another);
   kill(child, SIGKILL);  // no clean-up at all: the kernel drops the lock
   int status = 0;
   waitpid(child, &status, 0);
-  EXPECT_TRUE(check_single_instance(path));
-  EXPECT_TRUE(check_single_instance(path));  // holding it already
+  EXPECT_EQ(check_single_instance(path), instance_t::first);
+  EXPECT_EQ(check_single_instance(path), instance_t::first);  // holding it already
   close_instance_event();
   close_instance_event();  // harmless twice
+}
+
+// A lock file that cannot be made is not another client: the caller hears
+// why (errno).
+TEST(SingleInstance, ALockFileThatCannotBeMadeSaysWhy)
+{
+  TempDir dir;
+  ASSERT_TRUE(std::filesystem::create_directory(dir.file("folder.lock")));
+  errno = 0;
+  EXPECT_EQ(check_single_instance(dir.file("folder.lock")), instance_t::no_lock_file);
+  EXPECT_EQ(errno, EISDIR);
+  std::ofstream(dir.file("plain")) << "a file where the folder should be";
+  errno = 0;
+  EXPECT_EQ(check_single_instance(dir.file("plain/run/morvaskholdem.lock")), instance_t::no_lock_file);
+  EXPECT_EQ(errno, ENOTDIR);
+  // Nothing is held: the lock is there to be taken.
+  EXPECT_EQ(check_single_instance(dir.file("morvaskholdem.lock")), instance_t::first);
+  close_instance_event();
 }
 
 TEST(SingleInstance, LockPathFollowsTheRuntimeFolder)

@@ -1391,9 +1391,295 @@ TEST_P(ClientBoxOrder, BoxBesideALaterDialogClickOnATableWithItsOwnBox)
   ASSERT_NO_FATAL_FAILURE(answer_with_return(wait_window_placed(bounty)));
   ASSERT_NO_FATAL_FAILURE(answer_with_return(wait_window_placed(bonus)));
   ASSERT_NO_FATAL_FAILURE(expect_lobby_takes_input());
+
+// Find Player searched twice by keys alone: a name and Return, the answer,
+// another name and Return, then Escape. The field has the keyboard again
+// when each answer comes, so the second name replaces the first, and
+// Escape closes the dialog.
+TEST_P(ClientBoxOrder, FindPlayerKeepsTheKeyboard)
+{
+  ASSERT_NO_FATAL_FAILURE(start_with_lists("ana"));
+  const std::string titles = client->last_with_prefix("lobby: menu titles at ");
+  ASSERT_FALSE(titles.empty());
+  size_t from = client->lines().size();
+  ASSERT_TRUE(click_at(lobby.at(std::stoi(titles) + 8, 8)));
+  ASSERT_GE(client->wait_for([](const std::string& l) { return l.rfind("lobby: menu cover at ", 0) == 0; }, from), 0);
+  // The Lobby menu's third row.
+  ASSERT_TRUE(click_at(lobby.at(30, 17 + 2 * 19 + 9)));
+  ASSERT_TRUE(client->next_line("lobby: find player dialog")) << client->errors();
+  const screen_window_t dialog = wait_window_placed(wait_window("Find Player"));
+  ASSERT_NE(dialog.id, 0u);
+  ASSERT_TRUE(keyboard_reaches(dialog, 10s)) << "Find Player came without the keyboard: it goes to '"
+                                             << keyboard_window_title() << "'";
+  size_t asked = 0;
+  for (const std::string name : {"Ildiko", "Bogdan"}) {
+    SCOPED_TRACE(name);
+    from = client->lines().size();
+    send_keys(name, true);
+    ASSERT_TRUE(wait_records(server, 1091, ++asked, 20s)) << "Return did not ask the room";
+    EXPECT_EQ(records_of(server, 1091).back().payload, name + '\0') << "the keys typed into the name";
+    ASSERT_GE(client->wait_for([](const std::string& l) { return l.rfind("find player: ", 0) == 0; }, from, 20s), 0)
+        << "the answer did not come";
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(keyboard_reaches(dialog, 10s)) << "the keyboard went to '" << keyboard_window_title() << "'";
+  }
+  save_screen_screenshot("box_order_find_player_twice_" + wm_name());
+  wxUIActionSimulator().Char(WXK_ESCAPE);
+  EXPECT_TRUE(wait_gone(dialog.id, 20s)) << "Escape did not close Find Player";
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(records_of(server, 1091).size(), asked) << "a key asked the room again";
   quit_client();
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, ClientBoxOrder, MORVASK_WINDOW_MANAGERS);
+
+// --- a press or a drag when a box comes ---------------------------------------------------
+
+struct press_case_t {
+  const char* name;
+  enum { slider_arrow, slider_thumb, chat_selection, seat_menu } press;
+};
+
+using ClientPressAndBox = BoxOrderTable<press_case_t>;
+
+// Alice at Oak, on her turn, holds the raise slider's arrow, drags its
+// thumb or a selection in the chat edit, or has Bob's seat menu open, when
+// the room's bounty box comes over the table and disables it: the press
+// ends with the box. The raise stops where it was, no longer follows the
+// pointer after the box (no button held), and is what the raise sends; the
+// selection ends where it stood, so the letter typed after the box takes
+// its place only; the seat menu closes.
+TEST_P(ClientPressAndBox, DragEndsWithTheBox)
+{
+  const press_case_t& c = the_case();
+  ASSERT_NO_FATAL_FAILURE(start_logged_in("Alice"));
+  lobby = wait_window_containing("Lobby: logged in as Alice");
+  ASSERT_NE(lobby.id, 0u);
+  wxRect chat, track, arrow;
+  ASSERT_NO_FATAL_FAILURE(open_oak(chat));
+  const std::string slider_prefix = "table: raise slider at ";
+  const int slider_at =
+      client->wait_for([&](const std::string& l) { return l.rfind(slider_prefix, 0) == 0; }, 0, 20s);
+  ASSERT_GE(slider_at, 0) << client->errors();
+  const std::string slider = client->lines()[size_t(slider_at)].substr(slider_prefix.size());
+  ASSERT_EQ(std::sscanf(slider.c_str(), "%d,%d %dx%d, its right arrow at %d,%d %dx%d", &track.x, &track.y,
+                        &track.width, &track.height, &arrow.x, &arrow.y, &arrow.width, &arrow.height),
+            8)
+      << slider;
+  ASSERT_TRUE(settle());
+  oak = wait_window_placed(oak);
+  ASSERT_NE(oak.id, 0u);
+
+  // Settled, with every line the client wrote until then read.
+  const auto settle_and_read = [&] {
+    const size_t from = client->lines().size();
+    if (!settle()) return false;
+    return client->wait_line("lobby: record 1141", from, 20s) >= 0;
+  };
+  // The raise amounts the table showed from line `from` up to `to`.
+  const std::string amount = "table: raise amount ";
+  const auto amounts_after = [&](size_t from, size_t to = size_t(-1)) {
+    std::vector<std::string> seen;
+    for (size_t i = from; i < std::min(to, client->lines().size()); ++i)
+      if (client->lines()[i].rfind(amount, 0) == 0) seen.push_back(client->lines()[i].substr(amount.size()));
+    return seen;
+  };
+  const int slider_y = track.y + track.height / 2;
+  wxUIActionSimulator sim;
+  size_t from = client->lines().size();
+  switch (c.press) {
+    case press_case_t::slider_arrow:
+      ASSERT_TRUE(move_pointer(oak.at(arrow.x + arrow.width / 2, arrow.y + arrow.height / 2)));
+      sim.MouseDown();
+      // The arrow repeats while it is held: the raise moves on.
+      ASSERT_GE(client->wait_for([&](const std::string&) { return amounts_after(from).size() >= 2; }, from, 20s), 0)
+          << "the held arrow did not move the raise";
+      break;
+    case press_case_t::slider_thumb:
+      // The thumb (24 px wide) stands at the left end of the track.
+      ASSERT_TRUE(move_pointer(oak.at(track.x + 12, slider_y)));
+      sim.MouseDown();
+      for (int dx = 8; dx <= 40; dx += 8) ASSERT_TRUE(move_pointer(oak.at(track.x + 12 + dx, slider_y)));
+      ASSERT_GE(client->wait_for([&](const std::string& l) { return l.rfind(amount, 0) == 0; }, from, 20s), 0)
+          << "the dragged thumb did not move the raise";
+      break;
+    case press_case_t::chat_selection: {
+      ASSERT_NO_FATAL_FAILURE(click_oak_chat(chat));
+      send_keys("hello world", false);
+      const int y = chat.y + chat.height / 2;
+      // From the end of the line leftwards, over its last letters.
+      ASSERT_TRUE(move_pointer(oak.at(chat.x + chat.width - 4, y)));
+      sim.MouseDown();
+      for (int x = chat.x + chat.width - 12; x >= chat.x + 48; x -= 12) ASSERT_TRUE(move_pointer(oak.at(x, y)));
+      // Into "hello w|orld"; the toolkit may join moves, so the last one
+      // again once the client has taken those before.
+      ASSERT_TRUE(settle());
+      ASSERT_TRUE(move_pointer(oak.at(chat.x + 44, y)));
+      ASSERT_TRUE(settle());
+      break;
+    }
+    case press_case_t::seat_menu: {
+      const std::string seats = client->last_with_prefix("table 1400: seats ");
+      std::stringstream places(seats);
+      wxRect bob;
+      for (std::string place; places >> place;) {
+        int seat = -1;
+        if (std::sscanf(place.c_str(), "%d=%d,%d,%d,%d", &seat, &bob.x, &bob.y, &bob.width, &bob.height) == 5 &&
+            seat == 1)
+          break;
+      }
+      ASSERT_FALSE(bob.IsEmpty()) << "no place of Bob's seat in '" << seats << "'";
+      ASSERT_TRUE(move_pointer(oak.at(bob.x + bob.width / 2, bob.y + bob.height / 2)));
+      sim.MouseClick(wxMOUSE_BTN_RIGHT);
+      ASSERT_GE(client->wait_line("table: seat menu of seat 1 open", from, 20s), 0) << "no seat menu opened";
+      break;
+    }
+  }
+
+  from = client->lines().size();
+  send_notice(kBounty);
+  const screen_window_t box = wait_box("Congratulations");
+  ASSERT_NE(box.id, 0u) << "the bounty box never came";
+  const int shown = client->wait_for(
+      [](const std::string& l) { return l.rfind("window order: 'Congratulations' shown", 0) == 0; }, from, 20s);
+  ASSERT_GE(shown, 0);
+  // A press that went on behind the box would keep the screen moving.
+  settle_and_read();
+  save_screen_screenshot(std::string("box_order_press_") + c.name + "_" + wm_name());
+  EXPECT_TRUE(amounts_after(size_t(shown)).empty()) << "the raise ran on behind the box to "
+                                                    << amounts_after(size_t(shown)).back();
+  if (c.press == press_case_t::seat_menu)
+    EXPECT_GE(client->wait_line("table: seat menu closed", size_t(shown), 10s), 0) << "the seat menu stayed open";
+  else
+    sim.MouseUp();
+  EXPECT_TRUE(boxes_on_top({box.id}));
+  EXPECT_FALSE(pointer_grabbed()) << "the pointer stays grabbed with the box up";
+  const std::vector<std::string> before_box = amounts_after(0, size_t(shown));
+  ASSERT_NO_FATAL_FAILURE(answer_with_return(box));
+
+  // After the box, with no button held.
+  switch (c.press) {
+    case press_case_t::slider_arrow:
+    case press_case_t::slider_thumb: {
+      ASSERT_TRUE(keyboard_reaches(oak, 10s)) << "the keyboard went to '" << keyboard_window_title() << "'";
+      for (int x = track.x + 4; x < track.GetRight(); x += 12) ASSERT_TRUE(move_pointer(oak.at(x, slider_y)));
+      ASSERT_TRUE(settle_and_read());
+      EXPECT_TRUE(amounts_after(size_t(shown)).empty())
+          << "the slider followed the pointer after the box to " << amounts_after(size_t(shown)).back();
+      // The raise sends the amount the slider stopped at (on top of the
+      // 10 Alice's call brings her to).
+      const wxRect edit = [&] {
+        wxRect r;
+        std::sscanf(client->last_with_prefix("table: raise edit at ").c_str(), "%d,%d %dx%d", &r.x, &r.y, &r.width,
+                    &r.height);
+        return r;
+      }();
+      ASSERT_TRUE(click_at(oak.at(edit.x + edit.width / 2, edit.y + edit.height / 2)));
+      ASSERT_TRUE(keyboard_reaches(oak, 10s));
+      send_keys("", true);
+      ASSERT_TRUE(wait_records(server, 32, 1, 10s)) << "no raise reached the room";
+      ASSERT_FALSE(before_box.empty());
+      std::string stopped = before_box.back();  // "1,000"
+      stopped.erase(std::remove(stopped.begin(), stopped.end(), ','), stopped.end());
+      EXPECT_EQ(records_of(server, 32).front().header.w[3] + 10, std::stoi(stopped))
+          << "the raise is not where the slider stopped";
+      break;
+    }
+    case press_case_t::chat_selection: {
+      ASSERT_TRUE(keyboard_reaches(oak, 10s)) << "the keyboard went to '" << keyboard_window_title() << "'";
+      const int y = chat.y + chat.height / 2;
+      for (int x = chat.x + 30; x >= chat.x + 2; x -= 7) ASSERT_TRUE(move_pointer(oak.at(x, y)));
+      ASSERT_TRUE(settle());
+      send_keys("X", true);
+      ASSERT_TRUE(wait_records(server, 49, 1, 10s)) << "the chat line never reached the room";
+      const std::string line = text_of(records_of(server, 49).back());
+      // The letters before the selection stay; the letter replaced it.
+      EXPECT_EQ(line.substr(0, 5), "hello") << "the selection followed the pointer after the box: '" << line << "'";
+      EXPECT_EQ(line.back(), 'X') << line;
+      EXPECT_LT(line.size(), std::string("hello world").size()) << "the selection was lost: '" << line << "'";
+      break;
+    }
+    case press_case_t::seat_menu: break;
+  }
+  quit_client();
+}
+
+INSTANTIATE_TEST_SUITE_P(Interleavings, ClientPressAndBox,
+                         ::testing::Combine(::testing::Values(window_manager_t::none, window_manager_t::openbox),
+                                            ::testing::Values(press_case_t{"SliderArrow", press_case_t::slider_arrow},
+                                                              press_case_t{"SliderThumb", press_case_t::slider_thumb},
+                                                              press_case_t{"ChatSelection", press_case_t::chat_selection},
+                                                              press_case_t{"SeatMenu", press_case_t::seat_menu})),
+                         table_case_name<press_case_t>);
+
+// --- boxes on a small screen --------------------------------------------------------------
+
+// The client on a screen of 800 x 600 (the X server's screen made that size
+// before the window manager and the client start).
+class ClientSmallScreen : public BoxOrderBase, public WithWindowManager {
+protected:
+  void SetUp() override
+  {
+    m_screen = std::make_unique<scoped_screen_size>(kWidth, kHeight);
+    ASSERT_TRUE(m_screen->ok()) << m_screen->error();
+    start_wm(GetParam());
+  }
+  void TearDown() override
+  {
+    BoxOrderBase::TearDown();
+    m_screen.reset();
+  }
+
+  static constexpr int kWidth = 800, kHeight = 600;
+
+private:
+  std::unique_ptr<scoped_screen_size> m_screen;
+};
+
+// Four notices of the room come one after another: each box lies wholly on
+// the screen, its frame included, with its OK button clear of the other
+// boxes; a click on it answers that box and no other.
+TEST_P(ClientSmallScreen, BoxesOnASmallScreen)
+{
+  ASSERT_NO_FATAL_FAILURE(start_logged_in("ana"));
+  lobby = wait_window_containing("Lobby: logged in as ana");
+  ASSERT_NE(lobby.id, 0u);
+  std::vector<screen_window_t> boxes;
+  for (const notice_t& n : {kBonus, kNewPassword, kBroadcast, kJackpot}) {
+    send_notice(n);
+    boxes.push_back(wait_box(n.caption));
+    ASSERT_NE(boxes.back().id, 0u) << "no '" << n.caption << "' came";
+  }
+  ASSERT_TRUE(settle());
+  save_screen_screenshot("box_order_small_screen_" + wm_name());
+  const wxRect screen(0, 0, kWidth, kHeight);
+  const std::vector<stacked_window_t> stack = stacked_windows();
+  for (screen_window_t& box : boxes) {
+    box = wait_window_placed(box);
+    ASSERT_NE(box.id, 0u);
+    const int at = stack_index(stack, box.id);
+    ASSERT_GE(at, 0) << "'" << box.title << "' is off the screen; " << describe(stack);
+    const wxRect outer = stack[size_t(at)].outer;
+    EXPECT_TRUE(screen.Contains(outer)) << "'" << box.title << "' at " << outer.x << "," << outer.y << " "
+                                        << outer.width << "x" << outer.height << " is not wholly on the screen";
+    // Its OK button (84 x 26): no window above it covers any of it.
+    const wxPoint ok = box_button(box, 1, true);
+    const wxRect button(ok.x - 42, ok.y - 13, 84, 26);
+    for (size_t i = size_t(at) + 1; i < stack.size(); ++i)
+      EXPECT_FALSE(stack[i].outer.Intersects(button))
+          << "'" << stack[i].title << "' covers the OK button of '" << box.title << "'; " << describe(stack);
+  }
+  // Each box answered at a click on its OK button, the newest first.
+  for (auto box = boxes.rbegin(); box != boxes.rend(); ++box) {
+    SCOPED_TRACE(box->title);
+    ASSERT_TRUE(click_at(box_button(*box, 1, true)));
+    ASSERT_TRUE(wait_gone(box->id)) << "the click did not answer '" << box->title << "'";
+    for (auto other = box + 1; other != boxes.rend(); ++other)
+      EXPECT_NE(stack_index(stacked_windows(), other->id), -1) << "the click answered '" << other->title << "' too";
+  }
+  quit_client();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, ClientSmallScreen, MORVASK_WINDOW_MANAGERS);
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "support/screen_input.h"
 #include "support/screenshot.h"
 #include "support/small_disk.h"
+#include "support/test_paths.h"
+#include "support/window_manager.h"
 
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
@@ -15,6 +17,7 @@
 
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +26,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -73,7 +77,7 @@ std::vector<wxRect> cover_parts(const std::string& line)
 // The msgstr of a msgid in locale/<lang>.po (single-line entries), or "".
 std::string catalog_text(const std::string& lang, const std::string& msgid)
 {
-  std::ifstream in(std::string(MORVASK_SOURCE_DIR) + "/locale/" + lang + ".po");
+  std::ifstream in(source_path("locale/") + lang + ".po");
   const std::string key = "msgid \"" + msgid + "\"";
   for (std::string line; std::getline(in, line);)
     if (line == key && std::getline(in, line) && line.rfind("msgstr \"", 0) == 0 && line.size() > 9)
@@ -118,7 +122,7 @@ TEST_F(ClientStart, ConnectsToTheRoomSingleInstanceAndQuitsCleanly)
   EXPECT_LT(http, conn);
   EXPECT_LT(conn, joined);
   // The lock is free again.
-  EXPECT_TRUE(check_single_instance(runtime.path() + "/morvaskholdem.lock"));
+  EXPECT_EQ(check_single_instance(runtime.path() + "/morvaskholdem.lock"), instance_t::first);
   close_instance_event();
 }
 
@@ -233,45 +237,183 @@ TEST_F(ClientStart, FailedSaveShowsABoxOnceAndTheEndWritesTheSettings)
   EXPECT_NE(disk.read("settings.ini").find("last_password"), std::string::npos) << disk.read("settings.ini");
 }
 
-TEST_F(ClientStart, ASaveStillFailingAtTheEndIsToldBeforeTheProgramEnds)
-{
-  namespace fs = std::filesystem;
-  ASSERT_TRUE(server.start(kTestServerPort));
-  ASSERT_TRUE(install_lobby_room(server));
-  folder = std::make_unique<ClientFolder>(MORVASK_BINARY_DIR, "");
-  SmallDisk disk(folder->path());
-  if (!disk.ok()) GTEST_SKIP() << disk.why();
-  const fs::path root = folder->path(), install = MORVASK_BINARY_DIR;
-  for (const char* entry : {"gfx", "locale"}) fs::create_directory_symlink(install / entry, root / entry);
-  for (const char* entry : {"badwords.def", "dialogs.ini"}) fs::create_symlink(install / entry, root / entry);
-  std::ofstream(root / "settings.ini") << "[registry]\nlast_loginname=ana\n";
+// The end of a run whose last save fails: the player's folder on a small
+// disk, full since the login; the box of the failed save at the login was
+// answered. Run on the bare X server and under a window manager.
+class ClientEndOfRun : public ClientRoomTest, public WithWindowManager {
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(start_window_manager());
+    folder = std::make_unique<ClientFolder>(MORVASK_BINARY_DIR, "");
+    disk = std::make_unique<SmallDisk>(folder->path());
+    if (!disk->ok()) GTEST_SKIP() << disk->why();
+  }
+  void TearDown() override { stop_window_manager(); }
 
-  client = std::make_unique<ClientProcess>(MORVASK_CLIENT, folder->path(), runtime.path());
-  ASSERT_TRUE(client->started());
-  ASSERT_TRUE(client->seen_line("lobby: login dialog")) << client->errors();
-  ASSERT_TRUE(disk.fill());
-  ASSERT_TRUE(log_in(*client)) << client->errors();
-  ASSERT_TRUE(client->next_line("lobby: a save failed")) << client->errors();
-  // The box names the cause.
-  const int told = client->wait_for([](const std::string& l) { return l.rfind("lobby: told: ", 0) == 0; });
-  ASSERT_GE(told, 0) << client->errors();
-  EXPECT_EQ(client->lines()[size_t(told)], "lobby: told: Your settings or notes could not be saved: the disk is full.");
-  ASSERT_TRUE(answer_box("Error"));
-  ASSERT_TRUE(wait_window_gone("Error"));
+  // Starts the client and logs in, the disk filled once the login dialog is
+  // up: the failed save is told in a box, which is answered.
+  void log_in_on_a_full_disk()
+  {
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(server.start(kTestServerPort));
+    ASSERT_TRUE(install_lobby_room(server));
+    const fs::path root = folder->path(), install = MORVASK_BINARY_DIR;
+    for (const char* entry : {"gfx", "locale"}) fs::create_directory_symlink(install / entry, root / entry);
+    for (const char* entry : {"badwords.def", "dialogs.ini"}) fs::create_symlink(install / entry, root / entry);
+    std::ofstream(root / "settings.ini") << "[registry]\nlast_loginname=ana\n";
+
+    client = std::make_unique<ClientProcess>(MORVASK_CLIENT, folder->path(), runtime.path());
+    ASSERT_TRUE(client->started());
+    ASSERT_TRUE(client->seen_line("lobby: login dialog")) << client->errors();
+    ASSERT_TRUE(disk->fill());
+    ASSERT_TRUE(log_in(*client)) << client->errors();
+    ASSERT_TRUE(client->next_line("lobby: a save failed")) << client->errors();
+    // The box names the cause.
+    const int told = client->wait_for([](const std::string& l) { return l.rfind("lobby: told: ", 0) == 0; });
+    ASSERT_GE(told, 0) << client->errors();
+    EXPECT_EQ(client->lines()[size_t(told)], "lobby: told: Your settings or notes could not be saved: the disk is full.");
+    ASSERT_TRUE(answer_box("Error"));
+    ASSERT_TRUE(wait_window_gone("Error"));
+  }
+
+  // What the end left in the folder: no password, no temporary.
+  void expect_the_changes_lost()
+  {
+    EXPECT_EQ(disk->read("settings.ini").find("last_password"), std::string::npos);
+    for (const auto& e : std::filesystem::directory_iterator(folder->path()))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  }
+
+  std::unique_ptr<SmallDisk> disk;
+};
+
+TEST_P(ClientEndOfRun, ASaveStillFailingAtTheEndIsToldBeforeTheProgramEnds)
+{
+  ASSERT_NO_FATAL_FAILURE(log_in_on_a_full_disk());
 
   // The disk is still full when the player quits: the last try fails too,
   // and the program waits until the player has read that the changes are lost.
   ::kill(client->pid(), SIGTERM);
   ASSERT_TRUE(client->next_line("a save failed at the end: No space left on device")) << client->errors();
   ASSERT_NE(wait_window("Error").id, 0u);
-  save_screen_screenshot("client_save_lost_at_the_end");
+  save_screen_screenshot("client_save_lost_at_the_end_" + window_manager_name({GetParam(), 0}));
   EXPECT_EQ(client->wait_exit(std::chrono::milliseconds(500)), -1) << "ended before the player was told";
   ASSERT_TRUE(answer_box("Error"));
   EXPECT_EQ(client->wait_exit(), 0) << client->errors();
-  EXPECT_EQ(disk.read("settings.ini").find("last_password"), std::string::npos);
-  for (const auto& e : fs::directory_iterator(root))
-    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  expect_the_changes_lost();
 }
+
+// A second quit signal (the session ending, a second kill) while that box
+// waits answers it: the changes are lost either way, and the program ends.
+TEST_P(ClientEndOfRun, EndOfRunBoxEndsOnSigterm)
+{
+  ASSERT_NO_FATAL_FAILURE(log_in_on_a_full_disk());
+  ::kill(client->pid(), SIGTERM);
+  ASSERT_TRUE(client->next_line("a save failed at the end: No space left on device")) << client->errors();
+  ASSERT_NE(wait_window("Error").id, 0u);
+  ::kill(client->pid(), SIGTERM);
+  EXPECT_EQ(client->wait_exit(std::chrono::seconds(10)), 0) << "still running with the box up\n" << client->errors();
+  EXPECT_EQ(client->count("signal 15: quitting"), 2);
+  EXPECT_NE(client->index_of("every thread joined"), -1);
+  expect_the_changes_lost();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, ClientEndOfRun, MORVASK_WINDOW_MANAGERS);
+
+// --- the single-instance lock where none can be had -----------------------------
+
+// The client's start with every flock failing with `error`, as on a home
+// folder on a network mount without its lock daemon; on the bare X server
+// and under a window manager.
+class ClientWithoutFileLocks : public ClientRoomTest,
+                               public ::testing::WithParamInterface<std::tuple<window_manager_t, int>> {
+protected:
+  void SetUp() override
+  {
+    m_wm = std::make_unique<scoped_window_manager>(std::get<0>(GetParam()));
+    ASSERT_TRUE(m_wm->ok()) << m_wm->error();
+  }
+  void TearDown() override { m_wm.reset(); }
+
+private:
+  std::unique_ptr<scoped_window_manager> m_wm;
+};
+
+std::string without_file_locks_name(const ::testing::TestParamInfo<std::tuple<window_manager_t, int>>& info)
+{
+  const int error = std::get<1>(info.param);
+  const std::string name = error == ENOLCK ? "ENOLCK" : error == EOPNOTSUPP ? "EOPNOTSUPP" : "ENOSYS";
+  return name + "_" + window_manager_name({std::get<0>(info.param), info.index});
+}
+
+// No lock is "another client runs": the client goes on to the login
+// dialog, tells nothing, and logs in (its saves go on without locks too).
+TEST_P(ClientWithoutFileLocks, StartsWithoutFileLocks)
+{
+  const int error = std::get<1>(GetParam());
+  ASSERT_NO_FATAL_FAILURE(start_client("[registry]\nlast_loginname=ana\n", true,
+                                       {{"LD_PRELOAD", MORVASK_NO_FLOCK_LIB},
+                                        // (The preloaded library comes before the sanitizer's.)
+                                        {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"},
+                                        {"MORVASK_TEST_FLOCK_ERRNO", std::to_string(error)}}));
+  ASSERT_TRUE(client->seen_line("lobby: login dialog")) << client->errors();
+  EXPECT_TRUE(client->seen_line("single instance: no file locks here, running without the lock", 0s));
+  ASSERT_NE(wait_window("Login").id, 0u);
+  ASSERT_TRUE(log_in(*client)) << client->errors();
+  EXPECT_TRUE(folder->settings_hold("last_password="));
+  EXPECT_EQ(client->last_with_prefix("lobby: told: "), "");
+  EXPECT_EQ(screen_window("Warning").id, 0u);
+  quit_client();
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, ClientWithoutFileLocks,
+                         ::testing::Combine(::testing::Values(window_manager_t::none, window_manager_t::openbox),
+                                            ::testing::Values(ENOLCK, EOPNOTSUPP, ENOSYS)),
+                         without_file_locks_name);
+
+// The lock file cannot be made (its folder read-only): the client runs
+// without it, and a box says why beside the login dialog.
+class ClientLockFile : public ClientRoomTest, public WithWindowManager {
+protected:
+  void SetUp() override { ASSERT_TRUE(start_window_manager()); }
+  void TearDown() override { stop_window_manager(); }
+};
+
+TEST_P(ClientLockFile, ALockFileThatCannotBeMadeIsToldAndTheClientGoesOn)
+{
+  SmallDisk disk(runtime.path());
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
+  ASSERT_TRUE(disk.set_read_only(true));
+  ASSERT_NO_FATAL_FAILURE(start_client("[registry]\nlast_loginname=ana\n"));
+  const int told = client->wait_for([](const std::string& l) { return l.rfind("lobby: told: ", 0) == 0; });
+  ASSERT_GE(told, 0) << client->errors();
+  EXPECT_EQ(client->lines()[size_t(told)], "lobby: told: The program could not create its lock file " + runtime.path() +
+                                               "/morvaskholdem.lock: the disk is read-only.");
+  ASSERT_NE(wait_window("Warning").id, 0u);
+  ASSERT_TRUE(client->next_line("lobby: login dialog")) << client->errors();
+  const screen_window_t login = wait_window("Login");
+  ASSERT_NE(login.id, 0u);
+  // The box lies over the login dialog, which has the keyboard: the box is
+  // a notice the player turns to, and neither waits for the other.
+  ASSERT_TRUE(wait_screen_still());
+  const std::vector<screen_window_t> shown = screen_windows();
+  auto level = [&](const std::string& title) {
+    for (size_t i = 0; i < shown.size(); ++i)
+      if (shown[i].title == title) return int(i);
+    return -1;
+  };
+  EXPECT_GT(level("Warning"), level("Login"));
+  EXPECT_TRUE(keyboard_reaches(login, 10s)) << "the keyboard went to '" << keyboard_window_title() << "'";
+  save_screen_screenshot("client_no_lock_file_" + window_manager_name({GetParam(), 0}));
+  ASSERT_TRUE(answer_box("Warning"));
+  ASSERT_TRUE(wait_window_gone("Warning"));
+  EXPECT_TRUE(keyboard_reaches(login, 10s)) << "the keyboard went to '" << keyboard_window_title() << "'";
+  ASSERT_TRUE(log_in(*client)) << client->errors();
+  quit_client();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, ClientLockFile, MORVASK_WINDOW_MANAGERS);
 
 TEST_F(ClientStart, FailedStartUndoesEverythingAndSaysWhy)
 {
@@ -290,7 +432,7 @@ TEST_F(ClientStart, FailedStartUndoesEverythingAndSaysWhy)
     EXPECT_NE(failing.errors().find("badwords.def"), std::string::npos) << failing.errors();
     EXPECT_EQ(failing.index_of("closing application"), -1);  // no normal shut-down ran
   }
-  EXPECT_TRUE(check_single_instance(runtime.path() + "/morvaskholdem.lock"));
+  EXPECT_EQ(check_single_instance(runtime.path() + "/morvaskholdem.lock"), instance_t::first);
   close_instance_event();
 
   // Started from the wrong folder (no gfx/): says so.

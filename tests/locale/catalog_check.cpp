@@ -188,6 +188,34 @@ wxString join(const std::vector<wxString>& v)
   return out.empty() ? wxString("none") : out;
 }
 
+// Whether `c` is a capital (1), a small letter (-1) or no letter of our
+// languages' alphabets (0): Latin, with the letters of Romanian, Hungarian
+// and German, and Cyrillic. (The C locale the program runs in knows the
+// case of ASCII letters only.)
+int letter_case(wxUniChar c)
+{
+  const unsigned u = c.GetValue();
+  if (u >= 'A' && u <= 'Z') return 1;
+  if (u >= 'a' && u <= 'z') return -1;
+  if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return 1;
+  if (u >= 0xDF && u <= 0xFF && u != 0xF7) return -1;
+  // Latin Extended-A and Romanian's comma-below letters: capital, then small.
+  if ((u >= 0x100 && u <= 0x137) || (u >= 0x14A && u <= 0x177) || (u >= 0x218 && u <= 0x21B)) return u % 2 ? -1 : 1;
+  if ((u >= 0x139 && u <= 0x148) || (u >= 0x179 && u <= 0x17E)) return u % 2 ? 1 : -1;
+  if (u >= 0x400 && u <= 0x42F) return 1;
+  if (u >= 0x430 && u <= 0x45F) return -1;
+  return 0;
+}
+
+// A translators' comment of a piece put after another text's colon.
+bool stands_after_a_colon(const wxString& comments)
+{
+  wxString flat = comments;
+  flat.Replace("\n", " ");
+  while (flat.Replace("  ", " ") > 0) {}
+  return flat.Contains("as a sentence of its own");
+}
+
 }  // namespace
 
 const char* catalog_fault_name(catalog_fault kind)
@@ -201,6 +229,7 @@ const char* catalog_fault_name(catalog_fault kind)
     case catalog_fault::tabs: return "tabs";
     case catalog_fault::accelerator: return "accelerator";
     case catalog_fault::codepage: return "code page";
+    case catalog_fault::sentence_start: return "sentence start";
   }
   return "?";
 }
@@ -245,17 +274,25 @@ std::vector<catalog_problem_t> check_translation(const wxString& english, const 
   return out;
 }
 
-std::vector<catalog_problem_t> check_catalog(const std::vector<po_entry_t>& entries, codepage_t cp)
+std::vector<catalog_problem_t> check_catalog(const std::vector<po_entry_t>& entries, codepage_t cp,
+                                             after_colon sentence)
 {
   std::vector<catalog_problem_t> out;
   for (const po_entry_t& e : entries) {
     if (e.msgid.empty()) continue;  // the header
     const bool c_format = e.has_flag("c-format");
     const bool two_lines = e.comments.Contains("two lines");
+    const bool after_a_colon = stands_after_a_colon(e.comments);
     for (size_t i = 0; i < e.msgstr.size(); ++i) {
-      if (e.msgstr[i].empty()) continue;
+      const wxString& text = e.msgstr[i];
+      if (text.empty()) continue;
       const wxString& english = e.msgid_plural.empty() || i == 0 ? e.msgid : e.msgid_plural;
-      for (catalog_problem_t p : check_translation(english, e.msgstr[i], c_format, two_lines, cp)) {
+      std::vector<catalog_problem_t> problems = check_translation(english, text, c_format, two_lines, cp);
+      const bool capital = sentence == after_colon::capital;
+      if (after_a_colon && letter_case(text[0]) == (capital ? -1 : 1))
+        problems.push_back({catalog_fault::sentence_start,
+                            wxString(capital ? "wants a capital" : "wants a small") + " letter after the colon: " + text});
+      for (catalog_problem_t p : problems) {
         p.detail = wxString::Format("line %d \"%s\"[%d]: ", e.line, e.msgid.Left(50), int(i)) + p.detail;
         out.push_back(p);
       }

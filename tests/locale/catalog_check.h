@@ -1,7 +1,8 @@
 // What a translation must keep of its English text, checked entry by entry:
 // printf placeholders (numbered ones by number), mark-up tags with their
 // parameters, link targets, alignment prefixes, line breaks and tabs, menu
-// accelerators, and the characters of the language's code page.
+// accelerators, and the characters of the language's code page; and how a
+// piece that another text puts after its colon begins.
 #pragma once
 
 #include "po_reader.h"
@@ -12,7 +13,22 @@
 
 #include <vector>
 
-enum class catalog_fault { placeholder, markup_tag, link_target, alignment, newlines, tabs, accelerator, codepage };
+enum class catalog_fault {
+  placeholder,
+  markup_tag,
+  link_target,
+  alignment,
+  newlines,
+  tabs,
+  accelerator,
+  codepage,
+  sentence_start
+};
+
+// How a language begins a sentence that stands after a colon ("... could
+// not be saved: the disk is full."): German with a capital letter, the
+// others as English, in lower case.
+enum class after_colon { lower_case, capital };
 
 const char* catalog_fault_name(catalog_fault kind);
 
@@ -30,4 +46,7 @@ std::vector<catalog_problem_t> check_translation(const wxString& english, const 
 
 // Every translated form of every entry of a catalog; the header and
 // untranslated forms are skipped. Each problem's detail names the entry.
-std::vector<catalog_problem_t> check_catalog(const std::vector<po_entry_t>& entries, codepage_t cp);
+// An entry whose translators' comment says it stands after a colon "as a
+// sentence of its own" begins as `sentence` says.
+std::vector<catalog_problem_t> check_catalog(const std::vector<po_entry_t>& entries, codepage_t cp,
+                                             after_colon sentence = after_colon::lower_case);

@@ -1,5 +1,7 @@
 #include "catalog_check.h"
 
+#include "support/test_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -22,18 +24,20 @@ TEST(Catalogs, ShippedCatalogsKeepTheirEnglishStructure)
   // form for 1, one for 0 and 2..19 (also 101..119), and one with "de" for
   // 20 and up; the others have one form for 1 and one for the rest.
   const char* const two_forms = "nplurals=2; plural=(n != 1);";
+  // German begins a sentence after a colon with a capital letter.
   const struct {
     const char* lang;
     codepage_t cp;
     const char* plural_forms;
+    after_colon sentence = after_colon::lower_case;
   } catalogs[] = {{"ro", codepage_t::cp1250, "nplurals=3; plural=(n==1 ? 0 : (n==0 || (n%100 > 0 && n%100 < 20)) ? 1 : 2);"},
                   {"hu", codepage_t::cp1250, two_forms},
-                  {"de", codepage_t::cp1250, two_forms},
+                  {"de", codepage_t::cp1250, two_forms, after_colon::capital},
                   {"bg", codepage_t::cp1251, two_forms}};
   const auto pot = read_po_file(MORVASK_SOURCE_DIR "/locale/morvaskholdem.pot");
   for (const auto& c : catalogs) {
     SCOPED_TRACE(c.lang);
-    const auto entries = read_po_file(std::string(MORVASK_SOURCE_DIR "/locale/") + c.lang + ".po");
+    const auto entries = read_po_file(source_path("locale/") + c.lang + ".po");
     ASSERT_FALSE(entries.empty());
     ASSERT_TRUE(entries[0].msgid.empty() && entries[0].msgstr.size() == 1);  // the header
     EXPECT_TRUE(entries[0].msgstr[0].Contains(wxString("\nPlural-Forms: ") + c.plural_forms + "\n"))
@@ -42,7 +46,10 @@ TEST(Catalogs, ShippedCatalogsKeepTheirEnglishStructure)
     size_t plural = 0;
     for (const po_entry_t& e : entries) plural += e.msgid_plural.empty() ? 0 : 1;
     EXPECT_GT(plural, 0u);
-    for (const catalog_problem_t& p : check_catalog(entries, c.cp))
+    size_t after_a_colon = 0;
+    for (const po_entry_t& e : entries) after_a_colon += e.comments.Contains("sentence of its own") ? 1 : 0;
+    EXPECT_GE(after_a_colon, 5u) << "the causes of a failed save";
+    for (const catalog_problem_t& p : check_catalog(entries, c.cp, c.sentence))
       ADD_FAILURE() << catalog_fault_name(p.kind) << ": " << p.detail.utf8_string();
   }
 }
@@ -177,6 +184,52 @@ msgstr ""
   EXPECT_TRUE(problems[0].detail.Contains("minute left\"[1]")) << problems[0].detail.utf8_string();
   EXPECT_EQ(problems[1].kind, catalog_fault::markup_tag);
   EXPECT_TRUE(problems[1].detail.Contains("credited with [b%s]\"[0]")) << problems[1].detail.utf8_string();
+}
+
+// A piece that stands after another text's colon as a sentence of its own
+// (its translators' comment says so) begins with a capital letter in
+// German and with a small one in the other languages; an entry without
+// that comment may begin as it likes.
+TEST(Catalogs, APieceAfterAColonBeginsAsItsLanguageWrites)
+{
+  const auto entries = read_po(R"(msgid ""
+msgstr ""
+
+#. TRANSLATORS: the cause of a failed save. It stands after the colon of
+#. "Your settings could not be saved: %s." as a sentence of its own.
+msgid "the disk is full"
+msgstr "%s"
+
+msgid "Full"
+msgstr "%s"
+)");
+  ASSERT_EQ(entries.size(), 3u);
+  const struct {
+    const char* text;
+    after_colon sentence;
+    bool fails;
+    codepage_t cp = codepage_t::cp1250;
+  } cases[] = {{"der Datenträger ist voll", after_colon::capital, true},
+               {"Der Datenträger ist voll", after_colon::capital, false},
+               {"Über den Rand voll", after_colon::capital, false},
+               {"über den Rand voll", after_colon::capital, true},
+               {"%s", after_colon::capital, false},
+               {"discul este plin", after_colon::lower_case, false},
+               {"Discul este plin", after_colon::lower_case, true},
+               {"Ăsta e plin", after_colon::lower_case, true},
+               {"дискът е пълен", after_colon::lower_case, false, codepage_t::cp1251},
+               {"Дискът е пълен", after_colon::lower_case, true, codepage_t::cp1251}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<po_entry_t> catalog = entries;
+    for (size_t i = 1; i < 3; ++i) catalog[i].msgstr = {u8(c.text)};
+    const auto problems = check_catalog(catalog, c.cp, c.sentence);
+    ASSERT_EQ(problems.size(), c.fails ? 1u : 0u);
+    if (c.fails) {
+      EXPECT_EQ(problems[0].kind, catalog_fault::sentence_start);
+      EXPECT_TRUE(problems[0].detail.Contains("the disk is full")) << problems[0].detail.utf8_string();
+    }
+  }
 }
 
 // What the checks let pass: reordered numbered arguments, Romanian letters

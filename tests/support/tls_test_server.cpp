@@ -1,3 +1,5 @@
 #include "support/tls_test_server.h"
 
-std::string devroom_file(const std::string& name) { return std::string(MORVASK_DEVROOM_DIR) + "/" + name; }
+#include "support/test_paths.h"
+
+std::string devroom_file(const std::string& name) { return devroom_path(name); }

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <memory>
 
@@ -197,4 +198,90 @@ void restore_window(unsigned long id)
   ev.xclient.data.l[1] = CurrentTime;
   XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
   XSync(d, False);
+}
+
+scoped_screen_size::scoped_screen_size(int width, int height)
+{
+  display_ptr display(XOpenDisplay(nullptr));
+  if (!display) {
+    m_error = "no display";
+    return;
+  }
+  Display* d = display.get();
+  const Window root = DefaultRootWindow(d);
+  int event_base = 0, error_base = 0;
+  if (!XRRQueryExtension(d, &event_base, &error_base)) {
+    m_error = "the X server has no RandR";
+    return;
+  }
+  XRRScreenResources* res = XRRGetScreenResources(d, root);
+  if (!res || res->ncrtc < 1 || res->noutput < 1) {
+    if (res) XRRFreeScreenResources(res);
+    m_error = "the X server shows no monitor";
+    return;
+  }
+  XRRCrtcInfo* crtc = XRRGetCrtcInfo(d, res, res->crtcs[0]);
+  if (crtc) {
+    m_old_mode = crtc->mode;
+    m_old_width = int(crtc->width);
+    m_old_height = int(crtc->height);
+    XRRFreeCrtcInfo(crtc);
+  }
+  // A mode of the new size for the one monitor.
+  std::string name = std::to_string(width) + "x" + std::to_string(height) + "_test";
+  XRRModeInfo info{};
+  info.width = unsigned(width);
+  info.height = unsigned(height);
+  info.hTotal = unsigned(width);
+  info.vTotal = unsigned(height);
+  info.dotClock = 60ul * unsigned(width) * unsigned(height);
+  info.name = name.data();
+  info.nameLength = unsigned(name.size());
+  m_mode = XRRCreateMode(d, root, &info);
+  XRRAddOutputMode(d, res->outputs[0], m_mode);
+  XRRFreeScreenResources(res);
+  XSync(d, False);
+  if (!m_old_mode || !resize(width, height, m_mode)) {
+    m_error = "the screen cannot take " + name;
+    return;
+  }
+  m_ok = true;
+}
+
+scoped_screen_size::~scoped_screen_size()
+{
+  if (m_ok) resize(m_old_width, m_old_height, m_old_mode);
+  if (!m_mode) return;
+  display_ptr display(XOpenDisplay(nullptr));
+  if (!display) return;
+  Display* d = display.get();
+  if (XRRScreenResources* res = XRRGetScreenResources(d, DefaultRootWindow(d))) {
+    if (res->noutput > 0) XRRDeleteOutputMode(d, res->outputs[0], m_mode);
+    XRRFreeScreenResources(res);
+  }
+  XRRDestroyMode(d, m_mode);
+  XSync(d, False);
+}
+
+// The monitor off, the screen at its new size, the monitor on again in
+// `mode` (the screen may not be smaller than a monitor on it).
+bool scoped_screen_size::resize(int width, int height, unsigned long mode)
+{
+  display_ptr display(XOpenDisplay(nullptr));
+  if (!display) return false;
+  Display* d = display.get();
+  const Window root = DefaultRootWindow(d);
+  XRRScreenResources* res = XRRGetScreenResources(d, root);
+  if (!res) return false;
+  const int mm_width = DisplayWidthMM(d, DefaultScreen(d)), mm_height = DisplayHeightMM(d, DefaultScreen(d));
+  const int px_width = DisplayWidth(d, DefaultScreen(d)), px_height = DisplayHeight(d, DefaultScreen(d));
+  bool done = XRRSetCrtcConfig(d, res, res->crtcs[0], CurrentTime, 0, 0, None, RR_Rotate_0, nullptr, 0) == Success;
+  XRRSetScreenSize(d, root, width, height, std::max(1, mm_width * width / std::max(1, px_width)),
+                   std::max(1, mm_height * height / std::max(1, px_height)));
+  RROutput output = res->outputs[0];
+  done = XRRSetCrtcConfig(d, res, res->crtcs[0], CurrentTime, 0, 0, mode, RR_Rotate_0, &output, 1) == Success && done;
+  XRRFreeScreenResources(res);
+  XSync(d, False);
+  XWindowAttributes attrs{};
+  return done && XGetWindowAttributes(d, root, &attrs) && attrs.width == width && attrs.height == height;
 }

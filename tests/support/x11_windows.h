@@ -35,3 +35,28 @@ bool pointer_grabbed();
 // window again, raises it and gives it the keyboard). Nothing without a
 // window manager, which never minimises a window.
 void restore_window(unsigned long id);
+
+// The test display's screen at another size while it lives, as a player's
+// small screen is: the X server's screen and its one monitor take
+// `width` x `height` (RandR) and their old size back at the end. A program
+// started meanwhile, and a window manager, find a work area of that size.
+// Only smaller than the size the X server started with.
+class scoped_screen_size {
+public:
+  scoped_screen_size(int width, int height);
+  ~scoped_screen_size();
+  scoped_screen_size(const scoped_screen_size&) = delete;
+  scoped_screen_size& operator=(const scoped_screen_size&) = delete;
+
+  // False, with the reason in error(), when the screen kept its size.
+  bool ok() const { return m_ok; }
+  const std::string& error() const { return m_error; }
+
+private:
+  bool resize(int width, int height, unsigned long mode);
+
+  bool m_ok = false;
+  std::string m_error;
+  int m_old_width = 0, m_old_height = 0;
+  unsigned long m_old_mode = 0, m_mode = 0;
+};

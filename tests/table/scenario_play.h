@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "morvask_gameserver/game_script.h"
+#include "support/test_paths.h"
 #include "table/table_model.h"
 #include "table/turn_buttons.h"
 
 inline std::string scenario_text(const std::string& name)
 {
-  std::ifstream in(std::string(MORVASK_SOURCE_DIR) + "/programs/morvask_gameserver/scenarios/" + name,
+  std::ifstream in(source_path("programs/morvask_gameserver/scenarios/") + name,
                    std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();

@@ -23,6 +23,7 @@
 #include "net/main_frame.h"
 #include "support/game_server.h"
 #include "support/gui_app.h"
+#include "support/test_paths.h"
 #include "table/table_window.h"
 
 inline std::string read_file(const std::string& path)
@@ -100,7 +101,7 @@ public:
     config.slice_ms = 250;  // the scenarios pause for seconds: a read may wait 9 s
     config.sleep = [](int) { return 10; };
     started = connect_start(config) &&
-              parse_game_script(read_file(std::string(MORVASK_DEVROOM_DIR) + "/scenarios/" + scenario), steps, error);
+              parse_game_script(read_file(devroom_path("scenarios/") + scenario), steps, error);
   }
   bool play(const std::function<void(CDlgTabl&)>& player, int ms = 60000)
   {

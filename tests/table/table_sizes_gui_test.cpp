@@ -2,13 +2,16 @@
 // five languages, at the player's turn with the raise group open: no control
 // of the window lies on a seat's name plate, on the player's own hole cards
 // or on the dealer button beside them, and neither the plates nor any
-// seat's cards reach into the bar along the top of the table. Checked on the rectangles the window placed;
+// seat's cards reach into the bar along the top of the table; the text of
+// the player's hand beside the player's plate lies on no plate, at the
+// design size and the smallest. Checked on the rectangles the window placed;
 // one screenshot sheet per language holds every case for the eye.
 #include "app/language.h"
 #include "app/settings.h"
 #include "controls/image_button.h"
 #include "controls/scroll_bar.h"
 #include "controls/text_ctrl.h"
+#include "hands/hand_texts.h"
 #include "net/msg_ids.h"
 #include "scene/scene_bitmap.h"
 #include "support/screenshot.h"
@@ -25,6 +28,8 @@ namespace {
 class Lobby : public CTableLobbyLink {
 public:
   wxString login;
+  bool strength = false;  // the player's option "Display hand strength"
+  bool option(const wxString& name) const override { return strength && name == "opt_show_strength"; }
   bool is_logged_in() const override { return true; }
   wxString login_name() const override { return login; }
   wxString registry_value(const wxString&) const override { return wxString(); }
@@ -61,6 +66,7 @@ protected:
   void TearDown() override
   {
     set_language("en");
+    translate_hand_texts();
     settings_use_file("settings.ini");
     TableWindowTest::TearDown();
   }
@@ -69,7 +75,8 @@ protected:
   // at `hero` holding Ah Kd and the dealer button, the others' cards face
   // down; the player's turn
   // offers every action button and the raise group.
-  CDlgTabl* open_turn(int seats, int hero)
+  CDlgTabl* open_turn(int seats, int hero, const std::vector<uint8_t>& hole = {12, 50},
+                      const std::vector<uint8_t>& board = {})
   {
     auto* w = new CDlgTabl(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
     w->set_sender([](const tableEventIn&) {});
@@ -81,11 +88,12 @@ protected:
       s.name = i == hero ? "Hero" : "Player" + std::to_string(i + 1);
       s.chips = 1000 + 10 * i;
       s.state = 2;
-      s.cards = i == hero ? std::vector<uint8_t>{12, 50} : std::vector<uint8_t>{255, 255};
+      s.cards = i == hero ? hole : std::vector<uint8_t>{255, 255};
     }
     lobby.login = "Hero";
     std::vector<uint8_t> snap = join_ok_bytes(seats, at);
     snap[16] = uint8_t(hero);  // the dealer button at the player's seat
+    for (size_t i = 0; i < board.size(); ++i) snap[36 + i] = board[i];
     feed(w, header(MSG_JOIN_OK), std::string(snap.begin(), snap.end()));
     EXPECT_TRUE(pump_until([&] { return w->IsShown(); }));
     feed(w, header(MSG_NEXT_TO_ACT, {hero, 0, 10, 10, 10}));
@@ -198,6 +206,87 @@ TEST_P(TableSizes, EveryControlClearOfThePlatesCardsAndTopBarAtEverySizeAndSeat)
     }
   }
   save_image_screenshot(sheet, std::string("table_sizes_") + lang);
+}
+
+// The code of a card written "Td".
+uint8_t card(const char* text)
+{
+  for (int c = 0; c < 52; ++c)
+    if (card_to_text(c) == text) return uint8_t(c);
+  ADD_FAILURE() << text;
+  return 0;
+}
+
+// Drags the window's grip until the table is `width` pixels wide and waits
+// for the re-layout at that scale.
+void resize_to(CDlgTabl* w, int width)
+{
+  auto mouse = [w](wxEventType type, const wxPoint& at, bool down) {
+    wxMouseEvent e(type);
+    e.SetPosition(at);
+    e.SetLeftDown(down);
+    e.SetEventObject(w);
+    w->GetEventHandler()->ProcessEvent(e);
+  };
+  const int inits = w->get_init_count();
+  const wxSize c = w->GetClientSize();
+  mouse(wxEVT_LEFT_DOWN, wxPoint(c.x - 5, c.y - 5), true);
+  mouse(wxEVT_MOTION, wxPoint(width - 5, 10), true);
+  mouse(wxEVT_LEFT_UP, wxPoint(width - 5, 10), false);
+  ASSERT_TRUE(pump_until([&] { return w->get_init_count() > inits; }));
+  pump_events();
+}
+
+// The text of the player's own hand, drawn beside the player's plate, lies
+// on no plate but inside the window: at every table size with the player in
+// each seat, at the design size and the smallest the window can be dragged
+// to, in each language; the shortest text ("High card Ace", before the
+// flop) and a long one ("Straight Flush Nine to King, Diamonds").
+TEST_P(TableSizes, HandTextClearOfThePlatesAtEverySizeAndSeat)
+{
+  const char* lang = GetParam();
+  ASSERT_TRUE(set_language(lang));
+  translate_hand_texts();  // as the client does after a language change
+  lobby.strength = true;
+  const std::vector<uint8_t> ace_king = {card("Ah"), card("Kd")};
+  const std::vector<uint8_t> suited = {card("Kd"), card("Qd")};
+  const std::vector<uint8_t> flush_board = {card("9d"), card("Td"), card("Jd"), card("2c"), card("3s")};
+  for (const int seats : kSizes) {
+    for (int hero = 0; hero < seats; ++hero) {
+      for (const int width : {800, 480}) {
+        for (const bool long_text : {false, true}) {
+          const std::string where = std::to_string(seats) + " seats, the player in seat " + std::to_string(hero + 1) +
+                                    ", " + std::to_string(width) + " pixels wide" + (long_text ? ", a long text" : "");
+          SCOPED_TRACE(where);
+          CDlgTabl* w = long_text ? open_turn(seats, hero, suited, flush_board) : open_turn(seats, hero, ace_king);
+          if (width != 800) {
+            ASSERT_NO_FATAL_FAILURE(resize_to(w, width));
+          }
+          ASSERT_EQ(w->get_scene().screen().width(), width);
+          const CSceneBitmap* text = w->strength_sprite();
+          ASSERT_TRUE(text && text->is_visible());
+          const wxRect r = text->rect();
+          const wxRect window(0, 0, w->get_scene().screen().width(), w->get_scene().screen().height());
+          EXPECT_TRUE(window.Contains(r)) << describe(r) << " leaves the window";
+          for (int i = 0; i < seats; ++i) {
+            const CSceneBitmap* plate = w->seat_view(i).plate_sprite();
+            ASSERT_NE(plate, nullptr) << i;
+            EXPECT_FALSE(r.Intersects(plate->rect()))
+                << "\"" << w->strength_text().utf8_string() << "\" at " << describe(r) << " lies on seat " << i + 1
+                << "'s plate at " << describe(plate->rect());
+          }
+          if (seats == 10 && hero == 5 && width == 800 && !long_text) {
+            w->Refresh();
+            w->Update();
+            pump_events();
+            save_image_screenshot(w->get_scene().screen().image(), std::string("table_hand_text_10_top_") + lang);
+          }
+          w->Destroy();
+          pump_events();
+        }
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TableSizes, testing::ValuesIn(kLanguages),

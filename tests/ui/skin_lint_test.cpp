@@ -125,7 +125,7 @@ TEST_F(DefaultSkin, ControlStylesAndPictures)
 {
   auto picture = [](const wxString& name) {
     wxImage img;
-    const wxString path = wxString(MORVASK_SKIN_DIR) + "/" + name;
+    const wxString path = wxString::FromUTF8(MORVASK_SKIN_DIR "/") + name;
     if (wxFileName::FileExists(path)) img.LoadFile(path);
     return img;
   };
@@ -199,7 +199,7 @@ TEST_F(DefaultSkin, LobbyNewsArrowsPlacesAndStyles)
 {
   auto picture = [](const wxString& name) {
     wxImage img;
-    const wxString path = wxString(MORVASK_SKIN_DIR) + "/" + name;
+    const wxString path = wxString::FromUTF8(MORVASK_SKIN_DIR "/") + name;
     if (wxFileName::FileExists(path)) img.LoadFile(path);
     return img;
   };

@@ -109,7 +109,7 @@ TEST_F(SkinPreview, ComposesACardRoom)
     x += img.GetWidth() + 4;
   }
 
-  const wxString out = wxString(MORVASK_BINARY_DIR) + "/skin_preview.png";
+  const wxString out = wxString::FromUTF8(MORVASK_BINARY_DIR "/skin_preview.png");
   ASSERT_TRUE(canvas.image().SaveFile(out, wxBITMAP_TYPE_PNG));
   std::printf("preview: %s\n", out.utf8_str().data());
 

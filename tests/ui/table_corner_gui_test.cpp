@@ -43,7 +43,7 @@ protected:
   }
   wxString save_screen(const char* name)
   {
-    const wxString dir = wxString(MORVASK_BINARY_DIR) + "/screenshots";
+    const wxString dir = wxString::FromUTF8(MORVASK_BINARY_DIR "/screenshots");
     wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     const wxString out = dir + "/" + name;
     EXPECT_TRUE(scene.screen().image().SaveFile(out, wxBITMAP_TYPE_PNG));

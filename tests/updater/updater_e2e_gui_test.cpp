@@ -877,7 +877,7 @@ namespace {
 // a network folder without its lock service.
 std::vector<std::string> without_file_locks(int error)
 {
-  return {std::string("LD_PRELOAD=") + MORVASK_NO_FLOCK_LIB,
+  return {std::string("LD_PRELOAD=" MORVASK_NO_FLOCK_LIB),
           // (The preloaded library comes before the sanitizer's.)
           "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0",
           "MORVASK_TEST_FLOCK_ERRNO=" + std::to_string(error)};
