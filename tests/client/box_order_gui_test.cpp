@@ -1391,6 +1391,8 @@ TEST_P(ClientBoxOrder, BoxBesideALaterDialogClickOnATableWithItsOwnBox)
   ASSERT_NO_FATAL_FAILURE(answer_with_return(wait_window_placed(bounty)));
   ASSERT_NO_FATAL_FAILURE(answer_with_return(wait_window_placed(bonus)));
   ASSERT_NO_FATAL_FAILURE(expect_lobby_takes_input());
+  quit_client();
+}
 
 // Find Player searched twice by keys alone: a name and Return, the answer,
 // another name and Return, then Escape. The field has the keyboard again
