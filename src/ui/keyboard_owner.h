@@ -12,6 +12,9 @@ class wxWindow;
 
 // The order of the program's windows (one for the process).
 CWindowOrder& window_order();
+// Tests only: an empty order, and nothing known of the windows that were in
+// it (the focus trail, the raises owed, the windows enabled again).
+void window_order_reset_for_tests();
 
 // Starts watching which window the player turns to and which control takes
 // the focus (once; later calls do nothing). The window bases call it as
@@ -35,10 +38,6 @@ void order_raised(wxWindow& top, cause_t cause);
 // `top` left the screen (answered, hidden or destroyed): the windows it
 // disabled take input again and the keyboard goes back.
 void order_gone(wxWindow& top);
-
-// The control that took the focus last outside the top-level window `top`
-// and still lives in a shown window, or null.
-wxWindow* last_focus_outside(const wxWindow* top);
 
 // The control inside `top` that took the focus last and still lives, or
 // null.

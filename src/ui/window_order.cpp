@@ -61,13 +61,6 @@ bool CWindowOrder::enabled(key_t key) const
   return at != npos && !is_disabled(at);
 }
 
-size_t CWindowOrder::blocking(key_t key) const
-{
-  size_t n = 0;
-  for (const entry_t& e : m_stack) n += e.modal && e.parent == key;
-  return n;
-}
-
 void CWindowOrder::diff(const std::vector<key_t>& before, effects_t& fx) const
 {
   const std::vector<key_t> after = disabled_set();

@@ -73,8 +73,6 @@ public:
   bool enabled(key_t key) const;
   // The window that has the keyboard, as the order knows it.
   key_t keyboard() const { return m_keyboard; }
-  // The boxes and dialogs on the screen that disable `key`.
-  size_t blocking(key_t key) const;
   void clear();
 
 private:
