@@ -73,7 +73,7 @@ void CDlgLobby::OnBtnJoinWaitList()
   const lobby_table_t table = *row_table;  // the dialog and the records work on a copy
   table_presence_t* presence = get_table_presence(table.id);
   const int state = presence->state;
-  CDlgWaitList dialog(this, table, is_logged_in(), state, int(table.waiting_list.size()));
+  CDlgWaitList dialog(this, cause_t::player, table, is_logged_in(), state, int(table.waiting_list.size()));
   debug_print("lobby: waitlist dialog\n");
   const int result = show_modal(&dialog, this);
   if (result == kWaitThisTable) {
@@ -114,8 +114,7 @@ void CDlgLobby::OnSrv_waitfortable(const tableEventOut& h, const char*, uint32_t
       debug_print("lobby: table offer dropped\n");
       continue;
     }
-    CDlgWaitEnd dialog(this, *table);
-    dialog.set_cause(cause_t::room);
+    CDlgWaitEnd dialog(this, cause_t::room, *table);
     debug_print("lobby: table offer\n");
     const int result = show_modal(&dialog, this);
     if (const auto answer = m_wait_offers.on_answer(result, *offer)) send(*answer, {});
@@ -218,7 +217,7 @@ void CDlgLobby::on_seat_offer_answer(const seat_offer_t& offer, bool yes, bool o
 // Menu 503.
 void CDlgLobby::OnMenuFindPlayer()
 {
-  CDlgFindPlayer dialog(this, *this);
+  CDlgFindPlayer dialog(this, cause_t::player, *this);
   debug_print("lobby: find player dialog\n");
   show_modal(&dialog, this);
 }

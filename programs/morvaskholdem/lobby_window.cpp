@@ -136,7 +136,7 @@ CDlgLobby::CDlgLobby()
       show_message_box(lobby,
                        wxString::Format(_("No web browser could be opened to show this page:\n%s"),
                                         escape_markup(wxString::FromUTF8(url_page_name(url)))),
-                       _("Error"), MB_ICON_ERR);
+                       _("Error"), MB_ICON_ERR, cause_t::room);
     });
   });
   // Settings and notes that did not reach the disk (told on the writing
@@ -151,7 +151,7 @@ CDlgLobby::CDlgLobby()
       const wxString text = save_failed_text(error);
       debug_print("lobby: a save failed\n");
       debug_print("lobby: told: %s\n", static_cast<const char*>(text.BeforeFirst('\n').utf8_str()));
-      show_message_box(lobby, text, _("Error"), MB_ICON_ERR);
+      show_message_box(lobby, text, _("Error"), MB_ICON_ERR, cause_t::room);
     });
   });
 }
@@ -409,8 +409,8 @@ void CDlgLobby::front_after_closing(uint64_t id)
   auto* tourney = dynamic_cast<CTableTmpl*>(front ? find_table_window(front) : nullptr);
   debug_print("lobby: window %llX closed; %s to the front\n", static_cast<unsigned long long>(id),
               tourney ? "its tourney" : "the lobby");
-  if (tourney) tourney->bring_to_front();
-  else bring_to_front();
+  if (tourney) tourney->bring_to_front(cause_t::room);
+  else bring_to_front(cause_t::room);
 }
 
 int32_t CDlgLobby::get_server_time() const { return m_clock.get_server_time(get_tick_count64()); }
@@ -624,9 +624,9 @@ CMyBase* CDlgLobby::owner_for(uint64_t table_id)
   return this;
 }
 
-void CDlgLobby::error_box(const wxString& text, uint64_t owner)
+void CDlgLobby::error_box(const wxString& text, cause_t cause, uint64_t owner)
 {
-  my_message_box(owner_for(owner), text, _("Error"), MB_ICON_ERR);
+  my_message_box(owner_for(owner), text, _("Error"), MB_ICON_ERR, cause);
 }
 
 void CDlgLobby::OnButton(wxCommandEvent& event)
@@ -648,7 +648,7 @@ void CDlgLobby::open_table(uint64_t id)
   switch (open_table_action(id, find_table_window(id) != nullptr)) {
   case open_table_action_t::nothing: break;
   case open_table_action_t::bring_to_front:
-    if (auto* window = dynamic_cast<CTableTmpl*>(find_table_window(id))) window->bring_to_front();
+    if (auto* window = dynamic_cast<CTableTmpl*>(find_table_window(id))) window->bring_to_front(cause_t::player);
     break;
   case open_table_action_t::send_join: send(join_table_record(id), {}); break;
   }

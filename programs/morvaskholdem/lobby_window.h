@@ -204,7 +204,7 @@ private:
   void update_title();
   void update_menus();
   // An OK box with caption "Error" over the lobby or the table window `owner`.
-  void error_box(const wxString& text, uint64_t owner = 0);
+  void error_box(const wxString& text, cause_t cause, uint64_t owner = 0);
 
   void OnSrv_Version(const tableEventOut& h, const char* p, uint32_t n);
   void OnSrv_LoginOk(const tableEventOut& h, const char* p, uint32_t n);

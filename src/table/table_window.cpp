@@ -124,11 +124,12 @@ CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_
   m_clock = [] { return int64_t(get_tick_count64()); };
   m_timer_add = [this](int id, int period) { return add_timer(this, id, period); };
   m_timer_remove = [this](int id) { remove_timer(this, id); };
-  // A box with a count-down comes with the room's records (a rebuy break):
-  // it leaves the keyboard where the player types.
+  // The table's boxes come with the room's records (a rebuy break, an
+  // error, the close timer's question): they leave the keyboard where the
+  // player types.
   m_ask = [this](const wxString& text, const wxString& caption, int style, int seconds) {
     return seconds > 0 ? my_message_box_timed(this, text, caption, style, seconds, 5104, cause_t::room)
-                       : my_message_box(this, text, caption, style);
+                       : my_message_box(this, text, caption, style, cause_t::room);
   };
   for (int id : {TBL_TIMER_CLOSE, TBL_TIMER_REBUY, TBL_TIMER_BANNER, TBL_TIMER_COUNTDOWN, TBL_TIMER_TIME_BANK, TBL_TIMER_CLOCK,
                  TBL_TIMER_CHAT})
@@ -881,7 +882,7 @@ void CDlgTabl::apply(const table_effects_t& fx)
           CentreOnScreen();
         }
         Show();
-        bring_to_front();
+        bring_to_front(cause_t::room);
         step_back_opener();
         enable_history_button();
         seats = board = pots = buttons = true;

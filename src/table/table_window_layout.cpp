@@ -111,5 +111,5 @@ void CDlgTabl::on_lobby_button()
     m_send(rec);
     return;
   }
-  if (auto* lobby = dynamic_cast<CMyBase*>(get_main_frame())) lobby->bring_to_front();
+  if (auto* lobby = dynamic_cast<CMyBase*>(get_main_frame())) lobby->bring_to_front(cause_t::player);
 }

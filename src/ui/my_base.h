@@ -104,7 +104,7 @@ public:
   virtual wxWindow* get_window() = 0;
   // Restores a minimised window and raises it, its shown boxes and dialogs
   // over it.
-  virtual void bring_to_front(cause_t cause = cause_t::player);
+  virtual void bring_to_front(cause_t cause);
   // Minimises the window, only while none of its modal dialogs runs.
   virtual void minimize();
   // While a resize snapshot is held: paints it and returns false. Otherwise

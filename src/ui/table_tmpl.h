@@ -54,7 +54,7 @@ public:
   bool is_active() const override;
   void show_no_activate() override;
   void request_attention() override;
-  void raise() override { bring_to_front(); }
+  void raise() override { bring_to_front(cause_t::player); }
 
 protected:
   // The player's option; read at each turn.

@@ -356,7 +356,7 @@ TEST_F(TableDialogs, FreeChipsIsDrawnDisabledAtARealMoneyTable)
   t.max_buyin = 1000;
   const auto button_pixels = [&](bool real_money, const char* shot) {
     t.flags = real_money ? TABLE_REAL_MONEY : 0;
-    CDlgBuyIn d(nullptr, t, -1, 0, real_money ? 50000 : 200);
+    CDlgBuyIn d(nullptr, cause_t::player, t, -1, 0, real_money ? 50000 : 200);
     d.Show();
     EXPECT_TRUE(wait_painted(&d));
     d.Refresh();

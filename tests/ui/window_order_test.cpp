@@ -33,7 +33,7 @@ protected:
   }
 
   CWindowOrder::effects_t frame(const std::string& n) { return o.shown(k(n), window_kind_t::frame, nullptr, cause_t::player, false); }
-  CWindowOrder::effects_t dialog(const std::string& n, const std::string& parent, cause_t c = cause_t::player)
+  CWindowOrder::effects_t dialog(const std::string& n, const std::string& parent, cause_t c)
   {
     return o.shown(k(n), window_kind_t::dialog, k(parent), c, true);
   }
@@ -134,7 +134,7 @@ TEST_F(WindowOrder, MenuOpenWhenABoxComesTheWindowIsToldFirst)
 TEST_F(WindowOrder, KeysStayWithTheDialogWhenTheRoomsBoxComes)
 {
   frame("lobby");
-  dialog("find player", "lobby");
+  dialog("find player", "lobby", cause_t::player);
   EXPECT_EQ(keyboard(), "find player");
   const auto fx = box("bonus", "lobby", cause_t::room);
   EXPECT_EQ(keyboard(), "find player");
@@ -154,12 +154,12 @@ TEST_F(WindowOrder, KeysStayWithTheDialogWhenTheRoomsBoxComes)
   // A buy-in over a table: a box of the room over the same table leaves it
   // enabled and with the keyboard.
   frame("oak");
-  dialog("buy-in", "oak");
+  dialog("buy-in", "oak", cause_t::player);
   box("seat offer", "oak", cause_t::room);
   EXPECT_TRUE(o.enabled(k("buy-in")));
   EXPECT_EQ(keyboard(), "buy-in");
   // A dialog the player opens does disable the older dialog of its window.
-  dialog("confirm", "oak");
+  dialog("confirm", "oak", cause_t::player);
   EXPECT_FALSE(o.enabled(k("buy-in")));
   o.gone(k("confirm"));
   EXPECT_TRUE(o.enabled(k("buy-in")));
@@ -186,7 +186,7 @@ TEST_F(WindowOrder, AnswerActsAtOnceTheWindowTakesInputWithItsLastBox)
   box("offer 2", "lobby", cause_t::room);
   fx = o.shown(k("elm"), window_kind_t::frame, nullptr, cause_t::player, false);
   EXPECT_EQ(names(fx.raise), "elm notice offer 2");
-  dialog("buy-in", "elm");
+  dialog("buy-in", "elm", cause_t::player);
   EXPECT_EQ(stacking(), "lobby oak pine elm buy-in notice offer 2");
   EXPECT_EQ(keyboard(), "buy-in") << "the buy-in after the player's Yes takes the keyboard";
 }
@@ -196,7 +196,7 @@ TEST_F(WindowOrder, LoginTakesTheKeyboardAndTheRefusalToo)
   frame("lobby");
   // The login dialog at start (the player started the program) takes the
   // keyboard.
-  auto fx = dialog("login", "lobby");
+  auto fx = dialog("login", "lobby", cause_t::player);
   EXPECT_EQ(name(fx.keyboard), "login");
   // The refusal answers the player's login: it takes the keyboard, and the
   // login dialog after it does as well.
@@ -205,7 +205,7 @@ TEST_F(WindowOrder, LoginTakesTheKeyboardAndTheRefusalToo)
   EXPECT_EQ(name(fx.keyboard), "refused");
   fx = o.gone(k("refused"));
   EXPECT_EQ(name(fx.keyboard), "lobby");
-  fx = dialog("login", "lobby");
+  fx = dialog("login", "lobby", cause_t::player);
   EXPECT_EQ(name(fx.keyboard), "login");
 }
 
@@ -220,14 +220,14 @@ TEST_F(WindowOrder, SeatOfferRaisesItsTableWithoutTheKeyboard)
   EXPECT_EQ(fx.keyboard, nullptr);
   EXPECT_EQ(keyboard(), "pine");
   // The player's "Yes" opens a buy-in over Oak: Oak comes up with it.
-  fx = dialog("buy-in", "oak");
+  fx = dialog("buy-in", "oak", cause_t::player);
   EXPECT_EQ(stacking(), "lobby pine oak buy-in");
   o.gone(k("buy-in"));
   // The player raises it (a click on its row): the keyboard goes with it.
   fx = o.raised(k("pine"), cause_t::player);
   EXPECT_EQ(name(fx.keyboard), "pine");
   // Raising a window raises its dialogs with it, under the boxes.
-  dialog("notes", "oak");
+  dialog("notes", "oak", cause_t::player);
   box("broadcast", "lobby", cause_t::room);
   fx = o.raised(k("oak"), cause_t::room);
   EXPECT_EQ(stacking(), "lobby pine oak notes broadcast");
@@ -238,7 +238,7 @@ TEST_F(WindowOrder, GoneWindowsLeaveNoTrace)
 {
   frame("lobby");
   frame("oak");
-  dialog("buy-in", "oak");
+  dialog("buy-in", "oak", cause_t::player);
   box("notice", "oak", cause_t::room);
   // The table closes with its dialogs and boxes.
   o.gone(k("notice"));
