@@ -14,6 +14,7 @@
 #include "lobby/user_list.h"
 #include "lobby/waitlist.h"
 #include "net/msg_ids.h"
+#include "ui/keyboard_owner.h"
 #include "ui/modal_stack.h"
 #include "ui/record_routing.h"
 #include "ui/table_tmpl.h"
@@ -117,7 +118,10 @@ void CDlgLobby::OnSrv_waitfortable(const tableEventOut& h, const char*, uint32_t
     CDlgWaitEnd dialog(this, cause_t::room, *table);
     debug_print("lobby: table offer\n");
     const int result = show_modal(&dialog, this);
-    if (const auto answer = m_wait_offers.on_answer(result, *offer)) send(*answer, {});
+    if (const auto answer = m_wait_offers.on_answer(result, *offer)) {
+      if (answer->w[0] == MSG_JOIN_TABLE) note_player_opens(answer->id());
+      send(*answer, {});
+    }
   }
 }
 

@@ -260,7 +260,7 @@ void CDlgLobby::OnSrv_EnrolledTourneys(const tableEventOut& h, const char* p, ui
   } else if (h.w[1] == 2) {
     for (const enrolled_action_t& a : enrolled_tourneys_actions(ids)) {
       if (a.to_my_table) send(to_my_table_record(a.id), {});
-      else open_table(a.id);
+      else open_table_for(a.id, cause_t::room);
     }
   }
 }

@@ -23,6 +23,7 @@
 #include "table/table_window.h"
 #include "table_link.h"
 #include "tourney/tourney_routing.h"
+#include "ui/keyboard_owner.h"
 #include "ui/markup.h"
 #include "ui/modal_stack.h"
 #include "ui/record_routing.h"
@@ -563,7 +564,7 @@ void CDlgLobby::handle_record(wxServerEvent& event)
         m_table_warm_up->stop();
         debug_print("lobby: table warm-up stopped\n");
       }
-      auto* table = new CDlgTabl(route.target, lobby_table_link());
+      auto* table = new CDlgTabl(route.target, lobby_table_link(), take_opening_cause(route.target));
       if (table->Create(nullptr)) {
         register_table_window(table);
         debug_print("lobby: table window %llX opened\n", static_cast<unsigned long long>(route.target));
@@ -643,14 +644,19 @@ void CDlgLobby::OnButton(wxCommandEvent& event)
 
 // --- windows ----------------------------------------------------------------------
 
-void CDlgLobby::open_table(uint64_t id)
+void CDlgLobby::open_table(uint64_t id) { open_table_for(id, cause_t::player); }
+
+void CDlgLobby::open_table_for(uint64_t id, cause_t cause)
 {
   switch (open_table_action(id, find_table_window(id) != nullptr)) {
   case open_table_action_t::nothing: break;
   case open_table_action_t::bring_to_front:
-    if (auto* window = dynamic_cast<CTableTmpl*>(find_table_window(id))) window->bring_to_front(cause_t::player);
+    if (auto* window = dynamic_cast<CTableTmpl*>(find_table_window(id))) window->bring_to_front(cause);
     break;
-  case open_table_action_t::send_join: send(join_table_record(id), {}); break;
+  case open_table_action_t::send_join:
+    if (cause == cause_t::player) note_player_opens(id);
+    send(join_table_record(id), {});
+    break;
   }
 }
 
@@ -664,7 +670,8 @@ void CDlgLobby::rejoin_tables()
 // in the payload for the table window.
 void CDlgLobby::OnSrv_JoinOk(const tableEventOut& h, const char*, uint32_t)
 {
-  if (auto* window = dynamic_cast<CTableTmpl*>(find_table_window(h.id()))) window->Enable(true);
+  // Only the window order enables it: a box over it keeps it disabled.
+  if (auto* window = dynamic_cast<CTableTmpl*>(find_table_window(h.id()))) order_enable(*window);
 }
 
 // Record 1064 (MSG_TOURNEY_INFO): words 1-2 the tournament id.

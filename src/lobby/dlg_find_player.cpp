@@ -12,6 +12,7 @@
 #include "lobby/session.h"
 #include "net/events.h"
 #include "net/msg_ids.h"
+#include "ui/keyboard_owner.h"
 #include "ui/table_tmpl.h"
 
 #include <wx/intl.h>
@@ -143,6 +144,7 @@ void CDlgFindPlayer::OnGoToTable(wxCommandEvent&)
     window->bring_to_front(cause_t::player);
     return;
   }
+  note_player_opens(id);
   m_sender.send(join_table_record(id), {});
   EndModal(ID_GO_TO_TABLE);
 }

@@ -112,8 +112,8 @@ wxBEGIN_EVENT_TABLE(CDlgTabl, CTableTmpl)
   EVT_CLOSE(CDlgTabl::OnClose)
 wxEND_EVENT_TABLE()
 
-CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_root)
-    : CTableTmpl(id), m_model(id, lobby, history_root), m_lobby(lobby)
+CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, cause_t cause, const wxString& history_root)
+    : CTableTmpl(id, cause), m_model(id, lobby, history_root), m_lobby(lobby)
 {
   for (int i = 0; i < kMaxSeats; ++i) m_seats[size_t(i)] = std::make_unique<CTablGamer>(*this, i);
   m_send = [](const tableEventIn& rec) { connect_send(&rec, nullptr, 0); };
@@ -124,12 +124,11 @@ CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_
   m_clock = [] { return int64_t(get_tick_count64()); };
   m_timer_add = [this](int id, int period) { return add_timer(this, id, period); };
   m_timer_remove = [this](int id) { remove_timer(this, id); };
-  // The table's boxes come with the room's records (a rebuy break, an
-  // error, the close timer's question): they leave the keyboard where the
-  // player types.
-  m_ask = [this](const wxString& text, const wxString& caption, int style, int seconds) {
-    return seconds > 0 ? my_message_box_timed(this, text, caption, style, seconds, 5104, cause_t::room)
-                       : my_message_box(this, text, caption, style, cause_t::room);
+  // The room's boxes (a record's, a timer's) leave the keyboard where the
+  // player types; the player's questions (fold, leave) take it.
+  m_ask = [this](const wxString& text, const wxString& caption, int style, int seconds, cause_t cause) {
+    return seconds > 0 ? my_message_box_timed(this, text, caption, style, seconds, 5104, cause)
+                       : my_message_box(this, text, caption, style, cause);
   };
   for (int id : {TBL_TIMER_CLOSE, TBL_TIMER_REBUY, TBL_TIMER_BANNER, TBL_TIMER_COUNTDOWN, TBL_TIMER_TIME_BANK, TBL_TIMER_CLOCK,
                  TBL_TIMER_CHAT})
@@ -875,14 +874,18 @@ void CDlgTabl::apply(const table_effects_t& fx)
           m_prebuilt = false;
         else
           init_window(false);
-        if (!m_shown_once) {
+        const bool first = !m_shown_once;
+        if (first) {
           m_shown_once = true;
           const wxSize size = GetClientSize();
           if (size.x > 0) SetClientSize(design_size().x > 0 ? design_size() : size);
           CentreOnScreen();
+          move_off_other_tables();
         }
         Show();
-        bring_to_front(cause_t::room);
+        // The first snapshot brings the window up as its opener asked; a
+        // later one is the room's.
+        bring_to_front(first ? opened_by() : cause_t::room);
         step_back_opener();
         enable_history_button();
         seats = board = pots = buttons = true;
@@ -1207,10 +1210,10 @@ void CDlgTabl::OnClose(wxCloseEvent& event)
   if (!event.CanVeto())
     leave();
   else
-    request_close();
+    request_close(cause_t::player);
 }
 
-bool CDlgTabl::request_close()
+bool CDlgTabl::request_close(cause_t cause)
 {
   if (m_leaving) return true;
   // The close timer may fire while the question is still open: one at a time.
@@ -1220,7 +1223,7 @@ bool CDlgTabl::request_close()
     int answer;
     {
       const scoped_flag_t asking(m_asking_leave);
-      answer = m_ask(question, _("Confirm leave"), kStyleYesNoAsk, 0);
+      answer = m_ask(question, _("Confirm leave"), kStyleYesNoAsk, 0, cause);
     }
     if (answer != 5103) return false;
   }

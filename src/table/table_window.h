@@ -119,7 +119,7 @@ public:
   static constexpr int64_t kOpeningSliceUs = 4000;
   static constexpr int64_t kSlowStepUs = 10000;
 
-  CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_root = wxString());
+  CDlgTabl(uint64_t id, CTableLobbyLink& lobby, cause_t cause, const wxString& history_root = wxString());
   ~CDlgTabl() override;
 
   // The frame, titled "Table" and hidden until the snapshot.
@@ -151,7 +151,7 @@ public:
   // Asks the player (the skinned message box unless a test sets another):
   // text, caption, style, seconds (> 0: answers 5104 by itself). Returns
   // the pressed button's id.
-  using asker_t = std::function<int(const wxString&, const wxString&, int, int)>;
+  using asker_t = std::function<int(const wxString&, const wxString&, int, int, cause_t)>;
   void set_asker(asker_t asker) { m_ask = std::move(asker); }
 
   // --- timers and window events ---------------------------------------------
@@ -188,7 +188,7 @@ public:
   void ask_rebuy(const offer_box_t& box);
   // The player asked to close: the question when seated, then leaving.
   // False when the player chose to stay.
-  bool request_close();
+  bool request_close(cause_t cause);
   CSceneBitmap* clock_sprite() const { return m_clock_sprite; }
   CSceneBitmap* time_bank_sprite() const { return m_time_bank; }
   CSceneBitmap* banner_sprite() const { return m_banner; }
@@ -368,6 +368,9 @@ private:
   // The window that opened this table steps back: the tournament window of
   // a tournament table, else the lobby (unless a dialog of it is open).
   void step_back_opener();
+  // A window that comes where another table lies moves down and right of
+  // it, so that both are seen.
+  void move_off_other_tables();
   void place_dealer_box();
   void OnRaiseKey(wxKeyEvent& event);
   void OnRaiseText(wxCommandEvent& event);

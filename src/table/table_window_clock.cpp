@@ -37,7 +37,7 @@ void CDlgTabl::timer_tick(int id)
 {
   if (m_leaving) return;
   switch (id) {
-    case TBL_TIMER_CLOSE: request_close(); break;
+    case TBL_TIMER_CLOSE: request_close(cause_t::room); break;
     case TBL_TIMER_REBUY: apply(m_model.tick_countdown()); break;
     case TBL_TIMER_BANNER: drop_banner(); break;
     case TBL_TIMER_COUNTDOWN: countdown_tick(); break;
@@ -199,7 +199,7 @@ void CDlgTabl::offer_rebuy(int seconds, bool from_room)
 
 void CDlgTabl::ask_rebuy(const offer_box_t& box)
 {
-  const int answer = m_ask(box.text, box.caption, box.style, box.seconds);
+  const int answer = m_ask(box.text, box.caption, box.style, box.seconds, cause_t::room);
   // The window may have started leaving while the box was open.
   if (m_leaving || !box.asks || answer != 5103) return;
   apply(m_model.take_rebuy());

@@ -77,7 +77,8 @@ void CDlgTabl::keep_typing_target()
 bool CDlgTabl::confirm_fold()
 {
   const action_buttons_t asked = m_model.buttons();
-  const int answer = m_ask(_("Are you sure you want to fold? It's free to check."), _("Fold?"), kStyleYesNoAsk, 0);
+  const int answer = m_ask(_("Are you sure you want to fold? It's free to check."), _("Fold?"), kStyleYesNoAsk, 0,
+                           cause_t::player);
   // The turn may have ended or changed while the box was open: the answer
   // was about the buttons the player saw.
   return answer == 5103 && !m_leaving && m_model.buttons().words == asked.words;

@@ -86,7 +86,7 @@ wxTimer* CDlgTabl::countdown_timer() const
 void CDlgTabl::run_effect(const table_effect_t& e)
 {
   switch (e.kind) {
-    case table_effect_kind::message_box: m_ask(e.text, e.caption, e.value, 0); break;
+    case table_effect_kind::message_box: m_ask(e.text, e.caption, e.value, 0, cause_t::room); break;
     case table_effect_kind::buy_in: {
       if (m_buyin_open && e.force && e.seat == m_buyin_seat_taken) {
         // The open dialog takes that very seat: its answer is the offer's.

@@ -1,5 +1,5 @@
 #include "tourney/dlg_tlobby.h"
-#include "tourney/window_cascade.h"
+#include "ui/window_cascade.h"
 
 #include "common/debug.h"
 #include "common/money_text.h"
@@ -100,8 +100,8 @@ wxString tourney_window_title(uint64_t tourney_id)
   return wxString::Format(_("Tourney #%1$s Lobby"), wxString::Format("%" PRIu64, tourney_id >> 10));
 }
 
-CDlgTLobby::CDlgTLobby(uint64_t tourney_id, const void* payload, size_t size)
-    : CTableTmpl(tourney_id),
+CDlgTLobby::CDlgTLobby(uint64_t tourney_id, const void* payload, size_t size, cause_t cause)
+    : CTableTmpl(tourney_id, cause),
       m_state(tourney_id, lobby_cache()),
       m_info_payload(payload),
       m_info_size(size),

@@ -81,7 +81,11 @@ public:
     m_known.clear();
     m_pending_raises.clear();
     m_enabled_again.clear();
+    m_player_opens.clear();
   }
+
+  void player_opens(uint64_t id) { m_player_opens.insert(id); }
+  cause_t take_opening_cause(uint64_t id) { return m_player_opens.erase(id) ? cause_t::player : cause_t::room; }
 
 private:
   static constexpr size_t kTrailLength = 16;
@@ -89,6 +93,7 @@ private:
   std::map<key_t, wxWeakRef<wxWindow>> m_known;
   std::map<key_t, std::vector<key_t>> m_pending_raises;
   std::set<key_t> m_enabled_again;
+  std::set<uint64_t> m_player_opens;  // windows the player asked the room for
 };
 
 CWindowRegistry& registry()
@@ -225,6 +230,12 @@ bool order_shown(wxWindow& top, window_kind_t kind, wxWindow* parent, cause_t ca
   CWindowOrder::effects_t now = fx;
   now.raise.clear();
   apply(now, &top);
+  // A window that comes back on the screen takes input when nothing on it
+  // disables it (it may have gone while a box disabled it).
+  if (!top.IsEnabled() && window_order().enabled(&top)) {
+    top.Enable(true);
+    registry().enabled_again(&top);
+  }
   registry().owe_raises(&top, fx.raise);
   return fx.keyboard == &top;
 }
@@ -234,6 +245,17 @@ namespace {
 screen_rect_t rect_of(const wxRect& r) { return {r.x, r.y, r.width, r.height}; }
 
 }  // namespace
+
+void order_enable(wxWindow& top)
+{
+  if (top.IsEnabled() || (window_order().on_screen(&top) && !window_order().enabled(&top))) return;
+  top.Enable(true);
+  registry().enabled_again(&top);
+}
+
+void note_player_opens(uint64_t id) { registry().player_opens(id); }
+
+cause_t take_opening_cause(uint64_t id) { return registry().take_opening_cause(id); }
 
 void order_place_box(wxWindow& box, cause_t cause)
 {

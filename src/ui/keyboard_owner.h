@@ -1,12 +1,13 @@
-// The program's windows and the window order (window_order.h): every
-// top-level window of the program tells the order when it comes on the
-// screen, is raised, is turned to or goes, and carries out what the order
-// answers (raise, enable, disable, give the keyboard). Who brought a window
-// up is said by whoever opens or raises it (cause_t); nothing guesses it.
-// GUI thread only.
+// The program's windows and the window order (window_order.h; the rules:
+// CONTRIBUTING.md, "Boxes, windows and the keyboard"): every top-level
+// window of the program tells the order when it comes on the screen, is
+// raised, is turned to or goes, and this carries out what the order
+// answers (raise, enable, disable, give the keyboard). GUI thread only.
 #pragma once
 
 #include "ui/window_order.h"
+
+#include <cstdint>
 
 class wxWindow;
 
@@ -38,6 +39,19 @@ void order_raised(wxWindow& top, cause_t cause);
 // `top` left the screen (answered, hidden or destroyed): the windows it
 // disabled take input again and the keyboard goes back.
 void order_gone(wxWindow& top);
+
+// `top` takes input again, unless a dialog or box on the screen disables it
+// (a record that would enable a window goes through here).
+void order_enable(wxWindow& top);
+
+// The player's act asked the room for the table or tournament window `id`
+// (a join sent on a click, a key or an answer to a box): the window that
+// comes for it is the player's.
+void note_player_opens(uint64_t id);
+// Who opens the window `id` as it comes: the player when note_player_opens
+// named it (once), else the room (a table it moves the player to, one it
+// pushes).
+cause_t take_opening_cause(uint64_t id);
 
 // The control inside `top` that took the focus last and still lives, or
 // null.

@@ -170,6 +170,11 @@ CWindowOrder::effects_t CWindowOrder::activated(key_t key)
 
 CWindowOrder::key_t CWindowOrder::keyboard_home(const entry_t& leaving) const
 {
+  // The player worked in a dialog of theirs (a buy-in): the window it
+  // belongs to keeps the keyboard, and comes up with it.
+  if (leaving.kind == window_kind_t::dialog && leaving.cause == cause_t::player && leaving.parent &&
+      enabled(leaving.parent))
+    return leaving.parent;
   if (leaving.keyboard_from && enabled(leaving.keyboard_from)) return leaving.keyboard_from;
   const entry_t* newest = nullptr;
   for (size_t i = 0; i < m_stack.size(); ++i) {

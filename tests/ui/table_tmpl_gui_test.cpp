@@ -17,7 +17,7 @@ namespace {
 
 class TestTable : public CTableTmpl {
 public:
-  explicit TestTable(uint64_t id) : CTableTmpl(id)
+  explicit TestTable(uint64_t id) : CTableTmpl(id, cause_t::player)
   {
     Bind(wxEVT_SERVER, &TestTable::on_record, this);
   }

@@ -253,3 +253,29 @@ TEST_F(WindowOrder, GoneWindowsLeaveNoTrace)
 }
 
 }  // namespace
+
+namespace {
+
+// Alice types at Oak when the room offers her a seat at Carpati over the
+// lobby; she turns to the offer, answers Yes, and the buy-in opens over
+// Carpati. Once she has bought in, Carpati keeps the keyboard: it does not
+// go back to Oak (which a window manager, or the X server's focus without
+// one, would raise over the table she just bought into).
+TEST_F(WindowOrder, ThePlayersDialogLeavesTheKeyboardWithItsWindow)
+{
+  frame("lobby");
+  frame("oak");
+  frame("carpati");
+  o.activated(k("oak"));
+  box("offer", "lobby", cause_t::room);
+  o.activated(k("offer"));
+  dialog("buy-in", "carpati", cause_t::player);
+  EXPECT_EQ(keyboard(), "buy-in");
+  o.gone(k("offer"));
+  const CWindowOrder::effects_t fx = o.gone(k("buy-in"));
+  EXPECT_EQ(name(fx.keyboard), "carpati");
+  EXPECT_EQ(keyboard(), "carpati");
+  EXPECT_EQ(stacking(), "lobby oak carpati");
+}
+
+}  // namespace
