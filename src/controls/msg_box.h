@@ -57,10 +57,9 @@ msgbox_layout_t msgbox_layout(const wxSize& icon, const wxSize& text, const wxRe
 
 class CMsgBox : public CDlgBase {
 public:
-  // `cause`: who opens the box. The player's act (a click, a key, the reply
-  // to the player's own request) opens a box that takes the keyboard as it
-  // comes; the room's (a record, a timer) leaves the keyboard where the
-  // player types, until the player turns to the box.
+  // `cause`: who opens the box (CONTRIBUTING.md, "Boxes, windows and the
+  // keyboard"): the player's takes the keyboard as it comes, the room's
+  // leaves it where the player types.
   CMsgBox(CMyBase* owner, const wxString& message, const wxString& caption, int style, cause_t cause);
   // A time-out of `seconds` (clamped to kMsgBoxMaxSeconds; 0 or less: none)
   // answering `result`.
@@ -126,7 +125,7 @@ private:
 // Modal. While a box of the same owner, caption and style runs, no second
 // one opens (notice_gate.h): an OK box's text waits for the open one to be
 // answered, a question answers as its second button (or `result`).
-// `cause` as for CMsgBox: the room's boxes (records, timers) say so.
+// `cause` as for CMsgBox.
 int my_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style, cause_t cause);
 int my_message_box_timed(CMyBase* owner, const wxString& message, const wxString& caption, int style, int seconds,
                          int result, cause_t cause);

@@ -103,7 +103,7 @@ public:
   virtual wxString get_skin_ini() const { return "skin.ini"; }
   virtual wxWindow* get_window() = 0;
   // Restores a minimised window and raises it, its shown boxes and dialogs
-  // over it.
+  // over it; with the keyboard only when the player asked for it.
   virtual void bring_to_front(cause_t cause);
   // Minimises the window, only while none of its modal dialogs runs.
   virtual void minimize();
