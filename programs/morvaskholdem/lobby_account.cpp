@@ -38,7 +38,8 @@ bool CLobbyAccount::send(const tableEventIn& header, const std::vector<uint8_t>&
 
 int CLobbyAccount::message_box(CMyBase* owner, const wxString& text, const wxString& caption, int style)
 {
-  return my_message_box(owner ? owner : &m_lobby, text, caption, style);
+  // The account dialogs' boxes answer the player's own requests.
+  return my_message_box(owner ? owner : &m_lobby, text, caption, style, cause_t::player);
 }
 
 // --- the lobby's commands -------------------------------------------------------------
@@ -51,7 +52,7 @@ void CDlgLobby::set_email(const wxString& address)
 
 void CDlgLobby::change_profile(CMyBase* owner)
 {
-  CDlgChangeProfile dialog(owner ? owner : this, *m_account_host);
+  CDlgChangeProfile dialog(owner ? owner : this, cause_t::player, *m_account_host);
   show_modal(&dialog, owner ? owner : this);
 }
 
@@ -62,21 +63,21 @@ void CDlgLobby::OnMenuAccount(int id)
     change_profile(this);
     break;
   case 514: {
-    CDlgForgot dialog(this, *m_account_host);
+    CDlgForgot dialog(this, cause_t::player, *m_account_host);
     if (show_modal(&dialog, this) != wxID_OK) break;
     // The answer (1083) comes to OnSrv_ForgotPassword.
     if (!m_account_host->send(forgot_password_header(),
                               forgot_password_payload(dialog.get_name(), dialog.get_email())))
-      error_box(_("Not connected. Nothing was sent."));
+      error_box(_("Not connected. Nothing was sent."), cause_t::player);
     break;
   }
   case 515: {
-    CDlgResend dialog(this, *m_account_host);
+    CDlgResend dialog(this, cause_t::player, *m_account_host);
     show_modal(&dialog, this);
     break;
   }
   case 512: {
-    CDlgUserPict dialog(this, *m_account_host);
+    CDlgUserPict dialog(this, cause_t::player, *m_account_host);
     if (show_modal(&dialog, this) != wxID_OK || !dialog.result().IsOk()) break;
     upload_player_picture(dialog.result());
     break;
@@ -90,14 +91,15 @@ void CDlgLobby::ask_birth_date()
   if (!m_account.needs_birth_date() || m_asking_birth_date) return;
   m_asking_birth_date = true;
   debug_print("lobby: birth date dialog\n");
-  CDlgDOB dialog(this, *m_account_host);
+  // Asked on the reply to the player's own login.
+  CDlgDOB dialog(this, cause_t::player, *m_account_host);
   const int code = show_modal(&dialog, this);
   m_asking_birth_date = false;
   if (code != wxID_OK) return;
   tableEventIn h;
   h.w[0] = MSG_DATE_OF_BIRTH;
   if (!m_account_host->send(h, date_of_birth_payload(dialog.birth_date, dialog.phone))) {
-    error_box(_("Not connected. Nothing was sent."));
+    error_box(_("Not connected. Nothing was sent."), cause_t::player);
     return;
   }
   // The account has both now: a re-login does not ask again.

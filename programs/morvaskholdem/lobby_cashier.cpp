@@ -31,7 +31,7 @@ CLobbyCashier::~CLobbyCashier() { close(); }
 void CLobbyCashier::open(int tab)
 {
   if (!m_window) {
-    m_window = open_cashier(*this);
+    m_window = open_cashier(*this, cause_t::player);
     if (auto* w = dynamic_cast<wxWindow*>(m_window)) w->Show();
   }
   if (tab == 1 || tab == 2) m_window->select_tab(tab);
@@ -116,7 +116,8 @@ int CLobbyCashier::message_box(CMyBase* owner, const wxString& text, const wxStr
   if (!owner) owner = m_window ? dynamic_cast<CMyBase*>(m_window) : nullptr;
   if (!owner) owner = &m_lobby;
   debug_print("lobby: cashier box '%s'\n", static_cast<const char*>(caption.utf8_str()));
-  return my_message_box(owner, text, caption, style);
+  // The cashier's boxes answer the player's own requests.
+  return my_message_box(owner, text, caption, style, cause_t::player);
 }
 
 void CLobbyCashier::open_url(const wxString& url) { ::open_url(url); }
@@ -128,7 +129,7 @@ void CLobbyCashier::contact_support() { debug_print("contacting the support....\
 void CLobbyCashier::cashier_closed()
 {
   m_window = nullptr;
-  if (!m_closing) m_lobby.bring_to_front();
+  if (!m_closing) m_lobby.bring_to_front(cause_t::player);
 }
 
 // --- the lobby's commands -------------------------------------------------------------

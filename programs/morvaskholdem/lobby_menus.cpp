@@ -165,12 +165,12 @@ void CDlgLobby::OnMenuHelp(int id)
 void CDlgLobby::OnMenuActivate()
 {
   // The lobby answers the server's verdict (1082 or 20060) itself.
-  CDlgActivate dialog(this);
+  CDlgActivate dialog(this, cause_t::player);
   debug_print("lobby: activation dialog\n");
   show_modal(&dialog, this);
 }
 
-void CDlgLobby::OnMenuAbout() { my_message_box(this, about_text(room::product_name), _("About"), 0); }
+void CDlgLobby::OnMenuAbout() { my_message_box(this, about_text(room::product_name), _("About"), 0, cause_t::player); }
 
 void CDlgLobby::OnMenuMouse(wxMouseEvent& event)
 {

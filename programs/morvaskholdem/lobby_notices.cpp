@@ -93,7 +93,7 @@ void CDlgLobby::OnSrv_PlayChipsRefused(const tableEventOut& h, const char*, uint
   if (const auto box = play_chips_refused_box(h.w[4], h.w[3])) {
     CMyBase* owner = notice_owner_for(h.id());
     debug_print("lobby: notice %d over the %s\n", h.msg(), owner_name(owner));
-    my_message_box(owner, box->text, box->caption, 0);
+    my_message_box(owner, box->text, box->caption, 0, cause_t::player);
   }
 }
 

@@ -81,7 +81,7 @@ void CLobbyPictures::upload(const wxImage& picture)
 void CLobbyPictures::perform(const CPictureUpload::step_t& step)
 {
   if (step.send) m_send(*step.send, step.payload);
-  if (!step.text.empty()) my_message_box(&m_owner, step.text, step.caption, step.error ? int(MB_ICON_ERR) : 0);
+  if (!step.text.empty()) my_message_box(&m_owner, step.text, step.caption, step.error ? int(MB_ICON_ERR) : 0, cause_t::player);
 }
 
 // Every open window redraws the seats of that player.

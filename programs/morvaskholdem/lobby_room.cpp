@@ -14,6 +14,7 @@
 #include "lobby/user_list.h"
 #include "lobby/waitlist.h"
 #include "net/msg_ids.h"
+#include "ui/keyboard_owner.h"
 #include "ui/modal_stack.h"
 #include "ui/record_routing.h"
 #include "ui/table_tmpl.h"
@@ -73,7 +74,7 @@ void CDlgLobby::OnBtnJoinWaitList()
   const lobby_table_t table = *row_table;  // the dialog and the records work on a copy
   table_presence_t* presence = get_table_presence(table.id);
   const int state = presence->state;
-  CDlgWaitList dialog(this, table, is_logged_in(), state, int(table.waiting_list.size()));
+  CDlgWaitList dialog(this, cause_t::player, table, is_logged_in(), state, int(table.waiting_list.size()));
   debug_print("lobby: waitlist dialog\n");
   const int result = show_modal(&dialog, this);
   if (result == kWaitThisTable) {
@@ -117,11 +118,13 @@ void CDlgLobby::ask_table_offer(std::optional<tableEventOut> offer)
       debug_print("lobby: table offer dropped\n");
       continue;
     }
-    auto* dialog = new CDlgWaitEnd(this, *table);
-    dialog->set_cause(cause_t::room);
+    auto* dialog = new CDlgWaitEnd(this, cause_t::room, *table);
     debug_print("lobby: table offer\n");
     ask_modal(dialog, this, [this, asked = *offer](int result) {
-      if (const auto answer = m_wait_offers.on_answer(result, asked)) send(*answer, {});
+      if (const auto answer = m_wait_offers.on_answer(result, asked)) {
+        if (answer->w[0] == MSG_JOIN_TABLE) note_player_opens(answer->id());
+        send(*answer, {});
+      }
       // The next offer once this dialog has gone.
       CallAfter([this] {
         if (!m_closing) ask_table_offer(m_wait_offers.next_offer());
@@ -227,7 +230,7 @@ void CDlgLobby::on_seat_offer_answer(const seat_offer_t& offer, bool yes, bool o
 // Menu 503.
 void CDlgLobby::OnMenuFindPlayer()
 {
-  CDlgFindPlayer dialog(this, *this);
+  CDlgFindPlayer dialog(this, cause_t::player, *this);
   debug_print("lobby: find player dialog\n");
   show_modal(&dialog, this);
 }

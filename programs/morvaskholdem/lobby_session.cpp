@@ -112,7 +112,8 @@ void CDlgLobby::OnDisconnected()
 void CDlgLobby::show_progress()
 {
   if (m_progress || m_closing || !backdrop_ready()) return;
-  m_progress = new CDlgProgress(this);
+  // It comes when the link drops: the room's, not the player's.
+  m_progress = new CDlgProgress(this, cause_t::room);
   m_progress->Show();
 }
 
@@ -125,7 +126,7 @@ void CDlgLobby::OnSrv_Version(const tableEventOut& h, const char*, uint32_t)
   bool show_login = false;
   if (!m_session.on_version(h.w[1], h.w[2], show_login)) {
     debug_print("lobby: version mismatch %d.%d\n", h.w[1], h.w[2]);
-    my_message_box(this, version_mismatch_text(h.w[1], h.w[2]), _("Error"), MB_ICON_ERR);
+    my_message_box(this, version_mismatch_text(h.w[1], h.w[2]), _("Error"), MB_ICON_ERR, cause_t::room);
     do_exit();
     return;
   }
@@ -145,11 +146,12 @@ void CDlgLobby::OnShowLogin(const wxPokerEvent& event)
   if (!find_table_window(table_id)) table_id = 0;
   CMyBase* owner = owner_for(table_id);
   if (is_logged_in()) {
-    my_message_box(owner, wxString::Format(_("You are already logged in as '%s'"), get_login_name()), _("Error"), MB_ICON_ERR);
+    my_message_box(owner, wxString::Format(_("You are already logged in as '%s'"), get_login_name()), _("Error"),
+                   MB_ICON_ERR, cause_t::player);
     return;
   }
   if (CDlgLogin::get_instance_count() > 0) {
-    my_message_box(owner, _("Login in progress..."), _("Error"), MB_ICON_ERR);
+    my_message_box(owner, _("Login in progress..."), _("Error"), MB_ICON_ERR, cause_t::player);
     return;
   }
   m_session.on_dialog_shown();
@@ -158,7 +160,7 @@ void CDlgLobby::OnShowLogin(const wxPokerEvent& event)
   form.password = unprotect_password(settings_get("last_password", kRegistry));
   int result = 0;
   {
-    CDlgLogin dialog(owner, form);
+    CDlgLogin dialog(owner, cause_t::player, form);
     debug_print("lobby: login dialog\n");
     result = show_modal(&dialog, owner);
     form = dialog.get_form();
@@ -229,7 +231,8 @@ void CDlgLobby::OnSrv_LoginFailed(const tableEventOut& h, const char*, uint32_t)
     update_money_panel();
   }
   if (r.clear_saved_password) settings_set("last_password", wxString(), kRegistry);
-  if (r.show_box) error_box(r.message, r.owner_table_id);
+  // The refusal answers the player's own login.
+  if (r.show_box) error_box(r.message, cause_t::player, r.owner_table_id);
   if (r.reopen_login) {
     wxPokerEvent again(POKER_EVT_SHOW_LOGIN);
     if (r.owner_table_id) {
@@ -252,12 +255,12 @@ void CDlgLobby::OnSrv_EnrolledTourneys(const tableEventOut& h, const char* p, ui
       return;
     }
     const wxString text = enrolled_tourneys_text(ids);
-    if (text.empty() || my_message_box(this, text, _("Confirm leave"), MB_YES_RESULTS | MB_ICON_ASK) == wxID_YES)
+    if (text.empty() || my_message_box(this, text, _("Confirm leave"), MB_YES_RESULTS | MB_ICON_ASK, cause_t::player) == wxID_YES)
       do_exit();
   } else if (h.w[1] == 2) {
     for (const enrolled_action_t& a : enrolled_tourneys_actions(ids)) {
       if (a.to_my_table) send(to_my_table_record(a.id), {});
-      else open_table(a.id);
+      else open_table_for(a.id, cause_t::room);
     }
   }
 }
@@ -265,14 +268,14 @@ void CDlgLobby::OnSrv_EnrolledTourneys(const tableEventOut& h, const char* p, ui
 // Record 20053 (MSG_ACCOUNT_DATA_ERROR): no words read.
 void CDlgLobby::OnSrv_AccountDataError(const tableEventOut&, const char*, uint32_t)
 {
-  error_box(_("Error while retrieving account data from server."));
+  error_box(_("Error while retrieving account data from server."), cause_t::room);
 }
 
 // Record 20061 (MSG_IP_BLOCKED): no words read. The connection stays paused.
 void CDlgLobby::OnSrv_IPBlocked(const tableEventOut&, const char*, uint32_t)
 {
   connect_pause();
-  error_box(_("The IP address you're connecting from has been blocked!\nPlease contact support."));
+  error_box(_("The IP address you're connecting from has been blocked!\nPlease contact support."), cause_t::room);
 }
 
 // Record 1134 (MSG_DUPLICATE_ACCOUNT): word 1 = 1 blocks the account.
@@ -436,7 +439,7 @@ void CDlgLobby::do_exit()
       my_message_box(this,
                      _("You are currently seated at one or more tables.\nIf you exit now, you forfeit your interest in "
                        "the hands you might be in.\nAre you sure you want to do this?"),
-                     _("Warning"), MB_YES_RESULTS | MB_ICON_WARN) != wxID_YES) {
+                     _("Warning"), MB_YES_RESULTS | MB_ICON_WARN, cause_t::player) != wxID_YES) {
     // The player's next Exit asks again at once.
     close_declined_while_seated(m_close_tries);
     return;

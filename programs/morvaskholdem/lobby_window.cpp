@@ -23,6 +23,7 @@
 #include "table/table_window.h"
 #include "table_link.h"
 #include "tourney/tourney_routing.h"
+#include "ui/keyboard_owner.h"
 #include "ui/markup.h"
 #include "ui/modal_stack.h"
 #include "ui/record_routing.h"
@@ -136,7 +137,7 @@ CDlgLobby::CDlgLobby()
       show_message_box(lobby,
                        wxString::Format(_("No web browser could be opened to show this page:\n%s"),
                                         escape_markup(wxString::FromUTF8(url_page_name(url)))),
-                       _("Error"), MB_ICON_ERR);
+                       _("Error"), MB_ICON_ERR, cause_t::room);
     });
   });
   // Settings and notes that did not reach the disk (told on the writing
@@ -151,7 +152,7 @@ CDlgLobby::CDlgLobby()
       const wxString text = save_failed_text(error);
       debug_print("lobby: a save failed\n");
       debug_print("lobby: told: %s\n", static_cast<const char*>(text.BeforeFirst('\n').utf8_str()));
-      show_message_box(lobby, text, _("Error"), MB_ICON_ERR);
+      show_message_box(lobby, text, _("Error"), MB_ICON_ERR, cause_t::room);
     });
   });
 }
@@ -409,8 +410,8 @@ void CDlgLobby::front_after_closing(uint64_t id)
   auto* tourney = dynamic_cast<CTableTmpl*>(front ? find_table_window(front) : nullptr);
   debug_print("lobby: window %llX closed; %s to the front\n", static_cast<unsigned long long>(id),
               tourney ? "its tourney" : "the lobby");
-  if (tourney) tourney->bring_to_front();
-  else bring_to_front();
+  if (tourney) tourney->bring_to_front(cause_t::room);
+  else bring_to_front(cause_t::room);
 }
 
 int32_t CDlgLobby::get_server_time() const { return m_clock.get_server_time(get_tick_count64()); }
@@ -563,7 +564,7 @@ void CDlgLobby::handle_record(wxServerEvent& event)
         m_table_warm_up->stop();
         debug_print("lobby: table warm-up stopped\n");
       }
-      auto* table = new CDlgTabl(route.target, lobby_table_link());
+      auto* table = new CDlgTabl(route.target, lobby_table_link(), take_opening_cause(route.target));
       if (table->Create(nullptr)) {
         register_table_window(table);
         debug_print("lobby: table window %llX opened\n", static_cast<unsigned long long>(route.target));
@@ -624,9 +625,9 @@ CMyBase* CDlgLobby::owner_for(uint64_t table_id)
   return this;
 }
 
-void CDlgLobby::error_box(const wxString& text, uint64_t owner)
+void CDlgLobby::error_box(const wxString& text, cause_t cause, uint64_t owner)
 {
-  my_message_box(owner_for(owner), text, _("Error"), MB_ICON_ERR);
+  my_message_box(owner_for(owner), text, _("Error"), MB_ICON_ERR, cause);
 }
 
 void CDlgLobby::OnButton(wxCommandEvent& event)
@@ -643,14 +644,19 @@ void CDlgLobby::OnButton(wxCommandEvent& event)
 
 // --- windows ----------------------------------------------------------------------
 
-void CDlgLobby::open_table(uint64_t id)
+void CDlgLobby::open_table(uint64_t id) { open_table_for(id, cause_t::player); }
+
+void CDlgLobby::open_table_for(uint64_t id, cause_t cause)
 {
   switch (open_table_action(id, find_table_window(id) != nullptr)) {
   case open_table_action_t::nothing: break;
   case open_table_action_t::bring_to_front:
-    if (auto* window = dynamic_cast<CTableTmpl*>(find_table_window(id))) window->bring_to_front();
+    if (auto* window = dynamic_cast<CTableTmpl*>(find_table_window(id))) window->bring_to_front(cause);
     break;
-  case open_table_action_t::send_join: send(join_table_record(id), {}); break;
+  case open_table_action_t::send_join:
+    if (cause == cause_t::player) note_player_opens(id);
+    send(join_table_record(id), {});
+    break;
   }
 }
 
@@ -664,7 +670,8 @@ void CDlgLobby::rejoin_tables()
 // in the payload for the table window.
 void CDlgLobby::OnSrv_JoinOk(const tableEventOut& h, const char*, uint32_t)
 {
-  if (auto* window = dynamic_cast<CTableTmpl*>(find_table_window(h.id()))) window->Enable(true);
+  // Only the window order enables it: a box over it keeps it disabled.
+  if (auto* window = dynamic_cast<CTableTmpl*>(find_table_window(h.id()))) order_enable(*window);
 }
 
 // Record 1064 (MSG_TOURNEY_INFO): words 1-2 the tournament id.

@@ -81,7 +81,9 @@ public:
   }
 
   // --- CLinkServices ------------------------------------------------------
+  // The player's: a click, a link, the answer to a box.
   void open_table(uint64_t id) override;
+  void open_table_for(uint64_t id, cause_t cause);
   bool is_logged_in() const override { return m_session.is_logged_in(); }
   int32_t get_user_id() const override { return m_account.user_id; }
   uint64_t get_session_id() const override { return m_account.session_id; }
@@ -204,7 +206,7 @@ private:
   void update_title();
   void update_menus();
   // An OK box with caption "Error" over the lobby or the table window `owner`.
-  void error_box(const wxString& text, uint64_t owner = 0);
+  void error_box(const wxString& text, cause_t cause, uint64_t owner = 0);
 
   void OnSrv_Version(const tableEventOut& h, const char* p, uint32_t n);
   void OnSrv_LoginOk(const tableEventOut& h, const char* p, uint32_t n);

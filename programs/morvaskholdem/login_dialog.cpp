@@ -34,7 +34,7 @@ wxBEGIN_EVENT_TABLE(CDlgLogin, CDlgBase)
   EVT_BUTTON(ID_LOGIN_FORGOT, CDlgLogin::OnButton)
 wxEND_EVENT_TABLE()
 
-CDlgLogin::CDlgLogin(CMyBase* owner, const login_form_t& form) : m_form(form)
+CDlgLogin::CDlgLogin(CMyBase* owner, cause_t cause, const login_form_t& form) : CDlgBase(cause), m_form(form)
 {
   ++g_instances;
   set_layout_section("dlglogin");
@@ -111,7 +111,7 @@ void CDlgLogin::OnButton(wxCommandEvent& event)
   TransferDataFromWindow();
   const login_form_t form = get_form();
   if (const auto refusal = login_button_check(event.GetId(), form)) {
-    my_message_box(this, refusal->text, _("Error"), MB_ICON_ERR);
+    my_message_box(this, refusal->text, _("Error"), MB_ICON_ERR, cause_t::player);
     (refusal->focus == login_field_t::name ? m_name_edit : m_password_edit)->SetFocus();
     return;
   }

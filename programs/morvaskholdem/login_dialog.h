@@ -13,7 +13,7 @@ class CMyTextCtrl;
 
 class CDlgLogin : public CDlgBase {
 public:
-  CDlgLogin(CMyBase* owner, const login_form_t& form);
+  CDlgLogin(CMyBase* owner, cause_t cause, const login_form_t& form);
   ~CDlgLogin() override;
 
   bool init_background() override;

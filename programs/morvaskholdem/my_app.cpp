@@ -263,7 +263,7 @@ int MyApp::OnExit()
   settings_defer_commits({});
   if (const int error = deferred_writes_stop()) {
     debug_print("a save failed at the end: %s\n", std::strerror(error));
-    my_message_box(nullptr, save_lost_text(error), _("Error"), MB_ICON_ERR | MB_CENTRE_SCREEN);
+    my_message_box(nullptr, save_lost_text(error), _("Error"), MB_ICON_ERR | MB_CENTRE_SCREEN, cause_t::room);
     DeletePendingObjects();  // the box goes while the skin it drew with is there
   }
   sound_shutdown();

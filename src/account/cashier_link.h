@@ -7,6 +7,7 @@
 
 #include "account/cashier_replies.h"
 #include "account/cashier_requests.h"
+#include "ui/window_order.h"
 
 #include <wx/string.h>
 
@@ -64,7 +65,7 @@ public:
 };
 
 // Creates the cashier window (hidden); the caller shows it.
-CCashierWindow* open_cashier(CCashierLobby& lobby);
+CCashierWindow* open_cashier(CCashierLobby& lobby, cause_t cause);
 
 // True for the records the relays hand to the open cashier window (and drop
 // when none is open).

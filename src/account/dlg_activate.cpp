@@ -29,7 +29,7 @@ wxBEGIN_EVENT_TABLE(CDlgActivate, CDlgBase)
   EVT_BUTTON(wxID_CANCEL, CDlgActivate::OnButton)
 wxEND_EVENT_TABLE()
 
-CDlgActivate::CDlgActivate(CMyBase* owner, CAccountLink& link) : m_link(link)
+CDlgActivate::CDlgActivate(CMyBase* owner, cause_t cause, CAccountLink& link) : CDlgBase(cause), m_link(link)
 {
   set_layout_section("dlgactivate");
   Create(owner ? owner->get_window() : nullptr, wxID_ANY, wxString());

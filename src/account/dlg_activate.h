@@ -12,7 +12,7 @@ class CMyTextCtrl;
 
 class CDlgActivate : public CDlgBase {
 public:
-  explicit CDlgActivate(CMyBase* owner, CAccountLink& link = server_account_link());
+  CDlgActivate(CMyBase* owner, cause_t cause, CAccountLink& link = server_account_link());
   ~CDlgActivate() override;
 
   bool init_background() override;

@@ -73,14 +73,14 @@ struct CDlgCashier::form_t {
   std::vector<CMyComboBox*> lists;
 };
 
-CCashierWindow* open_cashier(CCashierLobby& lobby)
+CCashierWindow* open_cashier(CCashierLobby& lobby, cause_t cause)
 {
-  auto* w = new CDlgCashier(lobby);
+  auto* w = new CDlgCashier(lobby, cause);
   return w;
 }
 
-CDlgCashier::CDlgCashier(CCashierLobby& lobby)
-    : m_lobby(lobby), m_timer(this, ID_CASHIER_TIMER), m_claim_timer(this, ID_CLAIM_TIMER)
+CDlgCashier::CDlgCashier(CCashierLobby& lobby, cause_t cause)
+    : CDlgBase(cause), m_lobby(lobby), m_timer(this, ID_CASHIER_TIMER), m_claim_timer(this, ID_CLAIM_TIMER)
 {
   set_layout_section("dlgcashier");
   Bind(wxEVT_BUTTON, &CDlgCashier::OnButton, this);
@@ -1084,7 +1084,7 @@ void CDlgCashier::open_transfer()
 {
   CDlgTransfer::limit_link_t limit{[this] { return m_transfer_limit; },
                                    [this](money_t value) { m_transfer_limit = value; }};
-  wxWeakRef<CDlgTransfer> dialog = CDlgTransfer::open(this, m_lobby, true, std::move(limit));
+  wxWeakRef<CDlgTransfer> dialog = CDlgTransfer::open(this, cause_t::player, m_lobby, true, std::move(limit));
   if (!dialog) return;
   // The dialog is gone when the application quit while it ran; so may this
   // window be, and nothing of it is touched then.
@@ -1150,7 +1150,7 @@ void CDlgCashier::on_disconnected()
 void CDlgCashier::raise()
 {
   Show();
-  bring_to_front();
+  bring_to_front(cause_t::player);
 }
 
 // Every amount field's change, typed or set: the preview follows it. The

@@ -33,7 +33,7 @@ enum { ID_CASHIER_TIMER = 12 };
 
 class CDlgCashier : public CDlgBase, public CCashierWindow {
 public:
-  explicit CDlgCashier(CCashierLobby& lobby);
+  CDlgCashier(CCashierLobby& lobby, cause_t cause);
   ~CDlgCashier() override;
 
   // --- CCashierWindow ------------------------------------------------------------

@@ -29,7 +29,8 @@ wxBEGIN_EVENT_TABLE(CDlgChangeProfile, CDlgBase)
   EVT_SERVER(CDlgChangeProfile::OnServerEvent)
 wxEND_EVENT_TABLE()
 
-CDlgChangeProfile::CDlgChangeProfile(CMyBase* owner, CAccountHost& host) : m_host(host)
+CDlgChangeProfile::CDlgChangeProfile(CMyBase* owner, cause_t cause, CAccountHost& host)
+    : CDlgBase(cause), m_host(host)
 {
   set_layout_section("dlgchprofile");
   Create(owner ? owner->get_window() : nullptr, wxID_ANY, _("Change Profile"), wxDefaultPosition, wxDefaultSize,

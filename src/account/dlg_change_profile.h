@@ -16,7 +16,7 @@ class wxServerEvent;
 
 class CDlgChangeProfile : public CDlgBase {
 public:
-  CDlgChangeProfile(CMyBase* owner, CAccountHost& host);
+  CDlgChangeProfile(CMyBase* owner, cause_t cause, CAccountHost& host);
   ~CDlgChangeProfile() override;
 
   bool init_background() override;

@@ -28,7 +28,7 @@ wxBEGIN_EVENT_TABLE(CDlgDOB, CDlgBase)
   EVT_BUTTON(wxID_OK, CDlgDOB::OnOk)
 wxEND_EVENT_TABLE()
 
-CDlgDOB::CDlgDOB(CMyBase* owner, CAccountHost& host) : m_host(host)
+CDlgDOB::CDlgDOB(CMyBase* owner, cause_t cause, CAccountHost& host) : CDlgBase(cause), m_host(host)
 {
   set_layout_section("dlgdob");
   Create(owner ? owner->get_window() : nullptr, wxID_ANY, _("Additional Information"), wxDefaultPosition,

@@ -15,7 +15,7 @@ class CMyTextCtrl;
 
 class CDlgDOB : public CDlgBase {
 public:
-  CDlgDOB(CMyBase* owner, CAccountHost& host);
+  CDlgDOB(CMyBase* owner, cause_t cause, CAccountHost& host);
   ~CDlgDOB() override;
 
   bool init_background() override;

@@ -23,7 +23,7 @@ wxBEGIN_EVENT_TABLE(CDlgForgot, CDlgBase)
   EVT_BUTTON(wxID_CANCEL, CDlgForgot::OnButton)
 wxEND_EVENT_TABLE()
 
-CDlgForgot::CDlgForgot(CMyBase* owner, CAccountHost& host) : m_host(host)
+CDlgForgot::CDlgForgot(CMyBase* owner, cause_t cause, CAccountHost& host) : CDlgBase(cause), m_host(host)
 {
   set_layout_section("dlgforgot");
   Create(owner ? owner->get_window() : nullptr, wxID_ANY, _("Forgot Password"), wxDefaultPosition, wxDefaultSize,

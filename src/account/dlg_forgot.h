@@ -12,7 +12,7 @@ class CMyTextCtrl;
 
 class CDlgForgot : public CDlgBase {
 public:
-  CDlgForgot(CMyBase* owner, CAccountHost& host);
+  CDlgForgot(CMyBase* owner, cause_t cause, CAccountHost& host);
   ~CDlgForgot() override;
 
   bool init_background() override;

@@ -76,7 +76,7 @@ wxBEGIN_EVENT_TABLE(CDlgRegister, CDlgBase)
   EVT_POKER(POKER_EVT_DISCONNECTED, CDlgRegister::OnDisconnected)
 wxEND_EVENT_TABLE()
 
-CDlgRegister::CDlgRegister(CMyBase* owner, CAccountLink& link) : m_link(link)
+CDlgRegister::CDlgRegister(CMyBase* owner, cause_t cause, CAccountLink& link) : CDlgBase(cause), m_link(link)
 {
   set_layout_section("dlguserreg");
   Create(owner ? owner->get_window() : nullptr, wxID_ANY, wxString());

@@ -22,7 +22,7 @@ class CSceneBitmap;
 
 class CDlgRegister : public CDlgBase {
 public:
-  explicit CDlgRegister(CMyBase* owner, CAccountLink& link = server_account_link());
+  CDlgRegister(CMyBase* owner, cause_t cause, CAccountLink& link = server_account_link());
   ~CDlgRegister() override;
 
   bool init_background() override;

@@ -29,7 +29,7 @@ wxBEGIN_EVENT_TABLE(CDlgResend, CDlgBase)
   EVT_POKER(POKER_EVT_DISCONNECTED, CDlgResend::OnPokerEvent)
 wxEND_EVENT_TABLE()
 
-CDlgResend::CDlgResend(CMyBase* owner, CAccountHost& host) : m_host(host)
+CDlgResend::CDlgResend(CMyBase* owner, cause_t cause, CAccountHost& host) : CDlgBase(cause), m_host(host)
 {
   set_layout_section("dlgresend");
   Create(owner ? owner->get_window() : nullptr, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,

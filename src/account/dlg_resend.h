@@ -16,7 +16,7 @@ class wxServerEvent;
 
 class CDlgResend : public CDlgBase {
 public:
-  CDlgResend(CMyBase* owner, CAccountHost& host);
+  CDlgResend(CMyBase* owner, cause_t cause, CAccountHost& host);
   ~CDlgResend() override;
 
   bool init_background() override;

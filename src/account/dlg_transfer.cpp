@@ -34,17 +34,19 @@ wxBEGIN_EVENT_TABLE(CDlgTransfer, CDlgBase)
   EVT_POKER(POKER_EVT_DISCONNECTED, CDlgTransfer::OnDisconnected)
 wxEND_EVENT_TABLE()
 
-CDlgTransfer* CDlgTransfer::open(CMyBase* owner, CCashierLobby& lobby, bool real_money, limit_link_t limit)
+CDlgTransfer* CDlgTransfer::open(CMyBase* owner, cause_t cause, CCashierLobby& lobby, bool real_money,
+                                   limit_link_t limit)
 {
   if (find_waiter(MSG_TRANSFER_LOOKUP)) {
     lobby.message_box(owner, _("A transfer money window is already open!"), _("Error"), CASHIER_STYLE_ERROR);
     return nullptr;
   }
-  return new CDlgTransfer(owner, lobby, real_money, std::move(limit));
+  return new CDlgTransfer(owner, cause, lobby, real_money, std::move(limit));
 }
 
-CDlgTransfer::CDlgTransfer(CMyBase* owner, CCashierLobby& lobby, bool real_money, limit_link_t limit)
-    : m_lobby(lobby), m_real_money(real_money), m_limit(std::move(limit))
+CDlgTransfer::CDlgTransfer(CMyBase* owner, cause_t cause, CCashierLobby& lobby, bool real_money,
+                           limit_link_t limit)
+    : CDlgBase(cause), m_lobby(lobby), m_real_money(real_money), m_limit(std::move(limit))
 {
   set_layout_section("dlgtransfer");
   Create(owner ? owner->get_window() : nullptr, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,

@@ -32,9 +32,9 @@ public:
 
   // A new dialog, or null (after "A transfer money window is already open!")
   // while another one exists.
-  static CDlgTransfer* open(CMyBase* owner, CCashierLobby& lobby, bool real_money, limit_link_t limit);
+  static CDlgTransfer* open(CMyBase* owner, cause_t cause, CCashierLobby& lobby, bool real_money, limit_link_t limit);
 
-  CDlgTransfer(CMyBase* owner, CCashierLobby& lobby, bool real_money, limit_link_t limit);
+  CDlgTransfer(CMyBase* owner, cause_t cause, CCashierLobby& lobby, bool real_money, limit_link_t limit);
   ~CDlgTransfer() override;
 
   bool init_background() override;

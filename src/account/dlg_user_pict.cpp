@@ -38,8 +38,8 @@ wxBEGIN_EVENT_TABLE(CDlgUserPict, CDlgBase)
   EVT_MOUSE_CAPTURE_LOST(CDlgUserPict::OnCaptureLost)
 wxEND_EVENT_TABLE()
 
-CDlgUserPict::CDlgUserPict(CMyBase* owner, CAccountHost& host, picture_chooser_t chooser)
-    : m_host(host), m_chooser(std::move(chooser))
+CDlgUserPict::CDlgUserPict(CMyBase* owner, cause_t cause, CAccountHost& host, picture_chooser_t chooser)
+    : CDlgBase(cause), m_host(host), m_chooser(std::move(chooser))
 {
   set_layout_section("dlguserpict");
   m_area = skin_rect("choosepict", "rect_pict", wxRect(0, 0, 0, 0));

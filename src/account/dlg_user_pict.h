@@ -28,7 +28,7 @@ wxString choose_picture_file(wxWindow* parent);
 class CDlgUserPict : public CDlgBase {
 public:
   // The file selector opens as soon as the dialog runs.
-  CDlgUserPict(CMyBase* owner, CAccountHost& host, picture_chooser_t chooser = choose_picture_file);
+  CDlgUserPict(CMyBase* owner, cause_t cause, CAccountHost& host, picture_chooser_t chooser = choose_picture_file);
   ~CDlgUserPict() override;
 
   bool init_background() override;

@@ -97,22 +97,20 @@ void blend_onto(CMyBitmap& dst, const wxImage& src, int x, int y)
 }  // namespace
 
 CMsgBox::CMsgBox(CMyBase* owner, const wxString& message, const wxString& caption, int style, cause_t cause)
-    : m_caption(caption), m_message(message), m_style(style)
+    : CDlgBase(cause), m_caption(caption), m_message(message), m_style(style)
 {
-  set_cause(cause);
   build(owner);
 }
 
 CMsgBox::CMsgBox(CMyBase* owner, const wxString& message, const wxString& caption, int style, int seconds,
                  int result, cause_t cause)
-    : m_caption(caption), m_message(message), m_style(style), m_timeout_result(result),
+    : CDlgBase(cause), m_caption(caption), m_message(message), m_style(style), m_timeout_result(result),
       m_seconds(std::min(seconds, kMsgBoxMaxSeconds))
 {
   if (m_seconds > 0) {
     m_timer = std::make_unique<wxTimer>(this, ID_MSGBOX_TIMER);
     m_timer->StartOnce(m_seconds * 1000);
   }
-  set_cause(cause);
   build(owner);
 }
 

@@ -57,16 +57,14 @@ msgbox_layout_t msgbox_layout(const wxSize& icon, const wxSize& text, const wxRe
 
 class CMsgBox : public CDlgBase {
 public:
-  // `cause`: who opens the box. The player's act (a click, a key, the reply
-  // to the player's own request) opens a box that takes the keyboard as it
-  // comes; the room's (a record, a timer) leaves the keyboard where the
-  // player types, until the player turns to the box.
-  CMsgBox(CMyBase* owner, const wxString& message, const wxString& caption, int style,
-          cause_t cause = cause_t::player);
+  // `cause`: who opens the box (CONTRIBUTING.md, "Boxes, windows and the
+  // keyboard"): the player's takes the keyboard as it comes, the room's
+  // leaves it where the player types.
+  CMsgBox(CMyBase* owner, const wxString& message, const wxString& caption, int style, cause_t cause);
   // A time-out of `seconds` (clamped to kMsgBoxMaxSeconds; 0 or less: none)
   // answering `result`.
   CMsgBox(CMyBase* owner, const wxString& message, const wxString& caption, int style, int seconds, int result,
-          cause_t cause = cause_t::player);
+          cause_t cause);
   ~CMsgBox() override;
 
   void set_modal(bool modal) { m_modal = modal; }
@@ -126,11 +124,10 @@ private:
 // ask room_question_box). While a box of the same owner, caption and style runs, no second
 // one opens (notice_gate.h): an OK box's text waits for the open one to be
 // answered, a question answers as its second button (or `result`).
-// `cause` as for CMsgBox: the room's boxes (records, timers) say so.
-int my_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style,
-                   cause_t cause = cause_t::player);
+// `cause` as for CMsgBox.
+int my_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style, cause_t cause);
 int my_message_box_timed(CMyBase* owner, const wxString& message, const wxString& caption, int style, int seconds,
-                         int result, cause_t cause = cause_t::player);
+                         int result, cause_t cause);
 // Modal to its owner without a loop of its own: returns at once, and
 // `on_answer` runs with the answer the moment it is given (or with 5101
 // when the program ends first), whatever other box is open meanwhile.
@@ -153,14 +150,13 @@ void room_question_box(CMyBase* owner, const wxString& message, const wxString& 
 void room_notice_box(CMyBase* owner, const wxString& message, const wxString& caption, int style,
                      std::function<void()> after);
 // Modeless: the box destroys itself when answered (or timed out).
-bool show_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style,
-                      cause_t cause = cause_t::player);
+bool show_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style, cause_t cause);
 // The same, handing back the box on the screen (valid until it is answered:
 // hold it in a wxWeakRef). While a box of the same owner, caption and style
 // is open, no second one opens: see notice_gate.h.
 CMsgBox* open_message_box(CMyBase* owner, const wxString& message, const wxString& caption, int style,
-                          cause_t cause = cause_t::player);
+                          cause_t cause);
 bool show_message_box_timed(CMyBase* owner, const wxString& message, const wxString& caption, int style,
-                            int seconds, cause_t cause = cause_t::player);
+                            int seconds, cause_t cause);
 // The modeless box shown last, while it lives (tests).
 CMsgBox* last_modeless_box();

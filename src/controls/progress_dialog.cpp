@@ -4,7 +4,7 @@
 
 #include <wx/intl.h>
 
-CDlgProgress::CDlgProgress(CMyBase* owner) : m_timer(this, ID_PROGRESS_TIMER)
+CDlgProgress::CDlgProgress(CMyBase* owner, cause_t cause) : CMyStaticFrame(cause), m_timer(this, ID_PROGRESS_TIMER)
 {
   Create(owner, wxID_ANY, _("Connecting"), wxDefaultPosition, wxSize(250, 100));
   m_gauge = new CMyGauge;

@@ -18,7 +18,7 @@ constexpr int ID_PROGRESS_QUIT = 107;  // the command the parent receives
 class CDlgProgress : public CMyStaticFrame {
 public:
   // Built hidden and placed; the caller shows it (modeless).
-  explicit CDlgProgress(CMyBase* owner);
+  CDlgProgress(CMyBase* owner, cause_t cause);
   ~CDlgProgress() override;
 
   // One step of the timer.

@@ -12,7 +12,7 @@
 
 class CMyStaticFrame : public CDlgBase {
 public:
-  CMyStaticFrame() = default;
+  explicit CMyStaticFrame(cause_t cause) : CDlgBase(cause) {}
   bool Create(CMyBase* owner, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size);
   bool init_background() override;
   // A black one-pixel outline around the client area and a (200,200,200)

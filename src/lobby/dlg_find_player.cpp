@@ -41,8 +41,8 @@ wxBEGIN_EVENT_TABLE(CDlgFindPlayer, CDlgBase)
   EVT_SERVER(CDlgFindPlayer::OnServerEvent)
 wxEND_EVENT_TABLE()
 
-CDlgFindPlayer::CDlgFindPlayer(CMyBase* owner, CLobbySender& sender)
-    : m_sender(sender), m_waiter(MSG_FIND_PLAYER, this)
+CDlgFindPlayer::CDlgFindPlayer(CMyBase* owner, cause_t cause, CLobbySender& sender)
+    : CDlgBase(cause), m_sender(sender), m_waiter(MSG_FIND_PLAYER, this)
 {
   set_layout_section("dlgfindplayer");
   Create(owner ? owner->get_window() : nullptr, wxID_ANY, _("Find Player"), wxDefaultPosition, wxDefaultSize,
@@ -88,7 +88,8 @@ void CDlgFindPlayer::OnFind(wxCommandEvent&)
 {
   const wxString name = m_combo->get_value();
   if (name.length() < kMinFindName) {
-    my_message_box(this, _("Player names must have at least 3 characters!"), _("Error"), MB_ICON_ERR);
+    my_message_box(this, _("Player names must have at least 3 characters!"), _("Error"), MB_ICON_ERR,
+                   cause_t::player);
     m_combo->SetFocus();
     m_combo->set_text_selection(-1, -1);
     return;
@@ -145,9 +146,10 @@ void CDlgFindPlayer::OnGoToTable(wxCommandEvent&)
   if (!id) return;
   // An open window comes to the front and the search goes on.
   if (auto* window = dynamic_cast<CTableTmpl*>(find_table_window(id))) {
-    window->bring_to_front();
+    window->bring_to_front(cause_t::player);
     return;
   }
+  note_player_opens(id);
   m_sender.send(join_table_record(id), {});
   EndModal(ID_GO_TO_TABLE);
 }

@@ -21,7 +21,7 @@ public:
   // Ends with 201 after asking to join the chosen table, or 5101.
   static constexpr int ID_GO_TO_TABLE = 201;
 
-  CDlgFindPlayer(CMyBase* owner, CLobbySender& sender);
+  CDlgFindPlayer(CMyBase* owner, cause_t cause, CLobbySender& sender);
 
   bool init_background() override;
   void post_initialize() override;

@@ -57,9 +57,9 @@ wxBEGIN_EVENT_TABLE(CDlgWaitList, CDlgBase)
   EVT_BUTTON(wxID_CANCEL, CDlgWaitList::OnButton)
 wxEND_EVENT_TABLE()
 
-CDlgWaitList::CDlgWaitList(CMyBase* owner, const lobby_table_t& table, bool logged_in, int presence_state,
-                           int waiting_count)
-    : m_table(table), m_logged_in(logged_in), m_presence(presence_state), m_waiting(waiting_count)
+CDlgWaitList::CDlgWaitList(CMyBase* owner, cause_t cause, const lobby_table_t& table, bool logged_in,
+                           int presence_state, int waiting_count)
+    : CDlgBase(cause), m_table(table), m_logged_in(logged_in), m_presence(presence_state), m_waiting(waiting_count)
 {
   set_layout_section("dlgwaitlist");
   Create(owner ? owner->get_window() : nullptr, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
@@ -135,7 +135,7 @@ void CDlgWaitList::OnButton(wxCommandEvent& event)
                                               m_spin->get_value(), m_check[1]->is_checked(),
                                               m_combo->get_selection());
   if (r.code == 0) {
-    my_message_box(this, r.error, _("Error"), MB_ICON_ERR);
+    my_message_box(this, r.error, _("Error"), MB_ICON_ERR, cause_t::player);
     return;
   }
   m_min_players = r.min_players;
@@ -151,7 +151,8 @@ wxBEGIN_EVENT_TABLE(CDlgWaitEnd, CDlgBase)
   EVT_BUTTON(wxID_CANCEL, CDlgWaitEnd::OnButton)
 wxEND_EVENT_TABLE()
 
-CDlgWaitEnd::CDlgWaitEnd(CMyBase* owner, const lobby_table_t& table) : m_table(table)
+CDlgWaitEnd::CDlgWaitEnd(CMyBase* owner, cause_t cause, const lobby_table_t& table)
+    : CDlgBase(cause), m_table(table)
 {
   set_layout_section("dlgwaitend");
   Create(owner ? owner->get_window() : nullptr, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,

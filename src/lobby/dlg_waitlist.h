@@ -21,7 +21,7 @@ inline constexpr int kWaitByCriteria = 7778;
 
 class CDlgWaitList : public CDlgBase {
 public:
-  CDlgWaitList(CMyBase* owner, const lobby_table_t& table, bool logged_in, int presence_state, int waiting_count);
+  CDlgWaitList(CMyBase* owner, cause_t cause, const lobby_table_t& table, bool logged_in, int presence_state, int waiting_count);
 
   bool init_background() override;
   void post_initialize() override;
@@ -59,7 +59,7 @@ private:
 
 class CDlgWaitEnd : public CDlgBase {
 public:
-  CDlgWaitEnd(CMyBase* owner, const lobby_table_t& table);
+  CDlgWaitEnd(CMyBase* owner, cause_t cause, const lobby_table_t& table);
 
   bool init_background() override;
   void post_initialize() override;

@@ -28,8 +28,9 @@ wxBEGIN_EVENT_TABLE(CDlgBuyIn, CDlgBase)
   EVT_BUTTON(ID_BUYIN_FREE_CHIPS, CDlgBuyIn::OnButton)
 wxEND_EVENT_TABLE()
 
-CDlgBuyIn::CDlgBuyIn(CMyBase* owner, const pokerTableState& table, money_t chips, money_t minimum, money_t balance)
-    : m_buyin(make_buyin(table, chips, minimum, balance))
+CDlgBuyIn::CDlgBuyIn(CMyBase* owner, cause_t cause, const pokerTableState& table, money_t chips,
+                     money_t minimum, money_t balance)
+    : CDlgBase(cause), m_buyin(make_buyin(table, chips, minimum, balance))
 {
   set_layout_section("dlgbuyin");
   Create(owner ? owner->get_window() : nullptr, wxID_ANY, _("Buy-in"), wxDefaultPosition, wxDefaultSize,
@@ -142,7 +143,7 @@ void CDlgBuyIn::ok_check()
     if (m_error_box)
       m_error_box(*this, c.text, c.caption);
     else
-      my_message_box(this, c.text, c.caption, kStyleError);
+      my_message_box(this, c.text, c.caption, kStyleError, cause_t::player);
     m_amount_edit->set_selection(-1, -1);
     m_amount_edit->SetFocus();
     return;

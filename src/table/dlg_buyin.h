@@ -30,7 +30,7 @@ public:
   // chips: -1 taking a seat, else the player's chips at the table;
   // minimum: the server's minimum buy-in, or 0; balance: the lobby's
   // balance of the table's kind of money now.
-  CDlgBuyIn(CMyBase* owner, const pokerTableState& table, money_t chips, money_t minimum, money_t balance);
+  CDlgBuyIn(CMyBase* owner, cause_t cause, const pokerTableState& table, money_t chips, money_t minimum, money_t balance);
   ~CDlgBuyIn() override;
 
   bool init_background() override;

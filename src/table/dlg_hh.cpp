@@ -29,7 +29,7 @@ wxBEGIN_EVENT_TABLE(CDlgHH, CDlgBase)
   EVT_BUTTON(wxID_CANCEL, CDlgHH::OnButton)
 wxEND_EVENT_TABLE()
 
-CDlgHH::CDlgHH(CMyBase* owner)
+CDlgHH::CDlgHH(CMyBase* owner, cause_t cause) : CDlgBase(cause)
 {
   set_layout_section("dlghh");
   Create(owner ? owner->get_window() : nullptr, wxID_ANY, _("Hand history"), wxDefaultPosition, wxDefaultSize,
@@ -84,7 +84,7 @@ void CDlgHH::OnButton(wxCommandEvent& event)
   if (r.by_hand) {
     const auto id = parse_hand_id(m_hand_edit->get_value());
     if (!id) {
-      my_message_box(this, _("Hand ids must be positive numbers."), _("Error"), MB_ICON_ERR | wxOK);
+      my_message_box(this, _("Hand ids must be positive numbers."), _("Error"), MB_ICON_ERR | wxOK, cause_t::player);
       m_hand_edit->SetFocus();
       return;
     }

@@ -12,7 +12,7 @@ class CMyTextCtrl;
 
 class CDlgHH : public CDlgBase {
 public:
-  explicit CDlgHH(CMyBase* owner);
+  CDlgHH(CMyBase* owner, cause_t cause);
 
   bool init_background() override;
   void post_initialize() override;

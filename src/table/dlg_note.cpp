@@ -23,7 +23,7 @@ namespace {
 wxBEGIN_EVENT_TABLE(CDlgNote, CDlgBase)
 wxEND_EVENT_TABLE()
 
-CDlgNote::CDlgNote(CMyBase* parent, const wxString& note) : m_note(note)
+CDlgNote::CDlgNote(CMyBase* parent, cause_t cause, const wxString& note) : CDlgBase(cause), m_note(note)
 {
   set_layout_section("dlgnote");
   Create(parent ? parent->get_window() : nullptr, wxID_ANY, _("Edit Player Note"), wxDefaultPosition, wxDefaultSize,

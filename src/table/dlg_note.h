@@ -10,7 +10,7 @@ class wxTextCtrl;
 
 class CDlgNote : public CDlgBase {
 public:
-  CDlgNote(CMyBase* parent, const wxString& note);
+  CDlgNote(CMyBase* parent, cause_t cause, const wxString& note);
 
   bool init_background() override;
   void post_initialize() override;

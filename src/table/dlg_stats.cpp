@@ -26,7 +26,7 @@ wxBEGIN_EVENT_TABLE(CDlgStats, CDlgBase)
   EVT_CLOSE(CDlgStats::OnClose)
 wxEND_EVENT_TABLE()
 
-CDlgStats::CDlgStats(CDlgTabl* table) : m_table(table)
+CDlgStats::CDlgStats(CDlgTabl* table, cause_t cause) : CDlgBase(cause), m_table(table)
 {
   set_layout_section("dlgstats");
   Create(table, wxID_ANY, _("Hand statistics"), wxDefaultPosition, wxDefaultSize,

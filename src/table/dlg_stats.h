@@ -20,7 +20,7 @@ enum : int {
 class CDlgStats : public CDlgBase {
 public:
   // A child of the table window, hidden until shown.
-  explicit CDlgStats(CDlgTabl* table);
+  CDlgStats(CDlgTabl* table, cause_t cause);
   ~CDlgStats() override;
 
   bool init_background() override;

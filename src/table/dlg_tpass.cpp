@@ -29,7 +29,7 @@ void wipe(wxString& s)
 
 }  // namespace
 
-CDlgTPass::CDlgTPass(CMyBase* owner)
+CDlgTPass::CDlgTPass(CMyBase* owner, cause_t cause) : CDlgBase(cause)
 {
   set_layout_section("dlgtpass");
   Create(owner ? owner->get_window() : nullptr, wxID_ANY, _("Tournament password"), wxDefaultPosition,
@@ -70,7 +70,8 @@ void CDlgTPass::post_initialize()
 
 int run_tourney_password_dialog(CMyBase* owner, wxString& password)
 {
-  CDlgTPass dialog(owner);
+  // Asked as the player registers for a private tournament.
+  CDlgTPass dialog(owner, cause_t::player);
   const int result = show_modal(&dialog, owner);
   if (result == wxID_OK) password = dialog.password();
   return result;

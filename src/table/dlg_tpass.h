@@ -11,7 +11,7 @@ class CMyTextCtrl;
 
 class CDlgTPass : public CDlgBase {
 public:
-  explicit CDlgTPass(CMyBase* owner);
+  CDlgTPass(CMyBase* owner, cause_t cause);
   ~CDlgTPass() override;
 
   bool init_background() override;

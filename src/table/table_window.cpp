@@ -113,8 +113,8 @@ wxBEGIN_EVENT_TABLE(CDlgTabl, CTableTmpl)
   EVT_CLOSE(CDlgTabl::OnClose)
 wxEND_EVENT_TABLE()
 
-CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_root)
-    : CTableTmpl(id), m_model(id, lobby, history_root), m_lobby(lobby)
+CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, cause_t cause, const wxString& history_root)
+    : CTableTmpl(id, cause), m_model(id, lobby, history_root), m_lobby(lobby)
 {
   for (int i = 0; i < kMaxSeats; ++i) m_seats[size_t(i)] = std::make_unique<CTablGamer>(*this, i);
   m_send = [](const tableEventIn& rec) { connect_send(&rec, nullptr, 0); };
@@ -163,7 +163,7 @@ CDlgTabl::CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_
 void CDlgTabl::set_asker(instant_asker_t answers)
 {
   m_ask = [answers = std::move(answers)](const wxString& text, const wxString& caption, int style, int seconds,
-                                         cause_t, answer_t then) { then(answers(text, caption, style, seconds)); };
+                                         cause_t cause, answer_t then) { then(answers(text, caption, style, seconds, cause)); };
 }
 
 CDlgTabl::~CDlgTabl()
@@ -889,14 +889,18 @@ void CDlgTabl::apply(const table_effects_t& fx)
           m_prebuilt = false;
         else
           init_window(false);
-        if (!m_shown_once) {
+        const bool first = !m_shown_once;
+        if (first) {
           m_shown_once = true;
           const wxSize size = GetClientSize();
           if (size.x > 0) SetClientSize(design_size().x > 0 ? design_size() : size);
           CentreOnScreen();
+          move_off_other_tables();
         }
         Show();
-        bring_to_front();
+        // The first snapshot brings the window up as its opener asked; a
+        // later one is the room's.
+        bring_to_front(first ? opened_by() : cause_t::room);
         step_back_opener();
         enable_history_button();
         seats = board = pots = buttons = true;

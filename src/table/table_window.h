@@ -119,7 +119,7 @@ public:
   static constexpr int64_t kOpeningSliceUs = 4000;
   static constexpr int64_t kSlowStepUs = 10000;
 
-  CDlgTabl(uint64_t id, CTableLobbyLink& lobby, const wxString& history_root = wxString());
+  CDlgTabl(uint64_t id, CTableLobbyLink& lobby, cause_t cause, const wxString& history_root = wxString());
   ~CDlgTabl() override;
 
   // The frame, titled "Table" and hidden until the snapshot.
@@ -158,7 +158,7 @@ public:
   using asker_t = std::function<void(const wxString&, const wxString&, int, int, cause_t, answer_t)>;
   void set_asker(asker_t asker) { m_ask = std::move(asker); }
   // Tests: every question answered at once with what `answers` returns.
-  using instant_asker_t = std::function<int(const wxString&, const wxString&, int, int)>;
+  using instant_asker_t = std::function<int(const wxString&, const wxString&, int, int, cause_t)>;
   void set_asker(instant_asker_t answers);
 
   // --- timers and window events ---------------------------------------------
@@ -376,6 +376,9 @@ private:
   // The window that opened this table steps back: the tournament window of
   // a tournament table, else the lobby (unless a dialog of it is open).
   void step_back_opener();
+  // A window that comes where another table lies moves down and right of
+  // it, so that both are seen.
+  void move_off_other_tables();
   void place_dealer_box();
   void OnRaiseKey(wxKeyEvent& event);
   void OnRaiseText(wxCommandEvent& event);

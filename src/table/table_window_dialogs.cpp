@@ -29,10 +29,10 @@ void CDlgTabl::show_stats_text()
 void CDlgTabl::show_stats()
 {
   if (m_stats_dlg) {
-    m_stats_dlg->bring_to_front();
+    m_stats_dlg->bring_to_front(cause_t::player);
     return;
   }
-  m_stats_dlg = new CDlgStats(this);
+  m_stats_dlg = new CDlgStats(this, cause_t::player);
   m_stats_dlg->Show();
 }
 
@@ -44,7 +44,7 @@ void CDlgTabl::enable_history_button()
 void CDlgTabl::request_hand_history()
 {
   if (!m_lobby.is_logged_in()) return;
-  CDlgHH dlg(this);
+  CDlgHH dlg(this, cause_t::player);
   if (show_modal(&dlg, this) != wxID_OK) return;
   const wxString url = hand_history_url(backend_address(), m_lobby.user_id(), m_lobby.session_id(), dlg.request());
   // The address carries the session id: it never reaches the debug output.

@@ -10,7 +10,11 @@
 #include "net/main_frame.h"
 #include "net/msg_ids.h"
 #include "table/table_window.h"
+#include "ui/keyboard_owner.h"
 #include "ui/record_routing.h"
+#include "ui/window_cascade.h"
+
+#include <wx/display.h>
 
 // The whole initialisation runs again (controls placed, every sprite
 // rebuilt from the table state) and the window takes the scene's size.
@@ -108,8 +112,21 @@ void CDlgTabl::on_lobby_button()
     tableEventIn rec;
     rec.w[0] = MSG_JOIN_TABLE;
     rec.set_id(tournament);
+    note_player_opens(tournament);
     m_send(rec);
     return;
   }
-  if (auto* lobby = dynamic_cast<CMyBase*>(get_main_frame())) lobby->bring_to_front();
+  if (auto* lobby = dynamic_cast<CMyBase*>(get_main_frame())) lobby->bring_to_front(cause_t::player);
+}
+
+void CDlgTabl::move_off_other_tables()
+{
+  const int display = wxDisplay::GetFromWindow(this);
+  const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+  std::vector<wxPoint> taken;
+  for (const auto* node = table_windows().first(); node; node = node->next)
+    if (auto* other = dynamic_cast<wxWindow*>(node->data); other && other != this && other->IsShown())
+      taken.push_back(other->GetPosition());
+  const wxPoint at = cascade_position(area, GetSize(), taken);
+  if (at != GetPosition()) Move(at);
 }

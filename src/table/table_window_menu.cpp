@@ -175,7 +175,7 @@ void CDlgTabl::edit_note(int seat)
   if (st.is_free() || st.name.empty() || seat == m_model.my_seat()) return;
   const wxString player = st.name;  // the seat may empty while the editor is open
   const wxString login = m_lobby.login_name();
-  CDlgNote dlg(this, read_note(note_path(m_notes_root, login, player)));
+  CDlgNote dlg(this, cause_t::player, read_note(note_path(m_notes_root, login, player)));
   if (show_modal(&dlg, this) != wxID_OK) return;
   if (!write_note(m_notes_root, login, player, dlg.get_text())) return;
   note_changed(player);

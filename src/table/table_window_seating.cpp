@@ -29,7 +29,8 @@ void CDlgTabl::init_seating()
   m_buyin_runner = [](CDlgTabl& table, money_t chips, money_t minimum, money_t& amount, wxString& password) {
     const money_t balance =
         table.m_model.real_money() ? table.m_lobby.real_money_balance() : table.m_lobby.play_money_balance();
-    CDlgBuyIn dialog(&table, table.m_model.table(), chips, minimum, balance);
+    // Opened by the player's click on a seat or answer to a box.
+    CDlgBuyIn dialog(&table, cause_t::player, table.m_model.table(), chips, minimum, balance);
     table.m_buyin_dialog = &dialog;
     const int result = show_modal(&dialog, &table);
     table.m_buyin_dialog = nullptr;

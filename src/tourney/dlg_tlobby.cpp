@@ -1,5 +1,5 @@
 #include "tourney/dlg_tlobby.h"
-#include "tourney/window_cascade.h"
+#include "ui/window_cascade.h"
 
 #include "common/debug.h"
 #include "common/money_text.h"
@@ -100,8 +100,8 @@ wxString tourney_window_title(uint64_t tourney_id)
   return wxString::Format(_("Tourney #%1$s Lobby"), wxString::Format("%" PRIu64, tourney_id >> 10));
 }
 
-CDlgTLobby::CDlgTLobby(uint64_t tourney_id, const void* payload, size_t size)
-    : CTableTmpl(tourney_id),
+CDlgTLobby::CDlgTLobby(uint64_t tourney_id, const void* payload, size_t size, cause_t cause)
+    : CTableTmpl(tourney_id, cause),
       m_state(tourney_id, lobby_cache()),
       m_info_payload(payload),
       m_info_size(size),
@@ -320,7 +320,7 @@ void CDlgTLobby::carry_out(tourney_effects_t fx)
     Update();
   }
   if (fx.register_failed)
-    my_message_box(this, _("Registration to this tournament has failed!"), _("Error"), 516);
+    my_message_box(this, _("Registration to this tournament has failed!"), _("Error"), 516, cause_t::player);
 }
 
 // --- lists -----------------------------------------------------------------------
@@ -588,13 +588,13 @@ void CDlgTLobby::click_main_button()
     case register_click_t::ask_unregister:
       // A close asked for while the box was open waits for it (the window
       // closes once the box has ended): what the player confirmed goes first.
-      if (my_message_box(this, unregister_question(), _("Unregister"), 1034) == ID_RESULT_YES && !m_closing)
+      if (my_message_box(this, unregister_question(), _("Unregister"), 1034, cause_t::player) == ID_RESULT_YES && !m_closing)
         send(unregister_request(get_id()));
       return;
     case register_click_t::ask_register: break;
   }
   const registration_box_t box = registration_text(info, lobby->get_balances(), lobby->points_name());
-  const int answer = my_message_box(this, box.text, _("Register"), box.style);
+  const int answer = my_message_box(this, box.text, _("Register"), box.style, cause_t::player);
   // A close asked for while the box was open waits for the flow to end: the
   // registration the player confirms is sent, then the window leaves.
   if (answer != ID_RESULT_YES || !box.can_register || m_closing) return;

@@ -47,7 +47,7 @@ class CDlgTLobby : public CTableTmpl {
 public:
   // `payload` is the received record 1064 (a tourney_info_t and its items);
   // it is read during the first initialisation (Create) and not kept.
-  CDlgTLobby(uint64_t tourney_id, const void* payload, size_t size);
+  CDlgTLobby(uint64_t tourney_id, const void* payload, size_t size, cause_t cause);
   ~CDlgTLobby() override;
 
   // --- CMyBase ------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "net/msg_ids.h"
 #include "tourney/dlg_tlobby.h"
 #include "tourney/tourney_lobby_link.h"
+#include "ui/keyboard_owner.h"
 #include "ui/my_base.h"
 #include "ui/record_routing.h"
 
@@ -22,7 +23,7 @@ CDlgTLobby* open_tourney_window(uint64_t tourney_id, const void* payload, size_t
 {
   tourney_record_t record;
   if (decode_tourney_record(payload, size, record) == tourney_decode_t::too_short) return nullptr;
-  auto* window = new CDlgTLobby(tourney_id, payload, size);
+  auto* window = new CDlgTLobby(tourney_id, payload, size, take_opening_cause(tourney_id));
   register_table_window(window);
   if (!window->Create(nullptr, wxID_ANY, _("Tourney Lobby"), wxDefaultPosition, wxDefaultSize,
                       wxDEFAULT_FRAME_STYLE, "frame")) {

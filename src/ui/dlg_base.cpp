@@ -66,7 +66,7 @@ wxBEGIN_EVENT_TABLE(CDlgBase, wxDialog)
   EVT_CLOSE(CDlgBase::on_close)
 wxEND_EVENT_TABLE()
 
-CDlgBase::CDlgBase() { get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_OVERLAY); }
+CDlgBase::CDlgBase(cause_t cause) : m_cause(cause) { get_scene().set_bg_flags(SCENE_BG_IMAGE | SCENE_BG_OVERLAY); }
 
 wxVisualAttributes CDlgBase::GetDefaultAttributes() const
 {

@@ -39,7 +39,9 @@ void set_skin_icon(wxTopLevelWindow* window);
 
 class CDlgBase : public wxDialog, public CMyBase {
 public:
-  CDlgBase();
+  // `cause`: who opens the dialog (CONTRIBUTING.md, "Boxes, windows and the
+  // keyboard").
+  explicit CDlgBase(cause_t cause);
   // Ends a loop still running on this dialog (the modal stack then skips
   // it), stops the window's timers and destroys the children while the
   // scene still lives.
@@ -78,11 +80,8 @@ public:
   // Escape (without modifiers): cancels the dialog when it cancels on close.
   virtual void on_escape();
 
-  // Who opens the dialog (keyboard_owner.h): the player's act (the default)
-  // or the room (a record, a timer). Set before it is shown. A dialog the
-  // player's act opened takes the keyboard as it comes; the room's leaves
-  // it where the player types.
-  void set_cause(cause_t cause) { m_cause = cause; }
+  // Who opened the dialog: a dialog the player's act opened takes the
+  // keyboard as it comes; the room's leaves it where the player types.
   cause_t cause() const { return m_cause; }
   // What the window order knows the dialog as: a dialog, or a box.
   virtual window_kind_t window_kind() const { return window_kind_t::dialog; }
@@ -138,7 +137,7 @@ private:
   bool m_left_screen = false;
   bool m_shown_modal = false;
   bool m_showing = false;  // inside Show(true)
-  cause_t m_cause = cause_t::player;
+  cause_t m_cause;
   std::function<void(int)> m_on_end;  // asked without a loop: its answer
   wxEventLoopBase* m_loop = nullptr;  // set only while show_modal runs the loop; not owned
   mutable std::unique_ptr<wxVisualAttributes> m_default_attributes;

@@ -20,50 +20,97 @@
 
 namespace {
 
-// The controls that took the focus, newest first; a few are enough to find
-// the newest outside any one window.
-constexpr size_t kTrailLength = 16;
-std::vector<wxWeakRef<wxWindow>>& focus_trail()
-{
-  static std::vector<wxWeakRef<wxWindow>> trail;
-  return trail;
-}
-
-void note_focus(wxWindow* w)
-{
-  auto& trail = focus_trail();
-  trail.erase(std::remove_if(trail.begin(), trail.end(), [w](const wxWeakRef<wxWindow>& r) { return !r || r == w; }),
-              trail.end());
-  trail.insert(trail.begin(), wxWeakRef<wxWindow>(w));
-  if (trail.size() > kTrailLength) trail.resize(kTrailLength);
-}
-
-// The windows the order knows, by key, while they live.
-std::map<CWindowOrder::key_t, wxWeakRef<wxWindow>>& known()
-{
-  static std::map<CWindowOrder::key_t, wxWeakRef<wxWindow>> windows;
-  return windows;
-}
-
+// What the toolkit side of the window order keeps for the process, in one
+// place: the controls that took the focus, the windows the order knows,
+// the raises a coming window owes once it is on the screen, and the
+// windows enabled again since they last had the keyboard.
 // What a window that comes has to raise, and which boxes move off it, once
 // it is on the screen.
 struct pending_t {
   std::vector<CWindowOrder::key_t> raise;
   std::vector<CWindowOrder::key_t> place;
 };
-std::map<CWindowOrder::key_t, pending_t>& pending_raises()
+
+class CWindowRegistry {
+public:
+  using key_t = CWindowOrder::key_t;
+
+  // The controls that took the focus, newest first; a few are enough to
+  // find the newest in any one window.
+  void note_focus(wxWindow* w)
+  {
+    m_trail.erase(std::remove_if(m_trail.begin(), m_trail.end(),
+                                 [w](const wxWeakRef<wxWindow>& r) { return !r || r == w; }),
+                  m_trail.end());
+    m_trail.insert(m_trail.begin(), wxWeakRef<wxWindow>(w));
+    if (m_trail.size() > kTrailLength) m_trail.resize(kTrailLength);
+  }
+  const std::vector<wxWeakRef<wxWindow>>& focus_trail() const { return m_trail; }
+
+  // The windows the order knows, by key, while they live.
+  void know(wxWindow& w) { m_known[&w] = wxWeakRef<wxWindow>(&w); }
+  wxWindow* window_of(key_t key) const
+  {
+    const auto it = m_known.find(key);
+    if (it == m_known.end()) return nullptr;
+    wxWindow* w = it->second.get();
+    return w && !w->IsBeingDeleted() ? w : nullptr;
+  }
+
+  // What a window that comes has to raise, and which boxes move off it,
+  // once it is on the screen.
+  void owe_raises(key_t key, pending_t pending) { m_pending_raises[key] = std::move(pending); }
+  pending_t take_raises(key_t key)
+  {
+    pending_t pending;
+    if (auto it = m_pending_raises.find(key); it != m_pending_raises.end()) {
+      pending = std::move(it->second);
+      m_pending_raises.erase(it);
+    }
+    return pending;
+  }
+
+  // The windows a box or dialog disabled and let go since they last had
+  // the keyboard: the toolkit dropped their focused control on the way.
+  void enabled_again(key_t key) { m_enabled_again.insert(key); }
+  bool take_enabled_again(key_t key) { return m_enabled_again.erase(key) != 0; }
+
+  // The window left the screen.
+  void gone(key_t key)
+  {
+    m_pending_raises.erase(key);
+    m_enabled_again.erase(key);
+  }
+  void forget(key_t key) { m_known.erase(key); }
+
+  void reset()
+  {
+    m_trail.clear();
+    m_known.clear();
+    m_pending_raises.clear();
+    m_enabled_again.clear();
+    m_player_opens.clear();
+  }
+
+  void player_opens(uint64_t id) { m_player_opens.insert(id); }
+  cause_t take_opening_cause(uint64_t id) { return m_player_opens.erase(id) ? cause_t::player : cause_t::room; }
+
+private:
+  static constexpr size_t kTrailLength = 16;
+  std::vector<wxWeakRef<wxWindow>> m_trail;
+  std::map<key_t, wxWeakRef<wxWindow>> m_known;
+  std::map<key_t, pending_t> m_pending_raises;
+  std::set<key_t> m_enabled_again;
+  std::set<uint64_t> m_player_opens;  // windows the player asked the room for
+};
+
+CWindowRegistry& registry()
 {
-  static std::map<CWindowOrder::key_t, pending_t> raises;
-  return raises;
+  static CWindowRegistry r;
+  return r;
 }
 
-wxWindow* window_of(CWindowOrder::key_t key)
-{
-  const auto it = known().find(key);
-  if (it == known().end()) return nullptr;
-  wxWindow* w = it->second.get();
-  return w && !w->IsBeingDeleted() ? w : nullptr;
-}
+wxWindow* window_of(CWindowOrder::key_t key) { return registry().window_of(key); }
 
 // Where the keyboard lands inside a window that takes it.
 wxWindow* focus_target_of(wxWindow* top)
@@ -104,20 +151,12 @@ void end_presses(wxWindow* top)
   }
 }
 
-// The windows a box or dialog disabled and let go since they last had the
-// keyboard: the toolkit dropped their focused control on the way.
-std::set<CWindowOrder::key_t>& enabled_again()
-{
-  static std::set<CWindowOrder::key_t> windows;
-  return windows;
-}
-
 // A window enabled again that the keyboard comes to gets a control to take
 // the keys (else they reach nothing, not even the window's own key
 // handling). Only while no control has the focus.
 void keys_to_a_control(wxWindow& top)
 {
-  if (enabled_again().erase(&top) == 0) return;
+  if (!registry().take_enabled_again(&top)) return;
   if (wxWindow::FindFocus()) return;
   if (top.IsShown() && top.IsEnabled() && keep_focused_control(top, *focus_target_of(&top)))
     debug_print("window order: '%s' takes keys at its control again\n", static_cast<const char*>(top.GetLabel().utf8_str()));
@@ -134,7 +173,7 @@ void apply(const CWindowOrder::effects_t& fx, const wxWindow* skip_keyboard = nu
   for (CWindowOrder::key_t k : fx.enable) {
     if (wxWindow* w = window_of(k)) {
       w->Enable(true);
-      enabled_again().insert(k);
+      registry().enabled_again(k);
     }
   }
   if (fx.keyboard && fx.keyboard != skip_keyboard) {
@@ -156,7 +195,7 @@ public:
   {
     const wxEventType t = event.GetEventType();
     if (t == wxEVT_SET_FOCUS) {
-      if (auto* w = wxDynamicCast(event.GetEventObject(), wxWindow)) note_focus(w);
+      if (auto* w = wxDynamicCast(event.GetEventObject(), wxWindow)) registry().note_focus(w);
     } else if (t == wxEVT_LEFT_DOWN || t == wxEVT_RIGHT_DOWN) {
       // The player turns to the window clicked. A window manager raised it
       // (over the boxes too) and gave it the keyboard; without one the X
@@ -198,6 +237,12 @@ CWindowOrder& window_order()
   return order;
 }
 
+void window_order_reset_for_tests()
+{
+  window_order().clear();
+  registry().reset();
+}
+
 void watch_window_order()
 {
   // Lives as long as the program: filters are called up to its end.
@@ -207,9 +252,9 @@ void watch_window_order()
 
 bool order_shown(wxWindow& top, window_kind_t kind, wxWindow* parent, cause_t cause, bool modal)
 {
-  known()[&top] = wxWeakRef<wxWindow>(&top);
+  registry().know(top);
   if (parent) parent = wxGetTopLevelParent(parent);
-  if (parent) known()[parent] = wxWeakRef<wxWindow>(parent);
+  if (parent) registry().know(*parent);
   const CWindowOrder::effects_t fx = window_order().shown(&top, kind, parent, cause, modal);
   debug_print("window order: '%s' shown (%s), %s the keyboard\n", static_cast<const char*>(top.GetLabel().utf8_str()),
               cause == cause_t::player ? "the player's" : "the room's", fx.keyboard == &top ? "takes" : "leaves");
@@ -218,7 +263,13 @@ bool order_shown(wxWindow& top, window_kind_t kind, wxWindow* parent, cause_t ca
   CWindowOrder::effects_t now = fx;
   now.raise.clear();
   apply(now, &top);
-  pending_raises()[&top] = pending_t{fx.raise, fx.place};
+  // A window that comes back on the screen takes input when nothing on it
+  // disables it (it may have gone while a box disabled it).
+  if (!top.IsEnabled() && window_order().enabled(&top)) {
+    top.Enable(true);
+    registry().enabled_again(&top);
+  }
+  registry().owe_raises(&top, pending_t{fx.raise, fx.place});
   return fx.keyboard == &top;
 }
 
@@ -241,6 +292,17 @@ placed_box_t placed(CDlgBase& box)
 }
 
 }  // namespace
+
+void order_enable(wxWindow& top)
+{
+  if (top.IsEnabled() || (window_order().on_screen(&top) && !window_order().enabled(&top))) return;
+  top.Enable(true);
+  registry().enabled_again(&top);
+}
+
+void note_player_opens(uint64_t id) { registry().player_opens(id); }
+
+cause_t take_opening_cause(uint64_t id) { return registry().take_opening_cause(id); }
 
 void order_place_box(wxWindow& box, cause_t cause)
 {
@@ -279,10 +341,7 @@ void order_place_box(wxWindow& box, cause_t cause)
 
 void order_restack_from(wxWindow& top)
 {
-  auto it = pending_raises().find(&top);
-  if (it == pending_raises().end()) return;
-  const pending_t pending = std::move(it->second);
-  pending_raises().erase(it);
+  const pending_t pending = registry().take_raises(&top);
   // The room's boxes where the window came move beside it, in the order
   // they came: each moves off those placed before it.
   if (!pending.place.empty())
@@ -305,8 +364,10 @@ bool order_minimise(wxWindow& top)
 
 void order_raised(wxWindow& top, cause_t cause)
 {
-  if (!window_order().on_screen(&top)) known()[&top] = wxWeakRef<wxWindow>(&top);
-  if (!window_order().on_screen(&top)) window_order().shown(&top, window_kind_t::frame, nullptr, cause_t::room, false);
+  if (!window_order().on_screen(&top)) {
+    registry().know(top);
+    window_order().shown(&top, window_kind_t::frame, nullptr, cause_t::room, false);
+  }
   const CWindowOrder::effects_t fx = window_order().raised(&top, cause);
   debug_print("window order: '%s' raised by %s\n", static_cast<const char*>(top.GetLabel().utf8_str()),
               cause == cause_t::player ? "the player" : "the room");
@@ -322,7 +383,7 @@ void order_keyboard_to(wxWindow& control, cause_t cause)
   wxWindow* top = wxGetTopLevelParent(&control);
   if (!top || top->IsBeingDeleted() || !top->IsShown() || !window_order().on_screen(top)) return;
   // The control the window's keys go to from now on.
-  note_focus(&control);
+  registry().note_focus(&control);
   if (cause != cause_t::player) return;
   const CWindowOrder::effects_t fx = window_order().raised(top, cause);
   apply(fx, top);
@@ -331,30 +392,16 @@ void order_keyboard_to(wxWindow& control, cause_t cause)
 
 void order_gone(wxWindow& top)
 {
-  pending_raises().erase(&top);
-  enabled_again().erase(&top);
+  registry().gone(&top);
   if (!window_order().on_screen(&top)) return;
   const CWindowOrder::effects_t fx = window_order().gone(&top);
-  known().erase(&top);
+  registry().forget(&top);
   apply(fx);
-}
-
-wxWindow* last_focus_outside(const wxWindow* top)
-{
-  for (const wxWeakRef<wxWindow>& r : focus_trail()) {
-    wxWindow* w = r.get();
-    // A control of a window that left the screen (a dialog answered while
-    // its loop waits for a later one's) cannot take the keyboard back.
-    if (!w || w->IsBeingDeleted()) continue;
-    const wxWindow* its_top = wxGetTopLevelParent(w);
-    if (its_top != top && its_top && its_top->IsShown()) return w;
-  }
-  return nullptr;
 }
 
 wxWindow* last_focus_inside(const wxWindow* top)
 {
-  for (const wxWeakRef<wxWindow>& r : focus_trail()) {
+  for (const wxWeakRef<wxWindow>& r : registry().focus_trail()) {
     wxWindow* w = r.get();
     if (w && !w->IsBeingDeleted() && w != top && wxGetTopLevelParent(w) == top) return w;
   }

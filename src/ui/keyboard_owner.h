@@ -1,17 +1,21 @@
-// The program's windows and the window order (window_order.h): every
-// top-level window of the program tells the order when it comes on the
-// screen, is raised, is turned to or goes, and carries out what the order
-// answers (raise, enable, disable, give the keyboard). Who brought a window
-// up is said by whoever opens or raises it (cause_t); nothing guesses it.
-// GUI thread only.
+// The program's windows and the window order (window_order.h; the rules:
+// CONTRIBUTING.md, "Boxes, windows and the keyboard"): every top-level
+// window of the program tells the order when it comes on the screen, is
+// raised, is turned to or goes, and this carries out what the order
+// answers (raise, enable, disable, give the keyboard). GUI thread only.
 #pragma once
 
 #include "ui/window_order.h"
+
+#include <cstdint>
 
 class wxWindow;
 
 // The order of the program's windows (one for the process).
 CWindowOrder& window_order();
+// Tests only: an empty order, and nothing known of the windows that were in
+// it (the focus trail, the raises owed, the windows enabled again).
+void window_order_reset_for_tests();
 
 // Starts watching which window the player turns to and which control takes
 // the focus (once; later calls do nothing). The window bases call it as
@@ -46,9 +50,18 @@ void order_keyboard_to(wxWindow& control, cause_t cause);
 // disabled take input again and the keyboard goes back.
 void order_gone(wxWindow& top);
 
-// The control that took the focus last outside the top-level window `top`
-// and still lives in a shown window, or null.
-wxWindow* last_focus_outside(const wxWindow* top);
+// `top` takes input again, unless a dialog or box on the screen disables it
+// (a record that would enable a window goes through here).
+void order_enable(wxWindow& top);
+
+// The player's act asked the room for the table or tournament window `id`
+// (a join sent on a click, a key or an answer to a box): the window that
+// comes for it is the player's.
+void note_player_opens(uint64_t id);
+// Who opens the window `id` as it comes: the player when note_player_opens
+// named it (once), else the room (a table it moves the player to, one it
+// pushes).
+cause_t take_opening_cause(uint64_t id);
 
 // The control inside `top` that took the focus last and still lives, or
 // null.

@@ -152,8 +152,12 @@ int show_modal(CDlgBase* dialog, CMyBase* owner)
 {
   if (!dialog) return wxID_CANCEL;
   modal_stack_push(dialog, owner);
+  wxWeakRef<wxWindow> owner_window(owner ? owner->get_window() : nullptr);
   const int code = run_modal_loop(dialog);
   end_modal(dialog, owner);
+  // The window the dialog belonged to comes up again, without the keyboard:
+  // that went back where the player types.
+  if (owner_window && owner_window->IsShown() && !modal_stack_closing()) owner->bring_to_front(cause_t::room);
   return code;
 }
 

@@ -2,7 +2,8 @@
 // nested event loop, and stays on one process-wide stack until its loop has
 // returned. What a dialog disables, where it lies on the screen and where
 // the keyboard goes are the window order's (keyboard_owner.h): the stack
-// only runs the loops. A dialog answered while a later dialog's loop runs
+// runs the loops, and raises the owner's window, without the keyboard, as
+// a dialog's loop returns. A dialog answered while a later dialog's loop runs
 // inside its own leaves the screen at once; its loop returns after the
 // later ones. The window that opened a dialog counts it (CMyBase modal
 // count) while its loop runs. A dialog asked without a loop of its own

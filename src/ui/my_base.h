@@ -103,8 +103,8 @@ public:
   virtual wxString get_skin_ini() const { return "skin.ini"; }
   virtual wxWindow* get_window() = 0;
   // Restores a minimised window and raises it, its shown boxes and dialogs
-  // over it.
-  virtual void bring_to_front(cause_t cause = cause_t::player);
+  // over it; with the keyboard only when the player asked for it.
+  virtual void bring_to_front(cause_t cause);
   // Minimises the window, only while none of its modal dialogs runs and
   // no question of the room waits over it.
   virtual void minimize();

@@ -2,11 +2,12 @@
 
 #include "app/settings.h"
 #include "common/debug.h"
+#include "ui/keyboard_owner.h"
 
 #include <wx/evtloop.h>
 
-CTableTmpl::CTableTmpl(uint64_t id)
-    : m_id(id), m_queue(std::make_unique<CTableThread>(queue_event_sink(this)))
+CTableTmpl::CTableTmpl(uint64_t id, cause_t cause)
+    : m_id(id), m_opened_by(cause), m_queue(std::make_unique<CTableThread>(queue_event_sink(this)))
 {
 }
 
@@ -16,6 +17,17 @@ CTableTmpl::~CTableTmpl()
   m_queue->stop();  // after this, nothing more is posted to us
   ::remove_from_turn_list(this);
   unregister_table_window(this);
+}
+
+bool CTableTmpl::Show(bool show)
+{
+  if (!show || IsShown() || m_showing || m_opened_by == cause_t::player) return CFrameBase::Show(show);
+  // The toolkit's show without activation comes back here: the frame base
+  // shows it then.
+  m_showing = true;
+  show_without_keyboard(*this);
+  m_showing = false;
+  return IsShown();
 }
 
 wxString CTableTmpl::get_skin_ini() const { return m_small ? "small/skin.ini" : "skin.ini"; }

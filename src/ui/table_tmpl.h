@@ -19,8 +19,9 @@
 class CTableTmpl : public CFrameBase, public CRoutedWindow, public WindowOps {
 public:
   // The record queue starts at once (empty: nothing is handed over before
-  // the first enqueue).
-  explicit CTableTmpl(uint64_t id);
+  // the first enqueue). `cause`: who opens the window (the player's join,
+  // or the room's move or push).
+  CTableTmpl(uint64_t id, cause_t cause);
   // Stops and joins the record queue if the window has not, and leaves the
   // turn list and the table-window registry.
   ~CTableTmpl() override;
@@ -32,6 +33,12 @@ public:
 
   // "small/skin.ini" while the window is small, else "skin.ini".
   wxString get_skin_ini() const override;
+
+  // Who opened the window. A window the room opened comes on the screen
+  // without the keyboard (CONTRIBUTING.md, "Boxes, windows and the
+  // keyboard").
+  cause_t opened_by() const { return m_opened_by; }
+  bool Show(bool show = true) override;
 
   // The lobby's dispatcher: the event goes to the tail of the record queue.
   void enqueue(const wxMyEventBase& event);
@@ -54,7 +61,7 @@ public:
   bool is_active() const override;
   void show_no_activate() override;
   void request_attention() override;
-  void raise() override { bring_to_front(); }
+  void raise() override { bring_to_front(cause_t::player); }
 
 protected:
   // The player's option; read at each turn.
@@ -62,6 +69,8 @@ protected:
 
 private:
   uint64_t m_id;
+  cause_t m_opened_by;
+  bool m_showing = false;  // inside Show(true)
   int m_my_seat = -1;
   bool m_small = false;
   std::unique_ptr<CTableThread> m_queue;

@@ -66,13 +66,6 @@ bool CWindowOrder::enabled(key_t key) const
   return at != npos && !is_disabled(at);
 }
 
-size_t CWindowOrder::blocking(key_t key) const
-{
-  size_t n = 0;
-  for (const entry_t& e : m_stack) n += e.modal && e.parent == key;
-  return n;
-}
-
 void CWindowOrder::diff(const std::vector<key_t>& before, effects_t& fx) const
 {
   const std::vector<key_t> after = disabled_set();
@@ -208,6 +201,11 @@ CWindowOrder::effects_t CWindowOrder::activated(key_t key)
 
 CWindowOrder::key_t CWindowOrder::keyboard_home(const entry_t& leaving) const
 {
+  // The player worked in a dialog of theirs (a buy-in): the window it
+  // belongs to keeps the keyboard, and comes up with it.
+  if (leaving.kind == window_kind_t::dialog && leaving.cause == cause_t::player && leaving.parent &&
+      enabled(leaving.parent))
+    return leaving.parent;
   if (leaving.keyboard_from && enabled(leaving.keyboard_from)) return leaving.keyboard_from;
   const entry_t* newest = nullptr;
   for (size_t i = 0; i < m_stack.size(); ++i) {

@@ -1,43 +1,18 @@
-// Window order, modality and the keyboard, decided in one place. The
-// program's windows tell the order what happens to them (a window comes on
-// the screen, is raised, is turned to by the player, is answered or goes);
-// the order answers with what the windows must do about it (raise which
+// Window order, modality and the keyboard, decided in one place; the rules
+// are in CONTRIBUTING.md, "Boxes, windows and the keyboard". The program's
+// windows tell the order what happens to them (a window comes on the
+// screen, is raised, is turned to by the player, is answered or goes); the
+// order answers with what the windows must do about it (raise which
 // windows, in which order; enable or disable which; give the keyboard to
 // which). It knows no toolkit: keys are the windows' addresses and the
-// rules are tested without a display. The rules:
-//
-// - Boxes stay in sight until answered: every box lies above every other
-//   window of the program, whatever the program opens or raises after it
-//   and whatever the player clicks; boxes keep the order they came in, a
-//   box the player turns to comes to the top of them.
-// - A dialog lies above the window it belongs to; raising a window raises
-//   its dialogs with it, and a dialog the player's act opens brings its
-//   window up with it.
-// - A window the room opens or raises never covers a dialog the player
-//   opened: it goes below it (a tournament window, a table at its turn).
-// - A modal dialog or box disables the window it belongs to. A dialog the
-//   player opened also disables the older dialogs of that window; a box of
-//   the room never disables, nor takes the keyboard from, a dialog, not
-//   even the dialog it belongs to (it opens beside it, box_place.h); when
-//   the player opens a dialog where the room's boxes are, they move beside
-//   it. A window keeps a box of its own on the screen: it is not minimised
-//   while it has one.
-// - Keys stay where the player types: a window the player's act opened or
-//   raised takes the keyboard; one the room opened or raised (a record, a
-//   timer) leaves it where it is, even on a window it disables (the player
-//   turns to the box first). A window answered or gone gives the keyboard back to the window it
-//   took it from, else to the newest box or dialog that takes input, else to
-//   the window it belonged to.
-// - Windows a dialog or box disables end their presses, drags, selections
-//   and menus first, as a lost capture would, and let the pointer go.
+// rules are tested without a display.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
-// Who brought a window up: the player's own click or key (or the code that
-// runs on the player's answer to a box, or the start of the program), or the
-// room (a record, a timer).
+// Who brought a window up: the player or the room (CONTRIBUTING.md, "Boxes,
+// windows and the keyboard", says which is which).
 enum class cause_t { player, room };
 
 enum class window_kind_t {
@@ -82,8 +57,6 @@ public:
   bool enabled(key_t key) const;
   // The window that has the keyboard, as the order knows it.
   key_t keyboard() const { return m_keyboard; }
-  // The boxes and dialogs on the screen that disable `key`.
-  size_t blocking(key_t key) const;
   // Whether `key` may leave the screen minimised: not while a box belongs to
   // it or to one of its dialogs (a window manager minimises a window's boxes
   // with it).

@@ -88,7 +88,7 @@ class Register : public AccountDialogs {
 protected:
   CDlgRegister* open()
   {
-    auto* d = new CDlgRegister(nullptr, link);
+    auto* d = new CDlgRegister(nullptr, cause_t::player, link);
     d->Show();
     pump_events();  // the country's state list follows the posted choice
     return d;
@@ -255,7 +255,7 @@ TEST_F(Register, SendsTheFormWaitsAndActsOnEveryResult)
 
 TEST_F(AccountDialogs, ActivationSendsTheNameAndTheCodeOnce)
 {
-  auto* d = new CDlgActivate(nullptr, link);
+  auto* d = new CDlgActivate(nullptr, cause_t::player, link);
   d->Show();
   pump_events();
   d->name_edit()->set_value("ab");
@@ -281,7 +281,7 @@ TEST_F(AccountDialogs, ActivationSendsTheNameAndTheCodeOnce)
   EXPECT_EQ(d->end_code(), wxID_OK);
   d->Destroy();
 
-  d = new CDlgActivate(nullptr, link);
+  d = new CDlgActivate(nullptr, cause_t::player, link);
   press(d, wxID_CANCEL);
   EXPECT_EQ(d->end_code(), wxID_CANCEL);
   EXPECT_EQ(link.sent.size(), 1u);
@@ -299,7 +299,7 @@ protected:
   }
   CDlgTransfer* open(bool real = true)
   {
-    CDlgTransfer* d = CDlgTransfer::open(nullptr, link, real, {[this] { return limit; }, [this](money_t v) { limit = v; }});
+    CDlgTransfer* d = CDlgTransfer::open(nullptr, cause_t::player, link, real, {[this] { return limit; }, [this](money_t v) { limit = v; }});
     if (d) {
       d->Show();
       pump_events();

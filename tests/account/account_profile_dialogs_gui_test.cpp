@@ -88,7 +88,7 @@ protected:
 TEST_F(ProfileDialogs, ProfileChangeSendsTheRecordAndEndsOnSuccess)
 {
   settings_set("last_password", "remembered", "registry");
-  auto* dlg = new CDlgChangeProfile(nullptr, host);
+  auto* dlg = new CDlgChangeProfile(nullptr, cause_t::player, host);
   dlg->Show();
   pump_events();
   CMyTextCtrl* current = dlg->field(profile_field::current_password);
@@ -147,7 +147,7 @@ TEST_F(ProfileDialogs, ProfileChangeSendsTheRecordAndEndsOnSuccess)
 
 TEST_F(ProfileDialogs, ForgotPasswordKeepsTheEntriesAsTyped)
 {
-  auto* dlg = new CDlgForgot(nullptr, host);
+  auto* dlg = new CDlgForgot(nullptr, cause_t::player, host);
   dlg->Show();
   pump_events();
   dlg->field(forgot_field::name)->set_value("ab");
@@ -171,7 +171,7 @@ TEST_F(ProfileDialogs, ForgotPasswordKeepsTheEntriesAsTyped)
 
 TEST_F(ProfileDialogs, ResendWaitsForItsAnswerAndIsUsableAgainWhenNoneCanCome)
 {
-  auto* dlg = new CDlgResend(nullptr, host);
+  auto* dlg = new CDlgResend(nullptr, cause_t::player, host);
   dlg->Show();
   pump_events();
   CMyTextCtrl* email = dlg->email_field();
@@ -218,7 +218,7 @@ TEST_F(ProfileDialogs, ResendWaitsForItsAnswerAndIsUsableAgainWhenNoneCanCome)
 
 TEST_F(ProfileDialogs, BirthDateCannotBeDismissedAndChecksInOrder)
 {
-  auto* dlg = new CDlgDOB(nullptr, host);
+  auto* dlg = new CDlgDOB(nullptr, cause_t::player, host);
   dlg->Show();
   pump_events();
   ASSERT_EQ(dlg->year_list()->get_count(), 90);
@@ -274,7 +274,7 @@ TEST_F(ProfileDialogs, PicturePickedFramedAndCutToTheTableSize)
   const wxString big = write_picture(dir, "big.bmp", 960, 480, wxBITMAP_TYPE_BMP);
   wxString answer_path = big;
   int asked = 0;
-  auto* dlg = new CDlgUserPict(nullptr, host, [&](wxWindow*) {
+  auto* dlg = new CDlgUserPict(nullptr, cause_t::player, host, [&](wxWindow*) {
     ++asked;
     return answer_path;
   });
@@ -388,7 +388,7 @@ TEST_F(ProfileDialogs, PicturePickedFramedAndCutToTheTableSize)
 
 TEST_F(ProfileDialogs, PictureDialogWithoutAPictureEndsEmpty)
 {
-  auto* dlg = new CDlgUserPict(nullptr, host, [](wxWindow*) { return wxString(); });
+  auto* dlg = new CDlgUserPict(nullptr, cause_t::player, host, [](wxWindow*) { return wxString(); });
   dlg->Show();
   pump_events();
   EXPECT_EQ(dlg->picture_sprite(), nullptr);
@@ -407,7 +407,7 @@ TEST_F(ProfileDialogs, PictureDialogTextsClearItsButtonsInEveryLanguage)
   for (const char* lang : {"en", "ro", "hu", "de", "bg"}) {
     SCOPED_TRACE(lang);
     ASSERT_TRUE(set_language(lang));
-    auto* dlg = new CDlgUserPict(nullptr, host, [](wxWindow*) { return wxString(); });
+    auto* dlg = new CDlgUserPict(nullptr, cause_t::player, host, [](wxWindow*) { return wxString(); });
     dlg->Show();
     pump_events();
     const wxSize client = dlg->GetClientSize();

@@ -238,7 +238,7 @@ TEST_F(SilentRoom, AnUnansweredRequestIsToldOnceAndTheDialogWorksAgain)
 {
   CReplyWatch::set_timeout_ms(1500);
   money_t limit = 50000;
-  CDlgTransfer* d = CDlgTransfer::open(nullptr, lobby, true, {[&] { return limit; }, [&](money_t v) { limit = v; }});
+  CDlgTransfer* d = CDlgTransfer::open(nullptr, cause_t::player, lobby, true, {[&] { return limit; }, [&](money_t v) { limit = v; }});
   ASSERT_NE(d, nullptr);
   d->Show();
   // A dialog is mapped 1 x 1 first and takes its size right after.
@@ -268,7 +268,7 @@ TEST_F(SilentRoom, AnUnansweredRequestIsToldOnceAndTheDialogWorksAgain)
 
 TEST_F(AccountRoom, CashierDepositsWithdrawsClaimsAndTransfers)
 {
-  auto* cashier = new CDlgCashier(lobby);
+  auto* cashier = new CDlgCashier(lobby, cause_t::player);
   lobby.cashier = cashier;
   cashier->Show();
   // The room answers the first requests: limits, bonus data and cards.
@@ -399,7 +399,7 @@ TEST_F(AccountRoom, TypedGermanWithdrawalReachesTheRoomInCents)
 {
   ASSERT_TRUE(set_language("de"));
   load_notice_texts();
-  auto* cashier = new CDlgCashier(lobby);
+  auto* cashier = new CDlgCashier(lobby, cause_t::player);
   lobby.cashier = cashier;
   cashier->Show();
   ASSERT_TRUE(run_until([&] { return cashier->ok_button()->IsEnabled() && cashier->cards().size() == 2; }, 10000));
@@ -451,7 +451,7 @@ TEST_F(AccountRoom, CashierLeadingZeroAndTooLargeAmountsAreRefused)
 {
   ASSERT_TRUE(set_language("ro"));
   load_notice_texts();
-  auto* cashier = new CDlgCashier(lobby);
+  auto* cashier = new CDlgCashier(lobby, cause_t::player);
   lobby.cashier = cashier;
   cashier->Show();
   ASSERT_TRUE(run_until([&] { return cashier->ok_button()->IsEnabled() && cashier->cards().size() == 2; }, 10000));
@@ -514,7 +514,7 @@ TEST_F(AccountRoom, CashierLeadingZeroAndTooLargeAmountsAreRefused)
 
 TEST_F(AccountRoom, AccountIsRefusedThenCreatedAndActivated)
 {
-  auto* d = new CDlgRegister(nullptr, lobby);
+  auto* d = new CDlgRegister(nullptr, cause_t::player, lobby);
   d->Show();
   ASSERT_TRUE(wait_painted(d));
   // The player types what is not there yet (after a refusal, only the
@@ -587,7 +587,7 @@ TEST_F(AccountRoom, AccountIsRefusedThenCreatedAndActivated)
   pump_events();
 
   // The activation goes out; the room's verdict is the lobby's to show.
-  auto* a = new CDlgActivate(nullptr, lobby);
+  auto* a = new CDlgActivate(nullptr, cause_t::player, lobby);
   a->Show();
   ASSERT_TRUE(wait_painted(a));
   ASSERT_NO_FATAL_FAILURE(click_and_replace(a->name_edit(), "newbie"));
@@ -601,7 +601,7 @@ TEST_F(AccountRoom, AccountIsRefusedThenCreatedAndActivated)
       if (m == MSG_VERIFY_EMAIL_RESULT) return true;
     return false;
   }, 10000));
-  a = new CDlgActivate(nullptr, lobby);
+  a = new CDlgActivate(nullptr, cause_t::player, lobby);
   a->Show();
   ASSERT_TRUE(wait_painted(a));
   ASSERT_NO_FATAL_FAILURE(click_and_replace(a->name_edit(), "newbie", 30));

@@ -119,7 +119,7 @@ protected:
     lobby.acc.points = 120;
     lobby.acc.user_id = 4242;
     lobby.acc.session_id = 77;
-    cashier = new CDlgCashier(lobby);
+    cashier = new CDlgCashier(lobby, cause_t::player);
     cashier->Show();
     pump_events();
   }
@@ -331,7 +331,7 @@ TEST_F(CashierWindow, IdentityCheckShowsTheNoticeAndKeepsTheChoice)
   lobby.acc.flags = ACCOUNT_DEPOSIT_CHECK | ACCOUNT_NO_BONUS;
   cashier->Close();
   pump_events();
-  cashier = new CDlgCashier(lobby);
+  cashier = new CDlgCashier(lobby, cause_t::player);
   pump_events();
   EXPECT_FALSE(cashier->claim_button()->IsEnabled());
   EXPECT_FALSE(cashier->bonus_code_field()->IsEnabled());
@@ -409,7 +409,7 @@ TEST_F(CashierWindow, EveryLanguageFitsItsLabels)
     cashier->Close();
     pump_events();
     ASSERT_TRUE(set_language(lang));
-    cashier = new CDlgCashier(lobby);
+    cashier = new CDlgCashier(lobby, cause_t::player);
     cashier->Show();
     pump_events();
     info(500000, 1500, 1);
@@ -617,7 +617,7 @@ TEST_F(CashierWindow, HeadingAndTilesAreWrittenInTheLanguage)
     cashier->Close();
     pump_events();
     EXPECT_TRUE(set_language(lang));
-    cashier = new CDlgCashier(lobby);
+    cashier = new CDlgCashier(lobby, cause_t::player);
     cashier->Show();
     pump_events();
     cashier->select_tab(TAB_DEPOSIT);
@@ -667,7 +667,7 @@ TEST_F(CashierWindow, CardRulesFitTheMessageBoxInEveryLanguage)
     cashier->Close();
     pump_events();
     ASSERT_TRUE(set_language(lang));
-    cashier = new CDlgCashier(lobby);
+    cashier = new CDlgCashier(lobby, cause_t::player);
     cashier->Show();
     pump_events();
     info(500000, -2, 0);
@@ -689,7 +689,7 @@ TEST_F(CashierWindow, CardRulesFitTheMessageBoxInEveryLanguage)
                                                  << " px and wraps:\n" << rules.text;
     limited->release();
     free->release();
-    auto* box = new CMsgBox(cashier, rules.text, rules.caption, rules.style);
+    auto* box = new CMsgBox(cashier, rules.text, rules.caption, rules.style, cause_t::player);
     box->Show();
     pump_events();
     box->Refresh();

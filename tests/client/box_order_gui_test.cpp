@@ -982,6 +982,165 @@ INSTANTIATE_TEST_SUITE_P(
                           typed_case_t{"bg", "Хубав флоп, ", "държа чифт аса!", "Благодаря, добре изиграно"})),
     table_case_name<typed_case_t>);
 
+// --- the room's windows and boxes leave the keyboard -----------------------------------------
+
+using ClientRoomTable = BoxOrderTable<typed_case_t>;
+
+// Oak's snapshot again, as the room sends it when it joins the player to
+// the table anew (the JOIN_OK of table_turn_chat).
+void send_oak_snapshot(GameServer& server)
+{
+  for (script_step_t step : room_scenario("table_turn_chat.txt"))
+    if (step.kind == script_step_t::kSend && step.header.msg() == 1021) {
+      std::string error;
+      EXPECT_TRUE(run_game_script(server, {step}, error)) << error;
+      return;
+    }
+  ADD_FAILURE() << "table_turn_chat.txt sends no JOIN_OK";
+}
+
+// A player of each language types a chat line at Oak when the room opens
+// the table Carpati 1 (a table it moves the player to) and then sends it a
+// second snapshot: the new table takes no keyboard, opens beside Oak, not
+// over it, and the line reaches the room at Oak whole.
+TEST_P(ClientRoomTable, RoomTableLeavesTheKeyboard)
+{
+  const typed_case_t& c = the_case();
+  ASSERT_NO_FATAL_FAILURE(start_client(std::string("[registry]\nlast_loginname=Alice\nlanguage=") + c.name + "\n"));
+  ASSERT_TRUE(log_in(*client)) << client->errors();
+  lobby = wait_window_where([](const screen_window_t& w) { return w.width == 1000 && w.height == 700; });
+  ASSERT_NE(lobby.id, 0u);
+  wxRect chat;
+  ASSERT_NO_FATAL_FAILURE(open_oak(chat));
+  ASSERT_NO_FATAL_FAILURE(click_oak_chat(chat));
+  const codepage_t cp = codepage_for_language(c.name);
+  auto wire = [&](const std::string& utf8) { return codepage_from_text(wxString::FromUTF8(utf8.c_str()), cp); };
+
+  ASSERT_TRUE(send_text(c.before, false));
+  ASSERT_FALSE(open_carpati().empty());
+  const screen_window_t carpati = wait_window_placed(wait_window_containing("Carpati 1"));
+  ASSERT_NE(carpati.id, 0u);
+  ASSERT_TRUE(settle());
+  save_screen_screenshot(std::string("room_table_opened_") + c.name + "_" + wm_name());
+  EXPECT_TRUE(keyboard_reaches(oak, 5s)) << "the room's table took the keyboard: it goes to '"
+                                         << keyboard_window_title() << "'";
+  oak = wait_window_placed(oak);
+  EXPECT_FALSE(carpati.x == oak.x && carpati.y == oak.y) << "the room's table opened exactly over Oak";
+  EXPECT_GE(stack_index(stacked_windows(), carpati.id), 0) << describe(stacked_windows());
+  ASSERT_TRUE(send_text(c.after, false));
+
+  ASSERT_FALSE(open_carpati().empty());  // the room's snapshot of it again
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(keyboard_reaches(oak, 5s)) << "the snapshot took the keyboard: it goes to '" << keyboard_window_title()
+                                         << "'";
+  ASSERT_TRUE(send_text(c.later, true));
+  ASSERT_TRUE(wait_records(server, 49, 1, 10s)) << "the chat line never reached the room";
+  EXPECT_EQ(text_of(records_of(server, 49).back()), wire(std::string(c.before) + c.after + c.later));
+  EXPECT_EQ(records_of(server, 49).back().header.id(), kOak);
+  EXPECT_EQ(records_of(server, 49).size(), 1u);
+  quit_client();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Interleavings, ClientRoomTable,
+    ::testing::Combine(::testing::Values(window_manager_t::none, window_manager_t::openbox),
+                       ::testing::Values(typed_case_t{"ro", "Ce flop frumos, ", "îmi țin ", "perechea de ași!"},
+                                         typed_case_t{"bg", "Хубав флоп, ", "държа ", "чифт аса!"},
+                                         typed_case_t{"de", "Schöner Flop, ", "ich halte ", "das Asse-Paar!"})),
+    table_case_name<typed_case_t>);
+
+struct record_box_case_t {
+  const char* name;
+  int msg;
+  uint64_t table;  // the record's table (0: a lobby record)
+  std::vector<int32_t> words;  // words 3 to 7
+  std::chrono::seconds wait;   // how long the box may take (a timer's)
+};
+
+using ClientRecordBox = BoxOrderTable<record_box_case_t>;
+
+// Alice sits at Oak and types a chat line at Carpati 1 when a record's box
+// comes: an account error record's (over the lobby), a table record's (her
+// sit-out time-out at Oak), and the question of the close timer a closed
+// table starts at Oak ("Yes" first). The box stays on top and takes no key:
+// the space and the Return she types go into Carpati's chat, the line
+// reaches the room whole, and the box is still up, unanswered.
+TEST_P(ClientRecordBox, RecordBoxLeavesTheKeyboard)
+{
+  const record_box_case_t& c = the_case();
+  ASSERT_NO_FATAL_FAILURE(start_with_lists("Alice"));
+  wxRect chat;
+  ASSERT_NO_FATAL_FAILURE(open_oak(chat));
+  ASSERT_FALSE(open_carpati().empty());
+  ASSERT_TRUE(settle());
+  const screen_window_t carpati = wait_window_placed(wait_window_containing("Carpati 1"));
+  ASSERT_NE(carpati.id, 0u);
+  // The chat edit lies where Oak's does.
+  ASSERT_TRUE(click_at(carpati.at(chat.x + 30, chat.y + chat.height / 2)));
+  ASSERT_TRUE(keyboard_reaches(carpati, 10s)) << "Carpati never had the keyboard; it goes to '"
+                                              << keyboard_window_title() << "'";
+  ASSERT_TRUE(send_text("the box ", false));
+
+  std::set<unsigned long> known;
+  for (const screen_window_t& w : screen_windows()) known.insert(w.id);
+  tableEventOut h = server_record(c.msg);
+  h.set_id(c.table);
+  for (size_t i = 0; i < c.words.size() && i < 5; ++i) h.w[i + 3] = c.words[i];
+  server.send_record(h);
+  const screen_window_t box = wait_window_where([&](const screen_window_t& w) { return !known.count(w.id); },
+                                                c.wait + 30s);
+  ASSERT_NE(box.id, 0u) << "no box came";
+  ASSERT_TRUE(settle());
+  save_screen_screenshot(std::string("record_box_") + c.name + "_" + wm_name());
+  EXPECT_TRUE(boxes_on_top({box.id}));
+  EXPECT_TRUE(keyboard_reaches(carpati, 5s)) << "the box took the keyboard: it goes to '" << keyboard_window_title()
+                                             << "'";
+  ASSERT_TRUE(send_text("came, typed on", true));
+  ASSERT_TRUE(wait_records(server, 49, 1, 10s)) << "the chat line never reached the room";
+  EXPECT_EQ(text_of(records_of(server, 49).back()), "the box came, typed on");
+  EXPECT_EQ(records_of(server, 49).back().header.id(), kCarpati);
+  ASSERT_TRUE(settle());
+  EXPECT_NE(screen_window(box.title).id, 0u) << "a key typed for the chat answered the box";
+  EXPECT_TRUE(records_of(server, 22).empty()) << "the table was left";
+  quit_client();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Interleavings, ClientRecordBox,
+    ::testing::Combine(::testing::Values(window_manager_t::none, window_manager_t::openbox),
+                       ::testing::Values(record_box_case_t{"AccountError", 20053, 0, {}, 0s},
+                                         record_box_case_t{"SitOutTimeOut", 1095, kOak, {0, 2}, 0s},
+                                         record_box_case_t{"CloseTimer", 1078, kOak, {0}, 60s})),
+    table_case_name<record_box_case_t>);
+
+// A room's modal box over Oak disables it; the room then joins the player
+// to Oak again (a second JOIN_OK with its snapshot). Oak stays disabled
+// under its box: a line typed into its chat does not reach the room.
+TEST_P(ClientBoxOrder, ASecondJoinLeavesTheTableUnderItsBox)
+{
+  ASSERT_NO_FATAL_FAILURE(start_with_lists("Alice"));
+  wxRect chat;
+  ASSERT_NO_FATAL_FAILURE(open_oak(chat));
+  ASSERT_NO_FATAL_FAILURE(click_oak_chat(chat));
+  send_notice(kBounty);
+  const screen_window_t box = wait_box(kBounty.caption);
+  ASSERT_NE(box.id, 0u);
+  send_oak_snapshot(server);
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(boxes_on_top({box.id}));
+  save_screen_screenshot("second_join_under_box_" + wm_name());
+  // The player clicks into Oak's chat and types a line.
+  oak = wait_window_placed(oak);
+  const wxPoint p = visible_point(oak.id, wxRect(chat.x + 10, chat.y + 2, chat.width - 20, chat.height - 4));
+  ASSERT_NE(p.x, -1) << "Oak's chat is covered; " << describe(stacked_windows());
+  ASSERT_TRUE(click_at(p));
+  send_keys("under the box", true);
+  ASSERT_TRUE(settle());
+  for (const ClientRecord& r : records_of(server, 49)) ADD_FAILURE() << "typed under the box: '" << text_of(r) << "'";
+  EXPECT_NE(screen_window(box.title).id, 0u);
+  quit_client();
+}
+
 // --- the login dialog takes the keyboard -----------------------------------------------------
 
 // The pointer rests off every window; the player types the password and

@@ -71,7 +71,7 @@ protected:
     ini_cache_clear();
     skin_set_dir(MORVASK_SKIN_DIR);
     skin_init();
-    dlg = new TiledTestDlg;
+    dlg = new TiledTestDlg(cause_t::player);
     ASSERT_TRUE(dlg->Create(nullptr, wxID_ANY, "owner", wxPoint(60, 60), wxSize(320, 240)));
     dlg->Show();
     pump_events();

@@ -70,7 +70,7 @@ protected:
     ini_cache_clear();
     skin_set_dir(MORVASK_SKIN_DIR);
     skin_init();
-    owner = new TiledTestDlg;
+    owner = new TiledTestDlg(cause_t::player);
     ASSERT_TRUE(owner->Create(nullptr, wxID_ANY, "owner", wxPoint(60, 60), wxSize(300, 200)));
     owner->Show();
     pump_events();

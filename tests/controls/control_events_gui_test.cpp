@@ -35,7 +35,7 @@ protected:
     skin_set_dir(MORVASK_SKIN_DIR);
     skin_init();
     set_wire_codepage(codepage_t::cp1250);
-    dlg = new TiledTestDlg;
+    dlg = new TiledTestDlg(cause_t::player);
     ASSERT_TRUE(dlg->Create(nullptr, wxID_ANY, "events", wxDefaultPosition, wxSize(360, 200)));
     dlg->Show();
     pump_events();

@@ -59,7 +59,7 @@ const char* const kLayout =
 
 class FactoryDlg : public CDlgBase {
 public:
-  FactoryDlg() { set_layout_section("dlgfactory"); }
+  FactoryDlg() : CDlgBase(cause_t::player) { set_layout_section("dlgfactory"); }
   // The toolkit asserts when a list box that was never created is
   // destroyed: tests that leave it out create it here; the dialog's
   // children then take it along.

@@ -79,7 +79,7 @@ protected:
   }
   TiledTestDlg* dialog(const wxSize& size)
   {
-    auto* d = new TiledTestDlg;
+    auto* d = new TiledTestDlg(cause_t::player);
     EXPECT_TRUE(d->Create(lobby, wxID_ANY, "controls", wxDefaultPosition, size));
     d->Show();
     pump_events();
@@ -435,18 +435,18 @@ TEST_F(Controls, MessageBoxStyleTable)
   for (const row_t& r : rows) {
     SCOPED_TRACE(testing::Message() << r.style << " " << r.answer);
     answer_later(r.answer);
-    EXPECT_EQ(my_message_box(lobby, "Do you want to leave the table?", "Leave", r.style), r.result);
+    EXPECT_EQ(my_message_box(lobby, "Do you want to leave the table?", "Leave", r.style, cause_t::player), r.result);
   }
   // labels and visibility
-  CMsgBox one(lobby, "One", "Info", 0);
+  CMsgBox one(lobby, "One", "Info", 0, cause_t::player);
   pump_events();
   EXPECT_EQ(one.first_button()->GetLabel(), "OK");
   EXPECT_FALSE(one.second_button()->IsShown());
   EXPECT_FALSE(one.second_button()->IsEnabled());
-  CMsgBox yes(lobby, "Two", "Ask", 0x8);
+  CMsgBox yes(lobby, "Two", "Ask", 0x8, cause_t::player);
   EXPECT_EQ(yes.first_button()->GetLabel(), "Yes");
   EXPECT_EQ(yes.second_button()->GetLabel(), "No");
-  CMsgBox ok(lobby, "Two", "Ask", 0x10);
+  CMsgBox ok(lobby, "Two", "Ask", 0x10, cause_t::player);
   pump_events();
   EXPECT_EQ(ok.second_button()->GetLabel(), "Cancel");
   EXPECT_TRUE(ok.second_button()->IsShown());
@@ -475,7 +475,7 @@ TEST_F(Controls, MessageBoxesShowTheSkinsIconSet)
     SCOPED_TRACE(r.file);
     wxImage expected;
     ASSERT_TRUE(expected.LoadFile(skin_get_path(r.file), wxBITMAP_TYPE_PNG));
-    ASSERT_TRUE(show_message_box(lobby, "The table is full. Please try another table.", "Notice", r.style));
+    ASSERT_TRUE(show_message_box(lobby, "The table is full. Please try another table.", "Notice", r.style, cause_t::player));
     wxWeakRef<CMsgBox> box = last_modeless_box();
     ASSERT_TRUE(box);
     ASSERT_TRUE(box->icon().IsOk());
@@ -491,7 +491,7 @@ TEST_F(Controls, MessageBoxesShowTheSkinsIconSet)
 TEST_F(Controls, TimedMessageBox)
 {
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(my_message_box_timed(lobby, "The table closes soon.", "Notice", 0x10, 1, 5101), 5101);
+  EXPECT_EQ(my_message_box_timed(lobby, "The table closes soon.", "Notice", 0x10, 1, 5101, cause_t::player), 5101);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
   // a button first: its answer, and the timer is stopped
   std::function<void()> press = [&press] {
@@ -506,15 +506,15 @@ TEST_F(Controls, TimedMessageBox)
     wxTheApp->CallAfter(press);
   };
   wxTheApp->CallAfter(press);
-  EXPECT_EQ(my_message_box_timed(lobby, "Rebuy?", "Rebuy", 0xa, 30, 5104), 5103);
+  EXPECT_EQ(my_message_box_timed(lobby, "Rebuy?", "Rebuy", 0xa, 30, 5104, cause_t::player), 5103);
   // a huge time-out does not overflow into an instant one
-  CMsgBox huge(lobby, "x", "x", 0, 2000000000, 5101);
+  CMsgBox huge(lobby, "x", "x", 0, 2000000000, 5101, cause_t::player);
   EXPECT_TRUE(huge.timer_running());
 }
 
 TEST_F(Controls, ModelessMessageBox)
 {
-  EXPECT_TRUE(show_message_box(lobby, "You have been seated at table 12. Good luck!", "Seated", 0));
+  EXPECT_TRUE(show_message_box(lobby, "You have been seated at table 12. Good luck!", "Seated", 0, cause_t::player));
   wxWeakRef<CMsgBox> box = last_modeless_box();
   ASSERT_TRUE(box);
   ASSERT_TRUE(wait_painted(box.get()));
@@ -529,17 +529,17 @@ TEST_F(Controls, ModelessMessageBox)
   wxQueueEvent(box.get(), new wxCommandEvent(wxEVT_BUTTON, ID_MSGBOX_FIRST));
   ASSERT_TRUE(run_until([&] { return !box; }));
   // a forced close (shut-down) destroys it too
-  show_message_box(lobby, "Connection lost.", "Error", 0x200 | 0x10);
+  show_message_box(lobby, "Connection lost.", "Error", 0x200 | 0x10, cause_t::player);
   box = last_modeless_box();
   ASSERT_TRUE(box);
   box->Close(true);
   ASSERT_TRUE(run_until([&] { return !box; }));
   // a timed one goes by itself
-  show_message_box_timed(lobby, "Gone in a second", "Notice", 0, 1);
+  show_message_box_timed(lobby, "Gone in a second", "Notice", 0, 1, cause_t::player);
   box = last_modeless_box();
   ASSERT_TRUE(run_until([&] { return !box; }, 4000));
   // and one still open when its owner dies goes with it
-  show_message_box(lobby, "Still here", "Notice", 0x400 | 0xa);
+  show_message_box(lobby, "Still here", "Notice", 0x400 | 0xa, cause_t::player);
   box = last_modeless_box();
   ASSERT_TRUE(box);
 }
@@ -548,7 +548,7 @@ TEST_F(Controls, ProgressDialog)
 {
   int quits = 0;
   lobby->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++quits; }, ID_PROGRESS_QUIT);
-  wxWeakRef<CDlgProgress> dlg = new CDlgProgress(lobby);
+  wxWeakRef<CDlgProgress> dlg = new CDlgProgress(lobby, cause_t::room);
   ASSERT_TRUE(dlg);
   EXPECT_EQ(dlg->GetClientSize(), wxSize(250, 100));
   // the group lies 4 pixels around the centred bar, the button 30 pixels lower

@@ -88,7 +88,7 @@ protected:
     ini_cache_clear();
     skin_set_dir(MORVASK_SKIN_DIR);
     skin_init();
-    dlg = new TiledTestDlg;
+    dlg = new TiledTestDlg(cause_t::player);
     ASSERT_TRUE(dlg->Create(nullptr, wxID_ANY, "Cash tables", wxPoint(60, 60), wxSize(520, 300)));
     dlg->Show();
     pump_events();
@@ -366,6 +366,7 @@ TEST_F(ListWindow, TextAfterAPictureSharesTheOtherColumnsLine)
 // rectangle, header on top, without a scroll bar.
 class FactoryListDlg : public TiledTestDlg {
 public:
+  FactoryListDlg() : TiledTestDlg(cause_t::player) {}
   CMyListCtrl players;
   CMyListCtrl unused;
 };
@@ -520,7 +521,7 @@ TEST_F(ListWindow, HeaderRetitledShorterLooksLikeAFreshHeader)
     l->set_sort(2, false);
     return l;
   };
-  auto* fresh = new TiledTestDlg;
+  auto* fresh = new TiledTestDlg(cause_t::player);
   ASSERT_TRUE(fresh->Create(nullptr, wxID_ANY, "Fresh", wxPoint(600, 60), wxSize(520, 300)));
   fresh->Show();
   CMyListCtrl* expected = header_list(fresh, short_titles);

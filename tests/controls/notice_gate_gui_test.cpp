@@ -59,7 +59,7 @@ protected:
 // the newest text with the count; another owner has a box of its own.
 TEST_F(NoticeGate, ModelessBoxesOfAKindKeepOneOnTheScreen)
 {
-  for (int i = 0; i < 1000; ++i) show_message_box(owner, wxString::Format("jackpot %d", i), "Jackpot", 0);
+  for (int i = 0; i < 1000; ++i) show_message_box(owner, wxString::Format("jackpot %d", i), "Jackpot", 0, cause_t::room);
   EXPECT_EQ(boxes().size(), 1u);
   EXPECT_EQ(boxes().front()->message(), "jackpot 0");
   ASSERT_TRUE(run_until([&] {
@@ -71,7 +71,7 @@ TEST_F(NoticeGate, ModelessBoxesOfAKindKeepOneOnTheScreen)
   auto* other = new PlainTestFrame;
   ASSERT_TRUE(other->Create(nullptr, wxID_ANY, "other", wxPoint(60, 60), wxSize(300, 200)));
   other->Show();  // a box opens over a window on the screen
-  show_message_box(other, "jackpot elsewhere", "Jackpot", 0);
+  show_message_box(other, "jackpot elsewhere", "Jackpot", 0, cause_t::room);
   EXPECT_EQ(boxes().size(), 2u);
   // Answered, the next notice opens a box at once.
   wxWeakRef<CMsgBox> first = boxes().front();
@@ -79,7 +79,7 @@ TEST_F(NoticeGate, ModelessBoxesOfAKindKeepOneOnTheScreen)
   ASSERT_TRUE(run_until([&] { return !first; }));
   other->Destroy();
   pump_events();
-  show_message_box(owner, "jackpot again", "Jackpot", 0);
+  show_message_box(owner, "jackpot again", "Jackpot", 0, cause_t::room);
   ASSERT_EQ(boxes().size(), 1u);
   EXPECT_EQ(boxes().front()->message(), "jackpot again");
 }
@@ -122,9 +122,9 @@ TEST_F(NoticeGate, ARoomsQuestionWaitsForTheOpenOneAndIsNeverAnsweredForThePlaye
         // The room's offer comes, and the player clicks Rebuy once more.
         gated_room_question(owner, "Rebuy / Add-on", kYesNo, room_text, [&] {
           room_ran = true;
-          room = my_message_box(owner, room_text, "Rebuy / Add-on", kYesNo);
+          room = my_message_box(owner, room_text, "Rebuy / Add-on", kYesNo, cause_t::room);
         });
-        twice = my_message_box(owner, own_text, "Rebuy / Add-on", kYesNo);
+        twice = my_message_box(owner, own_text, "Rebuy / Add-on", kYesNo, cause_t::player);
         waiting_while_open = gated_room_questions_waiting();
         stage = 1;
         break;
@@ -147,7 +147,7 @@ TEST_F(NoticeGate, ARoomsQuestionWaitsForTheOpenOneAndIsNeverAnsweredForThePlaye
     return false;
   };
   TickUntil ticks(drive);
-  const int own = my_message_box(owner, own_text, "Rebuy / Add-on", kYesNo);
+  const int own = my_message_box(owner, own_text, "Rebuy / Add-on", kYesNo, cause_t::player);
   EXPECT_EQ(own, 5104);
   EXPECT_EQ(twice, 5104);  // the player's own click, twice: "No"
   EXPECT_EQ(waiting_while_open, 1u);
@@ -174,7 +174,7 @@ TEST_F(NoticeGate, SameQuestionOnceWhileOneIsOpenOrWaits)
   const auto room_asks = [&](const wxString& text) {
     gated_room_question(owner, "Success", kYesNo, text, [&, text] {
       asked.push_back(text);
-      my_message_box(owner, text, "Success", kYesNo);
+      my_message_box(owner, text, "Success", kYesNo, cause_t::room);
     });
   };
   bool burst_sent = false;

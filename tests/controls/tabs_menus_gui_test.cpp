@@ -57,7 +57,7 @@ protected:
   }
   TiledDialog<kLobbyBack>* dialog(const wxSize& size)
   {
-    auto* d = new TiledDialog<kLobbyBack>;
+    auto* d = new TiledDialog<kLobbyBack>(cause_t::player);
     EXPECT_TRUE(d->Create(nullptr, wxID_ANY, "tabs", wxPoint(30, 30), size));
     d->Show();
     pump_events();

@@ -106,7 +106,7 @@ protected:
     lobby = new PlainTestFrame;
     ASSERT_TRUE(lobby->Create(nullptr, wxID_ANY, "lobby", wxPoint(40, 40), wxSize(500, 400)));
     lobby->Show();
-    dlg = new TiledTestDlg;
+    dlg = new TiledTestDlg(cause_t::player);
     ASSERT_TRUE(dlg->Create(lobby, wxID_ANY, "text", wxDefaultPosition, wxSize(360, 260)));
     dlg->Show();
     pump_events();

@@ -43,7 +43,7 @@ const char* const kLayoutFile = MORVASK_SOURCE_DIR "/programs/morvaskholdem/dial
 // pages the cashier loads) get the cashier's.
 class LayoutDialog : public TiledTestDlg {
 public:
-  explicit LayoutDialog(const wxString& section) : m_section(section)
+  explicit LayoutDialog(const wxString& section) : TiledTestDlg(cause_t::player), m_section(section)
   {
     set_layout_section(section);
     Create(nullptr, wxID_ANY, wxString(), wxDefaultPosition, wxSize(800, 648));

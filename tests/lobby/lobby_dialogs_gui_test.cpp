@@ -152,7 +152,7 @@ TEST_F(LobbyDialogs, WaitListStartsFromThePlayersPresence)
   };
   for (const case_t& c : cases) {
     SCOPED_TRACE(c.status);
-    CDlgWaitList dialog(nullptr, table_row(), c.logged_in, c.presence, c.waiting);
+    CDlgWaitList dialog(nullptr, cause_t::player, table_row(), c.logged_in, c.presence, c.waiting);
     EXPECT_EQ(dialog.radio(1)->IsEnabled(), c.radio1_enabled);
     EXPECT_EQ(dialog.radio(1)->is_checked(), c.checked == 1);
     EXPECT_EQ(dialog.radio(2)->is_checked(), c.checked == 2);
@@ -177,13 +177,13 @@ TEST_F(LobbyDialogs, WaitListStartsFromThePlayersPresence)
 TEST_F(LobbyDialogs, WaitListOkGivesTheChoiceOrAsksForACriterion)
 {
   {
-    CDlgWaitList dialog(nullptr, table_row(), true, 0, 0);
+    CDlgWaitList dialog(nullptr, cause_t::player, table_row(), true, 0, 0);
     ASSERT_NO_FATAL_FAILURE(show_painted(&dialog));
     click_until(dialog.FindWindow(wxID_OK), [&] { return dialog.end_code() != 0; });
     EXPECT_EQ(dialog.end_code(), kWaitThisTable);
   }
   {
-    CDlgWaitList dialog(nullptr, table_row(), true, 1, 0);
+    CDlgWaitList dialog(nullptr, cause_t::player, table_row(), true, 1, 0);
     ASSERT_NO_FATAL_FAILURE(show_painted(&dialog));
     ASSERT_NO_FATAL_FAILURE(click_and_replace(dialog.spin(), "9"));
     click_until(dialog.checkbox(2), [&] { return dialog.checkbox(2)->is_checked(); });
@@ -198,7 +198,7 @@ TEST_F(LobbyDialogs, WaitListOkGivesTheChoiceOrAsksForACriterion)
   }
   {
     // No criterion ticked: an error box, and the dialog stays.
-    CDlgWaitList dialog(nullptr, table_row(), false, 0, 0);
+    CDlgWaitList dialog(nullptr, cause_t::player, table_row(), false, 0, 0);
     ASSERT_NO_FATAL_FAILURE(show_painted(&dialog));
     click_until(dialog.checkbox(1), [&] { return !dialog.checkbox(1)->is_checked(); });
     BoxCloser closer;
@@ -214,7 +214,7 @@ TEST_F(LobbyDialogs, WaitEndAnswersByItsRadios)
 {
   const int expected[3] = {kWaitThisTable, wxID_CANCEL, kWaitByCriteria};
   for (int i = 1; i <= 3; ++i) {
-    CDlgWaitEnd dialog(nullptr, table_row());
+    CDlgWaitEnd dialog(nullptr, cause_t::player, table_row());
     EXPECT_TRUE(dialog.radio(1)->is_checked());
     ASSERT_NO_FATAL_FAILURE(show_painted(&dialog));
     click_until(dialog.radio(i), [&] { return dialog.radio(i)->is_checked(); });
@@ -233,7 +233,7 @@ TEST_F(LobbyDialogs, FindPlayerAsksRemembersAndOffersTheTables)
 {
   settings_add_buddy("older", 100);
   RecordingSender sender;
-  CDlgFindPlayer dialog(nullptr, sender);
+  CDlgFindPlayer dialog(nullptr, cause_t::player, sender);
   ASSERT_NO_FATAL_FAILURE(show_painted(&dialog));
   ASSERT_EQ(dialog.name_combo()->get_count(), 1);
   EXPECT_EQ(dialog.name_combo()->get_string(0), "older");
@@ -296,7 +296,7 @@ TEST_F(LobbyDialogs, FindPlayerAsksRemembersAndOffersTheTables)
 TEST_F(LobbyDialogs, FindPlayerTakesTheNameAndEnterFromTheKeyboard)
 {
   RecordingSender sender;
-  CDlgFindPlayer dialog(nullptr, sender);
+  CDlgFindPlayer dialog(nullptr, cause_t::player, sender);
   ASSERT_NO_FATAL_FAILURE(show_painted(&dialog));
   if (!focus_for_typing(dialog.name_combo())) GTEST_SKIP() << "no keyboard focus on this display";
   type_keys("ana", true);

@@ -17,6 +17,7 @@
 template <const char* Backdrop>
 class TiledDialog : public CDlgBase {
 public:
+  explicit TiledDialog(cause_t cause) : CDlgBase(cause) {}
   bool init_background() override
   {
     set_background_file(skin_get_path(Backdrop));

@@ -74,11 +74,11 @@ protected:
   }
   CDlgTabl* open(const std::vector<uint8_t>& snapshot)
   {
-    auto* w = new CDlgTabl(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+    auto* w = new CDlgTabl(5 << 10, lobby, cause_t::player, wxString::FromUTF8(dir.file("HandHistory").c_str()));
     w->set_sender([this](const tableEventIn& r) { sent.push_back(r); });
     w->set_payload_sender([this](const tableEventIn& r, const std::string&) { sent.push_back(r); });
     w->set_clock([this] { return now; });
-    w->set_asker([](const wxString&, const wxString&, int, int) { return 5104; });
+    w->set_asker([](const wxString&, const wxString&, int, int, cause_t) { return 5104; });
     EXPECT_TRUE(w->Create(nullptr));
     if (snapshot.empty()) return w;  // the scripted hand brings its own
     feed(w, header(1021), std::string(snapshot.begin(), snapshot.end()));

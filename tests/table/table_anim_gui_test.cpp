@@ -72,7 +72,7 @@ protected:
   }
   CDlgTabl* open(uint64_t id = 5 << 10)
   {
-    auto* w = new CDlgTabl(id, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+    auto* w = new CDlgTabl(id, lobby, cause_t::player, wxString::FromUTF8(dir.file("HandHistory").c_str()));
     w->set_sender([this](const tableEventIn& r) { sent.push_back(r); });
     w->set_clock([this] { return now; });
     // The animations are stepped by the test: the timers only record.

@@ -73,7 +73,7 @@ TEST_P(TableChatTyping, LinesTypedAfterAClickIntoTheEditAndAfterCallReachTheRoom
   if (HasFatalFailure()) return;
   ProgramKeyFilter filter;
   DevRoom room(lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()), "table_turn_chat.txt",
-               [&](CDlgTabl& w) { w.set_asker([](const wxString&, const wxString&, int, int) { return 5103; }); });
+               [&](CDlgTabl& w) { w.set_asker([](const wxString&, const wxString&, int, int, cause_t) { return 5103; }); });
   ASSERT_TRUE(room.started) << room.error;
   enum step_t { waiting_turn, first_typed, call_clicked, second_typed, closed } step = waiting_turn;
   wxUIActionSimulator sim;

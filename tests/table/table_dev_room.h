@@ -68,7 +68,7 @@ private:
   {
     const uint64_t id = e.get_record()->id();
     if (!window && (e.get_record()->w[0] & 0x7fffffff) == 1021) {
-      window = new CDlgTabl(id, m_lobby, m_root);
+      window = new CDlgTabl(id, m_lobby, cause_t::player, m_root);
       if (m_on_open) m_on_open(*window);
       window->Create(nullptr);
     }

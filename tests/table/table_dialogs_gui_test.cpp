@@ -145,7 +145,7 @@ protected:
   // The table "Oak" after its snapshot: Alice (the player) at seat 0, Bob at 1.
   CDlgTabl* open()
   {
-    auto* w = new CDlgTabl(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+    auto* w = new CDlgTabl(5 << 10, lobby, cause_t::player, wxString::FromUTF8(dir.file("HandHistory").c_str()));
     w->set_sender([this](const tableEventIn& r) { sent.push_back(r); });
     w->set_clock([this] { return now; });
     w->set_notes_root(dir.path());
@@ -356,7 +356,7 @@ TEST_F(TableDialogs, FreeChipsIsDrawnDisabledAtARealMoneyTable)
   t.max_buyin = 1000;
   const auto button_pixels = [&](bool real_money, const char* shot) {
     t.flags = real_money ? TABLE_REAL_MONEY : 0;
-    CDlgBuyIn d(nullptr, t, -1, 0, real_money ? 50000 : 200);
+    CDlgBuyIn d(nullptr, cause_t::player, t, -1, 0, real_money ? 50000 : 200);
     d.Show();
     EXPECT_TRUE(wait_painted(&d));
     d.Refresh();

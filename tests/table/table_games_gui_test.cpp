@@ -69,7 +69,7 @@ protected:
   {
     const std::string root = dir.file(std::string("HH-") + game.game);
     DevRoom room(lobby, wxString::FromUTF8(root.c_str()), game.file,
-                 [](CDlgTabl& w) { w.set_asker([](const wxString&, const wxString&, int, int) { return 5103; }); });
+                 [](CDlgTabl& w) { w.set_asker([](const wxString&, const wxString&, int, int, cause_t) { return 5103; }); });
     EXPECT_TRUE(room.started) << room.error;
     if (!room.started) return {};
     bool hooked = false, closed = false;

@@ -47,10 +47,10 @@ class TableHandCourse : public TableWindowTest {
 protected:
   CDlgTabl* open()
   {
-    auto* w = new CDlgTabl(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+    auto* w = new CDlgTabl(5 << 10, lobby, cause_t::player, wxString::FromUTF8(dir.file("HandHistory").c_str()));
     w->set_sender([this](const tableEventIn& r) { sent.push_back(r); });
     w->set_clock([this] { return now; });
-    w->set_asker([](const wxString&, const wxString&, int, int) { return 5103; });
+    w->set_asker([](const wxString&, const wxString&, int, int, cause_t) { return 5103; });
     EXPECT_TRUE(w->Create(nullptr));
     return w;
   }

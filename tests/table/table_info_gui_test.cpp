@@ -34,7 +34,7 @@ class TableInfo : public TableWindowTest {
 protected:
   CDlgTabl* open(uint64_t id)
   {
-    auto* w = new CDlgTabl(id, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+    auto* w = new CDlgTabl(id, lobby, cause_t::player, wxString::FromUTF8(dir.file("HandHistory").c_str()));
     EXPECT_TRUE(w->Create(nullptr));
     return w;
   }

@@ -58,11 +58,11 @@ class TableInput : public TableWindowTest {
 protected:
   CDlgTabl* open()
   {
-    auto* w = new CDlgTabl(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+    auto* w = new CDlgTabl(5 << 10, lobby, cause_t::player, wxString::FromUTF8(dir.file("HandHistory").c_str()));
     w->set_sender([this](const tableEventIn& r) { sent.push_back(r); });
     w->set_clock([this] { return now; });
     w->set_notes_root(dir.path());
-    w->set_asker([this](const wxString& text, const wxString& caption, int, int) {
+    w->set_asker([this](const wxString& text, const wxString& caption, int, int, cause_t) {
       asked.push_back(std::string((caption + "|" + text).utf8_str()));
       return answer;
     });
@@ -221,7 +221,7 @@ TEST_F(TableInput, TypedChatLineAndEnterReachTheRoom)
 {
   std::vector<std::string> questions;
   DevRoom room(lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()), "table_chat.txt", [&](CDlgTabl& w) {
-    w.set_asker([&](const wxString& text, const wxString& caption, int, int) {
+    w.set_asker([&](const wxString& text, const wxString& caption, int, int, cause_t) {
       questions.push_back(std::string((caption + "|" + text).utf8_str()));
       return 5103;
     });

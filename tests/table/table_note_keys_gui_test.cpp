@@ -79,7 +79,7 @@ TEST_P(TableNoteKeys, TypedNoteIsSaved)
   if (HasFailure()) return;
   // Bob has a note already: his seat shows its icon, which opens the editor.
   ASSERT_TRUE(write_note(dir.path(), "Alice", "Bob", "old"));
-  auto* w = new CDlgTabl(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+  auto* w = new CDlgTabl(5 << 10, lobby, cause_t::player, wxString::FromUTF8(dir.file("HandHistory").c_str()));
   w->set_sender([](const tableEventIn&) {});
   w->set_notes_root(dir.path());
   ASSERT_TRUE(w->Create(nullptr));

@@ -86,7 +86,7 @@ protected:
   // Eve (a picture, sitting out) at 4; seat 5 free and reserved.
   CDlgTabl* open()
   {
-    auto* w = new CDlgTabl(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+    auto* w = new CDlgTabl(5 << 10, lobby, cause_t::player, wxString::FromUTF8(dir.file("HandHistory").c_str()));
     w->set_sender([](const tableEventIn&) {});
     EXPECT_TRUE(w->Create(nullptr));
     auto player = [](const char* name, int32_t user, int32_t chips, std::vector<uint8_t> cards, int32_t state) {

@@ -70,10 +70,10 @@ protected:
   // dealer button, both hands dealt, and Alice to act (her buttons shown).
   CDlgTabl* open_mid_hand()
   {
-    auto* w = new CDlgTabl(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+    auto* w = new CDlgTabl(5 << 10, lobby, cause_t::player, wxString::FromUTF8(dir.file("HandHistory").c_str()));
     w->set_sender([](const tableEventIn&) {});
     w->set_clock([this] { return now; });
-    w->set_asker([](const wxString&, const wxString&, int, int) { return 5103; });
+    w->set_asker([](const wxString&, const wxString&, int, int, cause_t) { return 5103; });
     EXPECT_TRUE(w->Create(nullptr));
     hand = oak_hand();
     int turns = 0;

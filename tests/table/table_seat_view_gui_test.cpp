@@ -37,7 +37,7 @@ protected:
   CDlgTabl* open(uint64_t id = 5 << 10, bool levels = false, int game = GAME_HOLDEM,
                  std::vector<uint8_t> alice_cards = {}, std::vector<uint8_t> bob_cards = {})
   {
-    auto* w = new CDlgTabl(id, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+    auto* w = new CDlgTabl(id, lobby, cause_t::player, wxString::FromUTF8(dir.file("HandHistory").c_str()));
     w->set_sender([this](const tableEventIn& r) { sent.push_back(r); });
     w->set_clock([this] { return now; });
     EXPECT_TRUE(w->Create(nullptr));
@@ -341,7 +341,7 @@ TEST_F(SeatView, PotBadgeTotalAndOwnCardsApartAtEveryTableSize)
   lobby.chip_amounts = true;
   for (int seats : {2, 9, 10}) {
     SCOPED_TRACE(seats);
-    auto* w = new CDlgTabl(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+    auto* w = new CDlgTabl(5 << 10, lobby, cause_t::player, wxString::FromUTF8(dir.file("HandHistory").c_str()));
     w->set_sender([this](const tableEventIn& r) { sent.push_back(r); });
     w->set_clock([this] { return now; });
     ASSERT_TRUE(w->Create(nullptr));

@@ -127,7 +127,7 @@ class TableSeating : public TableWindowTest {
 protected:
   CDlgTabl* open(uint64_t id, const std::vector<uint8_t>& snapshot)
   {
-    auto* w = new CDlgTabl(id, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+    auto* w = new CDlgTabl(id, lobby, cause_t::player, wxString::FromUTF8(dir.file("HandHistory").c_str()));
     w->set_sender([this](const tableEventIn& r) { sent.push_back({r, {}}); });
     w->set_payload_sender([this](const tableEventIn& r, const std::string& p) { sent.push_back({r, p}); });
     EXPECT_TRUE(w->Create(nullptr));
@@ -249,7 +249,7 @@ TEST_F(TableSeating, TournamentTableBannersAndCloseTimer)
   const uint64_t id = (5u << 10) | 3;
   lobby.login = "Alice";
   CDlgTabl* w = open(id, oak(true));
-  w->set_asker([](const wxString&, const wxString&, int, int) { return 5103; });
+  w->set_asker([](const wxString&, const wxString&, int, int, cause_t) { return 5103; });
   // Waiting for the first hand: hand-by-hand play is announced, then a
   // rebuy break with its countdown.
   tableEventOut h = header(1098, {1});
@@ -317,7 +317,7 @@ TEST_F(TableSeating, TheRoomsRebuyOfferIsAskedAfterThePlayersOwnQuestion)
   // The boxes run through the gate as the real ones do; inside the
   // player's own question the room's offer arrives.
   std::vector<wxString> asked;
-  w->set_asker([&](const wxString& text, const wxString& caption, int style, int) {
+  w->set_asker([&](const wxString& text, const wxString& caption, int style, int, cause_t) {
     return gated_modal_box(w, text, caption, style, 5100, 5104, [&](const wxString& shown) {
       asked.push_back(shown);
       if (asked.size() == 1) {
@@ -471,7 +471,7 @@ TEST_F(TableSeating, TakesASeatInTheDevelopmentRoom)
       EXPECT_EQ(w.get_my_seat(), 2);
       save_image_screenshot(w.get_scene().screen().image(), "table_seated");
       // Seated, the player is asked before leaving: yes.
-      w.set_asker([](const wxString&, const wxString&, int, int) { return 5103; });
+      w.set_asker([](const wxString&, const wxString&, int, int, cause_t) { return 5103; });
       w.Close();
     }
   });
@@ -531,7 +531,7 @@ TEST_F(TableSeating, TypedHungarianBuyInReachesTheRoomAsWholeChips)
     }
     if (!seated && w.model().my_seat() == 2) {
       seated = true;
-      w.set_asker([](const wxString&, const wxString&, int, int) { return 5103; });
+      w.set_asker([](const wxString&, const wxString&, int, int, cause_t) { return 5103; });
       w.Close();
     }
   });
@@ -599,7 +599,7 @@ TEST_F(TableSeating, BuyInLeadingZeroAndTooLargeAreRefusedAndNothingLeaves)
       }
       if (!seated && w.model().my_seat() == 2) {
         seated = true;
-        w.set_asker([](const wxString&, const wxString&, int, int) { return 5103; });
+        w.set_asker([](const wxString&, const wxString&, int, int, cause_t) { return 5103; });
         w.Close();
       }
     });
@@ -632,7 +632,7 @@ TEST_F(TableSeating, TournamentTableInTheDevelopmentRoom)
   room.router.hold = [&](int msg) { return msg == 1078 && !break_seen; };
   const bool played = room.play([&](CDlgTabl& w) {
     if (!w.IsShown()) return;
-    w.set_asker([](const wxString&, const wxString&, int, int) { return 5103; });
+    w.set_asker([](const wxString&, const wxString&, int, int, cause_t) { return 5103; });
     CSceneBitmap* centre = w.banner_sprite(banner_id::centre);
     if (!level_seen && centre && centre->is_visible() && w.model().table().hand_id == 102) {
       level_seen = true;

@@ -78,7 +78,7 @@ protected:
   CDlgTabl* open_turn(int seats, int hero, const std::vector<uint8_t>& hole = {12, 50},
                       const std::vector<uint8_t>& board = {})
   {
-    auto* w = new CDlgTabl(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+    auto* w = new CDlgTabl(5 << 10, lobby, cause_t::player, wxString::FromUTF8(dir.file("HandHistory").c_str()));
     w->set_sender([](const tableEventIn&) {});
     w->set_clock([] { return int64_t(1000); });
     EXPECT_TRUE(w->Create(nullptr));

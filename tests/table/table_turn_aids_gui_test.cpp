@@ -48,10 +48,10 @@ class TableAids : public TableWindowTest {
 protected:
   CDlgTabl* open()
   {
-    auto* w = new CDlgTabl(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+    auto* w = new CDlgTabl(5 << 10, lobby, cause_t::player, wxString::FromUTF8(dir.file("HandHistory").c_str()));
     w->set_sender([this](const tableEventIn& r) { sent.push_back(r); });
     w->set_clock([this] { return now; });
-    w->set_asker([this](const wxString& text, const wxString& caption, int, int) {
+    w->set_asker([this](const wxString& text, const wxString& caption, int, int, cause_t) {
       asked.push_back(std::string((caption + "|" + text).utf8_str()));
       return answer;
     });

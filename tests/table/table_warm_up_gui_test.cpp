@@ -32,7 +32,7 @@ protected:
   // A table window that has read the Oak snapshot and shows.
   CDlgTabl* open_oak()
   {
-    auto* w = new CDlgTabl(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+    auto* w = new CDlgTabl(5 << 10, lobby, cause_t::player, wxString::FromUTF8(dir.file("HandHistory").c_str()));
     w->set_sender([](const tableEventIn&) {});
     EXPECT_TRUE(w->Create(nullptr));
     const std::vector<uint8_t> snap = oak_snapshot();

@@ -56,10 +56,10 @@ class TableWindow : public TableWindowTest {
 protected:
   CDlgTabl* open(int scale_num = 1, int scale_den = 1)
   {
-    auto* w = new CDlgTabl(5 << 10, lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()));
+    auto* w = new CDlgTabl(5 << 10, lobby, cause_t::player, wxString::FromUTF8(dir.file("HandHistory").c_str()));
     w->set_sender([this](const tableEventIn& r) { sent.push_back(r); });
     w->set_clock([this] { return now; });
-    w->set_asker([this](const wxString& text, const wxString& caption, int, int) {
+    w->set_asker([this](const wxString& text, const wxString& caption, int, int, cause_t) {
       asked.push_back(caption + "|" + text);
       return answer;
     });
@@ -512,7 +512,7 @@ void play_over_tls(FakeLobby& lobby, TempDir& dir, bool call_box)
 {
   // The leave question is answered "Yes".
   DevRoom room(lobby, wxString::FromUTF8(dir.file("HandHistory").c_str()), "table_hand.txt",
-               [](CDlgTabl& w) { w.set_asker([](const wxString&, const wxString&, int, int) { return 5103; }); });
+               [](CDlgTabl& w) { w.set_asker([](const wxString&, const wxString&, int, int, cause_t) { return 5103; }); });
   ASSERT_TRUE(room.started) << room.error;
   // The player: answers each turn once its buttons show (the real clock;
   // the guard wants 500 ms), then leaves after the hand.

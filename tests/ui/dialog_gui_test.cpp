@@ -42,7 +42,7 @@ protected:
   }
   RecordingDlg* dialog(wxWindow* parent, const char* title = "dlg")
   {
-    auto* d = new RecordingDlg;
+    auto* d = new RecordingDlg(cause_t::player);
     d->background = false;
     EXPECT_TRUE(d->Create(parent, wxID_ANY, title, wxDefaultPosition, wxSize(200, 120)));
     return d;
@@ -151,7 +151,7 @@ TEST_F(Dialogs, SiblingsAreDisabledWhileANewerOneRuns)
 {
   RecordingDlg* a = dialog(lobby, "A");
   // B wears the skin's dialog background: its screenshot shows it.
-  auto* b = new RecordingDlg;
+  auto* b = new RecordingDlg(cause_t::player);
   b->bg = wxString::FromUTF8(MORVASK_SKIN_DIR "/msg_back.jpg");
   b->flags = SCENE_BG_IMAGE | SCENE_BG_TILE;
   ASSERT_TRUE(b->Create(lobby, wxID_ANY, "B", wxDefaultPosition, wxSize(200, 120)));
@@ -208,7 +208,7 @@ TEST_F(Dialogs, QuitWithTwoNestedDialogsPostsOneDieNow)
   FakeMainFrame main_frame;
   RecordingDlg* a = dialog(lobby, "A");
   // B wears the skin's dialog background: its screenshot shows it.
-  auto* b = new RecordingDlg;
+  auto* b = new RecordingDlg(cause_t::player);
   b->bg = wxString::FromUTF8(MORVASK_SKIN_DIR "/msg_back.jpg");
   b->flags = SCENE_BG_IMAGE | SCENE_BG_TILE;
   ASSERT_TRUE(b->Create(lobby, wxID_ANY, "B", wxDefaultPosition, wxSize(200, 120)));
@@ -258,6 +258,7 @@ TEST_F(Dialogs, ADialogOpenedWhileClosingIsCancelledWhenAnotherEnds)
 // stack from its showing until it is ended, inside EndModal.
 class LooplessBox : public RecordingDlg {
 public:
+  LooplessBox() : RecordingDlg(cause_t::room) {}
   void EndModal(int code) override
   {
     ended = code;

@@ -1,11 +1,14 @@
 // The per-table window base on a real frame: records reach the window one at
-// a time through its queue, the window leaves every list when it goes.
+// a time through its queue, the turn rules reach the window through the
+// window order, the window leaves every list when it goes.
 #include "window_fixture.h"
 
 #include "net/events.h"
+#include "ui/keyboard_owner.h"
 #include "ui/table_tmpl.h"
 
 #include <gtest/gtest.h>
+#include <wx/evtloop.h>
 #include <wx/stopwatch.h>
 
 #include <vector>
@@ -14,7 +17,7 @@ namespace {
 
 class TestTable : public CTableTmpl {
 public:
-  explicit TestTable(uint64_t id) : CTableTmpl(id)
+  explicit TestTable(uint64_t id) : CTableTmpl(id, cause_t::player)
   {
     Bind(wxEVT_SERVER, &TestTable::on_record, this);
   }
@@ -101,6 +104,66 @@ TEST(TableTmpl, DestroyedWindowLeavesTurnListAndRegistry)
   delete t;  // even without the close path
   EXPECT_EQ(turn_list_count(), 0);
   EXPECT_EQ(find_table_window(0x400), nullptr);
+}
+
+TEST(TableTmpl, TurnRulesShowAndRaiseThroughTheWindowOrder)
+{
+  // The program calls these from event handlers, inside the main loop.
+  wxGUIEventLoop loop;
+  wxEventLoopActivator active(&loop);
+  window_order_reset_for_tests();
+  auto* first = new TestTable(0x500);
+  auto* second = new TestTable(0x600);
+  for (TestTable* t : {first, second})
+    ASSERT_TRUE(t->Create(nullptr, wxID_ANY, "table", wxDefaultPosition, wxSize(240, 160)));
+  add_to_turn_list(first);
+  show_noactivate(first, false, true);
+  add_to_turn_list(second);
+  show_noactivate(second, false, true);  // two waiting: attention only
+  pump_events();
+  EXPECT_TRUE(first->IsShown());
+  EXPECT_FALSE(second->IsShown());
+  EXPECT_TRUE(window_order().on_screen(first));
+  EXPECT_EQ(window_order().keyboard(), nullptr);  // the turn's window takes no keyboard
+
+  first->Destroy();  // the player closed it while it waited
+  pump_events();
+  EXPECT_EQ(turn_list_count(), 1);
+  EXPECT_TRUE(in_turn_list(second));
+  EXPECT_FALSE(window_order().on_screen(first));
+
+  show_noactivate(second, false, true);  // now alone: shown
+  pump_events();
+  EXPECT_TRUE(second->IsShown());
+  second->request_attention();  // a shown window takes the hint
+  show_noactivate(second, false, true);  // shown already: raised
+  pump_events();
+  EXPECT_TRUE(second->IsShown());
+
+  second->Iconize(true);
+  pump_events();
+  show_noactivate(second, true, true);  // the player asked for it
+  pump_events();
+  EXPECT_TRUE(second->IsShown());
+  EXPECT_FALSE(second->IsIconized());
+  EXPECT_EQ(window_order().stacking().back(), static_cast<const void*>(static_cast<wxWindow*>(second)));
+  second->Destroy();
+  pump_events();
+  EXPECT_EQ(turn_list_count(), 0);
+  EXPECT_TRUE(window_order().stacking().empty());
+}
+
+TEST(TableTmpl, AttentionOutsideAnEventLoopIsSkipped)
+{
+  auto* t = new TestTable(0x700);
+  ASSERT_TRUE(t->Create(nullptr, wxID_ANY, "table", wxDefaultPosition, wxSize(100, 80)));
+  t->request_attention();
+  t->Show();
+  pump_events();
+  t->request_attention();
+  EXPECT_TRUE(t->IsShown());
+  t->Destroy();
+  pump_events();
 }
 
 }  // namespace

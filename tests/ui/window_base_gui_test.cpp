@@ -38,7 +38,7 @@ protected:
 
 TEST_F(WindowBase, InitSequenceRunsHooksInOrderAndCountsEveryRun)
 {
-  window_ptr<RecordingDlg> d(new RecordingDlg);
+  window_ptr<RecordingDlg> d(new RecordingDlg(cause_t::player));
   d->bg = bg100;
   d->flags = SCENE_BG_IMAGE;
   ASSERT_TRUE(d->Create(nullptr, wxID_ANY, "t", wxDefaultPosition, wxSize(50, 50)));
@@ -63,7 +63,7 @@ TEST_F(WindowBase, InitSequenceRunsHooksInOrderAndCountsEveryRun)
 
 TEST_F(WindowBase, NoBackgroundStillCountsButCreatesNothing)
 {
-  window_ptr<RecordingDlg> d(new RecordingDlg);
+  window_ptr<RecordingDlg> d(new RecordingDlg(cause_t::player));
   d->background = false;
   ASSERT_TRUE(d->Create(nullptr, wxID_ANY, "t", wxDefaultPosition, wxSize(60, 40)));
   EXPECT_EQ(d->log.calls, (Calls{"init_background"}));
@@ -75,7 +75,7 @@ TEST_F(WindowBase, NoBackgroundStillCountsButCreatesNothing)
 
 TEST_F(WindowBase, MissingPictureFailsCompositionButStillInitialises)
 {
-  window_ptr<RecordingDlg> d(new RecordingDlg);
+  window_ptr<RecordingDlg> d(new RecordingDlg(cause_t::player));
   d->bg = dir.file("missing.png");
   d->flags = SCENE_BG_IMAGE;
   ASSERT_TRUE(d->Create(nullptr, wxID_ANY, "t", wxDefaultPosition, wxSize(60, 40)));
@@ -90,7 +90,7 @@ TEST_F(WindowBase, MissingPictureFailsCompositionButStillInitialises)
 TEST_F(WindowBase, TiledBackdropFromTheLayoutSection)
 {
   use_dialogs_ini(wxString::FromUTF8(dir.write("dialogs.ini", "[dlgtest]\ndialog_size=250, 130\ndialog_title=Tiles\n")));
-  window_ptr<RecordingDlg> d(new RecordingDlg);
+  window_ptr<RecordingDlg> d(new RecordingDlg(cause_t::player));
   d->set_layout_section("dlgtest");
   d->bg = bg100;
   ASSERT_TRUE(d->Create(nullptr, wxID_ANY, "ignored"));
@@ -113,7 +113,7 @@ TEST_F(WindowBase, TiledBackdropFromTheLayoutSection)
 TEST_F(WindowBase, MissingLayoutSectionFallsBackToAUsableSize)
 {
   use_dialogs_ini(wxString::FromUTF8(dir.write("dialogs.ini", "[other]\ndialog_size=300,200\n")));
-  window_ptr<RecordingDlg> d(new RecordingDlg);
+  window_ptr<RecordingDlg> d(new RecordingDlg(cause_t::player));
   d->set_layout_section("dlgnone");
   d->background = false;
   ASSERT_TRUE(d->Create(nullptr, wxID_ANY, "t"));
@@ -174,7 +174,7 @@ TEST_F(WindowBase, OverlayBlendsByAlphaOrByItsMask)
 
   // A tiled dialog blends the overlay into every cell.
   use_dialogs_ini(wxString::FromUTF8(dir.write("dialogs.ini", "[t]\ndialog_size=50,25\n")));
-  window_ptr<RecordingDlg> t(new RecordingDlg);
+  window_ptr<RecordingDlg> t(new RecordingDlg(cause_t::player));
   t->set_layout_section("t");
   t->bg = save_png(dir, "cell.png", solid(20, 10, 200, 0, 0));
   t->overlay = blue;

@@ -56,6 +56,7 @@ struct call_log_t {
 template <class Base>
 class Recording : public Base {
 public:
+  using Base::Base;
   call_log_t log;
   bool background = true;
   int flags = -1;           // background flags set in init_background (-1: keep)

@@ -76,7 +76,7 @@ TEST_F(WindowIcon, EveryDialogAndFrameOfTheDefaultSkinCarriesTheIcon)
   auto* frame = new SkinFrame;
   ASSERT_TRUE(frame->Create(nullptr, wxID_ANY, "icon test frame", wxDefaultPosition, wxSize(300, 200)));
   frame->Show();
-  auto* dialog = new TiledTestDlg;
+  auto* dialog = new TiledTestDlg(cause_t::player);
   ASSERT_TRUE(dialog->Create(frame, wxID_ANY, "icon test dialog", wxDefaultPosition, wxSize(200, 120)));
   dialog->Show();
   // The icons are set when a window is realized, before the X server maps it.
@@ -100,7 +100,7 @@ TEST_F(WindowIcon, ASkinWithoutTheFileLeavesTheWindowWithout)
   save(solid(64, 64, 10, 20, 30), skin.file("msg_back.jpg"), wxBITMAP_TYPE_JPEG);
   std::ofstream(skin.file("skin.ini")) << "[common]\n";
   load(skin.path());
-  auto* dialog = new TiledTestDlg;
+  auto* dialog = new TiledTestDlg(cause_t::player);
   ASSERT_TRUE(dialog->Create(nullptr, wxID_ANY, "icon test bare", wxDefaultPosition, wxSize(200, 120)));
   dialog->Show();
   // Mapped: an icon would have been set before (when it was realized).

@@ -33,7 +33,7 @@ protected:
   }
 
   CWindowOrder::effects_t frame(const std::string& n) { return o.shown(k(n), window_kind_t::frame, nullptr, cause_t::player, false); }
-  CWindowOrder::effects_t dialog(const std::string& n, const std::string& parent, cause_t c = cause_t::player)
+  CWindowOrder::effects_t dialog(const std::string& n, const std::string& parent, cause_t c)
   {
     return o.shown(k(n), window_kind_t::dialog, k(parent), c, true);
   }
@@ -134,7 +134,7 @@ TEST_F(WindowOrder, MenuOpenWhenABoxComesTheWindowIsToldFirst)
 TEST_F(WindowOrder, KeysStayWithTheDialogWhenTheRoomsBoxComes)
 {
   frame("lobby");
-  dialog("find player", "lobby");
+  dialog("find player", "lobby", cause_t::player);
   EXPECT_EQ(keyboard(), "find player");
   const auto fx = box("bonus", "lobby", cause_t::room);
   EXPECT_EQ(keyboard(), "find player");
@@ -154,12 +154,12 @@ TEST_F(WindowOrder, KeysStayWithTheDialogWhenTheRoomsBoxComes)
   // A buy-in over a table: a box of the room over the same table leaves it
   // enabled and with the keyboard.
   frame("oak");
-  dialog("buy-in", "oak");
+  dialog("buy-in", "oak", cause_t::player);
   box("seat offer", "oak", cause_t::room);
   EXPECT_TRUE(o.enabled(k("buy-in")));
   EXPECT_EQ(keyboard(), "buy-in");
   // A dialog the player opens does disable the older dialog of its window.
-  dialog("confirm", "oak");
+  dialog("confirm", "oak", cause_t::player);
   EXPECT_FALSE(o.enabled(k("buy-in")));
   o.gone(k("confirm"));
   EXPECT_TRUE(o.enabled(k("buy-in")));
@@ -191,7 +191,7 @@ TEST_F(WindowOrder, CashierKeepsItsKeysUnderTheRoomsBox)
     frame("oak");
     o.shown(k("cashier"), window_kind_t::dialog, k("lobby"), cause_t::player, false);
     o.activated(k("cashier"));
-    if (std::string(c.owner) == "buy-in") dialog("buy-in", "oak");
+    if (std::string(c.owner) == "buy-in") dialog("buy-in", "oak", cause_t::player);
     const std::string typing = keyboard();
     const auto fx = box("box", c.owner, c.cause);
     EXPECT_EQ(o.enabled(k(c.owner)), c.owner_enabled);
@@ -226,7 +226,7 @@ TEST_F(WindowOrder, AnswerActsAtOnceTheWindowTakesInputWithItsLastBox)
   box("offer 2", "lobby", cause_t::room);
   fx = o.shown(k("elm"), window_kind_t::frame, nullptr, cause_t::player, false);
   EXPECT_EQ(names(fx.raise), "elm notice offer 2");
-  dialog("buy-in", "elm");
+  dialog("buy-in", "elm", cause_t::player);
   EXPECT_EQ(stacking(), "lobby oak pine elm buy-in notice offer 2");
   EXPECT_EQ(keyboard(), "buy-in") << "the buy-in after the player's Yes takes the keyboard";
 }
@@ -236,7 +236,7 @@ TEST_F(WindowOrder, LoginTakesTheKeyboardAndTheRefusalToo)
   frame("lobby");
   // The login dialog at start (the player started the program) takes the
   // keyboard.
-  auto fx = dialog("login", "lobby");
+  auto fx = dialog("login", "lobby", cause_t::player);
   EXPECT_EQ(name(fx.keyboard), "login");
   // The refusal answers the player's login: it takes the keyboard, and the
   // login dialog after it does as well.
@@ -245,7 +245,7 @@ TEST_F(WindowOrder, LoginTakesTheKeyboardAndTheRefusalToo)
   EXPECT_EQ(name(fx.keyboard), "refused");
   fx = o.gone(k("refused"));
   EXPECT_EQ(name(fx.keyboard), "lobby");
-  fx = dialog("login", "lobby");
+  fx = dialog("login", "lobby", cause_t::player);
   EXPECT_EQ(name(fx.keyboard), "login");
 }
 
@@ -260,14 +260,14 @@ TEST_F(WindowOrder, SeatOfferRaisesItsTableWithoutTheKeyboard)
   EXPECT_EQ(fx.keyboard, nullptr);
   EXPECT_EQ(keyboard(), "pine");
   // The player's "Yes" opens a buy-in over Oak: Oak comes up with it.
-  fx = dialog("buy-in", "oak");
+  fx = dialog("buy-in", "oak", cause_t::player);
   EXPECT_EQ(stacking(), "lobby pine oak buy-in");
   o.gone(k("buy-in"));
   // The player raises it (a click on its row): the keyboard goes with it.
   fx = o.raised(k("pine"), cause_t::player);
   EXPECT_EQ(name(fx.keyboard), "pine");
   // Raising a window raises its dialogs with it, under the boxes.
-  dialog("notes", "oak");
+  dialog("notes", "oak", cause_t::player);
   box("broadcast", "lobby", cause_t::room);
   fx = o.raised(k("oak"), cause_t::room);
   EXPECT_EQ(stacking(), "lobby pine oak notes broadcast");
@@ -278,7 +278,7 @@ TEST_F(WindowOrder, GoneWindowsLeaveNoTrace)
 {
   frame("lobby");
   frame("oak");
-  dialog("buy-in", "oak");
+  dialog("buy-in", "oak", cause_t::player);
   box("notice", "oak", cause_t::room);
   // The table closes with its dialogs and boxes.
   o.gone(k("notice"));
@@ -315,7 +315,7 @@ TEST_F(WindowOrder, RoomsWindowsStayUnderThePlayersDialogs)
     frame("lobby");
     frame("oak");
     dialog("offer", "oak", cause_t::room);
-    dialog("find player", "lobby");
+    dialog("find player", "lobby", cause_t::player);
     box("jackpot", "lobby", cause_t::room);
     const auto fx = c.raise ? o.raised(k(c.window), cause_t::room)
                             : o.shown(k(c.window), window_kind_t::frame, nullptr, cause_t::room, false);
@@ -342,14 +342,14 @@ TEST_F(WindowOrder, RoomsBoxesMoveOffADialogThePlayerOpens)
   box("jackpot", "carpati", cause_t::room);
   // The player's Yes opens the buy-in: the room's boxes are placed again,
   // in the order they came; it lies under them.
-  auto fx = dialog("buy-in", "carpati");
+  auto fx = dialog("buy-in", "carpati", cause_t::player);
   EXPECT_EQ(names(fx.place), "seat offer jackpot");
   EXPECT_EQ(stacking(), "lobby carpati buy-in seat offer jackpot");
   EXPECT_EQ(keyboard(), "buy-in");
   // A box of the player's own act belongs over its dialog: it stays.
   fx = box("too little", "buy-in", cause_t::player);
   EXPECT_TRUE(fx.place.empty());
-  fx = dialog("cashier", "lobby");
+  fx = dialog("cashier", "lobby", cause_t::player);
   EXPECT_EQ(names(fx.place), "seat offer jackpot");
   // A window of the room moves no box.
   EXPECT_TRUE(dialog("progress", "lobby", cause_t::room).place.empty());
@@ -360,7 +360,7 @@ TEST_F(WindowOrder, WindowWithABoxIsNotMinimised)
 {
   frame("lobby");
   frame("oak");
-  dialog("cashier", "lobby");
+  dialog("cashier", "lobby", cause_t::player);
   EXPECT_TRUE(o.may_minimise(k("lobby")));
   // A box over the lobby, or over a dialog of it, stays on the screen
   // with it.
@@ -372,6 +372,32 @@ TEST_F(WindowOrder, WindowWithABoxIsNotMinimised)
   EXPECT_FALSE(o.may_minimise(k("lobby")));
   o.gone(k("refused"));
   EXPECT_TRUE(o.may_minimise(k("lobby")));
+}
+
+}  // namespace
+
+namespace {
+
+// Alice types at Oak when the room offers her a seat at Carpati over the
+// lobby; she turns to the offer, answers Yes, and the buy-in opens over
+// Carpati. Once she has bought in, Carpati keeps the keyboard: it does not
+// go back to Oak (which a window manager, or the X server's focus without
+// one, would raise over the table she just bought into).
+TEST_F(WindowOrder, ThePlayersDialogLeavesTheKeyboardWithItsWindow)
+{
+  frame("lobby");
+  frame("oak");
+  frame("carpati");
+  o.activated(k("oak"));
+  box("offer", "lobby", cause_t::room);
+  o.activated(k("offer"));
+  dialog("buy-in", "carpati", cause_t::player);
+  EXPECT_EQ(keyboard(), "buy-in");
+  o.gone(k("offer"));
+  const CWindowOrder::effects_t fx = o.gone(k("buy-in"));
+  EXPECT_EQ(name(fx.keyboard), "carpati");
+  EXPECT_EQ(keyboard(), "carpati");
+  EXPECT_EQ(stacking(), "lobby oak carpati");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "tourney/window_cascade.h"
+#include "ui/window_cascade.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-// Where a new tournament window opens: centred on the display, and moved
-// down and right, step by step, past the windows already standing there,
-// so that each one shows its title bar.
+// Where a new table or tournament window opens: centred on the display, and
+// moved down and right, step by step, past the windows already standing
+// there, so that each one shows its title bar.
 #pragma once
 
 #include <wx/gdicmn.h>
