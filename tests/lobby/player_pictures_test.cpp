@@ -176,12 +176,14 @@ TEST(PicturePace, ManyPlayersRequestsStayASecondApart)
   CPictureFetcher f([&] { return now; });
 
   // The lobby's timer as CLobbyPictures drives it: a one-shot set for the
-  // wake the fetcher asks for, left alone while it runs.
-  std::optional<uint64_t> timer_at;
+  // wake the fetcher asks for, left alone while it runs. (A plain number,
+  // 0 while the timer is off: GCC 12 at -O3 takes a std::optional here for
+  // uninitialized.)
+  uint64_t timer_at = 0;
   auto wake_when_due = [&] {
     const auto wait = f.next_wake_ms();
     if (!wait) {
-      timer_at.reset();
+      timer_at = 0;
       return;
     }
     if (timer_at) return;
@@ -207,7 +209,7 @@ TEST(PicturePace, ManyPlayersRequestsStayASecondApart)
     uint64_t next = UINT64_MAX;
     if (!asks.empty()) next = std::min(next, asks.begin()->first);
     if (pending) next = std::min(next, pending->first);
-    if (timer_at) next = std::min(next, *timer_at);
+    if (timer_at) next = std::min(next, timer_at);
     ASSERT_GE(next, now);
     now = next;
     if (!asks.empty() && asks.begin()->first == now) {
@@ -228,7 +230,7 @@ TEST(PicturePace, ManyPlayersRequestsStayASecondApart)
       }
       wake_when_due();
     } else {
-      timer_at.reset();
+      timer_at = 0;
       if (const auto request = f.on_timer()) {
         ASSERT_FALSE(pending) << "a second request while one is outstanding";
         sent_at.push_back(now);

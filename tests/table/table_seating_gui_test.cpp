@@ -401,10 +401,11 @@ TEST_F(TableSeating, AnswerActsAtOnceUnderARoomQuestionTheTimedRebuy)
                         10000))
       << "Yes did not leave";
   EXPECT_TRUE(offered);
-  for (const auto& [msg, offer_up] : left)
+  for (const auto& [msg, offer_up] : left) {
     if (msg == 22) {
       EXPECT_TRUE(offer_up) << "the leave waited for the room's offer";
     }
+  }
   EXPECT_TRUE(run_until([&] { return !table && !shown_box(_("Rebuy / Add-on")); }, 10000))
       << "the offer stayed after its table went";
   for (const auto& [msg, offer_up] : left) EXPECT_NE(msg, 1090) << "the offer was answered for the player";

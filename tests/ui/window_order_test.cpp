@@ -28,7 +28,10 @@ protected:
   std::string names(const std::vector<key_t>& keys) const
   {
     std::string out;
-    for (key_t key : keys) out += (out.empty() ? "" : " ") + name(key);
+    for (key_t key : keys) {
+      if (!out.empty()) out += ' ';
+      out += name(key);
+    }
     return out;
   }
 
