@@ -126,8 +126,9 @@ void CDlgLobby::OnSrv_Version(const tableEventOut& h, const char*, uint32_t)
   bool show_login = false;
   if (!m_session.on_version(h.w[1], h.w[2], show_login)) {
     debug_print("lobby: version mismatch %d.%d\n", h.w[1], h.w[2]);
-    my_message_box(this, version_mismatch_text(h.w[1], h.w[2]), _("Error"), MB_ICON_ERR, cause_t::room);
-    do_exit();
+    // The room's notice runs no loop of its own: the client ends once it is
+    // answered.
+    room_notice_box(this, version_mismatch_text(h.w[1], h.w[2]), _("Error"), MB_ICON_ERR, [this] { do_exit(); });
     return;
   }
   m_clock.set_base(h.w[4], get_tick_count64());

@@ -260,10 +260,12 @@ int MyApp::OnExit()
   // still cannot be saved is lost: the player hears of it (while the skin
   // is there to show the box) before the program ends. A quit signal
   // answers the box (the signal waiter), as the data are lost either way.
+  // The box runs a loop of its own, as nothing else runs one any more: it
+  // counts as the player's, whose quit it ends, and it is the last window.
   settings_defer_commits({});
   if (const int error = deferred_writes_stop()) {
     debug_print("a save failed at the end: %s\n", std::strerror(error));
-    my_message_box(nullptr, save_lost_text(error), _("Error"), MB_ICON_ERR | MB_CENTRE_SCREEN, cause_t::room);
+    my_message_box(nullptr, save_lost_text(error), _("Error"), MB_ICON_ERR | MB_CENTRE_SCREEN, cause_t::player);
     DeletePendingObjects();  // the box goes while the skin it drew with is there
   }
   sound_shutdown();
