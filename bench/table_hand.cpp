@@ -163,7 +163,7 @@ void scripted_hand(benchmark::State& state)
   int runs = 0;
   for (auto _ : state) {
     HandLobby lobby;
-    auto* w = new CDlgTabl(5 << 10, lobby);
+    auto* w = new CDlgTabl(5 << 10, lobby, cause_t::player);
     w->set_sender([](const tableEventIn&) {});
     w->set_active_check([] { return true; });
     w->Create(nullptr);

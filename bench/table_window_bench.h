@@ -84,7 +84,7 @@ struct open_table {
 
   open_table()
   {
-    window = new CDlgTabl(5 << 10, lobby);
+    window = new CDlgTabl(5 << 10, lobby, cause_t::player);
     window->set_sender([](const tableEventIn&) {});
     window->Create(nullptr);
     tableEventOut h;

@@ -86,11 +86,15 @@ void CWindowOrder::boxes_on_top(effects_t& fx) const
   raise_from(first_box(), fx);
 }
 
-size_t CWindowOrder::top_for(const std::vector<entry_t>& stack, cause_t cause)
+size_t CWindowOrder::top_for(const std::vector<entry_t>& stack, cause_t cause, const entry_t* lifted) const
 {
+  // A dialog never goes under the dialog it belongs to (the transfer over
+  // the cashier raised again when its box is answered).
   if (cause == cause_t::room)
     for (size_t i = 0; i < stack.size(); ++i)
-      if (stack[i].kind == window_kind_t::dialog && stack[i].cause == cause_t::player) return i;
+      if (stack[i].kind == window_kind_t::dialog && stack[i].cause == cause_t::player &&
+          !(lifted && belongs_to(*lifted, stack[i].key)))
+        return i;
   return stack.size();
 }
 
@@ -115,7 +119,8 @@ size_t CWindowOrder::lift(key_t key, cause_t cause)
     else
       staying.push_back(e);
   }
-  const size_t top = top_for(staying, cause);
+  const entry_t lifted = m_stack[at];
+  const size_t top = top_for(staying, cause, &lifted);
   m_stack = staying;
   m_stack.insert(m_stack.begin() + std::ptrdiff_t(top), moving.begin(), moving.end());
   m_stack.insert(m_stack.end(), boxes.begin(), boxes.end());

@@ -87,7 +87,9 @@ private:
   // Where a window that comes or is raised by `cause` goes among `stack`
   // (bottom to top, no boxes): on top, or for the room under the first
   // dialog of the player's.
-  static size_t top_for(const std::vector<entry_t>& stack, cause_t cause);
+  // Where a window raised or shown by `cause` goes in `stack`: the room's
+  // under the player's dialogs, except those `lifted` belongs to.
+  size_t top_for(const std::vector<entry_t>& stack, cause_t cause, const entry_t* lifted = nullptr) const;
   void diff(const std::vector<key_t>& before, effects_t& fx) const;
   void raise_from(size_t at, effects_t& fx) const;
   void boxes_on_top(effects_t& fx) const;

@@ -404,3 +404,23 @@ TEST_F(WindowOrder, ThePlayersDialogLeavesTheKeyboardWithItsWindow)
 }
 
 }  // namespace
+
+// The player's transfer dialog over the cashier (a dialog of the player's
+// too): when the box of its own request is answered, the dialog is raised
+// again without the keyboard. It stays over the cashier it belongs to, where
+// the player clicks its buttons next; a table the room raises still goes
+// under both.
+TEST_F(WindowOrder, ADialogRaisedAgainStaysOverTheDialogItBelongsTo)
+{
+  frame("lobby");
+  frame("oak");
+  dialog("cashier", "lobby", cause_t::player);
+  dialog("transfer", "cashier", cause_t::player);
+  box("error", "transfer", cause_t::player);
+  o.gone(k("error"));
+  o.raised(k("transfer"), cause_t::room);
+  EXPECT_EQ(stacking(), "oak lobby cashier transfer");
+  EXPECT_EQ(keyboard(), "transfer");
+  o.raised(k("oak"), cause_t::room);
+  EXPECT_EQ(stacking(), "lobby oak cashier transfer");
+}
